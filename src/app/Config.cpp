@@ -1,0 +1,74 @@
+#include "app/Config.h"
+
+#include "app/FileNames.h"
+#include "app/MlStringModule.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Ui.h"
+
+namespace {
+
+IniFile configFile()
+{
+    return IniFile(ProgramFolder::file(FileNames::configFile));
+}
+
+QString databaseKey(int n)
+{
+    return n > 0 ? QStringLiteral("Database%1").arg(n) : QStringLiteral("Database");
+}
+
+} // namespace
+
+QString readConfig(const QString& key, const QString& defaultValue)
+{
+    return configFile().read(FileNames::configSection, key, defaultValue);
+}
+
+void writeConfig(const QString& key, const QString& value)
+{
+    configFile().write(FileNames::configSection, key, value);
+}
+
+QString getDatabasePath(int n)
+{
+    if (n <= 0) {
+        const QString value = readConfig(QStringLiteral("Database"), QString());
+        if (!value.isEmpty())
+            return value;
+        writeConfig(QStringLiteral("Database"), ProgramFolder::file(FileNames::defaultDatabase));
+        return readConfig(QStringLiteral("Database"), QString());
+    }
+    const QString value = readConfig(databaseKey(n), QString());
+    const int close = value.indexOf(QLatin1Char('}'));
+    return close < 0 ? value : value.mid(close + 1);
+}
+
+QString getDatabaseName(int n)
+{
+    const QString value = readConfig(databaseKey(n), QString());
+    const int open = value.indexOf(QLatin1Char('{'));
+    const int close = value.indexOf(QLatin1Char('}'));
+    // A "}" in the first place leaves no name: treated as a wrong entry.
+    if (open >= 0 && close > 0)
+        return value.mid(1, close - 1);
+    Ui::msgBox(getString(1218, QStringLiteral("Your configuration file does not look correct.")), MsgButtons::OK,
+               MsgIcon::Critical, getString(1219, QStringLiteral("Incorrect config entries.")));
+    return {};
+}
+
+bool hasSecondDatabase()
+{
+    return !readConfig(QStringLiteral("Database1"), QString()).isEmpty();
+}
+
+QString getBackupDir()
+{
+    const QString value = readConfig(QStringLiteral("BackupDir"), QString());
+    if (!value.isEmpty())
+        return value;
+    // There are no drive letters here: the copies go under the program folder.
+    const QString dir = ProgramFolder::file(FileNames::backupFolder);
+    writeConfig(QStringLiteral("BackupDir"), dir);
+    return dir;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The per-PC settings file qvconfig.ini in the program folder, section Param.
+
+// The value of key, or defaultValue when the key is absent; at most 254 characters.
+QString readConfig(const QString& key, const QString& defaultValue);
+// Creates the file, section or key as needed; a failed write is silent.
+void writeConfig(const QString& key, const QString& value);
+
+// Path of database n (0 = key "Database", n = key "Database<n>"); empty when
+// database n > 0 is not configured. Writes the default for database 0.
+QString getDatabasePath(int n);
+// Display name of database n > 0 (the text between the braces); empty, after
+// a message, when the entry has no braces.
+QString getDatabaseName(int n);
+bool hasSecondDatabase();
+// The backup folder; writes the default when the key is empty.
+QString getBackupDir();

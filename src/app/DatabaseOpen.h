@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+// Opens the database file with the installation's database password. On
+// failure shows "Could not open database (path)" and ends the process.
+std::unique_ptr<Database> openDatabase(const QString& path);
+
+// Copies the file of database n (the open one or not) through SQLite's
+// online backup, so a copy taken while it is in use is consistent.
+// Rotating copies 1 (newest) to 4, the copy of the month, and the templates,
+// in the backup folder. Switched off by NoBackup=Y. Never reports a failure.
+void backupDatabase(int n);
+
+// The busy pointer; see Ui::setHourglass.
+void setHourglass(bool busy);
+
+// Names of the copies of database n.
+QString rotatingBackupName(int n, int i);
+QString monthlyBackupName(int n, const QDate& day);

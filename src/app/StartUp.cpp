@@ -1,0 +1,105 @@
+#include "app/StartUp.h"
+
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "app/MlStringModule.h"
+#include "app/frmAbout.h"
+#include "calendar/frmMain.h"
+#include "platform/InstanceLock.h"
+#include "platform/Process.h"
+#include "platform/Ui.h"
+#include "synch/AccountLink.h"
+#include "synch/SetupDownload.h"
+
+#include <QAction>
+
+namespace {
+
+// Held while the main window lives: releasing it would let a second copy start.
+std::unique_ptr<InstanceLock> g_instance;
+
+} // namespace
+
+bool downloadSetup(frmMain& main)
+{
+    SetupDownload download;
+    download.setDB(main.DB());
+    download.setDBNumber(main.DBNumber);
+    download.setBBID(main.BBID());
+    download.setPassword(main.BBPwd());
+    download.setDoPostBBSetup(QStringLiteral("True"));
+    download.setLastUpdated(main.getBBSetup().LastUpdated.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    download.setSynchCounter(QString::number(main.getBBSetup().SynchCounter));
+    download.setFrmMain(main);
+    download.initialise();
+    return download.Status;
+}
+
+bool checkRooms(AppContext& main)
+{
+    if (main.DB().scalar(QStringLiteral("select count(*) from room")).toLongLong() > 0)
+        return true;
+    setHourglass(false);
+    Ui::msgBox(QStringLiteral("Cannot find any rooms under this BBID."), MsgButtons::OK, MsgIcon::Critical,
+               QStringLiteral("No rooms set up."));
+    return false;
+}
+
+std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
+{
+    // 1. One copy per user and PC.
+    auto lock = std::make_unique<InstanceLock>(options.instanceName);
+    if (!lock->acquire()) {
+        Ui::msgBox(getString(2219, QStringLiteral("The Quorvel program is already running. Use that one instead.")),
+                   MsgButtons::OK, MsgIcon::Critical,
+                   getString(2220, QStringLiteral("Quorvel application already open")));
+        return nullptr;
+    }
+    g_instance = std::move(lock);
+
+    // 2. Language.
+    settleStartUpLanguage(readConfig(QStringLiteral("Language"), QStringLiteral("0")));
+
+    // 3. Splash.
+    auto splash = std::make_unique<frmAbout>();
+    splash->showAsSplash();
+
+    // 4. Database number.
+    auto main = std::make_unique<frmMain>();
+    main->DBNumber = hasSecondDatabase() ? 1 : 0;
+    if (main->DBNumber == 0)
+        main->m2ChooseDB->setVisible(false);
+
+    // 5. Open, hand to the context (which backs it up).
+    main->setDB(openDatabase(getDatabasePath(main->DBNumber)));
+    frmMain* raw = main.get();
+    Process::setCleanup([raw] { raw->closeDB(); });
+    // The lock goes with the main window; a start that ends here lets it go.
+    QObject::connect(raw, &QObject::destroyed, [] { g_instance.reset(); });
+    auto abandon = [&]() -> std::unique_ptr<frmMain> {
+        Process::setCleanup(nullptr);
+        return nullptr;
+    };
+
+    // 6. Account link.
+    if (main->BBID() < 10000) {
+        splash.reset();
+        if (!linkAccount(*main))
+            return abandon();
+        main->refreshBBSetup();
+    }
+
+    // 7. Setup download; offline is fine while rooms exist.
+    if (!downloadSetup(*main) && !checkRooms(*main))
+        return abandon();
+
+    // 8. Log-in.
+    splash.reset();
+    if (!main->enterPassword())
+        return abandon();
+
+    // 9. Main window.
+    main->initialise();
+    main->show();
+    return main;
+}

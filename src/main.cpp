@@ -1,0 +1,30 @@
+#include "app/StartUp.h"
+#include "calendar/frmMain.h"
+#include "platform/Process.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DeskVel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Program folder (settings, database, logs)."),
+                                  QStringLiteral("DIR"));
+    parser.addOption(home);
+    parser.process(app);
+    if (parser.isSet(home))
+        ProgramFolder::set(parser.value(home));
+
+    std::unique_ptr<frmMain> main = startUp();
+    if (!main)
+        return 0;
+    const int rc = QApplication::exec();
+    Process::setCleanup(nullptr);
+    return rc;
+}

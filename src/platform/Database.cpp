@@ -1,0 +1,328 @@
+#include "platform/Database.h"
+
+#include "platform/DbDate.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QMetaType>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString textArg(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+bool isAscii(const void* p, int n)
+{
+    const auto* s = static_cast<const unsigned char*>(p);
+    for (int i = 0; i < n; ++i)
+        if (s[i] >= 0x80)
+            return false;
+    return true;
+}
+
+int nocaseCompare(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    if (isAscii(s1, n1) && isAscii(s2, n2)) {
+        const int n = std::min(n1, n2);
+        const int r = sqlite3_strnicmp(static_cast<const char*>(s1), static_cast<const char*>(s2), n);
+        return r != 0 ? r : n1 - n2;
+    }
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QByteArray r = textArg(argv[0]).toLower().toUtf8();
+    sqlite3_result_text(ctx, r.constData(), r.size(), SQLITE_TRANSIENT);
+}
+
+void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QByteArray r = textArg(argv[0]).toUpper().toUtf8();
+    sqlite3_result_text(ctx, r.constData(), r.size(), SQLITE_TRANSIENT);
+}
+
+// "%" any run, "_" one character, optional escape character; letter case ignored.
+bool likeMatch(const QString& p, qsizetype pi, const QString& s, qsizetype si, QChar esc)
+{
+    while (pi < p.size()) {
+        QChar c = p[pi];
+        if (c == esc && !esc.isNull() && pi + 1 < p.size()) {
+            if (si >= s.size() || p[pi + 1].toCaseFolded() != s[si].toCaseFolded())
+                return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            while (pi < p.size() && p[pi] == QLatin1Char('%'))
+                ++pi;
+            if (pi == p.size())
+                return true;
+            for (qsizetype k = si; k <= s.size(); ++k)
+                if (likeMatch(p, pi, s, k, esc))
+                    return true;
+            return false;
+        }
+        if (si >= s.size())
+            return false;
+        if (c != QLatin1Char('_') && c.toCaseFolded() != s[si].toCaseFolded())
+            return false;
+        ++pi;
+        ++si;
+    }
+    return si == s.size();
+}
+
+void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QChar esc;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(textArg(argv[0]), 0, textArg(argv[1]), 0, esc) ? 1 : 0);
+}
+
+void registerFunctions(sqlite3* db)
+{
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, nocaseCompare);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr);
+    sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr);
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (v.isNull() && v.typeId() != QMetaType::QString) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case QMetaType::QDate: {
+        const QByteArray t = DbDate::toText(v.toDate()).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = DbDate::toText(v.toDateTime()).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        // A null QString binds as the empty text: the tables hold '' for "nothing entered".
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void applyKey(sqlite3* db, const QByteArray& key)
+{
+    if (!key.isEmpty())
+        sqlite3_key(db, key.constData(), key.size());
+}
+
+} // namespace
+
+Database::Database(sqlite3* db, QString path, QByteArray key)
+    : m_db(db), m_path(std::move(path)), m_key(std::move(key))
+{
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    applyKey(db, key);
+    // A wrong key or a file that is not a database only shows on the first read.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    registerFunctions(db);
+    return std::unique_ptr<Database>(new Database(db, path, key));
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key)
+{
+    if (!QFile::exists(path))
+        throw DbError(QStringLiteral("Cannot open %1: no such file").arg(path));
+    return openWith(path, key, SQLITE_OPEN_READWRITE);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QByteArray& key)
+{
+    QFile::remove(path);
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::fail(const QString& sql) const
+{
+    throw DbError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql));
+}
+
+std::shared_ptr<sqlite3_stmt> Database::prepare(const QString& sql, const Params& params)
+{
+    if (m_hook)
+        m_hook(sql);
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &raw, nullptr) != SQLITE_OK)
+        fail(sql);
+    std::shared_ptr<sqlite3_stmt> stmt(raw, sqlite3_finalize);
+    if (sqlite3_bind_parameter_count(raw) != params.size())
+        throw DbError(QStringLiteral("%1 parameters given for (%2)").arg(params.size()).arg(sql));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(raw, i + 1, params[i]);
+    return stmt;
+}
+
+void Database::execute(const QString& sql, const Params& params)
+{
+    auto stmt = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(sql);
+}
+
+Recordset Database::query(const QString& sql, const Params& params)
+{
+    return Recordset(prepare(sql, params), sql);
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    Recordset rs = query(sql, params);
+    return rs.eof() ? QVariant() : rs.value(0);
+}
+
+void Database::executeScript(const QString& script)
+{
+    if (m_hook)
+        m_hook(script);
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "script failed");
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Database::backupTo(const QString& targetPath) const
+{
+    const QString temp = targetPath + QStringLiteral(".part");
+    QFile::remove(temp);
+    {
+        auto target = openWith(temp, m_key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup* b = sqlite3_backup_init(target->m_db, "main", m_db, "main");
+        if (!b)
+            target->fail(QStringLiteral("backup"));
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            target->fail(QStringLiteral("backup"));
+    }
+    QFile::remove(targetPath);
+    if (!QFile::rename(temp, targetPath)) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("Cannot write %1").arg(targetPath));
+    }
+}
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    m_name = QStringLiteral("t%1").arg(++m_db.m_savepointSerial);
+    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    ++m_db.m_savepointDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    --m_db.m_savepointDepth;
+    // Rolling back must not throw from a destructor; a failure leaves SQLite's own rollback.
+    const QByteArray sql = ("ROLLBACK TO " + m_name + "; RELEASE " + m_name).toUtf8();
+    sqlite3_exec(m_db.m_db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    m_open = false;
+    --m_db.m_savepointDepth;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Recordset.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one connection to an establishment database (SQLCipher over SQLite).
+// Every value reaches a statement as a bound parameter: QDate and QDateTime
+// are stored as "yyyy-MM-dd HH:mm:ss" text, bool as 0/1, a null QVariant as Null.
+// Text comparisons under NOCASE, lower(), upper() and LIKE fold letter case
+// for all of Unicode, not just ASCII, so "Ángel" finds "ángel".
+class Database {
+public:
+    using Params = QVariantList;
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file; an empty key means a plain, unencrypted file.
+    // Throws DbError when the file is missing, is not a database or the key is wrong.
+    static std::unique_ptr<Database> open(const QString& path, const QByteArray& key);
+    // Creates a new, empty file (the delivered database and test fixtures).
+    static std::unique_ptr<Database> create(const QString& path, const QByteArray& key);
+
+    const QString& path() const { return m_path; }
+
+    void execute(const QString& sql, const Params& params = {});
+    Recordset query(const QString& sql, const Params& params = {});
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a script of statements separated by ";" (schema files); no parameters.
+    void executeScript(const QString& script);
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    // Copies the open database to a file through SQLite's online backup, so the
+    // copy is consistent even while the connection is in use. The copy carries
+    // the same key. It is written beside the target and renamed over it.
+    void backupTo(const QString& targetPath) const;
+
+    // Called with the SQL text before every statement runs; tests use it to
+    // make a chosen statement fail.
+    void setStatementHook(std::function<void(const QString&)> hook) { m_hook = std::move(hook); }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class Transaction;
+    Database(sqlite3* db, QString path, QByteArray key);
+    static std::unique_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags);
+    std::shared_ptr<sqlite3_stmt> prepare(const QString& sql, const Params& params);
+    [[noreturn]] void fail(const QString& sql) const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QByteArray m_key;
+    std::function<void(const QString&)> m_hook;
+    int m_savepointDepth = 0;
+    int m_savepointSerial = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// The one way out when the program must end at once (a database that cannot be
+// opened, a cancelled start). No window close event runs; the registered
+// clean-up (closing the database) does.
+namespace Process {
+
+[[noreturn]] void end(int exitCode);
+
+// Run by end(), newest first. Returns nothing; one slot per owner is enough.
+void setCleanup(std::function<void()> cleanup);
+// Tests replace the final exit with a handler that throws, so end() can be observed.
+void setExitHandler(std::function<void(int)> handler);
+
+} // namespace Process

@@ -1,0 +1,128 @@
+#include "platform/Recordset.h"
+
+#include "platform/DbDate.h"
+#include "platform/DbError.h"
+
+#include <sqlite3.h>
+
+Recordset::Recordset(std::shared_ptr<sqlite3_stmt> stmt, QString sql)
+    : m_stmt(std::move(stmt)), m_sql(std::move(sql))
+{
+    const int n = sqlite3_column_count(m_stmt.get());
+    for (int i = 0; i < n; ++i)
+        m_columns.insert(QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i)).toLower(), i);
+    m_eof = false;
+    moveNext();
+}
+
+void Recordset::moveNext()
+{
+    if (!m_stmt || m_eof)
+        return;
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_ROW)
+        return;
+    m_eof = true;
+    if (rc != SQLITE_DONE) {
+        sqlite3* db = sqlite3_db_handle(m_stmt.get());
+        throw DbError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), m_sql));
+    }
+}
+
+int Recordset::fieldCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt.get()) : 0;
+}
+
+QString Recordset::fieldName(int index) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), index));
+}
+
+bool Recordset::hasField(const QString& name) const
+{
+    return m_columns.contains(name.toLower());
+}
+
+int Recordset::column(const QString& name) const
+{
+    const auto it = m_columns.constFind(name.toLower());
+    if (it == m_columns.constEnd())
+        throw DbError(QStringLiteral("No column %1 in (%2)").arg(name, m_sql));
+    if (m_eof)
+        throw DbError(QStringLiteral("No current row in (%1)").arg(m_sql));
+    return *it;
+}
+
+void Recordset::requireValue(int col) const
+{
+    if (sqlite3_column_type(m_stmt.get(), col) == SQLITE_NULL)
+        throw DbError(QStringLiteral("Null value in column %1 of (%2)").arg(fieldName(col), m_sql));
+}
+
+QVariant Recordset::value(int col) const
+{
+    sqlite3_stmt* s = m_stmt.get();
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, col));
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)),
+                                   sqlite3_column_bytes(s, col)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                                          sqlite3_column_bytes(s, col)));
+    }
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    return value(column(name));
+}
+
+bool Recordset::isNull(const QString& name) const
+{
+    return sqlite3_column_type(m_stmt.get(), column(name)) == SQLITE_NULL;
+}
+
+qint64 Recordset::getInt(const QString& name) const
+{
+    const int col = column(name);
+    requireValue(col);
+    if (sqlite3_column_type(m_stmt.get(), col) == SQLITE_FLOAT)
+        return qRound64(sqlite3_column_double(m_stmt.get(), col));
+    return sqlite3_column_int64(m_stmt.get(), col);
+}
+
+double Recordset::getDouble(const QString& name) const
+{
+    const int col = column(name);
+    requireValue(col);
+    return sqlite3_column_double(m_stmt.get(), col);
+}
+
+QString Recordset::getText(const QString& name) const
+{
+    const int col = column(name);
+    requireValue(col);
+    return value(col).toString();
+}
+
+QDateTime Recordset::getDate(const QString& name) const
+{
+    const int col = column(name);
+    requireValue(col);
+    const QDateTime dt = DbDate::fromText(value(col).toString());
+    if (!dt.isValid())
+        throw DbError(QStringLiteral("Column %1 does not hold a date in (%2)").arg(name, m_sql));
+    return dt;
+}
+
+bool Recordset::getBool(const QString& name) const
+{
+    return getInt(name) != 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3_stmt;
+
+// Forward-only reader over the rows of one query. Columns are found by name
+// without regard to letter case. The getX readers refuse a Null with a DbError
+// (a record that expects a value must not silently get 0); value() gives a
+// null QVariant instead for the few columns that may be Null.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(std::shared_ptr<sqlite3_stmt> stmt, QString sql);
+
+    bool eof() const { return m_eof; }
+    void moveNext();
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    bool hasField(const QString& name) const;
+
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const;
+
+    qint64 getInt(const QString& name) const;
+    double getDouble(const QString& name) const;
+    QString getText(const QString& name) const;
+    QDateTime getDate(const QString& name) const;
+    bool getBool(const QString& name) const;
+
+private:
+    int column(const QString& name) const;
+    void requireValue(int col) const;
+
+    std::shared_ptr<sqlite3_stmt> m_stmt;
+    QString m_sql;
+    QHash<QString, int> m_columns;  // lower-case name -> index
+    bool m_eof = true;
+};

@@ -1,0 +1,118 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+class QtUiBackend : public UiBackend {
+public:
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+        box.setText(text);
+        switch (icon) {
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::None: break;
+        }
+        switch (buttons) {
+        case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MsgButtons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok: return MsgAnswer::OK;
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        case QMessageBox::Retry: return MsgAnswer::Retry;
+        default: return buttons == MsgButtons::OK ? MsgAnswer::OK : MsgAnswer::Cancel;
+        }
+    }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    int runModal(QDialog& dialog) override { return dialog.exec(); }
+};
+
+QtUiBackend& qtBackend()
+{
+    static QtUiBackend b;
+    return b;
+}
+
+UiBackend* g_backend = nullptr;
+bool g_busy = false;
+
+} // namespace
+
+namespace Ui {
+
+void setBackend(UiBackend* b)
+{
+    g_backend = b;
+}
+
+UiBackend& backend()
+{
+    return g_backend ? *g_backend : qtBackend();
+}
+
+MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    // A box must never appear behind the busy pointer.
+    const bool wasBusy = g_busy;
+    if (wasBusy && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const MsgAnswer a = backend().messageBox(text, buttons, icon, title);
+    if (wasBusy && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+    return a;
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return backend().inputBox(prompt, title, defaultText).value_or(QString());
+}
+
+int runModal(QDialog& dialog)
+{
+    return backend().runModal(dialog);
+}
+
+void setHourglass(bool busy)
+{
+    if (busy == g_busy)
+        return;
+    g_busy = busy;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}
+
+bool hourglass()
+{
+    return g_busy;
+}
+
+} // namespace Ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { OK, Cancel, Yes, No, Retry };
+
+// Everything that waits for the person at the desk goes through here, so a
+// test can install a backend that answers from a script instead of blocking.
+class UiBackend {
+public:
+    virtual ~UiBackend() = default;
+    virtual MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                 const QString& title) = 0;
+    // nullopt when the person cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    // Runs the dialog modally and gives its result code (QDialog::Accepted/Rejected).
+    virtual int runModal(QDialog& dialog) = 0;
+};
+
+namespace Ui {
+
+// Replaces the backend (nullptr puts the Qt one back); the caller keeps ownership.
+void setBackend(UiBackend* backend);
+UiBackend& backend();
+
+MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
+                 const QString& title = QString());
+// Like the classic input box: Cancel gives the empty text.
+QString inputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+int runModal(QDialog& dialog);
+
+// Busy pointer for the whole application. Not counted: one "false" ends any
+// number of "true".
+void setHourglass(bool busy);
+bool hourglass();
+
+} // namespace Ui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/DbError.h"
+#include "platform/Recordset.h"
+
+#include <limits>
+
+// Record members narrower than 64 bits: a stored value that does not fit is
+// reported, never wrapped into a different number.
+template <typename T>
+T checkedRange(qint64 value, const QString& what)
+{
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        throw DbError(QStringLiteral("%1 is out of range: %2").arg(what).arg(value));
+    return static_cast<T>(value);
+}
+
+inline qint16 toInt16(const Recordset& rs, const QString& column)
+{
+    return checkedRange<qint16>(rs.getInt(column), column);
+}
+
+inline qint32 toInt32(const Recordset& rs, const QString& column)
+{
+    return checkedRange<qint32>(rs.getInt(column), column);
+}

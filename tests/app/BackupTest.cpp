@@ -1,0 +1,106 @@
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "platform/Clock.h"
+#include "support/ProcessEnded.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The value stored in the marker table of a copy.
+int markerOf(const QString& path)
+{
+    return Database::open(path, {})->scalar(QStringLiteral("select v from marker")).toInt();
+}
+
+TEST(Backup, FourRotatingCopiesAndOneCopyPerMonth)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    db->execute(QStringLiteral("create table marker (v integer)"));
+    db->execute(QStringLiteral("insert into marker values (0)"));
+    const QDir backups(folder.file(QStringLiteral("qvbackup")));
+
+    for (int run = 1; run <= 5; ++run) {
+        db->execute(QStringLiteral("update marker set v = ?"), {run});
+        if (run == 5)
+            Clock::setNow(QDateTime(QDate(2024, 2, 3), QTime(9, 0)));
+        backupDatabase(0);
+    }
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("qvbase-%1.db").arg(i))), 6 - i) << i;
+    EXPECT_FALSE(backups.exists(QStringLiteral("qvbase-5.db")));
+    EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("2024Jan.db"))), 4);
+    EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("2024Feb.db"))), 5);
+}
+
+TEST(Backup, NumberedDatabaseNamesAndTemplates)
+{
+    TestFolder folder;
+    folder.createDatabase(QStringLiteral("two.db"));
+    folder.writeConfig({QStringLiteral("Database1={One}") + folder.file(QStringLiteral("one.db")),
+                        QStringLiteral("Database2={Two}") + folder.file(QStringLiteral("two.db"))});
+    for (const char* name : {"proforma2.xlsx", "Confirmation2.docx", "proforma.xlsx"}) {
+        QFile f(folder.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    backupDatabase(2);
+    QStringList names = QDir(folder.file(QStringLiteral("qvbackup"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("2024JanDB2.db"), QStringLiteral("Confirmation2.docx"),
+                                  QStringLiteral("DB2-1.db"), QStringLiteral("proforma2.xlsx")}));
+}
+
+TEST(Backup, NoBackupYesSwitchesItOffButOnlyInCapitals)
+{
+    TestFolder folder;
+    folder.createDatabase();
+    folder.writeConfig({QStringLiteral("NoBackup=Y")});
+    backupDatabase(0);
+    EXPECT_FALSE(QDir(folder.file(QStringLiteral("qvbackup"))).exists());
+    folder.writeConfig({QStringLiteral("NoBackup=y")});
+    backupDatabase(0);
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
+}
+
+TEST(Backup, UnreachableFolderFailsSilently)
+{
+    TestFolder folder;
+    folder.createDatabase();
+    folder.writeConfig({QStringLiteral("BackupDir=") + folder.file(QStringLiteral("missing/parent/qvbackup"))});
+    ScriptedUi ui;  // any message would fail the test
+    EXPECT_NO_THROW(backupDatabase(0));
+    EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
+}
+
+TEST(OpenDatabase, FailureShowsThePathAndEndsTheProcess)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("nothere.db"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not open database (") + path + QStringLiteral(")"));
+    EXPECT_THROW(openDatabase(path), ProcessEnded);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Could not open database."));
+    EXPECT_EQ(ui.messages()[0].icon, MsgIcon::Critical);
+}
+
+TEST(OpenDatabase, UsesTheKeySetting)
+{
+    TestFolder folder;
+    Database::create(folder.file(QStringLiteral("k.db")), "s3cret")->execute(QStringLiteral("create table a (b)"));
+    qputenv("DESKVEL_DB_KEY", "s3cret");
+    EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
+    qunsetenv("DESKVEL_DB_KEY");
+    {
+        QFile key(folder.file(QStringLiteral("qvdbkey")));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("s3cret\n");
+    }
+    EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
+}
+
+} // namespace

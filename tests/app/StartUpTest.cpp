@@ -1,0 +1,74 @@
+#include "app/StartUp.h"
+#include "calendar/frmMain.h"
+#include "platform/InstanceLock.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Test programs run side by side: each process takes its own lock.
+const StartUpOptions kOptions{QStringLiteral("deskvel-test-%1").arg(QCoreApplication::applicationPid())};
+
+TEST(StartUp, SecondInstanceIsRefusedBeforeTouchingAnything)
+{
+    TestFolder folder;
+    InstanceLock first(kOptions.instanceName);
+    ASSERT_TRUE(first.acquire());
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("The Quorvel program is already running. Use that one instead."));
+    EXPECT_EQ(startUp(kOptions), nullptr);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Quorvel application already open"));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvconfig.ini"))));
+}
+
+TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
+{
+    TestFolder folder;
+    folder.createDemoDatabase();
+    folder.writeConfig({QStringLiteral("Language=1033"),
+                        QStringLiteral("Database=") + folder.file(QStringLiteral("QVbase.db"))});
+    ScriptedUi ui;
+    std::unique_ptr<frmMain> main = startUp(kOptions);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->DBNumber, 0);
+    EXPECT_FALSE(main->m2ChooseDB->isVisible());
+    EXPECT_EQ(main->BBID(), 10001);
+    // The database was backed up before link, download and log-in.
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
+}
+
+TEST(StartUp, SecondDatabaseEntryOpensDatabaseOneAndCaptionsIt)
+{
+    TestFolder folder;
+    folder.createDemoDatabase(QStringLiteral("one.db"));
+    folder.writeConfig({QStringLiteral("Language=1033"),
+                        QStringLiteral("Database=") + folder.file(QStringLiteral("absent.db")),
+                        QStringLiteral("Database1={Beach Lodge}") + folder.file(QStringLiteral("one.db"))});
+    ScriptedUi ui;
+    std::unique_ptr<frmMain> main = startUp(kOptions);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->DBNumber, 1);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvel - Beach Lodge"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/DB1-1.db"))));
+}
+
+TEST(StartUp, OfflineWithoutRoomsEnds)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    db->execute(QStringLiteral("insert into bbsetup (bbid, lastupdated) values (10001, '2024-01-01 00:00:00')"));
+    db.reset();
+    folder.writeConfig({QStringLiteral("Language=1033")});
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
+    EXPECT_EQ(startUp(kOptions), nullptr);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("No rooms set up."));
+}
+
+} // namespace

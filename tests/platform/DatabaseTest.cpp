@@ -1,0 +1,142 @@
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = Database::create(dir.filePath(QStringLiteral("t.db")), {});
+        db->execute(QStringLiteral("create table t (id integer primary key autoincrement, "
+                                   "name text collate nocase not null default '', n integer, d text, x real)"));
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(DatabaseTest, OpenRefusesMissingFileGarbageAndWrongKey)
+{
+    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("none.db")), {}), DbError);
+    {
+        QFile f(dir.filePath(QStringLiteral("junk.db")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("junk.db")), {}), DbError);
+
+    const QString secret = dir.filePath(QStringLiteral("secret.db"));
+    Database::create(secret, "right")->execute(QStringLiteral("create table a (b)"));
+    EXPECT_THROW(Database::open(secret, "wrong"), DbError);
+    EXPECT_THROW(Database::open(secret, {}), DbError);
+    EXPECT_NO_THROW(Database::open(secret, "right"));
+}
+
+TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue)
+{
+    db->execute(QStringLiteral("insert into t (name, n, d, x) values (?, ?, ?, ?)"),
+                {QStringLiteral("O'Brien; drop table t"), 42, QDateTime(QDate(2024, 2, 29), QTime(13, 5, 7)), 2.5});
+    EXPECT_EQ(db->lastInsertId(), 1);
+    db->execute(QStringLiteral("insert into t (name, n, d) values (?, ?, ?)"), {QString(), true, QDate(2024, 3, 1)});
+
+    Recordset rs = db->query(QStringLiteral("select * from t order by id"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.getText(QStringLiteral("NAME")), QStringLiteral("O'Brien; drop table t"));
+    EXPECT_EQ(rs.getInt(QStringLiteral("n")), 42);
+    EXPECT_EQ(rs.getText(QStringLiteral("d")), QStringLiteral("2024-02-29 13:05:07"));
+    EXPECT_EQ(rs.getDate(QStringLiteral("d")), QDateTime(QDate(2024, 2, 29), QTime(13, 5, 7)));
+    EXPECT_DOUBLE_EQ(rs.getDouble(QStringLiteral("x")), 2.5);
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("name")), QString());
+    EXPECT_TRUE(rs.getBool(QStringLiteral("n")));
+    EXPECT_EQ(rs.getText(QStringLiteral("d")), QStringLiteral("2024-03-01 00:00:00"));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("x")));
+    EXPECT_FALSE(rs.value(QStringLiteral("x")).isValid());
+    EXPECT_THROW(rs.getDouble(QStringLiteral("x")), DbError);  // a Null where a value is expected
+    EXPECT_THROW(rs.getText(QStringLiteral("nosuch")), DbError);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST_F(DatabaseTest, WrongParameterCountAndBadSqlAreErrors)
+{
+    EXPECT_THROW(db->execute(QStringLiteral("insert into t (name) values (?)"), {}), DbError);
+    EXPECT_THROW(db->execute(QStringLiteral("insert into nowhere values (1)")), DbError);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests)
+{
+    {
+        Transaction outer(*db);
+        db->execute(QStringLiteral("insert into t (name) values ('kept')"));
+        {
+            Transaction inner(*db);
+            db->execute(QStringLiteral("insert into t (name) values ('dropped')"));
+        }
+        {
+            Transaction inner(*db);
+            db->execute(QStringLiteral("insert into t (name) values ('inner')"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    {
+        Transaction abandoned(*db);
+        db->execute(QStringLiteral("insert into t (name) values ('lost')"));
+    }
+    EXPECT_FALSE(db->inTransaction());
+    Recordset rs = db->query(QStringLiteral("select group_concat(name, ',') from t order by id"));
+    EXPECT_EQ(rs.value(0).toString(), QStringLiteral("kept,inner"));
+}
+
+TEST_F(DatabaseTest, TextComparisonsIgnoreCaseBeyondAscii)
+{
+    for (const char* n : {"Ángel", "muñoz", "Smith"})
+        db->execute(QStringLiteral("insert into t (name) values (?)"), {QString::fromUtf8(n)});
+    struct Case {
+        const char* sql;
+        const char* arg;
+        int count;
+    } cases[] = {
+        {"select count(*) from t where name = ?", "ÁNGEL", 1},
+        {"select count(*) from t where name = ?", "SMITH", 1},
+        {"select count(*) from t where name like ?", "MUÑ%", 1},
+        {"select count(*) from t where name like ?", "á_gel", 1},
+        {"select count(*) from t where lower(name) = ?", "ángel", 1},
+        {"select count(*) from t where name like ?", "%z", 1},
+        {"select count(*) from t where name like ?", "m", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db->scalar(QString::fromUtf8(c.sql), {QString::fromUtf8(c.arg)}).toInt(), c.count)
+            << c.sql << " " << c.arg;
+}
+
+TEST_F(DatabaseTest, StatementHookCanFailAChosenStatement)
+{
+    db->setStatementHook([](const QString& sql) {
+        if (sql.contains(QStringLiteral("boom")))
+            throw DbError(QStringLiteral("injected"));
+    });
+    EXPECT_THROW(db->execute(QStringLiteral("insert into t (name) values ('boom')")), DbError);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+}
+
+TEST_F(DatabaseTest, BackupCopyOpensWithTheSameKey)
+{
+    const QString path = dir.filePath(QStringLiteral("k.db"));
+    auto keyed = Database::create(path, "pw");
+    keyed->execute(QStringLiteral("create table a (b)"));
+    keyed->execute(QStringLiteral("insert into a values (7)"));
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    keyed->backupTo(copy);
+    keyed->backupTo(copy);  // over an earlier copy
+    EXPECT_EQ(Database::open(copy, "pw")->scalar(QStringLiteral("select b from a")).toInt(), 7);
+    EXPECT_THROW(Database::open(copy, {}), DbError);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    const char* file;  // nullptr: no file at all
+    const char* key;
+    const char* defaultValue;
+    QString expected;
+};
+
+class IniFileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniFileRead, FollowsProfileRules)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+    const ReadCase& c = GetParam();
+    if (c.file) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.file);
+    }
+    EXPECT_EQ(IniFile(path).read(QStringLiteral("Param"), QString::fromUtf8(c.key), QString::fromUtf8(c.defaultValue)),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileRead,
+    ::testing::Values(
+        ReadCase{"missing_file_gives_default", nullptr, "Language", "0", "0"},
+        ReadCase{"absent_key_gives_default", "[Param]\nDatabase=x\n", "Language", "0", "0"},
+        ReadCase{"empty_value_is_not_default", "[Param]\nLanguage=\n", "Language", "0", ""},
+        ReadCase{"key_case_ignored", "[param]\nlanguage=3082\n", "Language", "0", "3082"},
+        ReadCase{"blanks_trimmed", "[Param]\n  Language =  1033  \n", "Language", "0", "1033"},
+        ReadCase{"quotes_stripped", "[Param]\nServer=\"a b\"\n", "Server", "", "a b"},
+        ReadCase{"other_section_ignored", "[Other]\nLanguage=1\n[Param]\n", "Language", "0", "0"},
+        ReadCase{"first_of_two_wins", "[Param]\nLogLimit=1\nLogLimit=2\n", "LogLimit", "300", "1"},
+        ReadCase{"comment_ignored", "[Param]\n;Language=1\n", "Language", "0", "0"},
+        ReadCase{"crlf_file", "[Param]\r\nLanguage=3082\r\n", "Language", "0", "3082"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, LongValueIsCutTo254Characters)
+{
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath(QStringLiteral("a.ini")));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Proxy"), QString(300, QLatin1Char('x'))));
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Proxy"), {}), QString(254, QLatin1Char('x')));
+}
+
+TEST(IniFile, WriteKeepsOtherLinesAndReplacesInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; settings\n[Param]\nlanguage=0\nDatabase=/a.db\n\n[Other]\nKeep=1\n");
+    }
+    const IniFile ini(path);
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Language"), QStringLiteral("3082")));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("BackupDir"), QStringLiteral("/b")));
+    ASSERT_TRUE(ini.write(QStringLiteral("New"), QStringLiteral("K"), QStringLiteral("v")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("; settings\n[Param]\nLanguage=3082\nDatabase=/a.db\nBackupDir=/b\n\n[Other]\nKeep=1\n"
+                             "[New]\nK=v\n"));
+}
+
+TEST(IniFile, WriteCreatesTheFile)
+{
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath(QStringLiteral("new.ini")));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QStringLiteral("Y")));
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("autosynch"), QStringLiteral("N")), QStringLiteral("Y"));
+}
+
+} // namespace

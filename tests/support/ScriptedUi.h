@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Answers message boxes, input boxes and modal dialogs from a script while it
+// lives. A box the script did not expect, or an expectation left unused when
+// it goes, fails the test. Modal dialogs are handed to a driver that works
+// their controls and returns the result code instead of blocking.
+class ScriptedUi : public UiBackend {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    // text must contain textPart.
+    ScriptedUi& expectMessage(const QString& textPart, MsgAnswer answer = MsgAnswer::OK);
+    ScriptedUi& expectInput(const QString& promptPart, std::optional<QString> answer);
+    // The dialog's objectName must equal objectName.
+    ScriptedUi& expectModal(const QString& objectName, std::function<int(QDialog&)> driver);
+
+    // Every message box shown so far, in order.
+    const std::vector<Shown>& messages() const { return m_shown; }
+    bool done() const { return m_script.empty(); }
+
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int runModal(QDialog& dialog) override;
+
+private:
+    enum class Kind { Message, Input, Modal };
+    struct Step {
+        Kind kind;
+        QString match;
+        MsgAnswer answer = MsgAnswer::OK;
+        std::optional<QString> input;
+        std::function<int(QDialog&)> driver;
+    };
+    std::deque<Step> m_script;
+    std::vector<Shown> m_shown;
+    UiBackend* m_previous = nullptr;
+};

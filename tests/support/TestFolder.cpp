@@ -1,0 +1,57 @@
+#include "support/TestFolder.h"
+
+#include "DemoData.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "records/Schema.h"
+
+#include <QDir>
+#include <QFile>
+
+TestFolder::TestFolder()
+{
+    m_previousFolder = ProgramFolder::path();
+    ProgramFolder::set(m_dir.path());
+    Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
+    qunsetenv("DESKVEL_DB_KEY");
+}
+
+TestFolder::~TestFolder()
+{
+    Clock::setNow(QDateTime());
+    ProgramFolder::set(m_previousFolder);
+}
+
+QString TestFolder::file(const QString& name) const
+{
+    return QDir(m_dir.path()).filePath(name);
+}
+
+void TestFolder::writeConfig(const QStringList& lines) const
+{
+    QFile f(file(QStringLiteral("qvconfig.ini")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write((QStringLiteral("[Param]\n") + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+QString TestFolder::readConfigFile() const
+{
+    QFile f(file(QStringLiteral("qvconfig.ini")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+std::unique_ptr<Database> TestFolder::createDatabase(const QString& name) const
+{
+    return Schema::createDelivered(file(name), QByteArray());
+}
+
+std::unique_ptr<Database> TestFolder::createDemoDatabase(const QString& name, int rooms) const
+{
+    auto db = createDatabase(name);
+    DemoOptions o;
+    o.rooms = rooms;
+    fillDemoDatabase(*db, o);
+    return db;
+}

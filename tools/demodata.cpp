@@ -1,0 +1,36 @@
+// Makes a demo program folder: deskvel-demo --out DIR [--rooms N] [--years Y] [--seed S]
+#include "DemoData.h"
+
+#include "platform/DbError.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOption({QStringLiteral("out"), QStringLiteral("Program folder to create."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("8")});
+    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+    p.process(app);
+    if (!p.isSet(QStringLiteral("out"))) {
+        std::fprintf(stderr, "deskvel-demo: --out DIR is required\n");
+        return 2;
+    }
+    DemoOptions o;
+    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
+    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
+    o.seed = p.value(QStringLiteral("seed")).toUInt();
+    try {
+        const DemoCounts c = makeDemoFolder(p.value(QStringLiteral("out")), o);
+        std::printf("%d rooms, %d clients, %d bookings, %d room nights\n", c.rooms, c.clients, c.bookings, c.nights);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "deskvel-demo: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Writes the empty database delivered with the program.
+#include "records/Schema.h"
+#include "platform/DbError.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: deskvel-makedb FILE\n");
+        return 2;
+    }
+    try {
+        Schema::createDelivered(QString::fromLocal8Bit(argv[1]), QByteArray());
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "deskvel-makedb: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
