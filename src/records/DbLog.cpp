@@ -1,0 +1,30 @@
+#include "records/DbLog.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+
+void logUpdate(Database& db, const QString& tableName, qint32 key)
+{
+    writeDbLog(db, QStringLiteral("U"), tableName, key);
+}
+
+void logDelete(Database& db, const QString& tableName, qint32 key)
+{
+    writeDbLog(db, QStringLiteral("D"), tableName, key);
+}
+
+void writeDbLog(Database& db, const QString& logType, const QString& tableName, qint32 key)
+{
+    // Clearing and appending land together, so a record never loses its row.
+    Transaction t(db);
+    clearDbLog(db, tableName, key);
+    db.execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) values (?, ?, ?, ?)"),
+               {Clock::now(), logType, tableName, key});
+    t.commit();
+}
+
+void clearDbLog(Database& db, const QString& tableName, qint32 key)
+{
+    db.execute(QStringLiteral("delete from dblog where tablename = ? and bbtableid = ?"), {tableName, key});
+}

@@ -1,0 +1,80 @@
+#include "records/RecordStore.h"
+
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/DbLog.h"
+#include "records/FieldRange.h"
+
+namespace {
+
+QString insertSql(const RecordTable& def, bool withKey)
+{
+    QStringList cols = def.columns;
+    if (withKey)
+        cols << def.keyColumn;
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into %1 (%2) values(%3)").arg(def.table, cols.join(QStringLiteral(", ")),
+                                                                 marks.join(QLatin1Char(',')));
+}
+
+QString updateSql(const RecordTable& def)
+{
+    QStringList sets;
+    for (const QString& c : def.columns)
+        sets << c + QStringLiteral(" = ?");
+    return QStringLiteral("update %1 set %2 where %3 = ?").arg(def.table, sets.join(QStringLiteral(", ")),
+                                                                def.keyColumn);
+}
+
+} // namespace
+
+namespace RecordStore {
+
+void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key)
+{
+    if (values.size() != def.columns.size())
+        throw DbError(QStringLiteral("%1: %2 values for %3 columns").arg(def.table).arg(values.size()).arg(def.columns.size()));
+    Transaction t(db);
+    qint32 newKey = key;
+    if (key == 0) {
+        db.execute(insertSql(def, false), values);
+        newKey = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
+    } else {
+        QVariantList params = values;
+        params << key;
+        db.execute(updateSql(def), params);
+        if (db.changes() == 0)
+            db.execute(insertSql(def, true), params);
+    }
+    logUpdate(db, def.table, newKey);
+    t.commit();
+    key = newKey;  // only once the save has landed
+}
+
+Recordset fetch(Database& db, const RecordTable& def, qint32 key)
+{
+    return db.query(QStringLiteral("select * from %1 where %2 = ?").arg(def.table, def.keyColumn), {key});
+}
+
+void remove(Database& db, const RecordTable& def, qint32 key)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("delete from %1 where %2 = ?").arg(def.table, def.keyColumn), {key});
+    logDelete(db, def.table, key);
+    t.commit();
+}
+
+qint32 insertNew(Database& db, const RecordTable& def, const QVariantList& values)
+{
+    Transaction t(db);
+    db.execute(insertSql(def, false), values);
+    const qint32 key = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
+    logUpdate(db, def.table, key);
+    t.commit();
+    return key;
+}
+
+} // namespace RecordStore

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class Database;
+
+// The save rule shared by the journaled record classes: a record with key 0 is
+// inserted and gets its new local key; a record whose key names an existing row
+// updates it; a record whose row vanished is re-created under the same key.
+// The row and its "U" journal row are written in one transaction.
+struct RecordTable {
+    QString table;       // lower-case table name, also the journal's name
+    QString keyColumn;   // e.g. "bbbookingid"
+    QStringList columns; // every other column, in table order, lower case
+};
+
+namespace RecordStore {
+
+// values are in the order of def.columns; key is updated for an insert.
+void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key);
+// Reads the row with that key; eof() when there is none.
+Recordset fetch(Database& db, const RecordTable& def, qint32 key);
+// Deletes the row and journals "D", in one transaction.
+void remove(Database& db, const RecordTable& def, qint32 key);
+// Inserts that always take a new key (invoices, credit notes), journalled "U".
+qint32 insertNew(Database& db, const RecordTable& def, const QVariantList& values);
+
+} // namespace RecordStore
