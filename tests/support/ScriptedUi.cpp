@@ -18,19 +18,19 @@ ScriptedUi::~ScriptedUi()
 
 ScriptedUi& ScriptedUi::expectMessage(const QString& textPart, MsgAnswer answer)
 {
-    m_script.push_back({Kind::Message, textPart, answer, std::nullopt, nullptr});
+    m_script.push_back({Kind::Message, textPart, answer, false, QString(), nullptr});
     return *this;
 }
 
 ScriptedUi& ScriptedUi::expectInput(const QString& promptPart, std::optional<QString> answer)
 {
-    m_script.push_back({Kind::Input, promptPart, MsgAnswer::OK, std::move(answer), nullptr});
+    m_script.push_back({Kind::Input, promptPart, MsgAnswer::OK, !answer.has_value(), answer.value_or(QString()), nullptr});
     return *this;
 }
 
 ScriptedUi& ScriptedUi::expectModal(const QString& objectName, std::function<int(QDialog&)> driver)
 {
-    m_script.push_back({Kind::Modal, objectName, MsgAnswer::OK, std::nullopt, std::move(driver)});
+    m_script.push_back({Kind::Modal, objectName, MsgAnswer::OK, false, QString(), std::move(driver)});
     return *this;
 }
 
@@ -52,9 +52,12 @@ std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
         return std::nullopt;
     }
-    auto a = m_script.front().input;
+    const bool cancel = m_script.front().cancel;
+    const QString text = m_script.front().input;
     m_script.pop_front();
-    return a;
+    if (cancel)
+        return std::nullopt;
+    return text;
 }
 
 int ScriptedUi::runModal(QDialog& dialog)

@@ -44,7 +44,8 @@ private:
         Kind kind;
         QString match;
         MsgAnswer answer = MsgAnswer::OK;
-        std::optional<QString> input;
+        bool cancel = false;  // input box: the person pressed Cancel
+        QString input;
         std::function<int(QDialog&)> driver;
     };
     std::deque<Step> m_script;
