@@ -1,19 +1,47 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The string table: every text the program shows, by number, in English
-// (1033) and Spanish (3082).
+// (1033) and Spanish (3082), and the current language of the run.
 
 // The text of id in the current language. defaultText is the English text
 // written beside the id for the reader of the calling code; it is not used.
 // An id without a Spanish text gives the English one; before the first switch
-// of language every lookup gives English.
+// of language every lookup gives English; an id not in the table gives "".
 QString getString(int id, const QString& defaultText);
+
+// Runs apply with the text of id unless that text is empty, so that an id
+// without a text leaves the caption an element already has.
+template <typename Apply> void applyString(int id, const QString& defaultText, Apply&& apply)
+{
+    const QString text = getString(id, defaultText);
+    if (!text.isEmpty())
+        apply(text);
+}
 
 // 0 until the first switch, then 1033 or 3082.
 int currentLanguageId();
 
-// Start-up language step: "0" asks with the language dialog, any other value
-// is the language id to switch to without asking.
-void settleStartUpLanguage(const QString& configuredLanguage);
+// The fixed English name of a language id; "Invalid Language Index" for an
+// id other than 1033 and 3082.
+QString languageName(int languageId);
+
+// Makes languageId current; an id that is not offered makes English current.
+// The name is not used.
+void changeLanguage(int languageId, const QString& name);
+
+// The ids the language dialog offers, in its order.
+QList<int> languageList();
+
+// Locale information of a language id (2: the language's name, 4: its own
+// name for itself, 0x1001 its English name, 0x59/0x5A ISO codes); empty for
+// an id or an information type this program does not know.
+QString getLocaleInfoText(int languageId, int infoType);
+
+// Reads the languages the string table holds, once per run.
+void loadLanguages();
+
+// Prepares the string service once per run; the current language stays as it is.
+void initLanguages();

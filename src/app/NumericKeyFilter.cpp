@@ -1,0 +1,27 @@
+#include "app/NumericKeyFilter.h"
+
+#include "app/qvLib.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+void NumericKeyFilter::install(QWidget* box, bool allowMinus)
+{
+    box->installEventFilter(new NumericKeyFilter(box, allowMinus));
+}
+
+bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const char16_t code = key->text().at(0).unicode();
+    // Return, Escape and Tab belong to the dialog (default and cancel buttons, focus).
+    if (code < 0x20 || (m_allowMinus && code == u'-'))
+        return false;
+    // Codes beyond 16 bits' positive range are never digits: swallow them.
+    const qint16 typed = code > 0x7FFF ? qint16(0) : static_cast<qint16>(code);
+    return numericKeyFilter(typed) == 0;
+}

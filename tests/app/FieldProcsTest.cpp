@@ -1,0 +1,279 @@
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "app/NumericKeyFilter.h"
+#include "app/qvLib.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace
+{
+
+// Number and currency forms follow the locale: tests fix it, and the language.
+class FieldProcs : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        changeLanguage(1033, QString());
+    }
+};
+
+TEST_F(FieldProcs, LeadingNumberReadsLikeTypedBoxes)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"3abc", 3},    {"", 0},      {"1,5", 1},  {"abc", 0},  {" 12.5 ", 12.5}, {"-2", -2}, {"+7", 7},
+        {"1.2.3", 1.2}, {" 1 2", 12}, {"- 3", -3}, {".5", 0.5}, {"3-4", 3},       {"-", 0},   {"--3", 0},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // never the locale's separator
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST_F(FieldProcs, RoundingSendsExactHalvesToTheEvenDigit)
+{
+    const struct {
+        double x;
+        double rounded;
+    } amounts[] = {
+        {0.125, 0.12}, {0.375, 0.38}, {1.005, 1.00}, {2.675, 2.68},   {-0.125, -0.12}, {0.1251, 0.13},
+        {1.999, 2.00}, {0.0049, 0.0}, {2.5, 2.5},    {99.995, 100.0}, {-1.015, -1.02},
+    };
+    for (const auto& c : amounts)
+        EXPECT_DOUBLE_EQ(roundAmount(c.x), c.rounded) << c.x;
+
+    const struct {
+        double x;
+        qint16 whole;
+    } integers[] = {{12.5, 12}, {13.5, 14}, {-2.5, -2},       {0.5, 0},
+                    {1.5, 2},   {2.4, 2},   {32767.4, 32767}, {-32768.5, -32768}};
+    for (const auto& c : integers)
+        EXPECT_EQ(toInteger16(c.x), c.whole) << c.x;
+    EXPECT_THROW(toInteger16(32767.5), std::range_error);
+    EXPECT_THROW(toInteger16(-40000), std::range_error);
+    EXPECT_EQ(toInteger32(40000.5), 40000);
+}
+
+TEST_F(FieldProcs, FieldTextTrimsBlanksAndReadsNullAsEmpty)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    Recordset rs = db->query(QStringLiteral("select null as d, '  abc  ' as t, ?1 as tabbed, 12.5 as x, 7 as n"),
+                             {QStringLiteral("\tabc ")});
+    EXPECT_EQ(fieldText(rs, QStringLiteral("d")), QString());
+    EXPECT_EQ(fieldText(rs, QStringLiteral("t")), QStringLiteral("abc"));
+    EXPECT_EQ(fieldText(rs, QStringLiteral("tabbed")), QStringLiteral("\tabc"));
+    EXPECT_EQ(fieldText(rs, QStringLiteral("x")), QStringLiteral("12.5"));
+    EXPECT_EQ(fieldText(rs, QStringLiteral("n")), QStringLiteral("7"));
+    EXPECT_EQ(fieldText(QVariant(true)), QStringLiteral("True"));
+}
+
+TEST_F(FieldProcs, SqlDateComparesStoredDatesByDay)
+{
+    EXPECT_EQ(sqlDate(QDateTime(QDate(2010, 3, 5), QTime(8, 0))), QStringLiteral("2010-03-05 00:00:00"));
+    EXPECT_EQ(sqlDate(QDateTime(QDate(2009, 12, 25), QTime(14, 30))), QStringLiteral("2009-12-25 00:00:00"));
+    EXPECT_EQ(sqlDate(QDate(2024, 1, 15)), QStringLiteral("2024-01-15 00:00:00"));
+
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    db->execute(QStringLiteral("create temp table d (caldate text)"));
+    for (const char* stored :
+         {"2010-03-04 12:00:00", "2010-03-05 00:00:00", "2010-03-05 09:00:00", "2010-03-06 00:00:00"})
+        db->execute(QStringLiteral("insert into d values (?)"), {QString::fromLatin1(stored)});
+    const QString day = sqlDate(QDateTime(QDate(2010, 3, 5), QTime(8, 0)));
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from d where caldate < ?"), {day}).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from d where caldate >= ?"), {day}).toInt(), 3);
+}
+
+TEST_F(FieldProcs, ToDoubleReadsTheLocalesNumbersAndNeverFails)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12.5", 12.5}, {"abc", 0}, {"", 0}, {" 7 ", 7}, {"-3", -3}, {"1,234.5", 1234.5}, {"3abc", 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(toDouble(QString::fromLatin1(c.text)), c.value) << c.text;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_DOUBLE_EQ(toDouble(QStringLiteral("12,5")), 12.5);
+}
+
+TEST_F(FieldProcs, ShortDatesAreTakenByPositionAndRollOver)
+{
+    const struct {
+        const char* text;
+        QDateTime value;
+    } cases[] = {
+        {"05/03/10", QDateTime(QDate(2010, 3, 5), QTime(0, 0))},
+        {"05/03/2010", QDateTime(QDate(2010, 3, 5), QTime(0, 0))},
+        {"05/03/10 14:30:00", QDateTime(QDate(2010, 3, 5), QTime(14, 30))},
+        {"31/12/99", QDateTime(QDate(2099, 12, 31), QTime(0, 0))},
+        {"31/02/10", QDateTime(QDate(2010, 3, 3), QTime(0, 0))},   // day past the month's end
+        {"00/01/10", QDateTime(QDate(2009, 12, 31), QTime(0, 0))}, // day 0: previous month's last
+        {"15/13/10", QDateTime(QDate(2011, 1, 15), QTime(0, 0))},  // month 13: next year
+        {"15/00/10", QDateTime(QDate(2009, 12, 15), QTime(0, 0))}, // month 0: previous December
+        {"32/12/2010", QDateTime(QDate(2011, 1, 1), QTime(0, 0))},
+        {"29/02/2012", QDateTime(QDate(2012, 2, 29), QTime(0, 0))},
+        {"5/3/10", QDateTime(QDate(1999, 12, 5), QTime(0, 0))},    // positions, not fields
+        {"ab/cd/ef", QDateTime(QDate(1999, 11, 30), QTime(0, 0))}, // no digits count 0
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseShortDate(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_THROW(parseShortDate(QStringLiteral("05/03/20xx")), std::invalid_argument);
+    EXPECT_THROW(parseShortDate(QStringLiteral("05/03/10 25:99:00")), std::invalid_argument);
+}
+
+TEST_F(FieldProcs, NumericKeyFilterPassesDigitsSeparatorsAndBackspace)
+{
+    for (char c : {'0', '7', '9', ',', '.', '\b'})
+        EXPECT_EQ(numericKeyFilter(c), c) << int(c);
+    for (char c : {'a', '-', ' ', '/', '+', '\r'})
+        EXPECT_EQ(numericKeyFilter(c), 0) << int(c);
+}
+
+TEST_F(FieldProcs, FilteredBoxesTakeOnlyNumberKeys)
+{
+    const auto type = [](QLineEdit& box, const QString& keys) {
+        for (QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&box, &press);
+        }
+    };
+    QLineEdit count;
+    QLineEdit amount;
+    NumericKeyFilter::install(&count);
+    NumericKeyFilter::install(&amount, true);
+    type(count, QStringLiteral("1a2- ,.x3"));
+    type(amount, QStringLiteral("-1a2,5"));
+    EXPECT_EQ(count.text(), QStringLiteral("12,.3"));
+    EXPECT_EQ(amount.text(), QStringLiteral("-12,5"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QApplication::sendEvent(&count, &backspace);
+    EXPECT_EQ(count.text(), QStringLiteral("12,."));
+}
+
+TEST_F(FieldProcs, AmountsShowTwoDecimalsWithTheLocalesSymbol)
+{
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {{3.456, "3.46"}, {-2, "-2.00"},   {1234.5, "1234.50"}, {0, "0.00"},
+                 {0.125, "0.12"}, {0.375, "0.38"}, {-0.001, "0.00"},    {1e6, "1000000.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formatAmount(c.x), QString::fromLatin1(c.text)) << c.x;
+    EXPECT_EQ(formatCurrencyAmount(1234.5), QStringLiteral("$1234.50"));
+
+    // A locale that writes the symbol after the number still gets it in front.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(formatAmount(1234.5), QStringLiteral("1234,50"));
+    const QString euro = formatCurrencyAmount(1234.5);
+    EXPECT_TRUE(euro.trimmed().startsWith(QChar(0x20AC))) << euro.toStdString();
+    EXPECT_TRUE(euro.endsWith(QStringLiteral("1234,50"))) << euro.toStdString();
+}
+
+TEST_F(FieldProcs, ClientNameForms)
+{
+    const struct {
+        const char *title, *first, *surname, *company, *full;
+    } cases[] = {
+        {"Mr", "John", "Smith", "", "Mr John Smith"},
+        {"", "Anna", "Berg", "Acme", "Anna Berg @ Acme"},
+        {"", "", "", "Acme", "Acme"},
+        {"Mr", "", "Smith", "", "Mr  Smith"},
+        {"Mr", "John", "", "", "Mr John "},
+        {"", "", "", "", "<Blank>"},
+        {"  Dr ", " Eve ", " Lee ", "", "Dr Eve Lee"},
+        {"", "", "Smith", "", "Smith"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatClientName(QString::fromLatin1(c.title), QString::fromLatin1(c.first),
+                                   QString::fromLatin1(c.surname), QString::fromLatin1(c.company)),
+                  QString::fromLatin1(c.full))
+            << c.full;
+
+    const struct {
+        const char *first, *surname, *company, *display, *shortName;
+    } shown[] = {
+        {"", "", "", "???", "???"},
+        {"Jo", "", "", "Jo", "Jo"},
+        {"Anna", "Berg", "Acme", "Berg", "Ber"},
+        {"", "", "Acme Ltd", "Acme Ltd", "Acm"},
+        {"John", " ", "Acme", " ", " "},
+    };
+    for (const auto& c : shown) {
+        const QString first = QString::fromLatin1(c.first), surname = QString::fromLatin1(c.surname),
+                      company = QString::fromLatin1(c.company);
+        EXPECT_EQ(clientDisplayName(first, surname, company), QString::fromLatin1(c.display));
+        EXPECT_EQ(shortClientName(first, surname, company), QString::fromLatin1(c.shortName));
+    }
+}
+
+TEST_F(FieldProcs, ExcelColumnLetters)
+{
+    const struct {
+        qint16 n;
+        const char* letters;
+    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(excelColumnName(c.n), QString::fromLatin1(c.letters)) << c.n;
+}
+
+TEST_F(FieldProcs, GuestCountsAndPaymentTypesFollowTheLanguage)
+{
+    const struct {
+        qint16 adults, children;
+        const char *english, *spanish;
+    } pax[] = {
+        {2, 0, "2 Adults", "2 adultos"},
+        {1, 1, "1 Adult, 1 Child", "1 adulto, 1 niño"},
+        {2, 3, "2 Adults, 3 Children", "2 adultos, 3 niños"},
+        {0, 0, "0 Adults", "0 adultos"},
+        {1, 0, "1 Adult", "1 adulto"},
+    };
+    const struct {
+        const char *code, *english, *spanish;
+    } payments[] = {
+        {"0", "Bank", "Banco"},
+        {"1", "Cash", "Efectivo"},
+        {"2", "Credit Card", "Tarjeta de crédito"},
+        {"3", "Other", "Otro"},
+        {"4", "Commission", "Comisión"},
+        {"5", "Unknown Type", "Tipo desconocido"},
+        {"", "Unknown Type", "Tipo desconocido"},
+        {" 1", "Unknown Type", "Tipo desconocido"},
+    };
+    for (int language : {1033, 3082}) {
+        changeLanguage(language, QString());
+        for (const auto& c : pax)
+            EXPECT_EQ(formatPax(c.adults, c.children), QString::fromUtf8(language == 1033 ? c.english : c.spanish));
+        for (const auto& c : payments)
+            EXPECT_EQ(paymentTypeName(QString::fromLatin1(c.code)),
+                      QString::fromUtf8(language == 1033 ? c.english : c.spanish));
+    }
+}
+
+TEST_F(FieldProcs, SingleLineJoinsLinesWithSlashes)
+{
+    const struct {
+        const char *text, *line;
+    } cases[] = {
+        {"Line 1\r\nLine 2", "Line 1 / Line 2"},
+        {"a\r\nb\nc", "a / bc"},
+        {"x\ry", "x / "}, // the character after a carriage return always goes
+        {"", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(singleLine(QString::fromLatin1(c.text)), QString::fromLatin1(c.line)) << c.line;
+}
+
+} // namespace
