@@ -2,23 +2,26 @@
 
 #include "records/FieldRange.h"
 #include "platform/Database.h"
+#include "platform/PasswordHash.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 
 BBSetup::BBSetup() : LastUpdated(DbDate::zero()) {}
 
-void BBSetup::deleteAll(Database& db)
+void BBSetup::remove(Database& db)
 {
     db.execute(QStringLiteral("delete from bbsetup"));
 }
 
 void BBSetup::update(Database& db) const
 {
+    // The administrator password only has to be checked, never sent: keep it hashed.
+    const QString storedAdminPassword = ZRPassword.isEmpty() ? QString() : PasswordHash::hashForStorage(ZRPassword);
     const QVariantList values = {
         BBID, BBName, Password, Contacts, Address, Directions, PhoneNo, Faxno, Cellno, Email, WebSite,
         Conditions, BookingEmail, SMSCellno, DepositPolicy, DepositPct, PaymentOptions, BankingDetails,
         ChildLowerLimit, ChildAge1, ChildFlag1, ChildRate1, ChildAge2, ChildFlag2, ChildRate2, AllowSameDay,
-        FullDeposit, ChargeSSRate, CurrencyCode, DepositDays, SynchCounter, ZRPassword, VatNo, LastUpdated,
+        FullDeposit, ChargeSSRate, CurrencyCode, DepositDays, SynchCounter, storedAdminPassword, VatNo, LastUpdated,
     };
     static const QString columns = QStringLiteral(
         "bbid, bbname, password, contacts, address, directions, phoneno, faxno, cellno, email, website, "
@@ -53,40 +56,43 @@ bool BBSetup::fetch(Database& db)
 
 void BBSetup::fillFields(const Recordset& rs)
 {
-    BBID = toInt16(rs, QStringLiteral("BBID"));
-    BBName = rs.getText(QStringLiteral("BBName"));
-    Password = rs.getText(QStringLiteral("Password"));
-    Contacts = rs.getText(QStringLiteral("Contacts"));
-    Address = rs.getText(QStringLiteral("Address"));
-    Directions = rs.getText(QStringLiteral("Directions"));
-    PhoneNo = rs.getText(QStringLiteral("PhoneNo"));
-    Faxno = rs.getText(QStringLiteral("Faxno"));
-    Cellno = rs.getText(QStringLiteral("Cellno"));
-    Email = rs.getText(QStringLiteral("Email"));
-    WebSite = rs.getText(QStringLiteral("WebSite"));
-    Conditions = rs.getText(QStringLiteral("Conditions"));
-    BookingEmail = rs.getText(QStringLiteral("BookingEmail"));
-    SMSCellno = rs.getText(QStringLiteral("SMSCellno"));
-    DepositPolicy = rs.getText(QStringLiteral("DepositPolicy"));
-    DepositPct = rs.getDouble(QStringLiteral("DepositPct"));
-    PaymentOptions = toInt16(rs, QStringLiteral("PaymentOptions"));
-    BankingDetails = rs.getText(QStringLiteral("BankingDetails"));
-    ChildLowerLimit = toInt16(rs, QStringLiteral("ChildLowerLimit"));
-    ChildAge1 = toInt16(rs, QStringLiteral("ChildAge1"));
-    ChildFlag1 = rs.getText(QStringLiteral("ChildFlag1"));
-    ChildRate1 = rs.getDouble(QStringLiteral("ChildRate1"));
-    ChildAge2 = toInt16(rs, QStringLiteral("ChildAge2"));
-    ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
-    ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
-    AllowSameDay = rs.getText(QStringLiteral("AllowSameDay"));
-    FullDeposit = rs.getText(QStringLiteral("FullDeposit"));
-    ChargeSSRate = rs.getText(QStringLiteral("ChargeSSRate"));
-    CurrencyCode = rs.getText(QStringLiteral("CurrencyCode"));
-    DepositDays = toInt16(rs, QStringLiteral("DepositDays"));
-    SynchCounter = toInt32(rs, QStringLiteral("SynchCounter"));
-    ZRPassword = rs.getText(QStringLiteral("zrpassword"));
-    VatNo = rs.getText(QStringLiteral("VatNo"));
-    LastUpdated = rs.isNull(QStringLiteral("LastUpdated"))
-                      ? QDateTime(QDate(2004, 9, 1), QTime(0, 1))
-                      : rs.getDate(QStringLiteral("LastUpdated"));
+    // Read into a copy first, so a failing column leaves the record as it was.
+    BBSetup s;
+    s.BBID = toInt16(rs, QStringLiteral("BBID"));
+    s.BBName = rs.getText(QStringLiteral("BBName"));
+    s.Password = rs.getText(QStringLiteral("Password"));
+    s.Contacts = rs.getText(QStringLiteral("Contacts"));
+    s.Address = rs.getText(QStringLiteral("Address"));
+    s.Directions = rs.getText(QStringLiteral("Directions"));
+    s.PhoneNo = rs.getText(QStringLiteral("PhoneNo"));
+    s.Faxno = rs.getText(QStringLiteral("Faxno"));
+    s.Cellno = rs.getText(QStringLiteral("Cellno"));
+    s.Email = rs.getText(QStringLiteral("Email"));
+    s.WebSite = rs.getText(QStringLiteral("WebSite"));
+    s.Conditions = rs.getText(QStringLiteral("Conditions"));
+    s.BookingEmail = rs.getText(QStringLiteral("BookingEmail"));
+    s.SMSCellno = rs.getText(QStringLiteral("SMSCellno"));
+    s.DepositPolicy = rs.getText(QStringLiteral("DepositPolicy"));
+    s.DepositPct = rs.getDouble(QStringLiteral("DepositPct"));
+    s.PaymentOptions = toInt16(rs, QStringLiteral("PaymentOptions"));
+    s.BankingDetails = rs.getText(QStringLiteral("BankingDetails"));
+    s.ChildLowerLimit = toInt16(rs, QStringLiteral("ChildLowerLimit"));
+    s.ChildAge1 = toInt16(rs, QStringLiteral("ChildAge1"));
+    s.ChildFlag1 = rs.getText(QStringLiteral("ChildFlag1"));
+    s.ChildRate1 = rs.getDouble(QStringLiteral("ChildRate1"));
+    s.ChildAge2 = toInt16(rs, QStringLiteral("ChildAge2"));
+    s.ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
+    s.ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
+    s.AllowSameDay = rs.getText(QStringLiteral("AllowSameDay"));
+    s.FullDeposit = rs.getText(QStringLiteral("FullDeposit"));
+    s.ChargeSSRate = rs.getText(QStringLiteral("ChargeSSRate"));
+    s.CurrencyCode = rs.getText(QStringLiteral("CurrencyCode"));
+    s.DepositDays = toInt16(rs, QStringLiteral("DepositDays"));
+    s.SynchCounter = toInt32(rs, QStringLiteral("SynchCounter"));
+    s.ZRPassword = rs.getText(QStringLiteral("zrpassword"));
+    s.VatNo = rs.getText(QStringLiteral("VatNo"));
+    s.LastUpdated = rs.isNull(QStringLiteral("LastUpdated"))
+                        ? QDateTime(QDate(2004, 9, 1), QTime(0, 1))
+                        : rs.getDate(QStringLiteral("LastUpdated"));
+    *this = s;
 }

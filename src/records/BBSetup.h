@@ -48,10 +48,12 @@ public:
     BBSetup();
 
     // Removes every row.
-    static void deleteAll(Database& db);
+    static void remove(Database& db);
     // Writes every member into the first row, adding the row when the table is empty.
     void update(Database& db) const;
     // False, members unchanged, when the table is empty.
     bool fetch(Database& db);
     void fillFields(const Recordset& rs);
+
+    friend bool operator==(const BBSetup&, const BBSetup&) = default;
 };

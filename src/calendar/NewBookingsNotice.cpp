@@ -1,0 +1,74 @@
+#include "calendar/NewBookingsNotice.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/qvLib.h"
+#include "calendar/dlgNewBooking.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
+#include "records/FieldRange.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+void NewBookingsNotice::showNewBookings(AppContext& app)
+{
+    Database& db = app.DB();
+    QList<qint32> keys;
+    bool more = false;
+    // Reading stops at the first row past the limit: it only tells that more wait.
+    for (Recordset rs = db.query(QStringLiteral("select bbbookingid from newbooking order by rowid")); !rs.eof();
+         rs.moveNext()) {
+        if (keys.size() == MaxListed) {
+            more = true;
+            break;
+        }
+        keys << toInt32(rs, QStringLiteral("bbbookingid"));
+    }
+    if (keys.isEmpty())
+        return;
+
+    QString text = describeNewBookings(db, keys);
+    if (more)
+        text = getString(2244, QStringLiteral("Only first 20 bookings are shown.")) + kCrLf + kCrLf + text;
+
+    dlgNewBooking dialog;
+    // The text box breaks lines on line feeds alone.
+    QString shown = text;
+    shown.replace(kCrLf, QStringLiteral("\n"));
+    dialog.txtDisplay->setPlainText(shown);
+    Ui::runModal(dialog);
+}
+
+QString NewBookingsNotice::describeNewBookings(Database& db, const QList<qint32>& bookingKeys)
+{
+    const QString nameLabel = getString(2245, QStringLiteral("Client Name: "));
+    const QString arrivingLabel = getString(1296, QStringLiteral("Arriving: "));
+    const QString roomLabel = getString(2246, QStringLiteral("Allocated to: "));
+    QString result;
+    for (qint32 key : bookingKeys) {
+        Recordset rs = db.query(QStringLiteral("select booking.*, title, firstname, surname, company from booking, client"
+                                               " where booking.madeby = client.bbclientid and bbbookingid = ?"),
+                                {key});
+        if (rs.eof())
+            continue;
+        QString block = nameLabel
+                        + formatClientName(rs.getText(QStringLiteral("title")), rs.getText(QStringLiteral("firstname")),
+                                             rs.getText(QStringLiteral("surname")), rs.getText(QStringLiteral("company")))
+                        + kCrLf;
+        block += arrivingLabel + rs.getDate(QStringLiteral("fromdate")).toString(QStringLiteral("dd/MM/yyyy")) + kCrLf;
+        const qint32 bookingKey = toInt32(rs, QStringLiteral("bbbookingid"));
+        for (Recordset rooms = db.query(QStringLiteral("select roomname from guest, room where room.bbroomid = guest.bbroomid"
+                                                       " and bbbookingid = ? order by guest.bbguestid"),
+                                        {bookingKey});
+             !rooms.eof(); rooms.moveNext())
+            block += roomLabel + rooms.getText(QStringLiteral("roomname")) + kCrLf;
+        result += block + kCrLf;
+    }
+    return result;
+}

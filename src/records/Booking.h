@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+class Recordset;
+
+// One booking header; its rooms are Guest rows and its nights DailyRate rows.
+// Journaled as "booking".
+class Booking {
+public:
+    qint32 BBBookingID = 0;
+    qint32 BookingID = 0;
+    QString BookingType;
+    QDateTime BookingDate;
+    QDateTime FromDate;
+    QDateTime ToDate;
+    QString Status;
+    qint32 MadeBy = 0;
+    double Deposit = 0;
+    qint32 BBRateSheetID = 0;
+    qint32 BBAccountID = 0;
+    double AgentComm = 0;
+    QString ExtBookingID;
+    QString Source;
+    QString Notes;
+    QDateTime ReservedUntil;
+    QString CurrencyCode;
+    double ExchangeRate = 0;
+
+    Booking();
+
+    // Saves the row and journals it; a new booking gets its key in BBBookingID.
+    void update(Database& db);
+    // False, members unchanged, when there is no such booking.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+    // Deletes the row and journals "D". Its rooms and nights are the caller's.
+    static void remove(Database& db, qint32 key);
+};

@@ -1,0 +1,83 @@
+#include "records/DailyRate.h"
+
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+#include "platform/Transaction.h"
+#include "records/DbLog.h"
+#include "records/FieldRange.h"
+
+namespace {
+
+// Comparisons are by calendar day: the time of the argument is dropped.
+QDateTime dayOf(const QDateTime& date)
+{
+    return QDateTime(date.date(), QTime(0, 0));
+}
+
+} // namespace
+
+DailyRate::DailyRate() : CalDate(DbDate::zero()) {}
+
+void DailyRate::update(Database& db) const
+{
+    db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values (?, ?, ?, ?)"),
+               {CalDate, BBBookingID, BBRoomID, RoomRate});
+}
+
+void DailyRate::fillFields(const Recordset& rs)
+{
+    CalDate = rs.getDate(QStringLiteral("CalDate"));
+    BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
+    BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
+    RoomRate = rs.getDouble(QStringLiteral("RoomRate"));
+}
+
+void DailyRate::deleteBooking(Database& db, qint32 bookingKey)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ?"), {bookingKey});
+    logUpdate(db, QStringLiteral("booking"), bookingKey);
+    t.commit();
+}
+
+void DailyRate::remove(Database& db, qint32 bookingKey, qint32 roomKey)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ?"), {bookingKey, roomKey});
+    logUpdate(db, QStringLiteral("booking"), bookingKey);
+    t.commit();
+}
+
+void DailyRate::changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, qint32 oldRoomKey)
+{
+    db.execute(QStringLiteral("update dailyrate set bbroomid = ? where bbbookingid = ? and bbroomid = ?"),
+               {newRoomKey, bookingKey, oldRoomKey});
+}
+
+void DailyRate::deleteBeforeDate(Database& db, qint32 bookingKey, const QDateTime& date)
+{
+    db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and caldate < ?"),
+               {bookingKey, dayOf(date)});
+}
+
+void DailyRate::deleteAfterDate(Database& db, qint32 bookingKey, const QDateTime& date)
+{
+    db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and caldate >= ?"),
+               {bookingKey, dayOf(date)});
+}
+
+void DailyRate::changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBookingKey, qint32 roomKey)
+{
+    db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
+               {newBookingKey, oldBookingKey, roomKey});
+}
+
+double DailyRate::fetchAvgDailyRate(Database& db, qint32 bookingKey, qint32 legKey)
+{
+    const QVariant avg = db.scalar(QStringLiteral("select avg(roomrate) as avgrate from guest, dailyrate"
+                                                  " where guest.bbbookingid = dailyrate.bbbookingid"
+                                                  " and guest.bbroomid = dailyrate.bbroomid"
+                                                  " and guest.bbbookingid = ? and guest.bbguestid = ?"),
+                                   {bookingKey, legKey});
+    return avg.isNull() ? 0.0 : avg.toDouble();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+
+class Database;
+class Recordset;
+
+// The price of one night of one booked room. The table has no key: saving a
+// night twice gives two rows, so writers remove a booking's or a room's
+// nights before writing them again. The set operations take their keys as
+// arguments and ignore the members. Only the two removals journal anything
+// (the booking, "U"), because the upload learns a leg's prices through the
+// booking and leg records.
+class DailyRate {
+public:
+    QDateTime CalDate;
+    qint32 BBBookingID = 0;
+    qint32 BBRoomID = 0;
+    double RoomRate = 0;  // including VAT, rounded to 2 decimals by the caller
+
+    DailyRate();
+
+    // Appends this night; never looks for an existing one.
+    void update(Database& db) const;
+    void fillFields(const Recordset& rs);
+
+    // Every night of the booking; journals the booking.
+    static void deleteBooking(Database& db, qint32 bookingKey);
+    // Every night of one room of the booking; journals the booking.
+    static void remove(Database& db, qint32 bookingKey, qint32 roomKey);
+    // Moves one room's nights to another room (a room swap parks them on -1).
+    static void changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, qint32 oldRoomKey);
+    // Nights of every room of the booking before the day of date.
+    static void deleteBeforeDate(Database& db, qint32 bookingKey, const QDateTime& date);
+    // Nights of every room of the booking on or after the day of date.
+    static void deleteAfterDate(Database& db, qint32 bookingKey, const QDateTime& date);
+    // Moves one room's nights to another booking (a split).
+    static void changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBookingKey, qint32 roomKey);
+    // Average nightly price of the leg's room in its booking; 0 without nights.
+    static double fetchAvgDailyRate(Database& db, qint32 bookingKey, qint32 legKey);
+};

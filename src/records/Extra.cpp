@@ -1,0 +1,114 @@
+#include "records/Extra.h"
+
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "records/FieldRange.h"
+#include "records/RecordList.h"
+#include "records/RecordStore.h"
+
+namespace {
+
+const RecordTable& table()
+{
+    static const RecordTable t{QStringLiteral("extra"), QStringLiteral("bbextraid"),
+                               {QStringLiteral("extraid"), QStringLiteral("bbguestid"), QStringLiteral("extradate"),
+                                QStringLiteral("qty"), QStringLiteral("price"), QStringLiteral("bbstockid"),
+                                QStringLiteral("bbaccountid")}};
+    return t;
+}
+
+} // namespace
+
+void Extra::remove(Database& db, qint32 key)
+{
+    RecordStore::remove(db, table(), key);
+}
+
+void Extra::update(Database& db)
+{
+    RecordStore::save(db, table(), {ExtraID, BBGuestID, ExtraDate, Qty, Price, BBStockID, BBAccountID}, BBExtraID);
+}
+
+bool Extra::fetch(Database& db, qint32 key)
+{
+    const Recordset rs = RecordStore::fetch(db, table(), key);
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void Extra::fillFields(const Recordset& rs)
+{
+    // Read into a copy first, so a Null in a later column leaves this object as it was.
+    Extra e;
+    e.BBExtraID = toInt32(rs, QStringLiteral("BBExtraID"));
+    e.ExtraID = toInt32(rs, QStringLiteral("ExtraID"));
+    e.BBGuestID = toInt32(rs, QStringLiteral("BBGuestID"));
+    e.ExtraDate = rs.getDate(QStringLiteral("ExtraDate"));
+    e.Qty = rs.getDouble(QStringLiteral("Qty"));
+    e.Price = rs.getDouble(QStringLiteral("Price"));
+    e.BBStockID = toInt32(rs, QStringLiteral("BBStockID"));
+    e.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    *this = e;
+}
+
+void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 bookingAccount, qint32 guestKey,
+                                   qint32 roomAccount)
+{
+    if (bookingAccount == roomAccount)
+        moveExtrasToAccount(db,
+                            QStringLiteral("select extra.* from booking, guest, extra"
+                                           " where booking.bbbookingid = guest.bbbookingid"
+                                           " and guest.bbguestid = extra.bbguestid"
+                                           " and booking.bbbookingid = ? and extra.bbaccountid = 0"
+                                           " order by extra.bbextraid"),
+                            {bookingKey}, roomAccount);
+    else
+        moveExtrasToAccount(db,
+                            QStringLiteral("select extra.* from guest, extra"
+                                           " where guest.bbguestid = extra.bbguestid"
+                                           " and guest.bbguestid = ? and extra.bbaccountid = 0"
+                                           " order by extra.bbextraid"),
+                            {guestKey}, roomAccount);
+}
+
+void Extra::changeAccount(Database& db, qint32 oldAccount, qint32 newAccount, qint32 bookingKey)
+{
+    moveExtrasToAccount(db,
+                        QStringLiteral("select extra.* from extra, guest"
+                                       " where extra.bbguestid = guest.bbguestid"
+                                       " and extra.bbaccountid = ? and guest.bbbookingid = ?"
+                                       " order by extra.bbextraid"),
+                        {oldAccount, bookingKey}, newAccount);
+}
+
+void Extra::moveExtrasToAccount(Database& db, const QString& sql, const QVariantList& params, qint32 account)
+{
+    // The selection is read to its end before the first save, so the saves
+    // cannot disturb the rows still to be read.
+    const RecordList<Extra> extras = readRecords<Extra>(db.query(sql, params));
+    Transaction t(db);
+    for (const Extra& e : extras) {
+        *this = e;
+        BBAccountID = account;
+        update(db);
+    }
+    t.commit();
+}
+
+bool Extra::hasDifferentExtras(Database& db, qint32 guestKey)
+{
+    const QVariant found = db.scalar(QStringLiteral("select extra.bbextraid from extra, guest, booking"
+                                                    " where guest.bbguestid = extra.bbguestid"
+                                                    " and guest.bbbookingid = booking.bbbookingid"
+                                                    " and guest.bbguestid = ? and guest.bbaccountid = 0"
+                                                    " and extra.bbaccountid <> booking.bbaccountid"
+                                                    " union"
+                                                    " select extra.bbextraid from extra, guest"
+                                                    " where guest.bbguestid = extra.bbguestid"
+                                                    " and guest.bbguestid = ? and guest.bbaccountid <> extra.bbaccountid"
+                                                    " and guest.bbaccountid > 0"),
+                                     {guestKey, guestKey});
+    return found.isValid();
+}

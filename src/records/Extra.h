@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/DbDate.h"
+
+#include <QDateTime>
+
+class Database;
+class Recordset;
+
+// One extra item charged to a booked room (table extra): a stock item in some
+// quantity at a unit price on a day, on an account or on none yet (0).
+class Extra {
+public:
+    qint32 BBExtraID = 0;
+    qint32 ExtraID = 0;
+    qint32 BBGuestID = 0;
+    QDateTime ExtraDate = DbDate::zero();
+    double Qty = 0;
+    double Price = 0;
+    qint32 BBStockID = 0;
+    qint32 BBAccountID = 0;
+
+    // Deletes the extra with that key and journals "D", whether or not a row was there.
+    static void remove(Database& db, qint32 key);
+    // Saves by the record save rule and journals "U"; BBExtraID then holds the key.
+    void update(Database& db);
+    // False, fields unchanged, when there is no such extra.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+
+    // Gives the extras that are on no account the room account: every room's
+    // extras of the booking when the booking and the room share the account,
+    // else only those of the one guest row. Each one changed is saved.
+    void updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 bookingAccount, qint32 guestKey,
+                                qint32 roomAccount);
+    // Moves the booking's extras on oldAccount to newAccount, saving each.
+    void changeAccount(Database& db, qint32 oldAccount, qint32 newAccount, qint32 bookingKey);
+    // True when the guest row has an extra on another account than the one the
+    // room is billed to (its own account, else the booking's).
+    static bool hasDifferentExtras(Database& db, qint32 guestKey);
+
+    friend bool operator==(const Extra&, const Extra&) = default;
+
+private:
+    // The account operations use this object as the row buffer, so when they
+    // return it holds the last extra they saved.
+    void moveExtrasToAccount(Database& db, const QString& sql, const QVariantList& params, qint32 account);
+};

@@ -1,0 +1,61 @@
+#include "records/Guest.h"
+
+#include "platform/Database.h"
+#include "records/FieldRange.h"
+#include "records/RecordStore.h"
+
+namespace {
+
+const RecordTable& table()
+{
+    static const RecordTable t{
+        QStringLiteral("guest"),
+        QStringLiteral("bbguestid"),
+        {QStringLiteral("guestid"), QStringLiteral("bbbookingid"), QStringLiteral("bbroomid"),
+         QStringLiteral("bbclientid"), QStringLiteral("noadults"), QStringLiteral("child1"), QStringLiteral("child2"),
+         QStringLiteral("bbrateid"), QStringLiteral("bbclient2id"), QStringLiteral("bbaccountid"),
+         QStringLiteral("reference"), QStringLiteral("checkinout")},
+    };
+    return t;
+}
+
+} // namespace
+
+void Guest::update(Database& db)
+{
+    RecordStore::save(db, table(),
+                      {GuestID, BBBookingID, BBRoomID, BBClientID, NoAdults, Child1, Child2, BBRateID, BBClient2ID,
+                       BBAccountID, Reference, CheckInOut},
+                      BBGuestID);
+}
+
+bool Guest::fetch(Database& db, qint32 key)
+{
+    Recordset rs = RecordStore::fetch(db, table(), key);
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void Guest::fillFields(const Recordset& rs)
+{
+    BBGuestID = toInt32(rs, QStringLiteral("BBGuestID"));
+    GuestID = toInt32(rs, QStringLiteral("GuestID"));
+    BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
+    BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
+    BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
+    NoAdults = toInt16(rs, QStringLiteral("NoAdults"));
+    Child1 = toInt16(rs, QStringLiteral("Child1"));
+    Child2 = toInt16(rs, QStringLiteral("Child2"));
+    BBRateID = toInt32(rs, QStringLiteral("BBRateID"));
+    BBClient2ID = toInt32(rs, QStringLiteral("BBClient2ID"));
+    BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    Reference = rs.getText(QStringLiteral("Reference"));
+    CheckInOut = rs.getText(QStringLiteral("CheckInOut"));
+}
+
+void Guest::remove(Database& db, qint32 key)
+{
+    RecordStore::remove(db, table(), key);
+}

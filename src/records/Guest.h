@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class Recordset;
+
+// One booked room of a booking (a leg) with its occupants. Journaled as "guest".
+class Guest {
+public:
+    qint32 BBGuestID = 0;
+    qint32 GuestID = 0;
+    qint32 BBBookingID = 0;
+    qint32 BBRoomID = 0;
+    qint32 BBClientID = 0;
+    qint16 NoAdults = 0;
+    qint16 Child1 = 0;
+    qint16 Child2 = 0;
+    qint32 BBRateID = 0;
+    qint32 BBClient2ID = 0;   // 0: no second guest
+    qint32 BBAccountID = 0;   // 0: charged to the booking's account
+    QString Reference;
+    QString CheckInOut;       // "", "I" checked in, "K" checked out
+
+    // Saves the row and journals it; a new leg gets its key in BBGuestID.
+    void update(Database& db);
+    // False, members unchanged, when there is no such leg.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+    // Deletes the row and journals "D". Its nights are the caller's.
+    static void remove(Database& db, qint32 key);
+};

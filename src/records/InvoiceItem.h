@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class Recordset;
+
+// One line of a stored invoice (table invoiceitem): the accommodation of a
+// booking ("B", ItemID its booking) or one extra ("X", ItemID the extra).
+// ItemDate is text on purpose: lines are stored and sorted by the text they
+// were issued with. The service key sits third.
+class InvoiceItem {
+public:
+    qint32 BBInvoiceItemID = 0;
+    qint32 BBInvoiceID = 0;
+    qint32 InvoiceItemID = 0;
+    QString itemType;
+    qint32 ItemID = 0;
+    QString ItemDate;
+    QString Description;
+    double Qty = 0;
+    double Price = 0;
+    qint16 VatCode = 0;
+
+    // Saves by the record save rule and journals "U"; BBInvoiceItemID then holds the key.
+    void update(Database& db);
+    // False, fields unchanged, when there is no such line.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+
+    friend bool operator==(const InvoiceItem&, const InvoiceItem&) = default;
+};

@@ -1,0 +1,49 @@
+#include "records/Payment.h"
+
+#include "records/FieldRange.h"
+#include "records/RecordStore.h"
+
+namespace {
+
+const RecordTable& table()
+{
+    static const RecordTable t{QStringLiteral("payment"), QStringLiteral("bbpaymentid"),
+                               {QStringLiteral("paymentid"), QStringLiteral("bbaccountid"),
+                                QStringLiteral("createdate"), QStringLiteral("createuser"),
+                                QStringLiteral("paymentdate"), QStringLiteral("paymenttype"),
+                                QStringLiteral("reference"), QStringLiteral("amount")}};
+    return t;
+}
+
+} // namespace
+
+void Payment::update(Database& db)
+{
+    RecordStore::save(db, table(),
+                      {PaymentID, BBAccountID, CreateDate, CreateUser, PaymentDate, PaymentType, Reference, Amount},
+                      BBPaymentID);
+}
+
+bool Payment::fetch(Database& db, qint32 key)
+{
+    const Recordset rs = RecordStore::fetch(db, table(), key);
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void Payment::fillFields(const Recordset& rs)
+{
+    Payment p;
+    p.BBPaymentID = toInt32(rs, QStringLiteral("BBPaymentID"));
+    p.PaymentID = toInt32(rs, QStringLiteral("PaymentID"));
+    p.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    p.CreateDate = rs.getDate(QStringLiteral("CreateDate"));
+    p.CreateUser = rs.getText(QStringLiteral("CreateUser"));
+    p.PaymentDate = rs.getDate(QStringLiteral("PaymentDate"));
+    p.PaymentType = rs.getText(QStringLiteral("PaymentType"));
+    p.Reference = rs.getText(QStringLiteral("Reference"));
+    p.Amount = rs.getDouble(QStringLiteral("Amount"));
+    *this = p;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/DbDate.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+class Recordset;
+
+// Money received on an account (table payment). PaymentType is a one-character
+// code: "0" bank, "1" cash, "2" credit card, "3" other, "4" commission.
+class Payment {
+public:
+    qint32 BBPaymentID = 0;
+    qint32 PaymentID = 0;
+    qint32 BBAccountID = 0;
+    QDateTime CreateDate = DbDate::zero();
+    QString CreateUser;
+    QDateTime PaymentDate = DbDate::zero();
+    QString PaymentType;
+    QString Reference;
+    double Amount = 0;
+
+    // Saves by the record save rule and journals "U"; BBPaymentID then holds the key.
+    void update(Database& db);
+    // False, fields unchanged, when there is no such payment.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+
+    friend bool operator==(const Payment&, const Payment&) = default;
+};

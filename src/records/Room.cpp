@@ -1,0 +1,43 @@
+#include "records/Room.h"
+
+#include "platform/Database.h"
+#include "records/FieldRange.h"
+#include "records/ReferenceTable.h"
+
+void Room::remove(Database& db)
+{
+    ReferenceTable::removeAll(db, QStringLiteral("room"));
+}
+
+void Room::update(Database& db) const
+{
+    ReferenceTable::append(db, QStringLiteral("room"),
+                           {QStringLiteral("bbroomid"), QStringLiteral("bbrtid"), QStringLiteral("roomname"),
+                            QStringLiteral("orderby")},
+                           {BBRoomID, BBRTID, RoomName, OrderBy});
+}
+
+bool Room::fetch(Database& db, qint32 key)
+{
+    const Recordset rs = db.query(QStringLiteral("select * from room where bbroomid = ?"), {key});
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void Room::fillFields(const Recordset& rs)
+{
+    Room r;
+    r.BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
+    r.BBRTID = toInt32(rs, QStringLiteral("BBRTID"));
+    r.RoomName = rs.getText(QStringLiteral("RoomName"));
+    r.OrderBy = toInt16(rs, QStringLiteral("OrderBy"));
+    *this = r;
+}
+
+RecordList<Room> Room::getRooms(Database& db)
+{
+    // Rooms sharing an OrderBy come in key order, so the calendar rows never shuffle.
+    return readRecords<Room>(db.query(QStringLiteral("select * from room order by orderby, bbroomid")));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "records/RecordList.h"
+
+#include <QString>
+
+class Database;
+class Recordset;
+
+// One room of the establishment (table room), as the online service sent it.
+// The calendar shows one row per room, in OrderBy order.
+class Room {
+public:
+    qint32 BBRoomID = 0;
+    qint32 BBRTID = 0;
+    QString RoomName;
+    qint16 OrderBy = 0;
+
+    // Removes every room, whatever this object holds.
+    static void remove(Database& db);
+    // Appends this room as a new row.
+    void update(Database& db) const;
+    // False, fields unchanged, when there is no such room.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+    // Every room in calendar order; an empty list when there are none.
+    static RecordList<Room> getRooms(Database& db);
+
+    friend bool operator==(const Room&, const Room&) = default;
+};

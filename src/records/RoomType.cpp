@@ -1,0 +1,58 @@
+#include "records/RoomType.h"
+
+#include "platform/Database.h"
+#include "records/FieldRange.h"
+#include "records/ReferenceTable.h"
+
+void RoomType::remove(Database& db)
+{
+    ReferenceTable::removeAll(db, QStringLiteral("roomtype"));
+}
+
+void RoomType::update(Database& db) const
+{
+    ReferenceTable::append(
+        db, QStringLiteral("roomtype"),
+        {QStringLiteral("bbrtid"), QStringLiteral("rtname"), QStringLiteral("rtdesc"), QStringLiteral("ratescheme"),
+         QStringLiteral("maxadults"), QStringLiteral("maxoccupancy"), QStringLiteral("allowchild1"),
+         QStringLiteral("allowchild2"), QStringLiteral("defaultmealplanid"), QStringLiteral("childflag1"),
+         QStringLiteral("childrate1"), QStringLiteral("childflag2"), QStringLiteral("childrate2"),
+         QStringLiteral("override"), QStringLiteral("orderby")},
+        {BBRTID, RTName, RTDesc, RateScheme, MaxAdults, MaxOccupancy, AllowChild1, AllowChild2, DefaultMealPlanID,
+         ChildFlag1, ChildRate1, ChildFlag2, ChildRate2, Override, OrderBy});
+}
+
+bool RoomType::fetch(Database& db, qint32 key)
+{
+    const Recordset rs = db.query(QStringLiteral("select * from roomtype where bbrtid = ?"), {key});
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void RoomType::fillFields(const Recordset& rs)
+{
+    RoomType t = *this;  // AppliesTo is not read: it keeps what it held
+    t.BBRTID = toInt32(rs, QStringLiteral("BBRTID"));
+    t.RTName = rs.getText(QStringLiteral("RTName"));
+    t.RTDesc = rs.getText(QStringLiteral("RTDesc"));
+    t.RateScheme = rs.getText(QStringLiteral("RateScheme"));
+    t.MaxAdults = toInt16(rs, QStringLiteral("MaxAdults"));
+    t.MaxOccupancy = toInt16(rs, QStringLiteral("MaxOccupancy"));
+    t.AllowChild1 = rs.getText(QStringLiteral("AllowChild1"));
+    t.AllowChild2 = rs.getText(QStringLiteral("AllowChild2"));
+    t.DefaultMealPlanID = toInt32(rs, QStringLiteral("DefaultMealPlanID"));
+    t.ChildFlag1 = rs.getText(QStringLiteral("ChildFlag1"));
+    t.ChildRate1 = rs.getDouble(QStringLiteral("ChildRate1"));
+    t.ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
+    t.ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
+    t.Override = rs.getText(QStringLiteral("Override"));
+    t.OrderBy = toInt16(rs, QStringLiteral("OrderBy"));
+    *this = t;
+}
+
+RecordList<RoomType> RoomType::getRoomTypes(Database& db)
+{
+    return readRecords<RoomType>(db.query(QStringLiteral("select * from roomtype order by orderby, bbrtid")));
+}

@@ -1,0 +1,47 @@
+#include "records/VatCode.h"
+
+#include "platform/Database.h"
+#include "records/FieldRange.h"
+
+#include <cmath>
+
+QString VatCode::getDescription(qint16 code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("Normal Rate");
+    case 2:
+        return QStringLiteral("Zero Rated");
+    default:
+        return {};
+    }
+}
+
+bool VatCode::fetch(Database& db, qint16 code)
+{
+    const Recordset rs = db.query(QStringLiteral("select * from vatcode where vatcode = ?"), {code});
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void VatCode::fillFields(const Recordset& rs)
+{
+    const qint16 code = toInt16(rs, QStringLiteral("VatCode"));
+    const double rate = rs.getDouble(QStringLiteral("VATRate"));
+    VatCode = code;
+    VATRate = rate;
+}
+
+VatCodeList VatCode::fetchAll(Database& db)
+{
+    return readRecords<::VatCode>(db.query(QStringLiteral("select * from vatcode order by vatcode")));
+}
+
+double VatCode::calculateVAT(double amount) const
+{
+    const double share = VATRate / (VATRate + 100);
+    // nearbyint under the default rounding mode sends halves to the even neighbour.
+    return std::nearbyint(share * amount * 100) / 100;
+}

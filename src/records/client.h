@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+class Recordset;
+
+// A person or company: booker, guest, second guest or account holder alike.
+// Clients are retired (Active "N"), never deleted. Journaled as "client".
+class client {
+public:
+    qint32 BBClientID = 0;
+    qint32 ClientID = 0;
+    QDateTime DateCreated;
+    QString CreatedOn;
+    QString ClientType;
+    QString Title;
+    QString FirstName;
+    QString Surname;
+    QString Company;
+    QString PhoneNo;
+    QString Email;
+    QString Notes;
+    // Held in 16 bits although rate sheet keys are 32-bit elsewhere: a stored
+    // key above 32767 makes the read fail rather than name another sheet.
+    qint16 BBRateSheetID = 0;
+    QString Add1;
+    QString Add2;
+    QString VatNo;
+    QString Active;
+
+    client();
+
+    // Saves the row and journals it; a new client gets its key in BBClientID.
+    void update(Database& db);
+    // False, members unchanged, when there is no such client.
+    bool fetch(Database& db, qint32 key);
+    void fillFields(const Recordset& rs);
+
+    // The display name: title, first name, surname and company.
+    QString FullName() const;
+};

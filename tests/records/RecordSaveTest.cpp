@@ -1,0 +1,202 @@
+#include "EveryColumn.h"
+#include "RecordTraits.h"
+
+#include "platform/DbError.h"
+#include "records/DbLog.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace traits;
+
+// The journal in upload order, one "type table key" line per row.
+QStringList journal(Database& db)
+{
+    QStringList rows;
+    for (Recordset rs = db.query(QStringLiteral("select logtype, tablename, bbtableid from dblog order by logid"));
+         !rs.eof(); rs.moveNext())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(rs.getText(QStringLiteral("logtype")), rs.getText(QStringLiteral("tablename")))
+                    .arg(rs.getInt(QStringLiteral("bbtableid")));
+    return rows;
+}
+
+template <typename T>
+class RecordSave : public ::testing::Test {
+protected:
+    using Record = typename T::Record;
+
+    RecordSave() : db(folder.createDatabase()) {}
+
+    QString table() const { return QString::fromLatin1(T::table); }
+
+    QString line(const char* type, qint32 key) const
+    {
+        return QStringLiteral("%1 %2 %3").arg(QLatin1String(type), table()).arg(key);
+    }
+
+    int rowCount()
+    {
+        // Table names come from the traits, never from data.
+        return db->scalar(QStringLiteral("select count(*) from %1").arg(table())).toInt();
+    }
+
+    // A record of that variant, saved.
+    Record saved(int variant)
+    {
+        Record r;
+        T::fill(r, variant);
+        r.update(*db);
+        return r;
+    }
+
+    // The stored row equals the record, read back through fetch.
+    void expectStored(Record expected)
+    {
+        Record read;
+        ASSERT_TRUE(read.fetch(*db, T::key(expected)));
+        EXPECT_EQ(shown(T::members(read)), shown(T::members(expected)));
+    }
+
+    void failJournalWrites()
+    {
+        db->setStatementHook([](const QString& sql) {
+            if (sql.startsWith(QStringLiteral("insert into dblog")))
+                throw DbError(QStringLiteral("disk full"));
+        });
+    }
+
+    TestFolder folder;
+    std::unique_ptr<Database> db;
+};
+
+using AllRecords = ::testing::Types<BookingT, GuestT, ClientT, ClientExtraT>;
+TYPED_TEST_SUITE(RecordSave, AllRecords);
+
+TYPED_TEST(RecordSave, FirstSaveInsertsWithANewKeyAndJournalsIt)
+{
+    this->saved(1);
+    auto r = this->saved(2);
+    EXPECT_EQ(TypeParam::key(r), 2);
+    EXPECT_EQ(this->rowCount(), 2);
+    this->expectStored(r);
+    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", 1), this->line("U", 2)}));
+}
+
+TYPED_TEST(RecordSave, SecondSaveEditsInPlaceAndKeepsOneJournalRow)
+{
+    auto r = this->saved(1);
+    const qint32 key = TypeParam::key(r);
+    TypeParam::fill(r, 2);
+    r.update(*this->db);
+    EXPECT_EQ(TypeParam::key(r), key);
+    EXPECT_EQ(this->rowCount(), 1);
+    this->expectStored(r);
+    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", key)}));
+}
+
+TYPED_TEST(RecordSave, SaveAfterTheRowVanishedRecreatesItUnderItsKey)
+{
+    auto r = this->saved(1);
+    this->saved(2);
+    this->db->execute(QStringLiteral("delete from %1 where %2 = 1").arg(this->table(), QLatin1String(TypeParam::keyColumn)));
+    TypeParam::fill(r, 3);
+    r.update(*this->db);
+    EXPECT_EQ(TypeParam::key(r), 1);
+    EXPECT_EQ(this->rowCount(), 2);
+    this->expectStored(r);
+    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", 2), this->line("U", 1)}));
+}
+
+TYPED_TEST(RecordSave, FetchOfAMissingKeyAnswersNoAndChangesNothing)
+{
+    typename TypeParam::Record r;
+    TypeParam::fill(r, 4);
+    const QStringList before = shown(TypeParam::members(r));
+    EXPECT_FALSE(r.fetch(*this->db, 99));
+    EXPECT_EQ(shown(TypeParam::members(r)), before);
+}
+
+TYPED_TEST(RecordSave, AFailedJournalWriteLeavesNeitherRowNorJournal)
+{
+    auto kept = this->saved(1);
+    clearDbLog(*this->db, this->table(), 1);
+    this->failJournalWrites();
+
+    typename TypeParam::Record fresh;
+    TypeParam::fill(fresh, 2);
+    EXPECT_THROW(fresh.update(*this->db), DbError);
+    EXPECT_EQ(TypeParam::key(fresh), 0);
+
+    auto edited = kept;
+    TypeParam::fill(edited, 3);
+    EXPECT_THROW(edited.update(*this->db), DbError);
+
+    this->db->setStatementHook({});
+    EXPECT_EQ(this->rowCount(), 1);
+    this->expectStored(kept);
+    EXPECT_TRUE(journal(*this->db).isEmpty());
+}
+
+TYPED_TEST(RecordSave, ANullColumnFailsTheRead)
+{
+    this->saved(1);
+    // Read without a key condition, so that the key column itself is tried too.
+    const QString sql = QStringLiteral("select * from %1").arg(this->table());
+    expectEveryColumnRequired(*this->db, this->table(),
+                              [&](Database& db) { typename TypeParam::Record().fillFields(db.query(sql)); },
+                              TypeParam::mayBeNull());
+}
+
+// Clients are retired, never deleted, so only these classes delete rows.
+template <typename T>
+class RecordDelete : public RecordSave<T> {};
+
+using DeletableRecords = ::testing::Types<BookingT, GuestT, ClientExtraT>;
+TYPED_TEST_SUITE(RecordDelete, DeletableRecords);
+
+TYPED_TEST(RecordDelete, DeleteRemovesTheRowAndJournalsD)
+{
+    struct Case {
+        const char* name;
+        bool acknowledged;  // the service knows the row: service key set, journal row gone
+    } cases[] = {{"acknowledged", true}, {"never uploaded", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->db->execute(QStringLiteral("delete from dblog"));
+        auto other = this->saved(1);
+        typename TypeParam::Record r;
+        TypeParam::fill(r, 2);
+        TypeParam::serviceKey(r) = 0;
+        r.update(*this->db);
+        const qint32 key = TypeParam::key(r);
+        if (c.acknowledged) {
+            // What the upload does when the service answers with its key.
+            this->db->execute(QStringLiteral("update %1 set %2 = 5000 where %3 = ?")
+                                  .arg(this->table(), QString::fromLatin1(TypeParam::keyColumn).mid(2),
+                                       QLatin1String(TypeParam::keyColumn)),
+                              {key});
+            clearDbLog(*this->db, this->table(), key);
+        }
+        clearDbLog(*this->db, this->table(), TypeParam::key(other));
+        TypeParam::remove(*this->db, key);
+        typename TypeParam::Record gone;
+        EXPECT_FALSE(gone.fetch(*this->db, key));
+        this->expectStored(other);
+        EXPECT_EQ(journal(*this->db), QStringList({this->line("D", key)}));
+    }
+}
+
+TYPED_TEST(RecordDelete, AFailedJournalWriteKeepsTheRow)
+{
+    auto r = this->saved(1);
+    this->failJournalWrites();
+    EXPECT_THROW(TypeParam::remove(*this->db, TypeParam::key(r)), DbError);
+    this->db->setStatementHook({});
+    this->expectStored(r);
+    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", TypeParam::key(r))}));
+}
+
+} // namespace
