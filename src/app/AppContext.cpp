@@ -2,6 +2,15 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/Password.h"
+#include "app/qvLib.h"
+#include "platform/DbError.h"
+
+namespace {
+
+const QString kUnknown = QStringLiteral("<Unknown>");
+
+} // namespace
 
 void AppContext::setDB(std::unique_ptr<Database> db)
 {
@@ -11,6 +20,12 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));
     backupDatabase(DBNumber);
+}
+
+std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
+{
+    std::swap(m_db, db);
+    return db;
 }
 
 void AppContext::closeDB()
@@ -23,7 +38,119 @@ void AppContext::refreshBBSetup()
     m_setup.fetch(*m_db);
 }
 
+qint16 AppContext::DepositPct() const
+{
+    return toInteger16(m_setup.DepositPct);
+}
+
+void AppContext::loadRoomList()
+{
+    m_rooms = Room::getRooms(*m_db);
+    m_roomByID.clear();
+    for (const Room& room : m_rooms)
+        m_roomByID.insert(room.BBRoomID, room);
+}
+
+void AppContext::loadRoomTypes()
+{
+    m_roomTypeByID.clear();
+    for (const RoomType& type : RoomType::getRoomTypes(*m_db))
+        m_roomTypeByID.insert(type.BBRTID, type);
+}
+
+QString AppContext::RoomName(qint32 lBBRoomID) const
+{
+    const auto it = m_roomByID.constFind(lBBRoomID);
+    return it == m_roomByID.constEnd() ? kUnknown : it->RoomName;
+}
+
+qint32 AppContext::RoomBBRTID(qint32 lBBRoomID) const
+{
+    const auto it = m_roomByID.constFind(lBBRoomID);
+    return it == m_roomByID.constEnd() ? 0 : it->BBRTID;
+}
+
+QString AppContext::RTName(qint32 lBBRTID) const
+{
+    const auto it = m_roomTypeByID.constFind(lBBRTID);
+    return it == m_roomTypeByID.constEnd() ? kUnknown : it->RTName;
+}
+
+QString AppContext::RateScheme(qint32 lBBRTID) const
+{
+    return m_roomTypeByID.value(lBBRTID).RateScheme;
+}
+
+QString AppContext::AppliesTo(qint32 lBBRTID) const
+{
+    return m_roomTypeByID.value(lBBRTID).AppliesTo;
+}
+
+QString AppContext::MaxAdults(qint32 lBBRTID) const
+{
+    const auto it = m_roomTypeByID.constFind(lBBRTID);
+    return it == m_roomTypeByID.constEnd() ? QString() : QString::number(it->MaxAdults);
+}
+
+void AppContext::loadPreferences()
+{
+    QHash<QString, QString> fresh;
+    for (Recordset rs = m_db->query(QStringLiteral("select prefcode, prefvalue from preference")); !rs.eof();
+         rs.moveNext())
+        fresh.insert(fieldText(rs, QStringLiteral("prefcode")), fieldText(rs, QStringLiteral("prefvalue")));
+    m_preferences = std::move(fresh);
+}
+
+QString AppContext::getPreference(const QString& strPrefCode) const
+{
+    return m_preferences.value(strPrefCode);
+}
+
+void AppContext::loadVATCodes()
+{
+    m_vatCodes = VatCode::fetchAll(*m_db);
+    m_vatCodeByCode.clear();
+    for (const VatCode& code : m_vatCodes)
+        m_vatCodeByCode.insert(code.VatCode, code);
+}
+
+const VatCode& AppContext::getVatCode(qint16 iVATCode) const
+{
+    const auto it = m_vatCodeByCode.constFind(iVATCode);
+    if (it == m_vatCodeByCode.constEnd())
+        throw DbError(QStringLiteral("VAT code %1 is not set up").arg(iVATCode));
+    return *it;
+}
+
 bool AppContext::enterPassword()
 {
+    Password password;
+    password.initialise(*this);
+    if (password.isRequired()) {
+        // Back after a database without users had hidden it.
+        setChangeUserVisible(true);
+        password.login();
+        if (!password.hasUser())
+            return false;
+        m_user = password.getUser();
+        return true;
+    }
+    setChangeUserVisible(false);
+    UserStruct admin;
+    admin.UserName = QStringLiteral("admin");
+    admin.CancelBooking = admin.CancelRoom = admin.RunReports = admin.ExtrasDelete = admin.PaymentsDelete = true;
+    m_user = admin;
     return true;
+}
+
+void AppContext::fillCache(const QDate&, const QDate&)
+{
+}
+
+bool AppContext::roomIsBooked(const QDate& night, qint32 roomID)
+{
+    return !m_db->query(QStringLiteral("select 1 from booking b join guest g on g.bbbookingid = b.bbbookingid "
+                                       "where g.bbroomid = ? and b.fromdate <= ? and b.todate > ? limit 1"),
+                        {roomID, night, night})
+                .eof();
 }

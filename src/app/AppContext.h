@@ -1,13 +1,20 @@
 #pragma once
 
+#include "app/UserStruct.h"
 #include "platform/Database.h"
 #include "records/BBSetup.h"
+#include "records/Room.h"
+#include "records/RoomType.h"
+#include "records/VatCode.h"
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <memory>
 
 // What every part of the program reads about the running program: the open
-// database, its number and the establishment setup. The main window is one;
+// database, its number, the logged-in user, the establishment setup, the rooms
+// and room types, the preferences and the VAT codes. The main window is one;
 // dialogs receive it in their initialise and call back through it to redraw
 // the calendar. Free of widgets so that a test can stand one up on its own.
 class AppContext {
@@ -22,19 +29,67 @@ public:
     // Keeps the connection, starts from an empty setup record and reads it,
     // captions the window for databases above 0, and backs the database up.
     void setDB(std::unique_ptr<Database> db);
+    // Holds another connection without any of setDB's work and gives back the
+    // one held before; switching databases tries the new one this way first.
+    std::unique_ptr<Database> exchangeDB(std::unique_ptr<Database> db);
     // Closes the connection (end of the program, another database chosen).
     void closeDB();
+
+    const UserStruct& getUser() const { return m_user; }
 
     const BBSetup& getBBSetup() const { return m_setup; }
     BBSetup& bbSetup() { return m_setup; }
     // Re-reads the setup row; an empty table leaves the record as it was.
     void refreshBBSetup();
 
-    // The user log-in; false when it was cancelled.
-    bool enterPassword();
-
+    // The setup values, from the held record (never the database).
     qint32 BBID() const { return m_setup.BBID; }
     QString BBPwd() const { return m_setup.Password; }
+    // Whole percent, halves to the even neighbour.
+    qint16 DepositPct() const;
+    QString FullDeposit() const { return m_setup.FullDeposit; }
+    QString ChargeSSRate() const { return m_setup.ChargeSSRate; }
+    // Registered for VAT: any VAT number, a single blank included.
+    bool isVat() const { return !m_setup.VatNo.isEmpty(); }
+
+    // Rooms in calendar order, and lookups by local key. An unknown room
+    // answers "<Unknown>" and 0; an unknown room type "<Unknown>" for its name
+    // and empty text otherwise.
+    void loadRoomList();
+    void loadRoomTypes();
+    const RecordList<Room>& Rooms() const { return m_rooms; }
+    QString RoomName(qint32 lBBRoomID) const;
+    qint32 RoomBBRTID(qint32 lBBRoomID) const;
+    QString RTName(qint32 lBBRTID) const;
+    QString RateScheme(qint32 lBBRTID) const;
+    // Always empty: the room type record does not carry the weekday pattern.
+    QString AppliesTo(qint32 lBBRTID) const;
+    QString MaxAdults(qint32 lBBRTID) const;
+
+    // The whole preference table, read again.
+    void loadPreferences();
+    // The value held for the code (exact letter case); empty when absent.
+    QString getPreference(const QString& strPrefCode) const;
+
+    void loadVATCodes();
+    qint16 getDefaultVATCode() const { return 1; }
+    const VatCodeList& getVATCodes() const { return m_vatCodes; }
+    // Throws DbError for a code the database does not hold.
+    const VatCode& getVatCode(qint16 iVATCode) const;
+
+    // The user log-in; false when it was cancelled (the previous user stays).
+    // Without users in the database everybody is "admin" and nobody is asked.
+    bool enterPassword();
+
+    // The calendar cache of the main window answers these from memory. On its
+    // own the context asks the database: a room is booked on a night when a
+    // booking of it starts on or before that night and ends after it.
+    virtual void fillCache(const QDate& fromDate, const QDate& toDate);
+    virtual bool roomIsBooked(const QDate& night, qint32 roomID);
+
+    // The main window shows these; a bare context has nowhere to.
+    virtual void showUserName(const QString&) {}
+    virtual void setChangeUserVisible(bool) {}
 
 protected:
     // The main window repaints its caption here.
@@ -43,4 +98,11 @@ protected:
 private:
     std::unique_ptr<Database> m_db;
     BBSetup m_setup;
+    UserStruct m_user;
+    RecordList<Room> m_rooms;
+    QHash<qint32, Room> m_roomByID;
+    QHash<qint32, RoomType> m_roomTypeByID;
+    QHash<QString, QString> m_preferences;
+    VatCodeList m_vatCodes;
+    QHash<qint16, VatCode> m_vatCodeByCode;
 };

@@ -4,6 +4,7 @@
 #include "app/DatabaseOpen.h"
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
+#include "app/frmLanguageSelect.h"
 #include "calendar/frmMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
@@ -57,8 +58,16 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     }
     g_instance = std::move(lock);
 
-    // 2. Language.
-    settleStartUpLanguage(readConfig(QStringLiteral("Language"), QStringLiteral("0")));
+    // 2. Language: "0" asks, anything else is the id to switch to silently.
+    {
+        const QString language = readConfig(QStringLiteral("Language"), QStringLiteral("0"));
+        frmLanguageSelect languageSelect;
+        initLanguages();
+        if (language == QLatin1String("0"))
+            languageSelect.ShowDialog(true);
+        else
+            languageSelect.LanguageINI(language);
+    }
 
     // 3. Splash.
     auto splash = std::make_unique<frmAbout>();

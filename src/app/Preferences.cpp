@@ -1,0 +1,91 @@
+#include "app/Preferences.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/dlgPreferences.h"
+#include "app/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+void deletePreference(Database& db, const QString& code)
+{
+    db.execute(QStringLiteral("delete from preference where prefcode = ?"), {code});
+}
+
+void insertPreference(Database& db, const QString& code, const QString& value)
+{
+    db.execute(QStringLiteral("insert into preference (prefcode, prefvalue) values (?, ?)"), {code, value});
+}
+
+void readPreferences(Database& db, dlgPreferences& dialog)
+{
+    for (Recordset rs = db.query(QStringLiteral("select prefcode, prefvalue from preference")); !rs.eof();
+         rs.moveNext()) {
+        const QString code = fieldText(rs, QStringLiteral("prefcode"));
+        const QString value = fieldText(rs, QStringLiteral("prefvalue"));
+        if (code == PrefCode::DefaultGuests) {
+            const int index = value.toInt() - 1;
+            if (index >= 0 && index < dialog.cboDefaultGuests->count())
+                dialog.cboDefaultGuests->setCurrentIndex(index);
+        } else if (code == PrefCode::PrintPayRef) {
+            dialog.ckPrintPayRef->setChecked(value == QLatin1String("1"));
+        }
+    }
+}
+
+void savePreferences(AppContext& main, dlgPreferences& dialog)
+{
+    Database& db = main.DB();
+    {
+        Transaction t(db);
+        deletePreference(db, PrefCode::DefaultGuests);
+        insertPreference(db, PrefCode::DefaultGuests, QString::number(dialog.cboDefaultGuests->currentIndex() + 1));
+        deletePreference(db, PrefCode::PrintPayRef);
+        if (dialog.ckPrintPayRef->isChecked())
+            insertPreference(db, PrefCode::PrintPayRef, QStringLiteral("1"));
+        t.commit();
+    }
+    main.loadPreferences();
+    Ui::msgBox(getString(1683, QStringLiteral("This information was saved successfully.")), MsgButtons::OK,
+               MsgIcon::Information, getString(1892, QStringLiteral("Save successful")));
+    dialog.accept();
+}
+
+} // namespace
+
+QString readPreference(Database& db, const QString& code)
+{
+    Recordset rs = db.query(QStringLiteral("select prefvalue from preference where prefcode = ?"), {code});
+    if (rs.eof())
+        return {};
+    if (fieldText(rs, QStringLiteral("prefvalue")).isEmpty())
+        return {};
+    return rs.getText(QStringLiteral("prefvalue"));
+}
+
+void writePreference(Database& db, const QString& code, const QString& value)
+{
+    Transaction t(db);
+    deletePreference(db, code);
+    insertPreference(db, code, value);
+    t.commit();
+}
+
+void Preferences::initialise(AppContext& main)
+{
+    dlgPreferences dialog;
+    dialog.cboDefaultGuests->addItem(getString(1889, QStringLiteral("1 Guest")));
+    dialog.cboDefaultGuests->addItem(getString(1890, QStringLiteral("2 Guests")));
+    dialog.cboDefaultGuests->setCurrentIndex(1);
+    readPreferences(main.DB(), dialog);
+    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog, [&main, &dialog] { savePreferences(main, dialog); });
+    QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    Ui::runModal(dialog);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class AppContext;
+class Database;
+
+// Preference codes kept in the database (table preference).
+namespace PrefCode {
+inline const QString DefaultGuests = QStringLiteral("DEFUSER");  // "1" or "2" adults
+inline const QString PrintPayRef = QStringLiteral("PAYREF");     // "1", or no row
+inline const QString CalendarOrientation = QStringLiteral("REPORT1");  // "P" or "L"
+} // namespace PrefCode
+
+// The value of code as stored; empty when there is no row or its value is
+// empty or blank.
+QString readPreference(Database& db, const QString& code);
+// Replaces the row of code by one holding value, in one transaction.
+void writePreference(Database& db, const QString& code, const QString& value);
+
+// The general preferences dialog, for administrators.
+class Preferences {
+public:
+    // Shows the dialog modally; OK stores both settings in one transaction and
+    // refreshes the context's preference cache.
+    void initialise(AppContext& main);
+};

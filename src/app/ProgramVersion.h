@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QVersionNumber>
+
+// The program's own version: major, minor and revision.
+QVersionNumber programVersion();

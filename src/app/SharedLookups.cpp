@@ -1,0 +1,144 @@
+#include "app/SharedLookups.h"
+
+#include "app/AppContext.h"
+#include "app/ChildPolicy.h"
+#include "app/MlStringModule.h"
+#include "app/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
+#include "rates/MealPlanCodes.h"
+#include "rates/RateCode.h"
+#include "records/FieldRange.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+ClientSearchRunner& clientSearchRunner()
+{
+    static ClientSearchRunner runner;
+    return runner;
+}
+
+void showNamed(QWidget& form, const char* name, bool visible)
+{
+    if (auto* w = form.findChild<QWidget*>(QLatin1String(name)))
+        w->setVisible(visible);
+}
+
+void captionNamed(QWidget& form, const char* name, const QString& text)
+{
+    if (auto* label = form.findChild<QLabel*>(QLatin1String(name)))
+        label->setText(text);
+}
+
+QString notFound(qint32 rateID)
+{
+    return QLatin1Char('(') + QString::number(rateID) + getString(2241, QStringLiteral(") not found."));
+}
+
+} // namespace
+
+void getFreeRooms(AppContext& main, QComboBox& combo, qint32 exceptRoomID, const QDate& firstNight,
+                  const QDate& lastNight)
+{
+    main.fillCache(firstNight, lastNight);
+    combo.clear();
+    for (const Room& room : main.Rooms()) {
+        if (room.BBRoomID == exceptRoomID)
+            continue;
+        bool free = true;
+        for (QDate night = firstNight; free && night <= lastNight; night = night.addDays(1))
+            free = !main.roomIsBooked(night, room.BBRoomID);
+        if (free)
+            combo.addItem(room.RoomName, room.BBRoomID);
+    }
+    combo.setCurrentIndex(-1);
+}
+
+void applyChildPolicy(AppContext& main, QWidget& form)
+{
+    ChildPolicy policy;
+    policy.fetchChildPolicy(main.DB());
+    if (policy.ChildAge1 < 1) {
+        showNamed(form, "lblChildren", false);
+        showNamed(form, "txtchild1", false);
+        showNamed(form, "lblChild1", false);
+    } else {
+        showNamed(form, "txtchild1", true);
+        showNamed(form, "lblChild1", true);
+        captionNamed(form, "lblChild1", policy.AgeCategory1);
+    }
+    if (policy.ChildAge2 < 1) {
+        showNamed(form, "txtChild2", false);
+        showNamed(form, "lblChild2", false);
+    } else {
+        showNamed(form, "txtChild2", true);
+        showNamed(form, "lblChild2", true);
+        captionNamed(form, "lblChild2", policy.AgeCategory2);
+    }
+}
+
+QString getClientName(Database& db, qint32 clientID)
+{
+    const Recordset rs = db.query(
+        QStringLiteral("select title, firstname, surname, company from client where bbclientid = ?"), {clientID});
+    if (!rs.eof())
+        return formatClientName(rs.getText(QStringLiteral("Title")), rs.getText(QStringLiteral("FirstName")),
+                                rs.getText(QStringLiteral("Surname")), rs.getText(QStringLiteral("Company")));
+    const QString key = QString::number(clientID);
+    Ui::msgBox(getString(2231, QStringLiteral("Could not find client (")) + key
+                   + getString(2232, QStringLiteral("). Please call Quorvel to see why this might happen.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(2233, QStringLiteral("Missing client information")));
+    return getString(2234, QStringLiteral("Unknown client - ID ")) + key;
+}
+
+QString rateDescription(Database& db, qint32 rateID)
+{
+    if (rateID == 0)
+        return getString(2215, QStringLiteral("Manual rates"));
+    RateCode rate;
+    if (!rate.fetch(db, rateID))
+        return notFound(rateID);
+    if (rate.Source == QLatin1String("R")) {
+        const Recordset rs = db.query(QStringLiteral("select rt.rtname, mp.bbmealplanid from rtmealplan mp "
+                                                     "join roomtype rt on rt.bbrtid = mp.bbrtid "
+                                                     "where mp.bbmealplanrc = ? limit 1"),
+                                      {rate.SourceID});
+        if (rs.eof())
+            return notFound(rateID);
+        return rs.getText(QStringLiteral("RTName")) + QStringLiteral(" - ")
+            + MealPlanCodes().getMealPlan(toInt16(rs, QStringLiteral("BBMealPlanID")));
+    }
+    const Recordset rs = rate.Source == QLatin1String("P")
+        ? db.query(QStringLiteral("select p.packagecode from package p join packagert pr "
+                                  "on pr.bbpackageid = p.bbpackageid where pr.bbprid = ? limit 1"),
+                   {rate.SourceID})
+        : db.query(QStringLiteral("select packagecode from package where bbpackageid = ? limit 1"),
+                   {rate.SourceID});
+    if (rs.eof())
+        return notFound(rateID);
+    return rs.getText(QStringLiteral("PackageCode"));
+}
+
+QString getClientExtra(Database& db, qint32 clientID, const QString& fieldType)
+{
+    const Recordset rs = db.query(
+        QStringLiteral("select fieldvalue from clientextra where bbclientid = ? and fieldtype = ? limit 1"),
+        {clientID, fieldType});
+    return rs.eof() ? QString() : fieldText(rs, QStringLiteral("FieldValue"));
+}
+
+qint32 selectClient(AppContext& main)
+{
+    if (!clientSearchRunner())
+        return -1;
+    return clientSearchRunner()(main);
+}
+
+void setClientSearchRunner(ClientSearchRunner runner)
+{
+    clientSearchRunner() = std::move(runner);
+}

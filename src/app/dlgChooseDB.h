@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+// The database chooser window; its logic is in ChooseDB.
+class dlgChooseDB : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgChooseDB(QWidget* parent = nullptr);
+
+    void setCaptions();
+
+    QListWidget* lstDB = nullptr;  // line k stands for database k + 1
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    LanguageSubscription ml_RuntimeSupport;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The general preferences window; its logic is in Preferences.
+class dlgPreferences : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgPreferences(QWidget* parent = nullptr);
+
+    void setCaptions();
+
+    QGroupBox* frmPreferences = nullptr;
+    QLabel* lblDefaultNoGuests = nullptr;
+    QComboBox* cboDefaultGuests = nullptr;
+    QLabel* lblPrintPayRef = nullptr;
+    QCheckBox* ckPrintPayRef = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    LanguageSubscription ml_RuntimeSupport;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class Recordset;
+
+// Where a rate comes from: Source "R" a room type and meal plan (SourceID a
+// rtmealplan key), "P" a package for one room type (a packagert key), "B" a
+// package as a whole (a package key). Read only; the setup download fills it.
+class RateCode {
+public:
+    qint32 BBRateID = 0;
+    QString Source;
+    qint32 SourceID = 0;
+
+    // False, members unchanged, when there is no such rate.
+    bool fetch(Database& db, qint32 bbRateID);
+    void fillFields(const Recordset& rs);
+};

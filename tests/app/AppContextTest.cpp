@@ -1,0 +1,92 @@
+#include "ContextFixture.h"
+
+#include "app/frmAbout.h"
+#include "platform/DbError.h"
+
+#include <QPushButton>
+
+namespace {
+
+using AppContextTest = ContextTest;
+
+TEST_F(AppContextTest, SetupValuesComeFromTheHeldRecord)
+{
+    struct Case {
+        double depositPct;
+        qint16 rounded;
+        QString vatNo;
+        bool isVat;
+    };
+    const Case cases[] = {
+        {12.5, 12, QStringLiteral(" "), true},
+        {13.5, 14, QString(), false},
+        {49.6, 50, QStringLiteral("4012345678"), true},
+    };
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("update bbsetup set depositpct = ?, vatno = ?"), {c.depositPct, c.vatNo});
+        EXPECT_EQ(main.DepositPct(), 50);  // not read until refreshed
+        main.bbSetup().DepositPct = 50;
+        main.refreshBBSetup();
+        EXPECT_EQ(main.DepositPct(), c.rounded);
+        EXPECT_EQ(main.isVat(), c.isVat);
+        main.bbSetup().DepositPct = 50;
+    }
+    EXPECT_EQ(main.BBID(), 10001);
+    EXPECT_EQ(main.BBPwd(), QStringLiteral("demo"));
+}
+
+TEST_F(AppContextTest, ANewConnectionStartsFromAnEmptySetup)
+{
+    main.setDB(folder.createDatabase(QStringLiteral("fresh.db")));
+    EXPECT_EQ(main.BBID(), 0);
+    EXPECT_EQ(main.BBPwd(), QString());
+    main.refreshBBSetup();
+    EXPECT_EQ(main.BBID(), 0);
+}
+
+TEST_F(AppContextTest, PreferencesAreHeldByExactCode)
+{
+    db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', ' 1 '), ('PAYREF', '  ')"));
+    main.loadPreferences();
+    EXPECT_EQ(main.getPreference(QStringLiteral("DEFUSER")), QStringLiteral("1"));
+    EXPECT_EQ(main.getPreference(QStringLiteral("defuser")), QString());
+    EXPECT_EQ(main.getPreference(QStringLiteral("PAYREF")), QString());
+    EXPECT_EQ(main.getPreference(QStringLiteral("REPORT1")), QString());
+}
+
+TEST_F(AppContextTest, RoomsRoomTypesAndVatCodes)
+{
+    main.loadRoomList();
+    main.loadRoomTypes();
+    main.loadVATCodes();
+    ASSERT_EQ(main.Rooms().size(), 4);
+    EXPECT_EQ(main.Rooms().at(0).RoomName, QStringLiteral("Room 1"));
+    EXPECT_EQ(main.RoomName(2), QStringLiteral("Room 2"));
+    EXPECT_EQ(main.RoomBBRTID(2), 2);
+    EXPECT_EQ(main.RoomName(99), QStringLiteral("<Unknown>"));
+    EXPECT_EQ(main.RoomBBRTID(99), 0);
+    EXPECT_EQ(main.RTName(2), QStringLiteral("Twin"));
+    EXPECT_EQ(main.RateScheme(2), QStringLiteral("1"));
+    EXPECT_EQ(main.MaxAdults(3), QStringLiteral("4"));
+    EXPECT_EQ(main.AppliesTo(1), QString());  // the column holds a pattern; the record does not carry it
+    EXPECT_EQ(main.RTName(99), QStringLiteral("<Unknown>"));
+
+    EXPECT_EQ(main.getDefaultVATCode(), 1);
+    ASSERT_EQ(main.getVATCodes().size(), 2);
+    EXPECT_EQ(main.getVATCodes().at(1).VatCode, 2);
+    EXPECT_DOUBLE_EQ(main.getVatCode(1).VATRate, 15);
+    EXPECT_THROW(main.getVatCode(3), DbError);
+}
+
+TEST(frmAbout, VersionLabelAndSplash)
+{
+    EXPECT_EQ(frmAbout::versionText(QVersionNumber(3, 1, 52)), QStringLiteral("Version  3.1.52"));
+    frmAbout splash;
+    splash.showAsSplash();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splash.isModal());
+    EXPECT_TRUE(splash.cmdOK->isHidden());
+    EXPECT_EQ(splash.windowTitle(), QStringLiteral("Quorvel - Online Booking Diary"));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "app/ChooseDB.h"
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "calendar/ChooseDatabase.h"
+#include "calendar/frmMain.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Selects line `row` (or none for -1) and presses OK.
+std::function<int(QDialog&)> pick(int row)
+{
+    return [row](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+        list->clearSelection();
+        if (row >= 0)
+            list->item(row)->setSelected(true);
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    };
+}
+
+TEST(ChooseDB, ListsTheNumberedDatabasesAndAnswersTheChoice)
+{
+    TestFolder folder;
+    folder.writeConfig({"Database=x.db", "Database1={One}a.db", "Database2={Two}b.db", "Database3={Three}c.db"});
+    struct Case {
+        std::function<int(QDialog&)> driver;
+        int answer;
+    };
+    const Case cases[] = {
+        {pick(2), 3},
+        {pick(1), 2},
+        {pick(-1), 2},  // OK without a selection
+        {[](QDialog& d) {
+             d.findChild<QListWidget*>(QStringLiteral("lstDB"))->item(0)->setSelected(true);
+             d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+             return d.result();
+         },
+         2},
+        {[](QDialog& d) {
+             auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+             list->clearSelection();
+             list->item(0)->setSelected(true);
+             emit list->itemDoubleClicked(list->item(0));
+             return d.result();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChooseDB"), [&c](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+            EXPECT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(2)->text(), QStringLiteral("Three"));
+            EXPECT_EQ(list->currentRow(), 1);
+            return c.driver(d);
+        });
+        ChooseDB chooser;
+        chooser.initialise(2);
+        EXPECT_EQ(chooser.DBNumber, c.answer);
+    }
+}
+
+TEST(ChooseDB, AGapEndsTheListAndNoEntryGivesAMessage)
+{
+    TestFolder folder;
+    folder.writeConfig({"Database1={One}a.db", "Database3={Three}c.db"});
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChooseDB"), [](QDialog& d) {
+            EXPECT_EQ(d.findChild<QListWidget*>(QStringLiteral("lstDB"))->count(), 1);
+            return pick(0)(d);
+        });
+        ChooseDB chooser;
+        chooser.initialise(0);
+        EXPECT_EQ(chooser.DBNumber, 1);
+    }
+    folder.writeConfig({"Database=x.db"});
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not find correct database entries."));
+    ChooseDB chooser;
+    chooser.initialise(0);
+    EXPECT_EQ(chooser.DBNumber, 0);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Incorrect qvconfig entries."));
+}
+
+TEST(ChooseDB, SetupMissingUntilLinked)
+{
+    TestFolder folder;
+    EXPECT_TRUE(setupMissing(*folder.createDatabase(QStringLiteral("new.db"))));
+    EXPECT_FALSE(setupMissing(*folder.createDemoDatabase(QStringLiteral("demo.db"))));
+}
+
+class SwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.createDemoDatabase(QStringLiteral("one.db"));
+        folder.createDemoDatabase(QStringLiteral("two.db"), 2);
+        folder.writeConfig({"Language=1033", "Database1={Beach Lodge}" + folder.file("one.db"),
+                            "Database2={Mountain Inn}" + folder.file("two.db")});
+        main.DBNumber = 1;
+        main.setDB(openDatabase(getDatabasePath(1)));
+        main.initialise();
+    }
+
+    TestFolder folder;
+    frmMain main;
+};
+
+TEST_F(SwitchTest, ChoosingTheOtherDatabaseSwitchesEverything)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectMessage(QStringLiteral("Database changed to Mountain Inn"));
+    chooseDatabase(main);
+    EXPECT_EQ(main.DBNumber, 2);
+    EXPECT_TRUE(main.DB().path().endsWith(QLatin1String("two.db")));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel - Mountain Inn"));
+    EXPECT_EQ(main.Rooms().size(), 2);
+    EXPECT_EQ(main.getUser().UserName, QStringLiteral("admin"));
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("New Database - Mountain Inn"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/DB2-1.db"))));
+}
+
+TEST_F(SwitchTest, TheOpenDatabaseOrACancelledLogInLeavesTheOldOneInPlace)
+{
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChooseDB"), pick(0));
+        chooseDatabase(main);
+    }
+    EXPECT_EQ(main.DBNumber, 1);
+
+    auto two = Database::open(folder.file(QStringLiteral("two.db")), QByteArray());
+    two->execute(QStringLiteral("insert into qvuser (userid, username, password, groupid) values (1, 'ann', 'x', 0)"));
+    two.reset();
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return d.result();
+    });
+    chooseDatabase(main);
+    EXPECT_EQ(main.DBNumber, 1);
+    EXPECT_TRUE(main.DB().path().endsWith(QLatin1String("one.db")));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel - Beach Lodge"));
+    EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from room")).toInt(), 4);
+}
+
+} // namespace

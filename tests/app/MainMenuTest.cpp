@@ -1,0 +1,64 @@
+#include "calendar/frmMain.h"
+#include "platform/Shell.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainMenu, ContextEntriesOpenTheirWindowsAndTheOptionsNeedAdmin)
+{
+    TestFolder folder;
+    frmMain main;
+    main.setDB(folder.createDemoDatabase());
+    main.DB().execute(QStringLiteral("insert into qvuser (userid, username, password, groupid) values (3, 'ann', 'pw', 0)"));
+    auto closeWith = [](const char* button) {
+        return [button](QDialog& d) {
+            d.findChild<QPushButton*>(QLatin1String(button))->click();
+            return d.result();
+        };
+    };
+
+    QList<QUrl> opened;
+    Shell::setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    main.m2Config->trigger();
+    Shell::setUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).toLocalFile(), folder.file(QStringLiteral("qvconfig.ini")));
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("frmAbout"), closeWith("cmdOK"));
+    main.m2About->trigger();
+
+    // Change User: ann logs in, and Options are then refused to her.
+    ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        list->setCurrentIndex(list->findData(3));
+        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    main.cmdChangeUser->click();
+    EXPECT_EQ(main.getUser().UserName, QStringLiteral("ann"));
+    EXPECT_EQ(main.lblUserName->text(), QStringLiteral("ann"));
+    ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
+    main.m2Options->trigger();
+
+    main.DB().execute(QStringLiteral("delete from qvuser"));
+    main.cmdChangeUser->click();
+    EXPECT_TRUE(main.cmdChangeUser->isHidden());
+    ui.expectModal(QStringLiteral("dlgPreferences"), closeWith("cmdCancel"));
+    main.m2Options->trigger();
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "app/OfficeProcs.h"
+#include "platform/Shell.h"
+#include "platform/SpreadsheetApp.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what would have been handed to the desktop, and answers as told.
+struct RecordedOpener {
+    explicit RecordedOpener(bool succeed)
+    {
+        Shell::setUrlOpener([this, succeed](const QUrl& url) {
+            urls << url;
+            return succeed;
+        });
+    }
+    ~RecordedOpener() { Shell::setUrlOpener(nullptr); }
+    QList<QUrl> urls;
+};
+
+TEST(OfficeProcs, ConfigFileOpensInTheDesktopEditorOrShowsItsItems)
+{
+    TestFolder folder;
+    folder.writeConfig({"Language=1033", "Database1={Lodge, East}\"c:\\data\\east.mdb\""});
+    {
+        RecordedOpener opener(true);
+        ScriptedUi ui;
+        viewConfigFile();
+        ASSERT_EQ(opener.urls.size(), 1);
+        EXPECT_EQ(opener.urls.at(0).toLocalFile(), folder.file(QStringLiteral("qvconfig.ini")));
+    }
+    RecordedOpener opener(false);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("[Param]\r\nLanguage=1033\r\nDatabase1={Lodge\r\nEast}\"c:\\data\\east.mdb\"\r\n"));
+    viewConfigFile();
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("qvConfig.ini"));
+    EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::Information);
+    EXPECT_EQ(configFileItems(folder.file(QStringLiteral("absent.ini"))), QStringList());
+}
+
+TEST(OfficeProcs, QuotedItemsLoseTheirQuotes)
+{
+    TestFolder folder;
+    folder.writeConfig({"\"a, b\" , c"});
+    EXPECT_EQ(configFileItems(folder.file(QStringLiteral("qvconfig.ini"))), QStringList({"[Param]", "a, b", "c"}));
+}
+
+TEST(OfficeProcs, FolderWithBlanksGoesWholeToTheFileManager)
+{
+    const QString folder = QStringLiteral("/tmp/My Invoices; rm -rf ~");
+    {
+        RecordedOpener opener(true);
+        ScriptedUi ui;
+        openInExplorer(folder);
+        ASSERT_EQ(opener.urls.size(), 1);
+        EXPECT_EQ(opener.urls.at(0).toLocalFile(), folder);
+    }
+    RecordedOpener opener(false);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not open Windows explorer."));
+    openInExplorer(folder);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Could not open Explorer"));
+}
+
+TEST(OfficeProcs, SpreadsheetProgramIsHiddenOrAbsent)
+{
+    struct FakeSheet : SpreadsheetApp {
+        bool visible = true;
+        void setVisible(bool v) override { visible = v; }
+        bool isVisible() const override { return visible; }
+    };
+    EXPECT_EQ(getExcelApp(), nullptr);
+    auto running = std::make_shared<FakeSheet>();
+    SpreadsheetApp::setProvider([running] { return running; });
+    EXPECT_EQ(getExcelApp(), running);
+    EXPECT_FALSE(running->visible);
+    SpreadsheetApp::setProvider([]() -> std::shared_ptr<SpreadsheetApp> { throw std::runtime_error("gone"); });
+    EXPECT_EQ(getExcelApp(), nullptr);
+    SpreadsheetApp::setProvider(nullptr);
+}
+
+} // namespace

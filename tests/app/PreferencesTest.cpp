@@ -1,0 +1,94 @@
+#include "ContextFixture.h"
+
+#include "app/Preferences.h"
+#include "support/ScriptedUi.h"
+
+#include <QDialog>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+using PreferencesTest = ContextTest;
+
+QStringList preferenceRows(Database& db)
+{
+    QStringList rows;
+    for (Recordset rs = db.query(QStringLiteral("select * from preference order by prefcode")); !rs.eof(); rs.moveNext())
+        rows << rs.getText(QStringLiteral("prefcode")) + QLatin1Char('=') + rs.getText(QStringLiteral("prefvalue"));
+    return rows;
+}
+
+// Opens the dialog, checks what it shows, sets the two controls and presses a button.
+void runDialog(AppContext& main, int shownGuests, bool shownTicked, int guests, bool ticked, const char* button)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgPreferences"), [=](QDialog& d) {
+        auto* combo = d.findChild<QComboBox*>(QStringLiteral("cboDefaultGuests"));
+        auto* check = d.findChild<QCheckBox*>(QStringLiteral("ckPrintPayRef"));
+        EXPECT_EQ(combo->currentText(), shownGuests == 1 ? QStringLiteral("1 Guest") : QStringLiteral("2 Guests"));
+        EXPECT_EQ(check->isChecked(), shownTicked);
+        combo->setCurrentIndex(guests - 1);
+        check->setChecked(ticked);
+        d.findChild<QPushButton*>(QLatin1String(button))->click();
+        return d.result();
+    });
+    if (QLatin1String(button) == QLatin1String("cmdOK"))
+        ui.expectMessage(QStringLiteral("This information was saved successfully."));
+    Preferences().initialise(main);
+}
+
+TEST_F(PreferencesTest, DialogRoundTripsThroughTheTableAndTheCache)
+{
+    runDialog(main, 2, false, 2, false, "cmdOK");
+    EXPECT_EQ(preferenceRows(db()), QStringList({"DEFUSER=2"}));
+    EXPECT_EQ(main.getPreference(QStringLiteral("DEFUSER")), QStringLiteral("2"));
+
+    runDialog(main, 2, false, 1, true, "cmdOK");
+    EXPECT_EQ(preferenceRows(db()), QStringList({"DEFUSER=1", "PAYREF=1"}));
+    EXPECT_EQ(main.getPreference(QStringLiteral("PAYREF")), QStringLiteral("1"));
+
+    runDialog(main, 1, true, 2, false, "cmdCancel");
+    EXPECT_EQ(preferenceRows(db()), QStringList({"DEFUSER=1", "PAYREF=1"}));
+
+    runDialog(main, 1, true, 1, false, "cmdOK");
+    EXPECT_EQ(preferenceRows(db()), QStringList({"DEFUSER=1"}));
+    EXPECT_EQ(main.getPreference(QStringLiteral("PAYREF")), QString());
+}
+
+TEST_F(PreferencesTest, SavingIsOneTransaction)
+{
+    int savepoints = 0;
+    int outside = 0;
+    int changes = 0;
+    Database& d = db();
+    d.setStatementHook([&](const QString& sql) {
+        if (sql.startsWith(QLatin1String("SAVEPOINT")))
+            ++savepoints;
+        if (sql.contains(QLatin1String(" preference"))
+            && (sql.startsWith(QLatin1String("delete")) || sql.startsWith(QLatin1String("insert")))) {
+            ++changes;
+            if (!d.inTransaction())
+                ++outside;
+        }
+    });
+    runDialog(main, 2, false, 1, true, "cmdOK");
+    d.setStatementHook(nullptr);
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(savepoints, 1);
+}
+
+TEST_F(PreferencesTest, ReadAndWriteOneCode)
+{
+    EXPECT_EQ(readPreference(db(), QStringLiteral("REPORT1")), QString());
+    writePreference(db(), QStringLiteral("REPORT1"), QStringLiteral("L"));
+    writePreference(db(), QStringLiteral("REPORT1"), QStringLiteral(" P "));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from preference")).toInt(), 1);
+    EXPECT_EQ(readPreference(db(), QStringLiteral("REPORT1")), QStringLiteral(" P "));
+    writePreference(db(), QStringLiteral("REPORT1"), QStringLiteral("   "));
+    EXPECT_EQ(readPreference(db(), QStringLiteral("REPORT1")), QString());
+}
+
+} // namespace
