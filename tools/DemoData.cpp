@@ -6,6 +6,8 @@
 #include "platform/DbKey.h"
 #include "platform/IniFile.h"
 #include "platform/Transaction.h"
+#include "records/QVGroup.h"
+#include "records/QVUser.h"
 #include "records/Schema.h"
 
 #include <QDir>
@@ -57,6 +59,32 @@ void writeReferenceTables(Database& db, const DemoOptions& o)
                               "(1, 'Dinner', 'Y', 180, 1), (2, 'Laundry', 'Y', 60, 1), (3, 'Wine', 'Y', 220, 1)"));
 }
 
+void writeUsers(Database& db)
+{
+    QVGroup desk;
+    desk.GroupID = 1;
+    desk.GroupName = QStringLiteral("Front desk");
+    desk.update(db);
+    QVGroup managers;
+    managers.GroupID = 2;
+    managers.GroupName = QStringLiteral("Managers");
+    managers.CancelBooking = managers.CancelRoom = managers.RunReports = true;
+    managers.ExtrasDelete = managers.PaymentsDelete = true;
+    managers.update(db);
+    QVUser reception;
+    reception.UserID = 1;
+    reception.UserName = QStringLiteral("Reception");
+    reception.Password = QStringLiteral("desk");
+    reception.GroupID = 1;
+    reception.update(db);
+    QVUser manager;
+    manager.UserID = 2;
+    manager.UserName = QStringLiteral("Manager");
+    manager.Password = QStringLiteral("manager");
+    manager.GroupID = 2;
+    manager.update(db);
+}
+
 } // namespace
 
 DemoCounts fillDemoDatabase(Database& db, const DemoOptions& o)
@@ -68,6 +96,8 @@ DemoCounts fillDemoDatabase(Database& db, const DemoOptions& o)
 
     Transaction t(db);
     writeReferenceTables(db, o);
+    if (o.users)
+        writeUsers(db);
 
     const int clientCount = std::max(20, o.rooms * o.years * 40);
     for (int c = 0; c < clientCount; ++c) {

@@ -9,6 +9,9 @@ struct DemoOptions {
     int years = 1;
     unsigned seed = 1;
     qint16 bbid = 10001;
+    // Desk users, so the program asks for a log-in: "Reception" (password
+    // "desk", no cancelling rights) and "Manager" (password "manager", every right).
+    bool users = false;
 };
 
 struct DemoCounts {

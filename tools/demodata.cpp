@@ -1,4 +1,4 @@
-// Makes a demo program folder: deskvel-demo --out DIR [--rooms N] [--years Y] [--seed S]
+// Makes a demo program folder: deskvel-demo --out DIR [--rooms N] [--years Y] [--seed S] [--no-users]
 #include "DemoData.h"
 
 #include "platform/DbError.h"
@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
     p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("8")});
     p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("1")});
     p.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("no-users"), QStringLiteral("No desk users: the program starts without a log-in.")});
     p.process(app);
     if (!p.isSet(QStringLiteral("out"))) {
         std::fprintf(stderr, "deskvel-demo: --out DIR is required\n");
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
     o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
     o.seed = p.value(QStringLiteral("seed")).toUInt();
+    o.users = !p.isSet(QStringLiteral("no-users"));
     try {
         const DemoCounts c = makeDemoFolder(p.value(QStringLiteral("out")), o);
         std::printf("%d rooms, %d clients, %d bookings, %d room nights\n", c.rooms, c.clients, c.bookings, c.nights);
