@@ -1,7 +1,9 @@
 #include "app/StartUp.h"
 #include "calendar/frmMain.h"
+#include "platform/DbError.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Ui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,7 +23,15 @@ int main(int argc, char* argv[])
     if (parser.isSet(home))
         ProgramFolder::set(parser.value(home));
 
-    std::unique_ptr<frmMain> main = startUp();
+    std::unique_ptr<frmMain> main;
+    try {
+        main = startUp();
+    } catch (const DbError& e) {
+        // A record that cannot be read during the start (say a damaged setup row):
+        // say what failed rather than abort without a word.
+        Ui::msgBox(e.message(), MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
+        return 1;
+    }
     if (!main)
         return 0;
     const int rc = QApplication::exec();

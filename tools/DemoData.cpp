@@ -3,8 +3,10 @@
 #include "app/FileNames.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/DbKey.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Transaction.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
@@ -118,13 +120,23 @@ DemoCounts fillDemoDatabase(Database& db, const DemoOptions& o)
             const int nights = pick(1, 6);
             const int client = pick(1, clientCount);
             const double rate = 600 + 250 * ((room - 1) % 3) + 50 * pick(0, 4);
+            const QDateTime booked(day.addDays(-pick(1, 60)), QTime(10, 0));
+            QString status = QString::fromLatin1(kStatuses[pick(0, 7)]);
+            // A provisional booking holds its rooms until noon the day before arrival;
+            // one whose hold has already run out would be a reminder at every timer tick.
+            QDateTime reservedUntil = DbDate::zero();
+            if (status == QLatin1String("P")) {
+                const QDateTime hold(day.addDays(-1), QTime(12, 0));
+                if (hold > Clock::now())
+                    reservedUntil = hold;
+                else
+                    status = QStringLiteral("C");
+            }
             db.execute(QStringLiteral("insert into booking (bookingid, bookingtype, bookingdate, fromdate, todate, "
                                       "status, madeby, deposit, bbratesheetid, source, notes, reserveduntil, "
                                       "currencycode, exchangerate) values (0, 'P', ?, ?, ?, ?, ?, ?, 1, 'Walk-in', "
                                       "'', ?, 'ZAR', 1)"),
-                       {QDateTime(day.addDays(-pick(1, 60)), QTime(10, 0)), day, day.addDays(nights),
-                        QString::fromLatin1(kStatuses[pick(0, 7)]), client, rate * nights / 2,
-                        QDateTime(day, QTime(12, 0))});
+                       {booked, day, day.addDays(nights), status, client, rate * nights / 2, reservedUntil});
             const qint64 booking = db.lastInsertId();
             db.execute(QStringLiteral("insert into guest (guestid, bbbookingid, bbroomid, bbclientid, noadults, "
                                       "bbrateid, reference, checkinout) values (0, ?, ?, ?, ?, ?, '', '')"),
@@ -146,6 +158,8 @@ DemoCounts makeDemoFolder(const QString& folder, const DemoOptions& options)
 {
     QDir().mkpath(folder);
     const QString dbPath = QDir(folder).absoluteFilePath(FileNames::defaultDatabase);
+    // The key is the one the program reads when started with --home folder.
+    ProgramFolder::set(folder);
     auto db = Schema::createDelivered(dbPath, DbKey::get());
     const DemoCounts counts = fillDemoDatabase(*db, options);
     const IniFile ini(QDir(folder).filePath(FileNames::configFile));

@@ -13,7 +13,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        Schema::createDelivered(QString::fromLocal8Bit(argv[1]), QByteArray());
+        // An installation with a database password makes its copy with that key.
+        Schema::createDelivered(QString::fromLocal8Bit(argv[1]), qgetenv("DESKVEL_DB_KEY"));
     } catch (const DbError& e) {
         std::fprintf(stderr, "deskvel-makedb: %s\n", e.what());
         return 1;

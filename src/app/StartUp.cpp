@@ -75,16 +75,20 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();
+    frmMain* raw = main.get();
+    // The lock and the clean-up go with the main window, however the start ends:
+    // a clean-up left behind would close a window that no longer exists.
+    QObject::connect(raw, &QObject::destroyed, [] {
+        Process::setCleanup(nullptr);
+        g_instance.reset();
+    });
     main->DBNumber = hasSecondDatabase() ? 1 : 0;
     if (main->DBNumber == 0)
         main->m2ChooseDB->setVisible(false);
 
     // 5. Open, hand to the context (which backs it up).
     main->setDB(openDatabase(getDatabasePath(main->DBNumber)));
-    frmMain* raw = main.get();
     Process::setCleanup([raw] { raw->closeDB(); });
-    // The lock goes with the main window; a start that ends here lets it go.
-    QObject::connect(raw, &QObject::destroyed, [] { g_instance.reset(); });
     auto abandon = [&]() -> std::unique_ptr<frmMain> {
         Process::setCleanup(nullptr);
         return nullptr;

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QMetaType>
 
-#include <sqlite3.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -129,6 +129,11 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     case QMetaType::UShort:
     case QMetaType::LongLong:
     case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         sqlite3_bind_int64(stmt, index, v.toLongLong());
         break;
     case QMetaType::Double:
@@ -287,12 +292,16 @@ void Database::backupTo(const QString& targetPath) const
     {
         auto target = openWith(temp, m_key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup* b = sqlite3_backup_init(target->m_db, "main", m_db, "main");
-        if (!b)
-            target->fail(QStringLiteral("backup"));
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE)
-            target->fail(QStringLiteral("backup"));
+        const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        if (b)
+            sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(target->m_db));
+            target.reset();
+            // No half-written copy is left beside the target.
+            QFile::remove(temp);
+            throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, msg));
+        }
     }
     QFile::remove(targetPath);
     if (!QFile::rename(temp, targetPath)) {

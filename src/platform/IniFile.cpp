@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +16,9 @@ QStringList readLines(const QString& path, bool* crlf)
     if (crlf)
         *crlf = bytes.contains("\r\n");
     QString text = QString::fromUtf8(bytes);
+    // An editor may have saved the file with a byte order mark before "[Param]".
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -65,6 +69,9 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     for (const QString& line : lines) {
         const QString name = sectionName(line);
         if (!name.isNull()) {
+            // Only the first section of that name counts, as write() edits it.
+            if (inSection)
+                break;
             inSection = name.compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
@@ -72,7 +79,11 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
         if (inSection && isKeyLine(line, key, &value))
             return unquote(value).left(MaxValueLength);
     }
-    return defaultValue.left(MaxValueLength);
+    // The profile functions drop trailing blanks of the default as well.
+    qsizetype end = defaultValue.size();
+    while (end > 0 && defaultValue[end - 1] == QLatin1Char(' '))
+        --end;
+    return defaultValue.left(std::min<qsizetype>(end, MaxValueLength));
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) const

@@ -4,8 +4,9 @@
 
 // Profile-string access to an INI file with the Windows rules the settings
 // file was written for: the file is read afresh on every call, section and key
-// names ignore letter case, a value comes back trimmed and cut to 254
-// characters, and a write keeps every other line of the file as it was.
+// names ignore letter case, only the first section of a name is seen, a value
+// comes back trimmed, unquoted and cut to 254 characters, and a write keeps
+// every other line of the file as it was.
 class IniFile {
 public:
     static constexpr int MaxValueLength = 254;

@@ -9,7 +9,8 @@ namespace Process {
 
 [[noreturn]] void end(int exitCode);
 
-// Run by end(), newest first. Returns nothing; one slot per owner is enough.
+// The one clean-up end() runs before leaving; a new one replaces the old and
+// nullptr clears it. Whoever sets it clears it before what it touches goes.
 void setCleanup(std::function<void()> cleanup);
 // Tests replace the final exit with a handler that throws, so end() can be observed.
 void setExitHandler(std::function<void(int)> handler);

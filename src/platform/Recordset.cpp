@@ -3,14 +3,18 @@
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
 
-#include <sqlite3.h>
+#include <sqlcipher/sqlite3.h>
 
 Recordset::Recordset(std::shared_ptr<sqlite3_stmt> stmt, QString sql)
     : m_stmt(std::move(stmt)), m_sql(std::move(sql))
 {
     const int n = sqlite3_column_count(m_stmt.get());
-    for (int i = 0; i < n; ++i)
-        m_columns.insert(QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i)).toLower(), i);
+    // A join can return two columns of one name; the first one answers to it.
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i)).toLower();
+        if (!m_columns.contains(name))
+            m_columns.insert(name, i);
+    }
     m_eof = false;
     moveNext();
 }
@@ -62,6 +66,8 @@ void Recordset::requireValue(int col) const
 
 QVariant Recordset::value(int col) const
 {
+    if (m_eof || col < 0 || col >= fieldCount())
+        throw DbError(QStringLiteral("No value %1 in the current row of (%2)").arg(col).arg(m_sql));
     sqlite3_stmt* s = m_stmt.get();
     switch (sqlite3_column_type(s, col)) {
     case SQLITE_INTEGER:

@@ -44,7 +44,7 @@ TEST(Backup, NumberedDatabaseNamesAndTemplates)
     folder.createDatabase(QStringLiteral("two.db"));
     folder.writeConfig({QStringLiteral("Database1={One}") + folder.file(QStringLiteral("one.db")),
                         QStringLiteral("Database2={Two}") + folder.file(QStringLiteral("two.db"))});
-    for (const char* name : {"proforma2.xlsx", "Confirmation2.docx", "proforma.xlsx"}) {
+    for (const char* name : {"proforma2.xlsx", "Confirmation2.docx", "proforma.xlsx", "creditnote2.xlsx"}) {
         QFile f(folder.file(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -99,8 +99,13 @@ TEST(OpenDatabase, UsesTheKeySetting)
         QFile key(folder.file(QStringLiteral("qvdbkey")));
         ASSERT_TRUE(key.open(QIODevice::WriteOnly));
         key.write("s3cret\n");
+        key.setPermissions(key.permissions() | QFileDevice::ReadOther);
     }
     EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
+    // Left readable by others, the key file is closed to them on first use.
+    EXPECT_EQ(QFile::permissions(folder.file(QStringLiteral("qvdbkey"))) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
 }
 
 } // namespace

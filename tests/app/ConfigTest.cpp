@@ -37,6 +37,33 @@ TEST(Config, NumberedDatabaseEntries)
     EXPECT_EQ(ui.messages()[0].icon, MsgIcon::Critical);
 }
 
+// Entries that are not "{name}path": the path is what follows the first "}"
+// (the whole value without one); a name needs a "{" and a "}" after the first place.
+TEST(Config, OddDatabaseEntries)
+{
+    struct Case {
+        const char* value;
+        const char* path;
+        const char* name;  // nullptr: no name, after the configuration message
+    } cases[] = {
+        {"}/d/x.db", "/d/x.db", nullptr},
+        {"{Open/d/x.db", "{Open/d/x.db", nullptr},
+        {"/d/x}.db", ".db", nullptr},
+        {"{A}b}c.db", "b}c.db", "A"},
+        {"{}/d/x.db", "/d/x.db", ""},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        folder.writeConfig({QStringLiteral("Database1=") + QString::fromUtf8(c.value)});
+        EXPECT_EQ(getDatabasePath(1), QString::fromUtf8(c.path)) << c.value;
+        ScriptedUi ui;
+        if (!c.name)
+            ui.expectMessage(QStringLiteral("Your configuration file does not look correct."));
+        EXPECT_EQ(getDatabaseName(1), QString::fromUtf8(c.name ? c.name : "")) << c.value;
+        EXPECT_TRUE(ui.done()) << c.value;
+    }
+}
+
 TEST(Config, EmptyDatabase1MeansOneDatabase)
 {
     TestFolder folder;

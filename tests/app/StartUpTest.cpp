@@ -1,6 +1,8 @@
 #include "app/StartUp.h"
 #include "calendar/frmMain.h"
 #include "platform/InstanceLock.h"
+#include "platform/Ui.h"
+#include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -67,8 +69,54 @@ TEST(StartUp, OfflineWithoutRoomsEnds)
     folder.writeConfig({QStringLiteral("Language=1033")});
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
+    Ui::setHourglass(true);
     EXPECT_EQ(startUp(kOptions), nullptr);
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("No rooms set up."));
+    EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::Critical);
+    EXPECT_FALSE(Ui::hourglass());
+}
+
+// The open failure ends the process at step 5 with nothing backed up, and
+// leaves nothing held: the next start in this process is not taken for a second copy.
+TEST(StartUp, DatabaseThatCannotBeOpenedEndsTheProcess)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("absent.db"));
+    folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Database=") + path});
+    {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Could not open database (") + path + QStringLiteral(")"));
+        EXPECT_THROW(startUp(kOptions), ProcessEnded);
+    }
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvbackup"))));
+
+    folder.createDemoDatabase(QStringLiteral("absent.db"));
+    ScriptedUi ui;
+    EXPECT_NE(startUp(kOptions), nullptr);
+}
+
+// Establishment ids below 10000 are not linked: the account link runs (and, as
+// built today, is cancelled), so the start ends before any download or log-in.
+TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
+{
+    struct Case {
+        int bbid;  // 0: no setup row at all
+        bool starts;
+    } cases[] = {{0, false}, {9999, false}, {10000, true}};
+    for (const Case& c : cases) {
+        TestFolder folder;
+        auto db = folder.createDemoDatabase();
+        if (c.bbid == 0)
+            db->execute(QStringLiteral("delete from bbsetup"));
+        else
+            db->execute(QStringLiteral("update bbsetup set bbid = ?"), {c.bbid});
+        db.reset();
+        folder.writeConfig({QStringLiteral("Language=1033")});
+        ScriptedUi ui;  // no message on the way out
+        EXPECT_EQ(startUp(kOptions) != nullptr, c.starts) << c.bbid;
+        // Backed up before the link was asked for.
+        EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db")))) << c.bbid;
+    }
 }
 
 } // namespace

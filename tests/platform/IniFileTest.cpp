@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"quotes_stripped", "[Param]\nServer=\"a b\"\n", "Server", "", "a b"},
         ReadCase{"other_section_ignored", "[Other]\nLanguage=1\n[Param]\n", "Language", "0", "0"},
         ReadCase{"first_of_two_wins", "[Param]\nLogLimit=1\nLogLimit=2\n", "LogLimit", "300", "1"},
+        ReadCase{"repeated_section_not_read", "[Param]\nA=1\n[Other]\n[Param]\nLanguage=1\n", "Language", "0", "0"},
+        ReadCase{"byte_order_mark_skipped", "\xEF\xBB\xBF[Param]\nLanguage=3082\n", "Language", "0", "3082"},
+        ReadCase{"default_loses_trailing_blanks", nullptr, "Proxy", "x  ", "x"},
         ReadCase{"comment_ignored", "[Param]\n;Language=1\n", "Language", "0", "0"},
         ReadCase{"crlf_file", "[Param]\r\nLanguage=3082\r\n", "Language", "0", "3082"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -68,4 +68,30 @@ TEST(Schema, DeletedKeysAreNeverHandedOutAgainButCanBeRestored)
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from client")).toInt(), 3);
 }
 
+// The demo diary is what the program is first tried on: every booking has its
+// rooms, one nightly rate per night per room, no room is booked twice a night,
+// and provisional bookings still hold their rooms.
+TEST(Schema, DemoDiaryIsConsistent)
+{
+    TestFolder folder;
+    auto db = folder.createDemoDatabase(QStringLiteral("demo.db"), 6);
+    ASSERT_GT(db->scalar(QStringLiteral("select count(*) from booking")).toInt(), 50);
+    const char* const faults[] = {
+        "select count(*) from booking b where not exists (select 1 from guest g where g.bbbookingid = b.bbbookingid)",
+        "select count(*) from booking where todate <= fromdate",
+        "select count(*) from guest g join booking b on b.bbbookingid = g.bbbookingid "
+        "where (select count(*) from dailyrate d where d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid) "
+        "!= cast(julianday(b.todate) - julianday(b.fromdate) as integer)",
+        "select count(*) from dailyrate d join booking b on b.bbbookingid = d.bbbookingid "
+        "where d.caldate < b.fromdate or d.caldate >= b.todate",
+        "select count(*) from (select caldate, bbroomid from dailyrate group by caldate, bbroomid having count(*) > 1)",
+        "select count(*) from guest g where not exists (select 1 from client c where c.bbclientid = g.bbclientid) "
+        "or not exists (select 1 from room r where r.bbroomid = g.bbroomid)",
+        "select count(*) from booking b where not exists (select 1 from client c where c.bbclientid = b.madeby)",
+        "select count(*) from booking where status = 'P' and reserveduntil <= '2024-01-15 10:00:00'",
+    };
+    for (const char* sql : faults)
+        EXPECT_EQ(db->scalar(QString::fromUtf8(sql)).toInt(), 0) << sql;
+}
+
 } // namespace
