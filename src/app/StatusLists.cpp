@@ -41,21 +41,17 @@ void loadStatuses(Database& db)
     for (qint16 position = 1; !rs.eof(); rs.moveNext(), ++position) {
         Status s;
         s.Status = rs.getText(QStringLiteral("status"));
-        if (t.index.contains(s.Status))
-            throw DbError(QStringLiteral("Duplicate status code: %1").arg(s.Status));
         s.Description =
             getString(toInt32(rs, QStringLiteral("languagecode")), rs.getText(QStringLiteral("Description")));
         s.Red = toInteger16(leadingNumber(rs.getText(QStringLiteral("Red"))));
         s.Green = toInteger16(leadingNumber(rs.getText(QStringLiteral("Green"))));
         s.Blue = toInteger16(leadingNumber(rs.getText(QStringLiteral("Blue"))));
+        // Appended first: a refused duplicate still shows in the lists; only its code stays unknown.
         t.list.push_back(s);
+        if (t.index.contains(s.Status))
+            throw DbError(QStringLiteral("Duplicate status code: %1").arg(s.Status));
         t.index.insert(s.Status, position);
     }
-}
-
-int statusCount()
-{
-    return static_cast<int>(statuses().list.size());
 }
 
 Status getStatus(const QString& code)

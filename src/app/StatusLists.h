@@ -12,10 +12,8 @@ class QComboBox;
 
 // Rebuilds the status list from the table; names in the current language.
 // A duplicate or Null code, or a Null colour part or name id, throws; the rows
-// read until then stay in the new list.
+// read until then stay in the new list (a duplicate among them, without its code).
 void loadStatuses(Database& db);
-// Number of statuses loaded.
-int statusCount();
 // The status of a code (exact letter case); throws std::out_of_range when unknown.
 Status getStatus(const QString& code);
 // Fills the combo box with the status names in order and selects code (none when unknown).

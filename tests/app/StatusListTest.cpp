@@ -94,10 +94,15 @@ TEST_F(StatusList, ColoursComeFromTheTableAtLoadTime)
 TEST_F(StatusList, DuplicateCodeFailsTheLoadAndKeepsTheRowsBeforeIt)
 {
     db->execute(QStringLiteral("insert into status (status, languagecode, Description, Red, Green, Blue, orderby) "
-                               "values ('P', 65002, 'Again', 0, 0, 0, 8)"));
+                               "values ('P', 65002, 'Again', 9, 9, 9, 8)"));
     EXPECT_THROW(loadStatuses(*db), DbError);
-    EXPECT_EQ(statusCount(), 7); // the seven read before the second P
-    EXPECT_EQ(getStatus(QStringLiteral("P")).Description, QStringLiteral("Provisional"));
+    // The second P is listed, but its code still finds the first one.
+    QComboBox combo;
+    fillStatusList(&combo, QStringLiteral("P"));
+    EXPECT_EQ(combo.count(), 8);
+    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_EQ(getStatus(QStringLiteral("P")).Red, 255);
+    EXPECT_EQ(getStatusCodeAt(7), QStringLiteral("P"));
 }
 
 TEST_F(StatusList, ClientTypes)
