@@ -1,6 +1,5 @@
 #include "calendar/NewBookingsNotice.h"
 
-#include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/qvLib.h"
 #include "calendar/dlgNewBooking.h"
@@ -16,9 +15,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-void NewBookingsNotice::showNewBookings(AppContext& app)
+void NewBookingsNotice::showNewBookings(Database& db)
 {
-    Database& db = app.DB();
     QList<qint32> keys;
     bool more = false;
     // Reading stops at the first row past the limit: it only tells that more wait.

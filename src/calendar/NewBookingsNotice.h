@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 
-class AppContext;
 class Database;
 
 // Tells the desk which bookings a synchronisation brought in: the bookings
@@ -15,7 +14,7 @@ public:
     static constexpr int MaxListed = 20;
 
     // Shows the notice modally when bookings wait; nothing otherwise.
-    static void showNewBookings(AppContext& app);
+    static void showNewBookings(Database& db);
     // The notice text for those bookings, in that order, lines ended by CR LF.
     // A booking or booker that has gone is left out.
     static QString describeNewBookings(Database& db, const QList<qint32>& bookingKeys);

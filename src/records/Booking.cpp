@@ -49,25 +49,29 @@ bool Booking::fetch(Database& db, qint32 key)
 
 void Booking::fillFields(const Recordset& rs)
 {
-    BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
-    BookingID = toInt32(rs, QStringLiteral("BookingID"));
-    BookingType = rs.getText(QStringLiteral("BookingType"));
-    BookingDate = rs.getDate(QStringLiteral("BookingDate"));
-    FromDate = rs.getDate(QStringLiteral("FromDate"));
-    ToDate = rs.getDate(QStringLiteral("ToDate"));
-    Status = rs.getText(QStringLiteral("Status"));
-    MadeBy = toInt32(rs, QStringLiteral("MadeBy"));
-    Deposit = rs.getDouble(QStringLiteral("Deposit"));
-    BBRateSheetID = toInt32(rs, QStringLiteral("BBRateSheetID"));
-    BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
-    AgentComm = rs.getDouble(QStringLiteral("AgentComm"));
+    // Read into a copy first, so a failing column leaves the record as it was.
+    Booking b;
+    b.BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
+    b.BookingID = toInt32(rs, QStringLiteral("BookingID"));
+    b.BookingType = rs.getText(QStringLiteral("BookingType"));
+    b.BookingDate = rs.getDate(QStringLiteral("BookingDate"));
+    b.FromDate = rs.getDate(QStringLiteral("FromDate"));
+    b.ToDate = rs.getDate(QStringLiteral("ToDate"));
+    b.Status = rs.getText(QStringLiteral("Status"));
+    b.MadeBy = toInt32(rs, QStringLiteral("MadeBy"));
+    b.Deposit = rs.getDouble(QStringLiteral("Deposit"));
+    b.BBRateSheetID = toInt32(rs, QStringLiteral("BBRateSheetID"));
+    b.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    b.AgentComm = rs.getDouble(QStringLiteral("AgentComm"));
     // Most bookings have no external reference; the service leaves it null.
-    ExtBookingID = rs.isNull(QStringLiteral("ExtBookingID")) ? QString() : rs.getText(QStringLiteral("ExtBookingID"));
-    Source = rs.getText(QStringLiteral("Source"));
-    Notes = rs.getText(QStringLiteral("Notes"));
-    ReservedUntil = rs.getDate(QStringLiteral("ReservedUntil"));
-    CurrencyCode = rs.getText(QStringLiteral("CurrencyCode"));
-    ExchangeRate = rs.getDouble(QStringLiteral("ExchangeRate"));
+    b.ExtBookingID =
+        rs.isNull(QStringLiteral("ExtBookingID")) ? QString() : rs.getText(QStringLiteral("ExtBookingID"));
+    b.Source = rs.getText(QStringLiteral("Source"));
+    b.Notes = rs.getText(QStringLiteral("Notes"));
+    b.ReservedUntil = rs.getDate(QStringLiteral("ReservedUntil"));
+    b.CurrencyCode = rs.getText(QStringLiteral("CurrencyCode"));
+    b.ExchangeRate = rs.getDouble(QStringLiteral("ExchangeRate"));
+    *this = b;
 }
 
 void Booking::remove(Database& db, qint32 key)

@@ -38,11 +38,14 @@ bool ClientExtra::fetch(Database& db, qint32 key)
 
 void ClientExtra::fillFields(const Recordset& rs)
 {
-    BBClientExtraID = toInt32(rs, QStringLiteral("BBClientExtraID"));
-    ClientExtraID = toInt32(rs, QStringLiteral("ClientExtraID"));
-    BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
-    FieldType = rs.getText(QStringLiteral("FieldType"));
-    FieldValue = rs.getText(QStringLiteral("FieldValue"));
+    // Read into a copy first, so a failing column leaves the record as it was.
+    ClientExtra e;
+    e.BBClientExtraID = toInt32(rs, QStringLiteral("BBClientExtraID"));
+    e.ClientExtraID = toInt32(rs, QStringLiteral("ClientExtraID"));
+    e.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
+    e.FieldType = rs.getText(QStringLiteral("FieldType"));
+    e.FieldValue = rs.getText(QStringLiteral("FieldValue"));
+    *this = e;
 }
 
 void ClientExtra::remove(Database& db, qint32 key)

@@ -1,20 +1,11 @@
 #include "records/DailyRate.h"
 
+#include "app/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
 #include "records/FieldRange.h"
-
-namespace {
-
-// Comparisons are by calendar day: the time of the argument is dropped.
-QDateTime dayOf(const QDateTime& date)
-{
-    return QDateTime(date.date(), QTime(0, 0));
-}
-
-} // namespace
 
 DailyRate::DailyRate() : CalDate(DbDate::zero()) {}
 
@@ -54,16 +45,17 @@ void DailyRate::changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, q
                {newRoomKey, bookingKey, oldRoomKey});
 }
 
+// Both compare by calendar day: the time of the argument is dropped.
 void DailyRate::deleteBeforeDate(Database& db, qint32 bookingKey, const QDateTime& date)
 {
     db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and caldate < ?"),
-               {bookingKey, dayOf(date)});
+               {bookingKey, sqlDate(date)});
 }
 
 void DailyRate::deleteAfterDate(Database& db, qint32 bookingKey, const QDateTime& date)
 {
     db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and caldate >= ?"),
-               {bookingKey, dayOf(date)});
+               {bookingKey, sqlDate(date)});
 }
 
 void DailyRate::changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBookingKey, qint32 roomKey)

@@ -40,19 +40,22 @@ bool Guest::fetch(Database& db, qint32 key)
 
 void Guest::fillFields(const Recordset& rs)
 {
-    BBGuestID = toInt32(rs, QStringLiteral("BBGuestID"));
-    GuestID = toInt32(rs, QStringLiteral("GuestID"));
-    BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
-    BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
-    BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
-    NoAdults = toInt16(rs, QStringLiteral("NoAdults"));
-    Child1 = toInt16(rs, QStringLiteral("Child1"));
-    Child2 = toInt16(rs, QStringLiteral("Child2"));
-    BBRateID = toInt32(rs, QStringLiteral("BBRateID"));
-    BBClient2ID = toInt32(rs, QStringLiteral("BBClient2ID"));
-    BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
-    Reference = rs.getText(QStringLiteral("Reference"));
-    CheckInOut = rs.getText(QStringLiteral("CheckInOut"));
+    // Read into a copy first, so a failing column leaves the record as it was.
+    Guest g;
+    g.BBGuestID = toInt32(rs, QStringLiteral("BBGuestID"));
+    g.GuestID = toInt32(rs, QStringLiteral("GuestID"));
+    g.BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
+    g.BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
+    g.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
+    g.NoAdults = toInt16(rs, QStringLiteral("NoAdults"));
+    g.Child1 = toInt16(rs, QStringLiteral("Child1"));
+    g.Child2 = toInt16(rs, QStringLiteral("Child2"));
+    g.BBRateID = toInt32(rs, QStringLiteral("BBRateID"));
+    g.BBClient2ID = toInt32(rs, QStringLiteral("BBClient2ID"));
+    g.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    g.Reference = rs.getText(QStringLiteral("Reference"));
+    g.CheckInOut = rs.getText(QStringLiteral("CheckInOut"));
+    *this = g;
 }
 
 void Guest::remove(Database& db, qint32 key)

@@ -1,9 +1,8 @@
 #include "records/VatCode.h"
 
+#include "app/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
-
-#include <cmath>
 
 QString VatCode::getDescription(qint16 code)
 {
@@ -42,6 +41,5 @@ VatCodeList VatCode::fetchAll(Database& db)
 double VatCode::calculateVAT(double amount) const
 {
     const double share = VATRate / (VATRate + 100);
-    // nearbyint under the default rounding mode sends halves to the even neighbour.
-    return std::nearbyint(share * amount * 100) / 100;
+    return roundAmount(share * amount);
 }

@@ -45,23 +45,26 @@ bool client::fetch(Database& db, qint32 key)
 
 void client::fillFields(const Recordset& rs)
 {
-    BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
-    ClientID = toInt32(rs, QStringLiteral("ClientID"));
-    DateCreated = rs.getDate(QStringLiteral("DateCreated"));
-    CreatedOn = rs.getText(QStringLiteral("CreatedOn"));
-    ClientType = rs.getText(QStringLiteral("ClientType"));
-    Title = rs.getText(QStringLiteral("Title"));
-    FirstName = rs.getText(QStringLiteral("FirstName"));
-    Surname = rs.getText(QStringLiteral("Surname"));
-    Company = rs.getText(QStringLiteral("Company"));
-    PhoneNo = rs.getText(QStringLiteral("PhoneNo"));
-    Email = rs.getText(QStringLiteral("Email"));
-    Notes = rs.getText(QStringLiteral("Notes"));
-    BBRateSheetID = toInt16(rs, QStringLiteral("BBRateSheetID"));
-    Add1 = rs.getText(QStringLiteral("Add1"));
-    Add2 = rs.getText(QStringLiteral("Add2"));
-    VatNo = rs.getText(QStringLiteral("VatNo"));
-    Active = rs.getText(QStringLiteral("Active"));
+    // Read into a copy first, so a failing column leaves the record as it was.
+    client c;
+    c.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
+    c.ClientID = toInt32(rs, QStringLiteral("ClientID"));
+    c.DateCreated = rs.getDate(QStringLiteral("DateCreated"));
+    c.CreatedOn = rs.getText(QStringLiteral("CreatedOn"));
+    c.ClientType = rs.getText(QStringLiteral("ClientType"));
+    c.Title = rs.getText(QStringLiteral("Title"));
+    c.FirstName = rs.getText(QStringLiteral("FirstName"));
+    c.Surname = rs.getText(QStringLiteral("Surname"));
+    c.Company = rs.getText(QStringLiteral("Company"));
+    c.PhoneNo = rs.getText(QStringLiteral("PhoneNo"));
+    c.Email = rs.getText(QStringLiteral("Email"));
+    c.Notes = rs.getText(QStringLiteral("Notes"));
+    c.BBRateSheetID = toInt16(rs, QStringLiteral("BBRateSheetID"));
+    c.Add1 = rs.getText(QStringLiteral("Add1"));
+    c.Add2 = rs.getText(QStringLiteral("Add2"));
+    c.VatNo = rs.getText(QStringLiteral("VatNo"));
+    c.Active = rs.getText(QStringLiteral("Active"));
+    *this = c;
 }
 
 QString client::FullName() const

@@ -1,6 +1,5 @@
 #include "calendar/NewBookingsNotice.h"
 
-#include "app/AppContext.h"
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "calendar/dlgNewBooking.h"
@@ -25,15 +24,14 @@ protected:
     NewBookingsNoticeTest()
     {
         changeLanguage(1033, QString());
-        folder.writeConfig({QStringLiteral("NoBackup=Y")});
-        app.setDB(folder.createDatabase());
+        database = folder.createDatabase();
         db().execute(QStringLiteral("insert into room (bbroomid, roomname) values (1, 'Blue'), (2, 'Green'), (3, 'Red')"));
         addClient(QStringLiteral("Ann"), QStringLiteral("Lee"), QString());
         addClient(QString(), QString(), QStringLiteral("Acme"));
     }
     ~NewBookingsNoticeTest() override { changeLanguage(1033, QString()); }
 
-    Database& db() { return app.DB(); }
+    Database& db() { return *database; }
 
     void addClient(const QString& first, const QString& surname, const QString& company)
     {
@@ -71,12 +69,12 @@ protected:
             d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
             return d.result();
         });
-        NewBookingsNotice::showNewBookings(app);
+        NewBookingsNotice::showNewBookings(db());
         return seen;
     }
 
     TestFolder folder;
-    AppContext app;
+    std::unique_ptr<Database> database;
 };
 
 TEST_F(NewBookingsNoticeTest, DescribesBookerArrivalAndRoomsAndSkipsVanishedBookings)
@@ -94,7 +92,7 @@ TEST_F(NewBookingsNoticeTest, NothingWaitingShowsNothing)
 {
     addBooking(1, 5, {1}, false);
     ScriptedUi ui;  // any dialog would fail the test
-    NewBookingsNotice::showNewBookings(app);
+    NewBookingsNotice::showNewBookings(db());
 }
 
 TEST_F(NewBookingsNoticeTest, ListsAtMostTwentyAndSaysWhenMoreWait)
@@ -144,7 +142,7 @@ TEST_F(NewBookingsNoticeTest, CaptionsAndLabelsFollowTheLanguageAndEscCloses)
         EXPECT_FALSE(d.isVisible());
         return d.result();
     });
-    NewBookingsNotice::showNewBookings(app);
+    NewBookingsNotice::showNewBookings(db());
 }
 
 } // namespace

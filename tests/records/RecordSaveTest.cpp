@@ -1,6 +1,7 @@
 #include "EveryColumn.h"
 #include "RecordTraits.h"
 
+#include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "records/DbLog.h"
 #include "support/TestFolder.h"
@@ -10,18 +11,6 @@
 namespace {
 
 using namespace traits;
-
-// The journal in upload order, one "type table key" line per row.
-QStringList journal(Database& db)
-{
-    QStringList rows;
-    for (Recordset rs = db.query(QStringLiteral("select logtype, tablename, bbtableid from dblog order by logid"));
-         !rs.eof(); rs.moveNext())
-        rows << QStringLiteral("%1 %2 %3")
-                    .arg(rs.getText(QStringLiteral("logtype")), rs.getText(QStringLiteral("tablename")))
-                    .arg(rs.getInt(QStringLiteral("bbtableid")));
-    return rows;
-}
 
 template <typename T>
 class RecordSave : public ::testing::Test {
@@ -35,6 +24,20 @@ protected:
     QString line(const char* type, qint32 key) const
     {
         return QStringLiteral("%1 %2 %3").arg(QLatin1String(type), table()).arg(key);
+    }
+
+    // The journal in upload order, one "type table key" line per row; every
+    // row must carry the time it was written.
+    QStringList journal()
+    {
+        QStringList rows;
+        for (Recordset rs = db->query(QStringLiteral("select * from dblog order by logid")); !rs.eof(); rs.moveNext()) {
+            EXPECT_EQ(rs.getDate(QStringLiteral("logdate")), Clock::now());
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(rs.getText(QStringLiteral("logtype")), rs.getText(QStringLiteral("tablename")))
+                        .arg(rs.getInt(QStringLiteral("bbtableid")));
+        }
+        return rows;
     }
 
     int rowCount()
@@ -72,8 +75,10 @@ protected:
     std::unique_ptr<Database> db;
 };
 
-using AllRecords = ::testing::Types<BookingT, GuestT, ClientT, ClientExtraT>;
-TYPED_TEST_SUITE(RecordSave, AllRecords);
+// Every journaled class saved by the record save rule.
+using SavedRecords = ::testing::Types<BookingT, GuestT, ClientT, ClientExtraT, ExtraT, AccountT, PaymentT,
+                                      InvoiceItemT, ClientTranT>;
+TYPED_TEST_SUITE(RecordSave, SavedRecords);
 
 TYPED_TEST(RecordSave, FirstSaveInsertsWithANewKeyAndJournalsIt)
 {
@@ -82,32 +87,35 @@ TYPED_TEST(RecordSave, FirstSaveInsertsWithANewKeyAndJournalsIt)
     EXPECT_EQ(TypeParam::key(r), 2);
     EXPECT_EQ(this->rowCount(), 2);
     this->expectStored(r);
-    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", 1), this->line("U", 2)}));
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", 1), this->line("U", 2)}));
 }
 
-TYPED_TEST(RecordSave, SecondSaveEditsInPlaceAndKeepsOneJournalRow)
+TYPED_TEST(RecordSave, SecondSaveEditsInPlaceAndMovesItsJournalRowToTheEnd)
 {
     auto r = this->saved(1);
+    const auto other = this->saved(3);
     const qint32 key = TypeParam::key(r);
     TypeParam::fill(r, 2);
     r.update(*this->db);
     EXPECT_EQ(TypeParam::key(r), key);
-    EXPECT_EQ(this->rowCount(), 1);
+    EXPECT_EQ(this->rowCount(), 2);
     this->expectStored(r);
-    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", key)}));
+    this->expectStored(other);
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", 2), this->line("U", key)}));
 }
 
 TYPED_TEST(RecordSave, SaveAfterTheRowVanishedRecreatesItUnderItsKey)
 {
     auto r = this->saved(1);
-    this->saved(2);
+    const auto other = this->saved(2);
     this->db->execute(QStringLiteral("delete from %1 where %2 = 1").arg(this->table(), QLatin1String(TypeParam::keyColumn)));
     TypeParam::fill(r, 3);
     r.update(*this->db);
     EXPECT_EQ(TypeParam::key(r), 1);
     EXPECT_EQ(this->rowCount(), 2);
     this->expectStored(r);
-    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", 2), this->line("U", 1)}));
+    this->expectStored(other);
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", 2), this->line("U", 1)}));
 }
 
 TYPED_TEST(RecordSave, FetchOfAMissingKeyAnswersNoAndChangesNothing)
@@ -137,24 +145,15 @@ TYPED_TEST(RecordSave, AFailedJournalWriteLeavesNeitherRowNorJournal)
     this->db->setStatementHook({});
     EXPECT_EQ(this->rowCount(), 1);
     this->expectStored(kept);
-    EXPECT_TRUE(journal(*this->db).isEmpty());
+    EXPECT_TRUE(this->journal().isEmpty());
 }
 
-TYPED_TEST(RecordSave, ANullColumnFailsTheRead)
-{
-    this->saved(1);
-    // Read without a key condition, so that the key column itself is tried too.
-    const QString sql = QStringLiteral("select * from %1").arg(this->table());
-    expectEveryColumnRequired(*this->db, this->table(),
-                              [&](Database& db) { typename TypeParam::Record().fillFields(db.query(sql)); },
-                              TypeParam::mayBeNull());
-}
-
-// Clients are retired, never deleted, so only these classes delete rows.
+// Only these classes delete rows one by one: clients are retired, and the
+// account tables keep their rows.
 template <typename T>
 class RecordDelete : public RecordSave<T> {};
 
-using DeletableRecords = ::testing::Types<BookingT, GuestT, ClientExtraT>;
+using DeletableRecords = ::testing::Types<BookingT, GuestT, ClientExtraT, ExtraT>;
 TYPED_TEST_SUITE(RecordDelete, DeletableRecords);
 
 TYPED_TEST(RecordDelete, DeleteRemovesTheRowAndJournalsD)
@@ -185,8 +184,16 @@ TYPED_TEST(RecordDelete, DeleteRemovesTheRowAndJournalsD)
         typename TypeParam::Record gone;
         EXPECT_FALSE(gone.fetch(*this->db, key));
         this->expectStored(other);
-        EXPECT_EQ(journal(*this->db), QStringList({this->line("D", key)}));
+        EXPECT_EQ(this->journal(), QStringList({this->line("D", key)}));
     }
+}
+
+TYPED_TEST(RecordDelete, DeleteOfAKeyWithoutARowStillJournalsD)
+{
+    this->saved(1);
+    TypeParam::remove(*this->db, 999);
+    EXPECT_EQ(this->rowCount(), 1);
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", 1), this->line("D", 999)}));
 }
 
 TYPED_TEST(RecordDelete, AFailedJournalWriteKeepsTheRow)
@@ -196,7 +203,70 @@ TYPED_TEST(RecordDelete, AFailedJournalWriteKeepsTheRow)
     EXPECT_THROW(TypeParam::remove(*this->db, TypeParam::key(r)), DbError);
     this->db->setStatementHook({});
     this->expectStored(r);
-    EXPECT_EQ(journal(*this->db), QStringList({this->line("U", TypeParam::key(r))}));
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", TypeParam::key(r))}));
+}
+
+template <typename T>
+class IssuedDocument : public RecordSave<T> {};
+using IssuedDocuments = ::testing::Types<InvoiceT, CreditNoteT>;
+TYPED_TEST_SUITE(IssuedDocument, IssuedDocuments);
+
+TYPED_TEST(IssuedDocument, EverySaveInsertsANewRowAndFetchReadsTheFirstByNumber)
+{
+    using Record = typename TypeParam::Record;
+    auto r = this->saved(1);
+    const qint32 first = TypeParam::key(r);
+    const Record issued = r;
+    const qint32 number = TypeParam::number(r);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", first)}));
+
+    // The same number again, other values: still a new row, the first one untouched.
+    TypeParam::fill(r, 2);
+    TypeParam::number(r) = number;
+    r.update(*this->db);
+    const qint32 second = TypeParam::key(r);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(this->rowCount(), 2);
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", first), this->line("U", second)}));
+
+    Record read;
+    ASSERT_TRUE(read.fetch(*this->db, number));
+    EXPECT_EQ(shown(TypeParam::members(read)), shown(TypeParam::members(issued)));
+
+    Record untouched;
+    TypeParam::fill(untouched, 5);
+    const QStringList before = shown(TypeParam::members(untouched));
+    EXPECT_FALSE(untouched.fetch(*this->db, 4242));
+    EXPECT_EQ(shown(TypeParam::members(untouched)), before);
+}
+
+template <typename T>
+class RecordRead : public RecordSave<T> {};
+using AllRecords = ::testing::Types<BookingT, GuestT, ClientT, ClientExtraT, ExtraT, AccountT, PaymentT,
+                                    InvoiceItemT, ClientTranT, InvoiceT, CreditNoteT>;
+TYPED_TEST_SUITE(RecordRead, AllRecords);
+
+TYPED_TEST(RecordRead, ANullColumnFailsTheReadAndLeavesTheFields)
+{
+    using Record = typename TypeParam::Record;
+    this->saved(1);
+    // Read without a key condition, so that the key column itself is tried too.
+    const QString sql = QStringLiteral("select * from %1").arg(this->table());
+    expectEveryColumnRequired(
+        *this->db, this->table(),
+        [&](Database& db) {
+            Record read;
+            TypeParam::fill(read, 4);
+            const QStringList before = shown(TypeParam::members(read));
+            try {
+                read.fillFields(db.query(sql));
+            } catch (...) {
+                EXPECT_EQ(shown(TypeParam::members(read)), before);
+                throw;
+            }
+        },
+        TypeParam::mayBeNull());
 }
 
 } // namespace

@@ -369,6 +369,7 @@ TEST(ReferenceRecords, VatCodesAndTheVatInAnAmount)
     } sums[] = {
         {14, 114, 14}, {15, 100, 13.04}, {15, 115, 15}, {15, -115, -15}, {0, 250, 0},
         {100, 0.01, 0}, {100, 0.03, 0.02},  // half a cent goes to the even cent
+        {100, 2.03, 1.02},                  // 1.015 as written, though the double lies just below it
     };
     for (const auto& s : sums) {
         VatCode v;
