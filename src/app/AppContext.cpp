@@ -149,8 +149,11 @@ void AppContext::fillCache(const QDate&, const QDate&)
 
 bool AppContext::roomIsBooked(const QDate& night, qint32 roomID)
 {
+    // By calendar day, as the calendar shows a leg: from the arrival day up to
+    // the day before departure, whatever time of day the dates carry.
+    const QString nextDay = sqlDate(night.addDays(1));
     return !m_db->query(QStringLiteral("select 1 from booking b join guest g on g.bbbookingid = b.bbbookingid "
-                                       "where g.bbroomid = ? and b.fromdate <= ? and b.todate > ? limit 1"),
-                        {roomID, night, night})
+                                       "where g.bbroomid = ? and b.fromdate < ? and b.todate >= ? limit 1"),
+                        {roomID, nextDay, nextDay})
                 .eof();
 }

@@ -83,7 +83,7 @@ public:
 
     // The calendar cache of the main window answers these from memory. On its
     // own the context asks the database: a room is booked on a night when a
-    // booking of it starts on or before that night and ends after it.
+    // booking of it arrives on or before that day and leaves on a later day.
     virtual void fillCache(const QDate& fromDate, const QDate& toDate);
     virtual bool roomIsBooked(const QDate& night, qint32 roomID);
 

@@ -29,6 +29,8 @@ dlgPassword::dlgPassword(QWidget* parent)
     txtPassword = new QLineEdit(frmPassword);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    // An asterisk for every typed character, whatever the desktop style masks with.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     cmdOK = new QPushButton(this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

@@ -23,7 +23,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Quorvel"));
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("m1File"));
-    m2ChooseDB = file->addAction(QStringLiteral("Choose &Database"));
+    m2ChooseDB = file->addAction(QStringLiteral("&Choose Database"));
     m2ChooseDB->setObjectName(QStringLiteral("m2ChooseDB"));
     m2Language = file->addAction(QStringLiteral("Choose &Language"));
     m2Language->setObjectName(QStringLiteral("m2Language"));

@@ -40,8 +40,10 @@ TEST_F(AppContextTest, ANewConnectionStartsFromAnEmptySetup)
     main.setDB(folder.createDatabase(QStringLiteral("fresh.db")));
     EXPECT_EQ(main.BBID(), 0);
     EXPECT_EQ(main.BBPwd(), QString());
+    // Refreshing from an empty table keeps what the record holds.
+    main.bbSetup().BBID = 12345;
     main.refreshBBSetup();
-    EXPECT_EQ(main.BBID(), 0);
+    EXPECT_EQ(main.BBID(), 12345);
 }
 
 TEST_F(AppContextTest, PreferencesAreHeldByExactCode)

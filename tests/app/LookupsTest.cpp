@@ -22,7 +22,8 @@ protected:
     }
     Database& db() { return main.DB(); }
 
-    void book(qint32 room, const QDate& from, const QDate& to)
+    void book(qint32 room, const QDate& from, const QDate& to) { book(room, from.startOfDay(), to.startOfDay()); }
+    void book(qint32 room, const QDateTime& from, const QDateTime& to)
     {
         db().execute(QStringLiteral("insert into booking (fromdate, todate) values (?, ?)"), {from, to});
         db().execute(QStringLiteral("insert into guest (bbbookingid, bbroomid) values (?, ?)"),
@@ -55,6 +56,15 @@ TEST_F(LookupsTest, FreeRoomsForAStay)
     EXPECT_EQ(freeRooms(0, arrival.addDays(2), arrival.addDays(3)), QStringList({"Green#3"}));
     book(3, arrival.addDays(1), arrival.addDays(2));
     EXPECT_EQ(freeRooms(2, arrival, arrival.addDays(2)), QStringList());
+
+    // Times of day on the dates do not move the nights a leg takes.
+    const QDate april(2024, 4, 10);
+    book(2, QDateTime(april, QTime(14, 0)), QDateTime(april.addDays(3), QTime(10, 0)));
+    for (int night = 0; night < 4; ++night) {
+        const bool free = night == 3;
+        EXPECT_EQ(freeRooms(0, april.addDays(night), april.addDays(night)).contains(QStringLiteral("Red#2")), free)
+            << night;
+    }
 }
 
 TEST_F(LookupsTest, ChildFieldsFollowTheAgeBands)

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -79,7 +80,9 @@ TEST_F(PasswordTest, WrongPasswordIsRefusedThenTheRightOneAdmitsWithTheGroupsRig
         }
         EXPECT_EQ(names, QStringList({"admin", "admin", "bob", "carl", "dora", "zoe"}));
         EXPECT_EQ(ids, QList<int>({0, 11, 7, 9, 13, 5}));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->echoMode(), QLineEdit::Password);
+        auto* typed = d.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        EXPECT_EQ(typed->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(typed->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, typed), '*');
         attempt(d, 5, QStringLiteral("secret1"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("secret1"));
