@@ -1,5 +1,6 @@
 #include "app/OfficeProcs.h"
 
+#include "app/FileNames.h"
 #include "app/MlStringModule.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -56,7 +57,7 @@ QStringList configFileItems(const QString& path)
 
 void viewConfigFile()
 {
-    const QString path = ProgramFolder::file(QStringLiteral("qvconfig.ini"));
+    const QString path = ProgramFolder::file(FileNames::configFile);
     if (Shell::openLocalPath(path))
         return;
     QString text;

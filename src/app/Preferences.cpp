@@ -45,8 +45,7 @@ void savePreferences(AppContext& main, dlgPreferences& dialog)
     Database& db = main.DB();
     {
         Transaction t(db);
-        deletePreference(db, PrefCode::DefaultGuests);
-        insertPreference(db, PrefCode::DefaultGuests, QString::number(dialog.cboDefaultGuests->currentIndex() + 1));
+        writePreference(db, PrefCode::DefaultGuests, QString::number(dialog.cboDefaultGuests->currentIndex() + 1));
         deletePreference(db, PrefCode::PrintPayRef);
         if (dialog.ckPrintPayRef->isChecked())
             insertPreference(db, PrefCode::PrintPayRef, QStringLiteral("1"));

@@ -6,9 +6,11 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
 #include "calendar/frmMain.h"
+#include "platform/DbDate.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
+#include "records/Room.h"
 #include "synch/AccountLink.h"
 #include "synch/SetupDownload.h"
 
@@ -29,7 +31,7 @@ bool downloadSetup(frmMain& main)
     download.setBBID(main.BBID());
     download.setPassword(main.BBPwd());
     download.setDoPostBBSetup(QStringLiteral("True"));
-    download.setLastUpdated(main.getBBSetup().LastUpdated.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    download.setLastUpdated(DbDate::toText(main.getBBSetup().LastUpdated));
     download.setSynchCounter(QString::number(main.getBBSetup().SynchCounter));
     download.setFrmMain(main);
     download.initialise();
@@ -38,7 +40,7 @@ bool downloadSetup(frmMain& main)
 
 bool checkRooms(AppContext& main)
 {
-    if (main.DB().scalar(QStringLiteral("select count(*) from room")).toLongLong() > 0)
+    if (!Room::getRooms(main.DB()).isEmpty())
         return true;
     setHourglass(false);
     Ui::msgBox(QStringLiteral("Cannot find any rooms under this BBID."), MsgButtons::OK, MsgIcon::Critical,
@@ -89,27 +91,23 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     // 5. Open, hand to the context (which backs it up).
     main->setDB(openDatabase(getDatabasePath(main->DBNumber)));
     Process::setCleanup([raw] { raw->closeDB(); });
-    auto abandon = [&]() -> std::unique_ptr<frmMain> {
-        Process::setCleanup(nullptr);
-        return nullptr;
-    };
 
     // 6. Account link.
     if (main->BBID() < 10000) {
         splash.reset();
         if (!linkAccount(*main))
-            return abandon();
+            return nullptr;
         main->refreshBBSetup();
     }
 
     // 7. Setup download; offline is fine while rooms exist.
     if (!downloadSetup(*main) && !checkRooms(*main))
-        return abandon();
+        return nullptr;
 
     // 8. Log-in.
     splash.reset();
     if (!main->enterPassword())
-        return abandon();
+        return nullptr;
 
     // 9. Main window.
     main->initialise();

@@ -1,6 +1,7 @@
 #include "records/BBSetup.h"
 
 #include "records/FieldRange.h"
+#include "records/RecordStore.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
 #include "platform/DbDate.h"
@@ -23,24 +24,21 @@ void BBSetup::update(Database& db) const
         ChildLowerLimit, ChildAge1, ChildFlag1, ChildRate1, ChildAge2, ChildFlag2, ChildRate2, AllowSameDay,
         FullDeposit, ChargeSSRate, CurrencyCode, DepositDays, SynchCounter, storedAdminPassword, VatNo, LastUpdated,
     };
-    static const QString columns = QStringLiteral(
-        "bbid, bbname, password, contacts, address, directions, phoneno, faxno, cellno, email, website, "
-        "conditions, bookingemail, smscellno, depositpolicy, depositpct, paymentoptions, bankingdetails, "
-        "childlowerlimit, childage1, childflag1, childrate1, childage2, childflag2, childrate2, allowsameday, "
-        "fulldeposit, chargessrate, currencycode, depositdays, synchcounter, zrpassword, vatno, lastupdated");
+    static const QStringList columns = QStringLiteral(
+        "bbid bbname password contacts address directions phoneno faxno cellno email website "
+        "conditions bookingemail smscellno depositpolicy depositpct paymentoptions bankingdetails "
+        "childlowerlimit childage1 childflag1 childrate1 childage2 childflag2 childrate2 allowsameday "
+        "fulldeposit chargessrate currencycode depositdays synchcounter zrpassword vatno lastupdated")
+                                           .split(QLatin1Char(' '));
+    const QString table = QStringLiteral("bbsetup");
     Transaction t(db);
     const QVariant rowid = db.scalar(QStringLiteral("select rowid from bbsetup order by rowid limit 1"));
     if (rowid.isNull()) {
-        QString marks = QStringLiteral("?");
-        marks += QStringLiteral(", ?").repeated(values.size() - 1);
-        db.execute(QStringLiteral("insert into bbsetup (%1) values (%2)").arg(columns, marks), values);
+        db.execute(RecordStore::insertSql(table, columns), values);
     } else {
-        QString sets;
-        for (const QString& c : columns.split(QStringLiteral(", ")))
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + c + QStringLiteral(" = ?");
         QVariantList params = values;
         params << rowid;
-        db.execute(QStringLiteral("update bbsetup set %1 where rowid = ?").arg(sets), params);
+        db.execute(RecordStore::updateSql(table, columns, QStringLiteral("rowid")), params);
     }
     t.commit();
 }

@@ -8,30 +8,39 @@
 
 namespace {
 
-QString insertSql(const RecordTable& def, bool withKey)
+QString insertFor(const RecordTable& def, bool withKey)
 {
     QStringList cols = def.columns;
     if (withKey)
         cols << def.keyColumn;
-    QStringList marks;
-    for (qsizetype i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("insert into %1 (%2) values(%3)").arg(def.table, cols.join(QStringLiteral(", ")),
-                                                                 marks.join(QLatin1Char(',')));
+    return RecordStore::insertSql(def.table, cols);
 }
 
-QString updateSql(const RecordTable& def)
+QString updateFor(const RecordTable& def)
 {
-    QStringList sets;
-    for (const QString& c : def.columns)
-        sets << c + QStringLiteral(" = ?");
-    return QStringLiteral("update %1 set %2 where %3 = ?").arg(def.table, sets.join(QStringLiteral(", ")),
-                                                                def.keyColumn);
+    return RecordStore::updateSql(def.table, def.columns, def.keyColumn);
 }
 
 } // namespace
 
 namespace RecordStore {
+
+QString insertSql(const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into %1 (%2) values(%3)").arg(table, columns.join(QStringLiteral(", ")),
+                                                                 marks.join(QLatin1Char(',')));
+}
+
+QString updateSql(const QString& table, const QStringList& columns, const QString& whereColumn)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << c + QStringLiteral(" = ?");
+    return QStringLiteral("update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), whereColumn);
+}
 
 void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key)
 {
@@ -40,14 +49,14 @@ void save(Database& db, const RecordTable& def, const QVariantList& values, qint
     Transaction t(db);
     qint32 newKey = key;
     if (key == 0) {
-        db.execute(insertSql(def, false), values);
+        db.execute(insertFor(def, false), values);
         newKey = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
     } else {
         QVariantList params = values;
         params << key;
-        db.execute(updateSql(def), params);
+        db.execute(updateFor(def), params);
         if (db.changes() == 0)
-            db.execute(insertSql(def, true), params);
+            db.execute(insertFor(def, true), params);
     }
     logUpdate(db, def.table, newKey);
     t.commit();
@@ -70,7 +79,7 @@ void remove(Database& db, const RecordTable& def, qint32 key)
 qint32 insertNew(Database& db, const RecordTable& def, const QVariantList& values)
 {
     Transaction t(db);
-    db.execute(insertSql(def, false), values);
+    db.execute(insertFor(def, false), values);
     const qint32 key = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
     logUpdate(db, def.table, key);
     t.commit();

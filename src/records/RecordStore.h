@@ -20,6 +20,11 @@ struct RecordTable {
 
 namespace RecordStore {
 
+// Statement texts with one "?" per column; table and column names are the
+// program's own, never typed text.
+QString insertSql(const QString& table, const QStringList& columns);
+QString updateSql(const QString& table, const QStringList& columns, const QString& whereColumn);
+
 // values are in the order of def.columns; key is updated for an insert.
 void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key);
 // Reads the row with that key; eof() when there is none.

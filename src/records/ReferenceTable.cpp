@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DbError.h"
+#include "records/RecordStore.h"
 
 namespace ReferenceTable {
 
@@ -9,12 +10,7 @@ void append(Database& db, const QString& table, const QStringList& columns, cons
 {
     if (values.size() != columns.size())
         throw DbError(QStringLiteral("%1: %2 values for %3 columns").arg(table).arg(values.size()).arg(columns.size()));
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               values);
+    db.execute(RecordStore::insertSql(table, columns), values);
 }
 
 void removeAll(Database& db, const QString& table)

@@ -59,13 +59,13 @@ TEST_F(PreferencesTest, DialogRoundTripsThroughTheTableAndTheCache)
 
 TEST_F(PreferencesTest, SavingIsOneTransaction)
 {
-    int savepoints = 0;
+    int transactions = 0;  // outermost ones only: nested guards belong to them
     int outside = 0;
     int changes = 0;
     Database& d = db();
     d.setStatementHook([&](const QString& sql) {
-        if (sql.startsWith(QLatin1String("SAVEPOINT")))
-            ++savepoints;
+        if (sql.startsWith(QLatin1String("SAVEPOINT")) && !d.inTransaction())
+            ++transactions;
         if (sql.contains(QLatin1String(" preference"))
             && (sql.startsWith(QLatin1String("delete")) || sql.startsWith(QLatin1String("insert")))) {
             ++changes;
@@ -77,7 +77,7 @@ TEST_F(PreferencesTest, SavingIsOneTransaction)
     d.setStatementHook(nullptr);
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(savepoints, 1);
+    EXPECT_EQ(transactions, 1);
 }
 
 TEST_F(PreferencesTest, ReadAndWriteOneCode)
