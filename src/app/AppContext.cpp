@@ -3,7 +3,7 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
 #include "app/Password.h"
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "platform/DbError.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/NumericKeyFilter.h"
 
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/dlgPreferences.h"
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"

@@ -3,7 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ChildPolicy.h"
 #include "app/MlStringModule.h"
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
 #include "rates/MealPlanCodes.h"

@@ -1,7 +1,7 @@
 #include "app/StatusLists.h"
 
 #include "app/MlStringModule.h"
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "records/FieldRange.h"

@@ -1,7 +1,7 @@
 #include "calendar/NewBookingsNotice.h"
 
 #include "app/MlStringModule.h"
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "calendar/dlgNewBooking.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"

@@ -1,6 +1,6 @@
 #include "records/DailyRate.h"
 
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"

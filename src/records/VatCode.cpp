@@ -1,6 +1,6 @@
 #include "records/VatCode.h"
 
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
 

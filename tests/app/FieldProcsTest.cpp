@@ -1,7 +1,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/qvLib.h"
+#include "fields/qvLib.h"
 
 #include "platform/DbDate.h"
 #include "platform/Recordset.h"
