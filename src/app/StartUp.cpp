@@ -6,6 +6,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
 #include "calendar/frmMain.h"
+#include "clients/ClientsMenu.h"
 #include "platform/DbDate.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
@@ -74,6 +75,9 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     // 3. Splash.
     auto splash = std::make_unique<frmAbout>();
     splash->showAsSplash();
+
+    // The client picker behind selectClient.
+    registerClientSearch();
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();

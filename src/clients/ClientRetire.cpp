@@ -1,0 +1,90 @@
+#include "clients/ClientRetire.h"
+
+#include "app/SecurityAudit.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "records/Account.h"
+#include "records/Booking.h"
+#include "records/ClientTran.h"
+#include "records/Guest.h"
+#include "records/client.h"
+
+#include <QList>
+
+namespace {
+
+// The keys are read in full first: the rows change while they are moved.
+QList<qint32> keys(Database& db, const QString& sql, qint32 clientKey)
+{
+    QList<qint32> list;
+    Recordset rs = db.query(sql, {clientKey});
+    for (; !rs.eof(); rs.moveNext())
+        list.append(qint32(rs.value(0).toInt()));
+    return list;
+}
+
+template <typename Record, typename Change>
+void moveEach(Database& db, const QList<qint32>& list, Change change)
+{
+    for (const qint32 key : list) {
+        Record record;
+        if (!record.fetch(db, key))
+            continue;
+        change(record);
+        record.update(db);
+    }
+}
+
+} // namespace
+
+void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 newKey)
+{
+    Transaction tx(db);
+    moveEach<Booking>(db,
+                      keys(db, QStringLiteral("select bbbookingid from booking where madeby = ? order by bbbookingid"),
+                           oldKey),
+                      [newKey](Booking& b) { b.MadeBy = newKey; });
+    moveEach<Guest>(db,
+                    keys(db, QStringLiteral("select bbguestid from guest where bbclientid = ? order by bbguestid"),
+                         oldKey),
+                    [newKey](Guest& g) { g.BBClientID = newKey; });
+    if (oldKey > 0)
+        moveEach<Guest>(
+            db, keys(db, QStringLiteral("select bbguestid from guest where bbclient2id = ? order by bbguestid"), oldKey),
+            [newKey](Guest& g) { g.BBClient2ID = newKey; });
+    moveEach<Account>(
+        db, keys(db, QStringLiteral("select bbaccountid from account where invoiceto = ? order by bbaccountid"), oldKey),
+        [newKey](Account& a) { a.InvoiceTo = newKey; });
+    moveEach<ClientTran>(db,
+                         keys(db,
+                              QStringLiteral("select bbclienttranid from clienttran where bbclientid = ? "
+                                             "order by bbclienttranid"),
+                              oldKey),
+                         [newKey](ClientTran& t) { t.BBClientID = newKey; });
+    client old;
+    if (old.fetch(db, oldKey)) {
+        old.Active = QStringLiteral("N");
+        old.update(db);
+    }
+    SecurityAudit audit;
+    audit.UserName = userName;
+    audit.AuditNote = QStringLiteral("Client Retired");
+    audit.Reason = QStringLiteral("Client ID (") + QString::number(oldKey)
+        + QStringLiteral(") retired and replaced with Client ID (") + QString::number(newKey) + QLatin1Char(')');
+    audit.addAudit(db);
+    tx.commit();
+}
+
+QString describeClient(Database& db, qint32 key, bool* found)
+{
+    client c;
+    const bool ok = c.fetch(db, key);
+    if (found)
+        *found = ok;
+    if (!ok)
+        return QString();
+    if (c.ClientType == QLatin1String("I"))
+        return QString::number(key) + QStringLiteral(" - ") + formatClientName(c.Title, c.FirstName, c.Surname, QString());
+    return QString::number(key) + QStringLiteral(" - ") + c.Company + QLatin1Char(' ') + c.PhoneNo;
+}

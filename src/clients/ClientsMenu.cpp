@@ -1,0 +1,33 @@
+#include "clients/ClientsMenu.h"
+
+#include "app/SharedLookups.h"
+#include "clients/ClientDelete.h"
+#include "clients/ClientHistory.h"
+#include "clients/ClientSearch.h"
+
+void showClientMaintenance(AppContext& main)
+{
+    ClientMaintenance maintenance;
+    maintenance.initialise(main);
+}
+
+void showClientHistory(AppContext& main)
+{
+    ClientHistory history;
+    history.initialise(main);
+}
+
+void showClientRetire(AppContext& main)
+{
+    ClientDelete retire;
+    retire.initialise(main);
+}
+
+void registerClientSearch()
+{
+    setClientSearchRunner([](AppContext& main) {
+        ClientSearch search;
+        search.initialise(main);
+        return search.BBClientID;
+    });
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class AppContext;
+
+// The Clients menu of the main window.
+void showClientMaintenance(AppContext& main);  // Clients > Client Search
+void showClientHistory(AppContext& main);      // Clients > Client History
+void showClientRetire(AppContext& main);       // Clients > Client Retire
+
+// Makes selectClient run the client picker; called once at start-up.
+void registerClientSearch();

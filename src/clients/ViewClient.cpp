@@ -1,0 +1,338 @@
+#include "clients/ViewClient.h"
+
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "app/StatusLists.h"
+#include "clients/ClientExtrasSave.h"
+#include "clients/ClientHooks.h"
+#include "clients/CompanyLk.h"
+#include "clients/dlgClient.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/client.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ExtraValueLength = 30;
+
+QTableWidgetItem* extraItem(const QString& text)
+{
+    return new QTableWidgetItem(text);
+}
+
+} // namespace
+
+QString ViewClient::clientTypeCode(int position)
+{
+    static const char* const codes[] = {"I", "C", "T", "O"};
+    if (position < 0 || position > 3)
+        return QStringLiteral("I");
+    return QLatin1String(codes[position]);
+}
+
+void ViewClient::initialise(AppContext& main, qint32 clientID)
+{
+    m_main = &main;
+    m_db = &main.DB();
+    m_key = clientID < 0 ? 0 : clientID;
+    m_openedKey = m_key;
+    NewClientID = clientID;
+    ChangesMade = false;
+    dlgClient window;
+    m_window = &window;
+    setCaption();
+
+    QObject::connect(&window, &dlgClient::activated, &window, [&window] { window.txtFirstName->setFocus(); });
+    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::close);
+    QObject::connect(window.cmdFieldAdd, &QPushButton::clicked, &window, [this] { addField(); });
+    QObject::connect(window.cmdFieldDelete, &QPushButton::clicked, &window, [this] { deleteField(); });
+    QObject::connect(window.cmdCompanyLk, &QToolButton::clicked, &window, [this] { lookupCompany(); });
+    QObject::connect(window.cmdEmail, &QToolButton::clicked, &window, [this] { copyEmail(); });
+    QObject::connect(window.tbClient, &QTabWidget::currentChanged, &window, [this](int i) { tabChanged(i); });
+    QObject::connect(window.gdExtra, &QTableWidget::itemChanged, &window, [](QTableWidgetItem* item) {
+        if (item->column() == dlgClient::ExtraValue && item->text().size() > ExtraValueLength)
+            item->setText(item->text().left(ExtraValueLength));
+    });
+    QObject::connect(window.gdAccounts, &QTableWidget::cellDoubleClicked, &window,
+                     [this](int row, int) { accountDoubleClicked(row); });
+    QObject::connect(window.gdClientTran, &QTableWidget::cellDoubleClicked, &window,
+                     [this](int row, int) { tranDoubleClicked(row); });
+    QObject::connect(window.cmdAddClientTran, &QPushButton::clicked, &window, [this] { addClientTran(); });
+    QObject::connect(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
+
+    if (clientHooks().closeEmptyAccountsForClient)
+        clientHooks().closeEmptyAccountsForClient(*m_db, m_key);
+    setupAccountGrids();
+    if (m_key == 0) {
+        fillClientTypeList(window.cboClientType, QStringLiteral("I"));
+        BBRateSheetID = 0;
+        fillRateSheets(0);
+    } else if (!loadClient()) {
+        m_window = nullptr;
+        return;
+    }
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+void ViewClient::setCaption()
+{
+    m_window->titleText = [this] {
+        if (m_openedKey == 0)
+            return getString(2138, QStringLiteral("Add new client."));
+        return getString(2137, QStringLiteral("Client Details (ID ")) + QString::number(m_openedKey)
+            + QLatin1Char(')') + m_retired;
+    };
+    m_window->localise();
+}
+
+bool ViewClient::loadClient()
+{
+    client c;
+    if (!c.fetch(*m_db, m_key)) {
+        Ui::msgBox(getString(2116, QStringLiteral("Error: Could not fetch client. Please call quorvel")),
+                   MsgButtons::OK, MsgIcon::Critical,
+                   getString(2117, QStringLiteral("Error: Could not fetch client")));
+        return false;
+    }
+    m_loadedSurname = c.Surname;
+    m_loadedCompany = c.Company;
+    if (c.Active == QLatin1String("N")) {
+        m_retired = QStringLiteral(" - Retired");
+        setCaption();
+    }
+    dlgClient& w = *m_window;
+    fillClientTypeList(w.cboClientType, c.ClientType);
+    w.lblDateCreated->setText(QLocale().toString(c.DateCreated, QStringLiteral("dd MMM yyyy HH:mm")));
+    if (c.CreatedOn == QLatin1String("P"))
+        w.lblCreatedOn->setText(QStringLiteral("PC"));
+    else if (c.CreatedOn == QLatin1String("C"))
+        w.lblCreatedOn->setText(getString(2118, QStringLiteral("Cell")));
+    else
+        w.lblCreatedOn->setText(getString(2119, QStringLiteral("Server")));
+    w.txtTitle->setText(c.Title);
+    w.txtFirstName->setText(c.FirstName);
+    w.txtSurname->setText(c.Surname);
+    w.txtCompany->setText(c.Company);
+    w.txtEmail->setText(c.Email);
+    w.txtPhone->setText(c.PhoneNo);
+    w.txtNotes->setPlainText(c.Notes);
+    w.txtVATNo->setText(c.VatNo);
+    w.txtAdd1->setText(c.Add1);
+    w.txtAdd2->setText(c.Add2);
+    BBRateSheetID = c.BBRateSheetID;
+    fillRateSheets(BBRateSheetID);
+    fillExtras();
+    fillAccounts();
+    fillClientTrans();
+    return true;
+}
+
+// "RACK" (0) and the rate sheets by code, the given one selected (RACK when
+// it is not there).
+void ViewClient::fillRateSheets(qint32 rateSheetID)
+{
+    QComboBox* list = m_window->cboRateSheet;
+    list->clear();
+    list->addItem(QStringLiteral("RACK"), 0);
+    Recordset rs = m_db->query(QStringLiteral("select bbratesheetid, ratecode from ratesheet "
+                                              "order by ratecode, bbratesheetid"));
+    for (; !rs.eof(); rs.moveNext())
+        list->addItem(fieldText(rs, QStringLiteral("RateCode")), qint32(rs.getInt(QStringLiteral("BBRateSheetID"))));
+    const int at = list->findData(rateSheetID);
+    list->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void ViewClient::fillExtras()
+{
+    QTableWidget* grid = m_window->gdExtra;
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(0);
+    m_loadedExtraKeys.clear();
+    for (const ExtraFieldRow& row : loadClientExtras(*m_db, m_key)) {
+        const int r = grid->rowCount();
+        grid->insertRow(r);
+        grid->setItem(r, dlgClient::ExtraKey, extraItem(QString::number(row.key)));
+        QTableWidgetItem* type = extraItem(dlgClient::extraTypeName(row.type));
+        type->setData(Qt::UserRole, row.type);
+        grid->setItem(r, dlgClient::ExtraType, type);
+        grid->setItem(r, dlgClient::ExtraValue, extraItem(row.value));
+        m_loadedExtraKeys.append(row.key);
+    }
+    grid->setUpdatesEnabled(true);
+}
+
+void ViewClient::addField()
+{
+    QTableWidget* grid = m_window->gdExtra;
+    const int r = grid->rowCount();
+    grid->insertRow(r);
+    grid->setItem(r, dlgClient::ExtraKey, extraItem(QString()));
+    QTableWidgetItem* type = extraItem(QString());
+    type->setData(Qt::UserRole, QString());
+    grid->setItem(r, dlgClient::ExtraType, type);
+    grid->setItem(r, dlgClient::ExtraValue, extraItem(QString()));
+    grid->setCurrentCell(r, dlgClient::ExtraType);
+    grid->setFocus();
+}
+
+void ViewClient::deleteField()
+{
+    QTableWidget* grid = m_window->gdExtra;
+    const int r = grid->currentRow();
+    if (r < 0 || r >= grid->rowCount()) {
+        Ui::msgBox(getString(2293, QStringLiteral("Select a field to delete")), MsgButtons::OK, MsgIcon::Critical,
+                   getString(2129, QStringLiteral("Field not selected.")));
+        return;
+    }
+    const QTableWidgetItem* type = grid->item(r, dlgClient::ExtraType);
+    const QTableWidgetItem* value = grid->item(r, dlgClient::ExtraValue);
+    const QString question = getString(2130, QStringLiteral("Delete ")) + (type ? type->text() : QString())
+        + QStringLiteral(" - ") + (value ? value->text() : QString()) + QLatin1Char('?');
+    if (Ui::msgBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                   getString(2131, QStringLiteral("Delete field information")))
+        == MsgAnswer::Yes)
+        grid->removeRow(r);
+}
+
+void ViewClient::lookupCompany()
+{
+    CompanyLk lookup;
+    lookup.initialise(*m_db, *this);
+}
+
+void ViewClient::updateClientView(const CompanyLk& lookup)
+{
+    dlgClient& w = *m_window;
+    w.txtCompany->setText(lookup.Company());
+    w.txtPhone->setText(lookup.PhoneNo());
+    w.txtAdd1->setText(lookup.Add1());
+    w.txtAdd2->setText(lookup.Add2());
+    w.txtVATNo->setText(lookup.VatNo());
+    const qint32 selected = w.cboRateSheet->currentData().toInt();
+    if (lookup.BBRateSheetID() != selected) {
+        fillRateSheets(lookup.BBRateSheetID());
+        Ui::msgBox(QStringLiteral("Note: The ratesheet associated with this company will now be used for this client."),
+                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Ratesheet on company used on client"));
+    }
+}
+
+void ViewClient::copyEmail()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(m_window->txtEmail->text());
+    m_window->txtEmail->setFocus();
+}
+
+void ViewClient::tabChanged(int index)
+{
+    dlgClient& w = *m_window;
+    QWidget* const first[] = {w.txtVATNo, w.cmdFieldAdd, w.cboRateSheet, w.gdAccounts, w.cmdAddClientTran};
+    if (index >= 0 && index < 5)
+        first[index]->setFocus();
+}
+
+void ViewClient::ok()
+{
+    dlgClient& w = *m_window;
+    if (m_key != 0) {
+        const QString surname = w.txtSurname->text();
+        const QString company = w.txtCompany->text();
+        const bool companyChanged = !m_loadedCompany.isEmpty() && !company.isEmpty() && m_loadedCompany != company;
+        const bool surnameChanged = !m_loadedSurname.isEmpty() && !surname.isEmpty() && m_loadedSurname != surname;
+        if ((companyChanged || surnameChanged)
+            && Ui::msgBox(getString(2134, QStringLiteral("You changed name/company details. Did you mean to add a "
+                                                         "new client?")),
+                          MsgButtons::YesNo, MsgIcon::Question, getString(2135, QStringLiteral("Add new client?")))
+                == MsgAnswer::Yes)
+            m_key = 0;
+    }
+    if (m_openedKey == 0
+        && Ui::msgBox(getString(2132, QStringLiteral("Are you happy with these details?")), MsgButtons::YesNo,
+                      MsgIcon::Question, getString(2133, QStringLiteral("Save these details?")))
+            != MsgAnswer::Yes)
+        return;
+    ChangesMade = true;
+    try {
+        saveClient();
+    } catch (const std::exception& e) {
+        // Nothing was written (one transaction): the user keeps what was typed.
+        ChangesMade = false;
+        m_key = m_openedKey;
+        Ui::msgBox(QStringLiteral("The client could not be saved: ") + QString::fromUtf8(e.what()), MsgButtons::OK,
+                   MsgIcon::Critical, getString(2133, QStringLiteral("Save these details?")));
+        return;
+    }
+    w.close();
+}
+
+void ViewClient::saveClient()
+{
+    dlgClient& w = *m_window;
+    const bool asNew = m_key == 0;
+    client c;
+    if (!asNew) {
+        if (!c.fetch(*m_db, m_key))
+            c.BBClientID = m_key;
+    } else {
+        c.DateCreated = Clock::now();
+        c.CreatedOn = QStringLiteral("P");
+        c.Active = QStringLiteral("Y");
+    }
+    c.ClientType = clientTypeCode(w.cboClientType->currentIndex());
+    c.Title = w.txtTitle->text();
+    c.FirstName = w.txtFirstName->text();
+    c.Surname = w.txtSurname->text();
+    c.Company = w.txtCompany->text();
+    c.Email = w.txtEmail->text();
+    c.PhoneNo = w.txtPhone->text();
+    c.Notes = w.txtNotes->toPlainText();
+    c.VatNo = w.txtVATNo->text();
+    c.Add1 = w.txtAdd1->text();
+    c.Add2 = w.txtAdd2->text();
+    const qint32 rateSheet = w.cboRateSheet->currentData().toInt();
+    c.BBRateSheetID = qint16(rateSheet);
+
+    QList<ExtraFieldRow> rows;
+    for (int r = 0; r < w.gdExtra->rowCount(); ++r) {
+        ExtraFieldRow row;
+        if (const QTableWidgetItem* key = w.gdExtra->item(r, dlgClient::ExtraKey))
+            row.key = key->text().toInt();
+        if (const QTableWidgetItem* type = w.gdExtra->item(r, dlgClient::ExtraType))
+            row.type = type->data(Qt::UserRole).toString();
+        if (const QTableWidgetItem* value = w.gdExtra->item(r, dlgClient::ExtraValue))
+            row.value = value->text();
+        rows.append(row);
+    }
+
+    Transaction tx(*m_db);
+    c.update(*m_db);
+    saveClientExtras(*m_db, c.BBClientID, m_loadedExtraKeys, rows, asNew);
+    tx.commit();
+
+    BBRateSheetID = rateSheet;
+    NewClientID = c.BBClientID;
+    FullName = formatClientName(c.Title, c.FirstName, c.Surname, c.Company);
+    ShortName = shortClientName(c.FirstName, c.Surname, c.Company);
+    Notes = c.Notes;
+    hookCacheGuest(*m_main, NewClientID, ShortName);
+    hookDrawCalendar(*m_main);
+}

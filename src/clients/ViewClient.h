@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class AppContext;
+class CompanyLk;
+class Database;
+class dlgClient;
+
+// The client editor: details, address, extra fields, rate sheet, and the
+// client's accounts and ledger. Key 0 adds a client. After initialise the
+// caller reads the results; ChangesMade says whether anything was saved.
+class ViewClient {
+public:
+    void initialise(AppContext& main, qint32 clientID);
+    // The company lookup hands over the company picked.
+    void updateClientView(const CompanyLk& lookup);
+
+    bool ChangesMade = false;
+    QString FullName;
+    QString ShortName;
+    QString Notes;
+    qint32 NewClientID = 0;
+    qint32 BBRateSheetID = 0;
+
+    // The client type code of a position of the type list ("I" for any other).
+    static QString clientTypeCode(int position);
+
+private:
+    bool loadClient();
+    void setCaption();
+    void fillRateSheets(qint32 rateSheetID);
+    void fillExtras();
+    void addField();
+    void deleteField();
+    void lookupCompany();
+    void copyEmail();
+    void tabChanged(int index);
+    void ok();
+    void saveClient();
+
+    // The accounts and transactions tabs.
+    void setupAccountGrids();
+    void fillAccounts();
+    QString describeAccount(qint32 accountID);
+    void fillClientTrans();
+    void accountDoubleClicked(int row);
+    void tranDoubleClicked(int row);
+    void addClientTran();
+    void statement();
+
+    AppContext* m_main = nullptr;
+    Database* m_db = nullptr;
+    dlgClient* m_window = nullptr;
+    qint32 m_key = 0;
+    qint32 m_openedKey = 0;
+    QString m_loadedSurname;
+    QString m_loadedCompany;
+    QString m_retired;
+    QList<qint32> m_loadedExtraKeys;
+    double m_balance = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class ucClientSearch;
+
+// The window shared by the client pickers and client maintenance: an
+// instruction, Add New, the client-search control and Exit.
+class dlgClientSearch : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgClientSearch(QWidget* parent = nullptr);
+
+    void setCaptions();
+
+    QPushButton* cmdExit = nullptr;
+    QGroupBox* frmClientSearch = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QLabel* lblInstructions = nullptr;
+    ucClientSearch* ucSearch = nullptr;  // object name "ucClientSearch"
+
+    // The picker that finds existing clients only keeps its own instruction.
+    bool existingOnly = false;
+
+signals:
+    void activated();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    LanguageSubscription ml_RuntimeSupport;
+};

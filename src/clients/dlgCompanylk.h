@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The company lookup window; its logic is in CompanyLk.
+class dlgCompanylk : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgCompanylk(QWidget* parent = nullptr);
+
+    void setCaptions();
+
+    QLabel* lblCompanySearch = nullptr;
+    QLineEdit* txtCompanySearch = nullptr;
+    QLabel* lblClickOptionsNarr = nullptr;
+    QTableWidget* gdCompany = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    LanguageSubscription ml_RuntimeSupport;
+};
