@@ -1,0 +1,200 @@
+#include "ClientFixture.h"
+
+#include "clients/ViewClient.h"
+#include "clients/dlgClient.h"
+#include "clients/dlgCompanylk.h"
+#include "support/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+using CompanyTest = ClientTest;
+using AccountsTabTest = ClientTest;
+
+QStringList rowsOf(const QTableWidget* grid, int from = 1)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = from; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+TEST_F(CompanyTest, TheLookupListsCompanyPhoneAndAddressOnceAndPicksTheFirstRow)
+{
+    db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (3, 'CORP')"));
+    const qint32 client = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz"),
+                                     .phone = QStringLiteral("own phone"), .rateSheet = 3});
+    addClient({.type = QStringLiteral("C"), .company = QStringLiteral("O'Neil \"Tours\""),
+               .add1 = QStringLiteral("Calle 1"), .add2 = QStringLiteral("Madrid"), .vat = QStringLiteral("B1")});
+    addClient({.type = QStringLiteral("C"), .company = QStringLiteral("O'Neil \"Tours\""),
+               .add1 = QStringLiteral("Calle 1"), .add2 = QStringLiteral("later row"), .rateSheet = 3});
+    addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme"), .phone = QStringLiteral("1")});
+    addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme"), .phone = QStringLiteral("2")});
+    addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Beta"), .active = QStringLiteral("N")});
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        auto& w = static_cast<dlgClient&>(d);
+        EXPECT_EQ(w.cboRateSheet->currentText(), QStringLiteral("CORP"));
+        w.cmdCompanyLk->click();
+        EXPECT_EQ(w.txtCompany->text(), QStringLiteral("O'Neil \"Tours\""));
+        EXPECT_EQ(w.txtPhone->text(), QString());  // the company has none
+        EXPECT_EQ(w.txtAdd1->text(), QStringLiteral("Calle 1"));
+        EXPECT_EQ(w.txtAdd2->text(), QStringLiteral("Madrid"));
+        EXPECT_EQ(w.txtVATNo->text(), QStringLiteral("B1"));
+        EXPECT_EQ(w.cboRateSheet->currentText(), QStringLiteral("RACK"));
+        w.cmdCompanyLk->click();  // cancelled
+        EXPECT_EQ(w.txtCompany->text(), QStringLiteral("O'Neil \"Tours\""));
+        w.cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgCompanylk"), [](QDialog& d) {
+        auto& w = static_cast<dlgCompanylk&>(d);
+        EXPECT_EQ(rowsOf(w.gdCompany), (QStringList{QStringLiteral("Acme|1|"), QStringLiteral("Acme|2|"),
+                                                    QStringLiteral("Beta||"),
+                                                    QStringLiteral("O'Neil \"Tours\"||Calle 1")}));
+        w.txtCompanySearch->setText(QStringLiteral("o'"));
+        EXPECT_EQ(w.gdCompany->rowCount(), 1);
+        w.txtCompanySearch->clear();  // emptying keeps the list
+        EXPECT_EQ(w.gdCompany->rowCount(), 1);
+        w.cmdOK->click();  // one entry: picked without selecting it
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("ratesheet associated with this company"));
+    ui.expectModal(QStringLiteral("dlgCompanylk"), [](QDialog& d) {
+        auto& w = static_cast<dlgCompanylk&>(d);
+        w.txtCompanySearch->setText(QStringLiteral("zz"));
+        w.cmdOK->click();  // empty list: only the focus moves
+        EXPECT_TRUE(w.isVisible());
+        w.cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    ViewClient view;
+    view.initialise(main, client);
+    EXPECT_FALSE(view.ChangesMade);
+}
+
+TEST_F(CompanyTest, ACompanyGoneBeforeThePickLeavesTheEditorAsItWas)
+{
+    const qint32 client = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz"),
+                                     .company = QStringLiteral("Own"), .phone = QStringLiteral("own phone")});
+    const qint32 acme = addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme")});
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        auto& w = static_cast<dlgClient&>(d);
+        w.cmdCompanyLk->click();
+        EXPECT_EQ(w.txtCompany->text(), QStringLiteral("Own"));
+        EXPECT_EQ(w.txtPhone->text(), QStringLiteral("own phone"));
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgCompanylk"), [&](QDialog& d) {
+        auto& w = static_cast<dlgCompanylk&>(d);
+        db().execute(QStringLiteral("update client set company = 'Renamed' where bbclientid = ?"), {acme});
+        w.txtCompanySearch->setText(QStringLiteral("Ac"));
+        w.gdCompany->selectRow(0);
+        emit w.gdCompany->cellDoubleClicked(0, 1);
+        return int(QDialog::Accepted);
+    });
+    ViewClient view;
+    view.initialise(main, client);
+}
+
+TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
+{
+    const qint32 ana = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz")});
+    const qint32 closedNoRef = addAccount(ana, QStringLiteral("C"));
+    const qint32 withRef = addAccount(ana, QStringLiteral("O"), QStringLiteral("Wedding"));
+    const qint32 twoBookings = addAccount(ana);
+    const qint32 later = addBooking(ana, QDate(2024, 5, 3), 1, twoBookings);
+    const qint32 earlier = addBooking(ana, QDate(2024, 5, 1), 1, twoBookings);
+    addGuest(earlier, 1, ana);
+    addGuest(later, 1, ana);
+    const qint32 extras = addAccount(ana);
+    db().execute(QStringLiteral("insert into stock (bbstockid, stockname) values (4, 'Wine')"));
+    db().execute(QStringLiteral("insert into extra (bbguestid, extradate, qty, price, bbstockid, bbaccountid) "
+                                "values (0, '2024-05-02 00:00:00', 2, 12.5, 4, ?)"),
+                 {extras});
+    addTran(ana, QDate(2024, 5, 1), QStringLiteral("INV"), 11, 120);
+    addTran(ana, QDate(2024, 5, 4), QStringLiteral("PMT"), 21, -100.255);
+    addTran(ana, QDate(2024, 5, 4), QStringLiteral("JNL"), 0, 5, QStringLiteral("fix"));
+    const QString short1 = QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat);
+    const QString short2 = QLocale::system().toString(QDate(2024, 5, 2), QLocale::ShortFormat);
+    const QString short4 = QLocale::system().toString(QDate(2024, 5, 4), QLocale::ShortFormat);
+
+    QList<qint32> openedAccounts;
+    QList<qint32> openedInvoices;
+    int paymentEdits = 0;
+    clientHooks().accountForm = [&](AppContext&, qint32 id, qint32 caller) {
+        EXPECT_EQ(caller, 0);
+        openedAccounts << id;
+    };
+    clientHooks().invoiceView = [&](AppContext&, qint32 no) { openedInvoices << no; };
+    clientHooks().paymentTranEdit = [&](AppContext&, qint32 client, qint32 no) {
+        EXPECT_EQ(client, ana);
+        EXPECT_EQ(no, 21);
+        ++paymentEdits;
+        return true;
+    };
+    clientHooks().clientTranForm = [&](AppContext&, qint32 client) {
+        addTran(client, QDate(2024, 6, 1), QStringLiteral("JNL"), 0, 10);
+        return true;
+    };
+    // The open account with a reference but nothing on it is closed on opening.
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+        auto& w = static_cast<dlgClient&>(d);
+        EXPECT_EQ(rowsOf(w.gdAccounts, 0),
+                  (QStringList{QStringLiteral("%1|%1|%2 (2 x Wine @12.50)|Uninvoiced").arg(extras).arg(short2),
+                               QStringLiteral("%1|%1|BkID %2 %3 Ana Ruiz|Uninvoiced")
+                                   .arg(twoBookings)
+                                   .arg(earlier)
+                                   .arg(short1),
+                               QStringLiteral("%1|%1|Wedding|Closed").arg(withRef),
+                               QStringLiteral("%1|%1||Closed").arg(closedNoRef)}));
+        EXPECT_EQ(rowsOf(w.gdClientTran),
+                  (QStringList{QStringLiteral("%1|JNL|0|5.00|fix").arg(short4),
+                               QStringLiteral("%1|PMT|21|-100.26|").arg(short4),
+                               QStringLiteral("%1|INV|11|120.00|").arg(short1)}));
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("24.75"));
+        emit w.gdAccounts->cellDoubleClicked(-1, 0);  // heading row
+        emit w.gdAccounts->cellDoubleClicked(1, 1);
+        emit w.gdClientTran->cellDoubleClicked(0, 1);  // JNL: nothing
+        emit w.gdClientTran->cellDoubleClicked(1, 1);
+        emit w.gdClientTran->cellDoubleClicked(2, 1);
+        w.cmdAddClientTran->click();
+        EXPECT_EQ(w.gdClientTran->rowCount(), 4);
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("34.75"));
+        return int(QDialog::Rejected);
+    });
+    ViewClient view;
+    view.initialise(main, ana);
+    EXPECT_EQ(openedAccounts, QList<qint32>{twoBookings});
+    EXPECT_EQ(openedInvoices, QList<qint32>{11});
+    EXPECT_EQ(paymentEdits, 1);
+}
+
+TEST_F(AccountsTabTest, AnOpenAccountWithNothingOnItIsClosedBeforeShowing)
+{
+    const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    const qint32 empty = addAccount(ana);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+        auto& w = static_cast<dlgClient&>(d);
+        EXPECT_EQ(rowsOf(w.gdAccounts), QStringList{QStringLiteral("%1||Closed").arg(empty)});
+        return int(QDialog::Rejected);
+    });
+    ViewClient view;
+    view.initialise(main, ana);
+}
+
+} // namespace

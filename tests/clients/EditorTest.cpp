@@ -1,0 +1,346 @@
+#include "ClientFixture.h"
+
+#include "clients/ClientExtrasSave.h"
+#include "clients/ClientSearch.h"
+#include "clients/ViewClient.h"
+#include "clients/dlgClient.h"
+#include "platform/Clock.h"
+#include "platform/DbError.h"
+#include "records/client.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+using EditorTest = ClientTest;
+
+dlgClient& editor(QDialog& d)
+{
+    return static_cast<dlgClient&>(d);
+}
+
+void setExtra(QTableWidget* grid, int row, const QString& type, const QString& value)
+{
+    QTableWidgetItem* t = grid->item(row, dlgClient::ExtraType);
+    t->setData(Qt::UserRole, type);
+    t->setText(dlgClient::extraTypeName(type));
+    grid->item(row, dlgClient::ExtraValue)->setText(value);
+}
+
+QStringList storedExtras(Database& db, qint32 clientID)
+{
+    QStringList list;
+    Recordset rs = db.query(QStringLiteral("select fieldtype, fieldvalue from clientextra where bbclientid = ? "
+                                           "order by bbclientextraid"),
+                            {clientID});
+    for (; !rs.eof(); rs.moveNext())
+        list << rs.value(0).toString() + QLatin1Char('=') + rs.value(1).toString();
+    return list;
+}
+
+int journalRows(Database& db, const QString& table, const QString& type)
+{
+    return db.scalar(QStringLiteral("select count(*) from dblog where tablename = ? and logtype = ?"), {table, type})
+        .toInt();
+}
+
+TEST_F(EditorTest, ANewClientIsAskedForThenSavedWithItsFieldsAndLabel)
+{
+    qint32 labelled = 0;
+    QString label;
+    int draws = 0;
+    clientHooks().cacheGuest = [&](AppContext&, qint32 id, const QString& l) {
+        labelled = id;
+        label = l;
+    };
+    clientHooks().drawCalendar = [&](AppContext&) { ++draws; };
+    db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (7, 'CORP')"));
+    Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        dlgClient& w = editor(d);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Add new client."));
+        EXPECT_EQ(w.cboClientType->currentText(), QStringLiteral("Individual"));
+        EXPECT_EQ(w.cboRateSheet->currentText(), QStringLiteral("RACK"));
+        EXPECT_EQ(w.gdExtra->rowCount(), 0);
+        EXPECT_EQ(w.gdAccounts->rowCount(), 0);
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("0.00"));
+        w.txtFirstName->setText(QStringLiteral("Ana"));
+        w.txtSurname->setText(QStringLiteral("García"));
+        w.cboClientType->setCurrentIndex(2);
+        w.cboRateSheet->setCurrentIndex(1);
+        w.cmdFieldAdd->click();
+        setExtra(w.gdExtra, 0, QStringLiteral("N"), QStringLiteral("Spanish"));
+        w.cmdFieldAdd->click();  // left without a type: not saved
+        w.gdExtra->item(1, dlgClient::ExtraValue)->setText(QStringLiteral("ignored"));
+        w.cmdOK->click();  // answered No: stays open
+        EXPECT_TRUE(w.isVisible());
+        w.cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Are you happy with these details?"), MsgAnswer::No);
+    ui.expectMessage(QStringLiteral("Are you happy with these details?"), MsgAnswer::Yes);
+    ViewClient view;
+    view.initialise(main, 0);
+    ASSERT_TRUE(view.ChangesMade);
+    ASSERT_GT(view.NewClientID, 0);
+    EXPECT_EQ(view.FullName, QStringLiteral("Ana García"));
+    EXPECT_EQ(view.ShortName, QStringLiteral("Gar"));
+    EXPECT_EQ(view.BBRateSheetID, 7);
+    EXPECT_EQ(labelled, view.NewClientID);
+    EXPECT_EQ(label, QStringLiteral("Gar"));
+    EXPECT_EQ(draws, 1);
+    client c;
+    ASSERT_TRUE(c.fetch(db(), view.NewClientID));
+    EXPECT_EQ(c.ClientType, QStringLiteral("T"));
+    EXPECT_EQ(c.CreatedOn, QStringLiteral("P"));
+    EXPECT_EQ(c.Active, QStringLiteral("Y"));
+    EXPECT_EQ(c.DateCreated, QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
+    EXPECT_EQ(c.BBRateSheetID, 7);
+    EXPECT_EQ(storedExtras(db(), view.NewClientID), QStringList{QStringLiteral("N=Spanish")});
+    EXPECT_EQ(journalRows(db(), QStringLiteral("client"), QStringLiteral("U")), 1);
+}
+
+TEST_F(EditorTest, SavingAnExistingClientUpdatesInsertsAndDeletesItsFields)
+{
+    const qint32 id = addClient({.type = QStringLiteral("Z"), .first = QStringLiteral("Ana"),
+                                 .surname = QStringLiteral("Ruiz"), .active = QStringLiteral("N")});
+    const qint32 phone = addExtra(id, QStringLiteral("P"), QStringLiteral("111"));
+    const qint32 passport = addExtra(id, QStringLiteral("I"), QStringLiteral("X1"));
+    const qint32 nationality = addExtra(id, QStringLiteral("N"), QStringLiteral("ES"));
+    addExtra(id, QStringLiteral("Q"), QStringLiteral("unsorted type"));  // never listed, never touched
+    const qint32 other = addPerson(QStringLiteral("Other"), QStringLiteral("Person"));
+    const qint32 otherField = addExtra(other, QStringLiteral("P"), QStringLiteral("999"));
+    db().execute(QStringLiteral("delete from dblog"));
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+        dlgClient& w = editor(d);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Client Details (ID %1) - Retired").arg(id));
+        EXPECT_EQ(w.cboClientType->currentText(), QStringLiteral("Individual"));
+        EXPECT_EQ(w.lblCreatedOn->text(), QStringLiteral("Server"));
+        // Listed by the order of their types: phone, passport, nationality.
+        EXPECT_EQ(w.gdExtra->rowCount(), 3);
+        EXPECT_EQ(w.gdExtra->item(0, dlgClient::ExtraKey)->text(), QString::number(phone));
+        EXPECT_EQ(w.gdExtra->item(1, dlgClient::ExtraType)->text(), QStringLiteral("ID/Passport"));
+        w.txtPhone->setText(QStringLiteral("600 000"));
+        setExtra(w.gdExtra, 0, QStringLiteral("P"), QStringLiteral("222"));        // update
+        setExtra(w.gdExtra, 1, QString(), QStringLiteral("X1"));                    // type cleared: delete
+        w.gdExtra->setCurrentCell(2, dlgClient::ExtraValue);
+        w.cmdFieldDelete->click();                                                  // removed: delete
+        w.cmdFieldAdd->click();
+        setExtra(w.gdExtra, 2, QStringLiteral("S"), QString(40, QLatin1Char('x'))); // insert, cut to 30
+        w.cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Delete Nationality - ES?"), MsgAnswer::Yes);
+    ViewClient view;
+    view.initialise(main, id);
+    EXPECT_TRUE(view.ChangesMade);
+    EXPECT_EQ(view.NewClientID, id);
+    client c;
+    ASSERT_TRUE(c.fetch(db(), id));
+    EXPECT_EQ(c.PhoneNo, QStringLiteral("600 000"));
+    EXPECT_EQ(c.ClientType, QStringLiteral("I"));
+    EXPECT_EQ(c.Active, QStringLiteral("N"));
+    EXPECT_EQ(c.CreatedOn, QStringLiteral("S"));
+    EXPECT_EQ(storedExtras(db(), id), (QStringList{QStringLiteral("P=222"), QStringLiteral("Q=unsorted type"),
+                                                   QStringLiteral("S=") + QString(30, QLatin1Char('x'))}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientextra where bbclientextraid in (?, ?)"),
+                    {passport, nationality}),
+              0);
+    EXPECT_EQ(journalRows(db(), QStringLiteral("clientextra"), QStringLiteral("D")), 2);
+    EXPECT_EQ(journalRows(db(), QStringLiteral("clientextra"), QStringLiteral("U")), 2);
+    EXPECT_EQ(storedExtras(db(), other), QStringList{QStringLiteral("P=999")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where bbtableid = ?"), {otherField}), 0);
+}
+
+TEST_F(EditorTest, ChangingTheSurnameMaySaveANewClientWithEveryFieldShown)
+{
+    const qint32 id = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz"),
+                                 .company = QStringLiteral("Acme")});
+    addExtra(id, QStringLiteral("P"), QStringLiteral("111"));
+
+    struct Case {
+        QString surname;
+        QString company;
+        bool asked;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ruiz"), QStringLiteral("Acme"), true},   // letter case counts
+        {QStringLiteral("ruiz"), QStringLiteral("Beta"), true},
+        {QString(), QStringLiteral("Beta"), false},              // emptied: no question
+        {QStringLiteral("Soto"), QStringLiteral("Beta"), false}, // filled: no question
+    };
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            editor(d).txtSurname->setText(c.surname);
+            editor(d).txtCompany->setText(c.company);
+            editor(d).cmdOK->click();
+            return int(QDialog::Accepted);
+        });
+        if (c.asked)
+            ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::No);
+        ViewClient view;
+        view.initialise(main, id);
+        EXPECT_EQ(view.NewClientID, id);
+    }
+
+    Clock::setNow(QDateTime(QDate(2024, 1, 16), QTime(8, 0)));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        dlgClient& w = editor(d);
+        w.txtSurname->setText(QStringLiteral("Blanco"));
+        w.txtCompany->setText(QStringLiteral("Gamma"));
+        w.cmdFieldAdd->click();
+        setExtra(w.gdExtra, 1, QStringLiteral("N"), QStringLiteral("PT"));
+        w.cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::Yes);
+    ViewClient view;
+    view.initialise(main, id);
+    ASSERT_TRUE(view.ChangesMade);
+    ASSERT_NE(view.NewClientID, id);
+    client added;
+    ASSERT_TRUE(added.fetch(db(), view.NewClientID));
+    EXPECT_EQ(added.Surname, QStringLiteral("Blanco"));
+    EXPECT_EQ(added.CreatedOn, QStringLiteral("P"));
+    EXPECT_EQ(added.Active, QStringLiteral("Y"));
+    EXPECT_EQ(added.DateCreated, QDateTime(QDate(2024, 1, 16), QTime(8, 0)));
+    EXPECT_EQ(storedExtras(db(), view.NewClientID), (QStringList{QStringLiteral("P=111"), QStringLiteral("N=PT")}));
+    client old;
+    ASSERT_TRUE(old.fetch(db(), id));
+    EXPECT_EQ(old.Surname, QStringLiteral("Soto"));
+    EXPECT_EQ(old.Company, QStringLiteral("Beta"));
+    EXPECT_EQ(storedExtras(db(), id), QStringList{QStringLiteral("P=111")});
+}
+
+TEST_F(EditorTest, CancelSavesNothingButEmptyAccountsAreClosedOnOpening)
+{
+    const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    const qint32 empty = addAccount(id);
+    const qint32 used = addAccount(id);
+    addBooking(id, QDate(2024, 2, 1), 2, used);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        editor(d).txtSurname->setText(QStringLiteral("Changed"));
+        editor(d).cmdEmail->click();
+        editor(d).cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    ViewClient view;
+    view.initialise(main, id);
+    EXPECT_FALSE(view.ChangesMade);
+    client c;
+    ASSERT_TRUE(c.fetch(db(), id));
+    EXPECT_EQ(c.Surname, QStringLiteral("Ruiz"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {empty}).toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {used}).toString(),
+              QStringLiteral("O"));
+}
+
+TEST_F(EditorTest, AClientThatCannotBeFetchedIsReportedAndNotShown)
+{
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not fetch client"));
+    ViewClient view;
+    view.initialise(main, 4242);
+    EXPECT_FALSE(view.ChangesMade);
+    EXPECT_EQ(view.NewClientID, 4242);
+}
+
+TEST_F(EditorTest, DeletingWithoutASelectedFieldSaysSo)
+{
+    const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        editor(d).cmdFieldDelete->click();
+        editor(d).cmdEmail->click();
+        return int(QDialog::Rejected);
+    });
+    ui.expectMessage(QStringLiteral("Select a field to delete"));
+    ViewClient view;
+    view.initialise(main, id);
+    EXPECT_FALSE(view.ChangesMade);
+}
+
+TEST_F(EditorTest, AFailedSaveWritesNothingAndKeepsTheEditorOpen)
+{
+    const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    addExtra(id, QStringLiteral("P"), QStringLiteral("111"));
+    db().setStatementHook([](const QString& sql) {
+        if (sql.startsWith(QLatin1String("DELETE FROM clientextra"), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("disk full"));
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        dlgClient& w = editor(d);
+        w.txtPhone->setText(QStringLiteral("123"));
+        w.gdExtra->setCurrentCell(0, dlgClient::ExtraValue);
+        w.cmdFieldDelete->click();
+        w.cmdOK->click();
+        EXPECT_TRUE(w.isVisible());
+        return int(QDialog::Rejected);
+    });
+    ui.expectMessage(QStringLiteral("Delete "), MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("could not be saved"));
+    ViewClient view;
+    view.initialise(main, id);
+    db().setStatementHook(nullptr);
+    EXPECT_FALSE(view.ChangesMade);
+    client c;
+    ASSERT_TRUE(c.fetch(db(), id));
+    EXPECT_EQ(c.PhoneNo, QString());
+    EXPECT_EQ(storedExtras(db(), id), QStringList{QStringLiteral("P=111")});
+}
+
+TEST_F(EditorTest, MaintenanceRefreshesTheListAfterASave)
+{
+    const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientSearch"), [&](QDialog& d) {
+        auto* surname = d.findChild<QLineEdit*>(QStringLiteral("txtSurname"));
+        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
+        surname->setText(QStringLiteral("r"));
+        EXPECT_EQ(grid->rowCount(), 1);
+        d.findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();  // cancelled
+        d.findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();  // saved
+        EXPECT_EQ(grid->rowCount(), 2);
+        grid->selectRow(1);
+        emit grid->cellDoubleClicked(1, 1);
+        EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("Ana Rojo"));
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        editor(d).cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        editor(d).txtSurname->setText(QStringLiteral("Rey"));
+        editor(d).cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Are you happy"), MsgAnswer::Yes);
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        editor(d).txtSurname->setText(QStringLiteral("Rojo"));
+        editor(d).cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::No);
+    ClientMaintenance maintenance;
+    maintenance.initialise(main);
+    EXPECT_EQ(maintenance.BBClientID, id);
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "ClientFixture.h"
+
+#include "clients/ClientDelete.h"
+#include "clients/ClientFinder.h"
+#include "clients/ClientRetire.h"
+#include "platform/DbError.h"
+#include "support/ScriptedUi.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+using RetireTest = ClientTest;
+
+// Picks the client with that key in the existing-client picker.
+std::function<int(QDialog&)> pickKey(qint32 key)
+{
+    return [key](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtbbclientid"))->setText(QString::number(key));
+        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
+        EXPECT_EQ(grid->rowCount(), 1);
+        grid->selectRow(0);
+        emit grid->cellDoubleClicked(0, 1);
+        return int(QDialog::Accepted);
+    };
+}
+
+TEST_F(RetireTest, EveryReferenceMovesWithItsJournalRowAndOneAuditRow)
+{
+    const qint32 old = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz")});
+    const qint32 other = addPerson(QStringLiteral("Bob"), QStringLiteral("Lee"));
+    const qint32 keep = addPerson(QStringLiteral("Cat"), QStringLiteral("Poe"));
+    const qint32 account = addAccount(old);
+    const qint32 b1 = addBooking(old, QDate(2024, 3, 1), 2, account);
+    const qint32 b2 = addBooking(other, QDate(2024, 3, 5), 1);
+    const qint32 both = addGuest(b1, 1, old, old);  // guest and second guest
+    const qint32 second = addGuest(b2, 2, other, old);
+    const qint32 untouched = addGuest(b2, 3, keep, 0);
+    const qint32 tran = addTran(old, QDate(2024, 3, 1), QStringLiteral("INV"), 1, 100);
+    addExtra(old, QStringLiteral("P"), QStringLiteral("111"));
+    db().execute(QStringLiteral("delete from dblog"));
+
+    retireClient(db(), QStringLiteral("zoe"), old, other);
+
+    EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {b1}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclientid from guest where bbguestid = ?"), {both}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclient2id from guest where bbguestid = ?"), {both}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclient2id from guest where bbguestid = ?"), {second}), other);
+    EXPECT_EQ(count(QStringLiteral("select invoiceto from account where bbaccountid = ?"), {account}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclientid from clienttran where bbclienttranid = ?"), {tran}), other);
+    EXPECT_EQ(db().scalar(QStringLiteral("select active from client where bbclientid = ?"), {old}).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientextra where bbclientid = ?"), {old}), 1);
+    // One "U" row per changed record, none for the untouched ones.
+    struct Row {
+        const char* table;
+        qint32 key;
+    };
+    const Row journaled[] = {{"booking", b1},    {"guest", both},   {"guest", second},
+                             {"account", account}, {"clienttran", tran}, {"client", old}};
+    for (const Row& r : journaled)
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = ? and bbtableid = ? and "
+                                       "logtype = 'U'"),
+                        {QLatin1String(r.table), r.key}),
+                  1)
+            << r.table;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 6);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbguestid = ? and bbclientid = ?"),
+                    {untouched, keep}),
+              1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select notes from audit")).toString(),
+              QStringLiteral("Client Retired (Client ID (%1) retired and replaced with Client ID (%2))").arg(old).arg(other));
+    EXPECT_EQ(db().scalar(QStringLiteral("select username from audit")).toString(), QStringLiteral("zoe"));
+    EXPECT_TRUE(findClients(db(), QStringLiteral("ana"), {}, {}, {}).isEmpty());
+}
+
+TEST_F(RetireTest, AFailurePartWayLeavesEverythingAsItWas)
+{
+    const qint32 old = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    const qint32 other = addPerson(QStringLiteral("Bob"), QStringLiteral("Lee"));
+    const qint32 b1 = addBooking(old, QDate(2024, 3, 1), 2);
+    addGuest(b1, 1, old);
+    db().execute(QStringLiteral("delete from dblog"));
+    db().setStatementHook([](const QString& sql) {
+        if (sql.contains(QLatin1String("insert into audit"), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("disk full"));
+    });
+    EXPECT_THROW(retireClient(db(), QStringLiteral("zoe"), old, other), DbError);
+    db().setStatementHook(nullptr);
+    EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {b1}), old);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbclientid = ?"), {old}), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select active from client where bbclientid = ?"), {old}).toString(),
+              QStringLiteral("Y"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 0);
+}
+
+TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
+{
+    const qint32 old = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz")});
+    const qint32 company = addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme")});
+    const qint32 booking = addBooking(old, QDate(2024, 3, 1), 2);
+    int inits = 0;
+    int draws = 0;
+    clientHooks().initCalendar = [&](AppContext&) { ++inits; };
+    clientHooks().drawCalendar = [&](AppContext&) { EXPECT_EQ(++draws, inits); };
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
+        auto click = [&d](const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); };
+        auto* retireLabel = d.findChild<QLabel*>(QStringLiteral("lblClientRetire"));
+        auto* replaceLabel = d.findChild<QLabel*>(QStringLiteral("lblClientReplace"));
+        click("cmdRetire");             // nothing chosen
+        click("cmdClientRetire");
+        EXPECT_EQ(retireLabel->text(), QStringLiteral("%1 - Ana Ruiz").arg(old));
+        click("cmdRetire");             // one chosen
+        click("cmdClientReplace");
+        click("cmdRetire");             // the same client twice
+        click("cmdClientReplace");
+        EXPECT_EQ(replaceLabel->text(), QStringLiteral("%1 - Acme ").arg(company));
+        click("cmdRetire");             // answered No
+        EXPECT_EQ(retireLabel->text(), QStringLiteral("%1 - Ana Ruiz").arg(old));
+        click("cmdRetire");
+        EXPECT_TRUE(retireLabel->text().isEmpty());
+        EXPECT_TRUE(replaceLabel->text().isEmpty());
+        return int(QDialog::Rejected);
+    });
+    ui.expectMessage(QStringLiteral("Please select the client to be retired"));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+    ui.expectMessage(QStringLiteral("Please select the client to be retired"));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+    ui.expectMessage(QStringLiteral("You have chosen the same client."));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(company));
+    ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::No);
+    ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("This client has been retired"));
+    ClientDelete retire;
+    retire.initialise(main);
+    EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {booking}), company);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 1);
+    EXPECT_EQ(inits, 1);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNo);
+}
+
+} // namespace
