@@ -1,5 +1,7 @@
 #include "clients/ClientGrid.h"
 
+#include "app/MlStringModule.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -17,8 +19,10 @@ void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<
     for (int c = 0; c < headings.size(); ++c) {
         const int width = c < twips.size() ? twips.at(c) : 1000;
         grid->setColumnHidden(c, width == 0);
+        // A heading never ends up clipped by its designed width.
+        const int heading = grid->fontMetrics().horizontalAdvance(headings.at(c)) + 14;
         if (width > 0)
-            grid->setColumnWidth(c, twipsToPixels(grid, width));
+            grid->setColumnWidth(c, qMax(twipsToPixels(grid, width), heading));
     }
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
@@ -52,4 +56,10 @@ QString cellText(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
+}
+
+QLocale programLocale()
+{
+    return currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                       : QLocale(QLocale::English, QLocale::UnitedStates);
 }

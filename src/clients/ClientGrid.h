@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -27,3 +28,6 @@ void appendListRow(QTableWidget* grid, const QStringList& texts, const QList<Qt:
 
 // The text of a cell; "" for a cell that holds nothing.
 QString cellText(const QTableWidget* grid, int row, int column);
+
+// Day and month names in the program's current language ("14 jun 2024").
+QLocale programLocale();

@@ -28,7 +28,7 @@ QDate day(const Recordset& rs, const char* column)
 
 QString longDate(const QDate& d)
 {
-    return QLocale().toString(d, QStringLiteral("dd MMM yyyy"));
+    return programLocale().toString(d, QStringLiteral("dd MMM yyyy"));
 }
 
 const QString crlf = QStringLiteral("\r\n");

@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "clients/ClientExtrasSave.h"
+#include "clients/ClientGrid.h"
 #include "clients/ClientHooks.h"
 #include "clients/CompanyLk.h"
 #include "clients/dlgClient.h"
@@ -120,7 +121,7 @@ bool ViewClient::loadClient()
     }
     dlgClient& w = *m_window;
     fillClientTypeList(w.cboClientType, c.ClientType);
-    w.lblDateCreated->setText(QLocale().toString(c.DateCreated, QStringLiteral("dd MMM yyyy HH:mm")));
+    w.lblDateCreated->setText(programLocale().toString(c.DateCreated, QStringLiteral("dd MMM yyyy HH:mm")));
     if (c.CreatedOn == QLatin1String("P"))
         w.lblCreatedOn->setText(QStringLiteral("PC"));
     else if (c.CreatedOn == QLatin1String("C"))

@@ -150,6 +150,7 @@ void ucClientSearch::setupGrid()
                    getString(2252, QStringLiteral("Short Name"))},
                   {600, 5000, 0});
     gdClient->horizontalHeader()->setStretchLastSection(false);
+    gdClient->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 QString ucClientSearch::FirstName() const

@@ -1,0 +1,113 @@
+// Pictures of the client windows for a person to look at; runs only when
+// DESKVEL_SHOT_DIR names a folder.
+#include "ClientFixture.h"
+
+#include "app/MlStringModule.h"
+#include "clients/ClientDelete.h"
+#include "clients/ClientHistory.h"
+#include "clients/ClientSearch.h"
+#include "clients/ViewClient.h"
+#include "clients/dlgClient.h"
+#include "clients/dlgClientHistory.h"
+#include "clients/ucClientSearch.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+using ScreenshotTest = ClientTest;
+
+void save(QWidget& w, const QString& name)
+{
+    QApplication::processEvents();
+    w.grab().save(qEnvironmentVariable("DESKVEL_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TEST_F(ScreenshotTest, ClientWindows)
+{
+    if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
+        GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+    db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (2, 'CORP')"));
+    const qint32 ana = addClient({.first = QStringLiteral("Ángela"), .surname = QStringLiteral("Núñez García"),
+                                  .company = QStringLiteral("Viajes Ñandú"), .phone = QStringLiteral("+34 600 123 456"),
+                                  .email = QStringLiteral("angela@nandu.es"), .add1 = QStringLiteral("Calle Mayor 12"),
+                                  .add2 = QStringLiteral("28013 Madrid"), .vat = QStringLiteral("ES B12345678"),
+                                  .rateSheet = 2});
+    addClient({.first = QStringLiteral("Andrés"), .surname = QStringLiteral("Navarro"),
+               .phone = QStringLiteral("+34 611 222 333")});
+    addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Anchor Travel Ltd"),
+               .phone = QStringLiteral("020 7946 0000"), .email = QStringLiteral("desk@anchor.co.uk")});
+    addExtra(ana, QStringLiteral("P"), QStringLiteral("91 555 12 12"));
+    addExtra(ana, QStringLiteral("I"), QStringLiteral("X1234567L"));
+    addExtra(ana, QStringLiteral("N"), QStringLiteral("Española"));
+    const qint32 account = addAccount(ana, QStringLiteral("O"), QStringLiteral("Boda junio"));
+    const qint32 booking = addBooking(ana, QDate(2024, 6, 14), 2, account);
+    addGuest(booking, 1, ana);
+    addNight(booking, 1, QDate(2024, 6, 14), 95);
+    addNight(booking, 1, QDate(2024, 6, 15), 95);
+    addTran(ana, QDate(2024, 6, 16), QStringLiteral("INV"), 1001, 190, QStringLiteral("Boda junio"));
+    addTran(ana, QDate(2024, 6, 16), QStringLiteral("PMT"), 7, -100, QStringLiteral("Card"));
+
+    for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
+        changeLanguage(id, QString());
+        const QString lang = QLatin1String(suffix);
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientSearch"), [&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("n"));
+            d.findChild<QTableWidget*>(QStringLiteral("gdClient"))->selectRow(1);
+            save(d, QStringLiteral("client-search-") + lang);
+            return int(QDialog::Rejected);
+        });
+        ClientSearch search;
+        search.initialise(main);
+
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            auto& w = static_cast<dlgClient&>(d);
+            save(d, QStringLiteral("client-editor-") + lang);
+            w.tbClient->setCurrentIndex(1);
+            save(d, QStringLiteral("client-editor-extra-") + lang);
+            w.tbClient->setCurrentIndex(2);
+            save(d, QStringLiteral("client-editor-additional-") + lang);
+            w.tbClient->setCurrentIndex(3);
+            save(d, QStringLiteral("client-editor-accounts-") + lang);
+            w.tbClient->setCurrentIndex(4);
+            save(d, QStringLiteral("client-editor-transactions-") + lang);
+            w.cmdCompanyLk->click();
+            return int(QDialog::Rejected);
+        });
+        ui.expectModal(QStringLiteral("dlgCompanylk"), [&](QDialog& d) {
+            save(d, QStringLiteral("company-lookup-") + lang);
+            return int(QDialog::Rejected);
+        });
+        ViewClient view;
+        view.initialise(main, ana);
+
+        ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
+            auto& w = static_cast<dlgClientHistory&>(d);
+            w.ucSearch->txtSurname->setText(QStringLiteral("nú"));
+            w.ucSearch->gdClient->selectRow(0);
+            emit w.ucSearch->gdClient->cellClicked(0, 1);
+            save(d, QStringLiteral("client-history-") + lang);
+            return int(QDialog::Rejected);
+        });
+        ClientHistory history;
+        history.initialise(main);
+
+        ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
+            save(d, QStringLiteral("client-retire-") + lang);
+            return int(QDialog::Rejected);
+        });
+        ClientDelete retire;
+        retire.initialise(main);
+    }
+    changeLanguage(1033, QString());
+}
+
+} // namespace
