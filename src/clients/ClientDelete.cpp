@@ -60,7 +60,6 @@ void ClientDelete::retire()
                    MsgIcon::Critical, QStringLiteral("Cannot retire/replace the same client"));
         return;
     }
-    // No is the default answer: a slip of the Enter key retires nobody.
     if (Ui::msgBox(QStringLiteral("Are you ready to retire this client?"), MsgButtons::YesNo, MsgIcon::Question,
                    QStringLiteral("Retire client?"))
         != MsgAnswer::Yes)

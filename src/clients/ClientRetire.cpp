@@ -1,5 +1,6 @@
 #include "clients/ClientRetire.h"
 
+#include "app/AuditNotes.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -67,11 +68,11 @@ void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 n
         old.Active = QStringLiteral("N");
         old.update(db);
     }
+    const AuditEntry entry = AuditNotes::clientRetired(oldKey, newKey);
     SecurityAudit audit;
     audit.UserName = userName;
-    audit.AuditNote = QStringLiteral("Client Retired");
-    audit.Reason = QStringLiteral("Client ID (") + QString::number(oldKey)
-        + QStringLiteral(") retired and replaced with Client ID (") + QString::number(newKey) + QLatin1Char(')');
+    audit.AuditNote = entry.note;
+    audit.Reason = entry.detail;
     audit.addAudit(db);
     tx.commit();
 }
