@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -310,6 +312,9 @@ void ViewClient::saveClient()
     c.Add1 = w.txtAdd1->text();
     c.Add2 = w.txtAdd2->text();
     const qint32 rateSheet = w.cboRateSheet->currentData().toInt();
+    // The client row keeps rate sheets in 16 bits; a larger key must not wrap into another sheet.
+    if (rateSheet < std::numeric_limits<qint16>::min() || rateSheet > std::numeric_limits<qint16>::max())
+        throw std::range_error("the rate sheet key does not fit the client record");
     c.BBRateSheetID = qint16(rateSheet);
 
     QList<ExtraFieldRow> rows;
