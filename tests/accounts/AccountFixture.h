@@ -13,6 +13,13 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A fresh delivered database and small builders for the rows an account
 // gathers: bookings with their rooms and nights, extras, payments and ledger rows.
