@@ -160,3 +160,13 @@ void AccountValidator::closeAllEmptyAccounts(Database& db)
         closeEmptyAccountsForClient(db, client);
     t.commit();
 }
+
+void closeAllEmptyAccounts(Database& db)
+{
+    AccountValidator().closeAllEmptyAccounts(db);
+}
+
+void closeEmptyAccountsForClient(Database& db, qint32 clientKey)
+{
+    AccountValidator().closeEmptyAccountsForClient(db, clientKey);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 class Booking;
@@ -32,3 +33,8 @@ private:
     void closeAccount(Database& db, qint32 accountKey);
     void movePayments(Database& db, qint32 accountKey, qint32 targetKey);
 };
+
+// Entry points for the main window's accounts menu ("Close empty accounts",
+// after its question and with the hourglass) and the client editor.
+void closeAllEmptyAccounts(Database& db);
+void closeEmptyAccountsForClient(Database& db, qint32 clientKey);

@@ -1,6 +1,7 @@
 #include "AccountFixture.h"
 
 #include "accounts/PaymentLedger.h"
+#include "platform/Transaction.h"
 #include "records/DbLog.h"
 #include "support/ScriptedUi.h"
 
@@ -53,11 +54,15 @@ TEST_F(AccountTest, AddingARowCompletesThePairBeforeIt)
 
 TEST_F(AccountTest, MatchingAThousandRowsBindsEveryKey)
 {
-    for (int i = 0; i < 700; ++i) {
-        ledger(3, 10);
-        ledger(3, -10);
+    {
+        Transaction t(*db);  // one write for the fixture, not 1,401
+        for (int i = 0; i < 700; ++i) {
+            ledger(3, 10);
+            ledger(3, -10);
+        }
+        ledger(3, 1);
+        t.commit();
     }
-    ledger(3, 1);
     ClientTran::matchTransactions(*db, 3);
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from clienttran where matched = 1")).toInt(), 1400);
 }
