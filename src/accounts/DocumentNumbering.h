@@ -27,6 +27,7 @@ qint32 getLastTransactionNumber(Database& db, const QString& tranType);
 // returns -1 at once with the counter advanced, so the question is not put
 // again; an answer that is no whole number of 1 or more is refused and the
 // question repeated. writeDocument may be empty; when it throws, nothing of
-// the document or its number is kept and the error reaches the caller.
+// the document or its number is kept and the error reaches the caller. It
+// runs under the write lock, so it must not wait for the person (no boxes).
 qint32 getDocumentNumber(Database& db, const QString& tranType,
                          const std::function<void(qint32 number)>& writeDocument = {});

@@ -2,6 +2,7 @@
 
 #include "accounts/DocumentNumbering.h"
 #include "accounts/ImmediateTransaction.h"
+#include "platform/Transaction.h"
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
 #include "support/ScriptedUi.h"
@@ -123,6 +124,13 @@ TEST_F(Numbering, ARolledBackInvoiceLeavesNoNumberNoRowAndNoJournal)
         next.addClientTran(*db);
     });
     EXPECT_EQ(n, 58);
+
+    // Drawn inside a caller's own transaction that is then rolled back: given back too.
+    {
+        Transaction outer(*db);
+        EXPECT_EQ(nextTransactionNumber(*db, QStringLiteral("INV")), 59);
+    }
+    EXPECT_EQ(counter(QStringLiteral("INV")), 58);
     Invoice read;
     ASSERT_TRUE(read.fetch(*db, 58));
     EXPECT_EQ(read.getItemCount(), 1);
