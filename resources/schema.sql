@@ -142,8 +142,8 @@ CREATE TABLE invoice (
     BBAccountID     INTEGER NOT NULL DEFAULT 0
 );
 
--- ItemDate is deliberately text: items are stored and sorted by the text the
--- issuing code gives them. The service key is the third column.
+-- ItemDate holds the item's day in the stored date form, like every date.
+-- The service key is the third column.
 CREATE TABLE invoiceitem (
     BBInvoiceItemID INTEGER PRIMARY KEY AUTOINCREMENT,
     BBInvoiceID     INTEGER NOT NULL DEFAULT 0,

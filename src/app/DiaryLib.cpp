@@ -1,6 +1,12 @@
 #include "app/DiaryLib.h"
 
+#include "accounts/ImmediateTransaction.h"
+#include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "platform/Database.h"
+#include "records/Account.h"
+
+#include <QComboBox>
 
 QString clientDisplayName(const QString& firstName, const QString& surname, const QString& company)
 {
@@ -60,4 +66,74 @@ QString singleLine(const QString& text)
         }
     }
     return result;
+}
+
+QString accountStatusName(const QString& status)
+{
+    return status == QLatin1String("O") ? QStringLiteral("Uninvoiced") : QStringLiteral("Closed");
+}
+
+QString accountToggleCaption(const QString& status)
+{
+    return status == QLatin1String("O") ? QStringLiteral("Open") : QStringLiteral("Close");
+}
+
+QString accountStatusCodeAt(const QComboBox& list)
+{
+    switch (list.currentIndex()) {
+    case 0:
+        return QStringLiteral("O");
+    case 1:
+        return QStringLiteral("C");
+    default:
+        return QString();
+    }
+}
+
+qint32 getOpenAccount(AppContext& main, qint32 clientKey)
+{
+    Database& db = main.DB();
+    // Write-locked, so two PCs asking for the same client's account at once
+    // find the one the first of them opened instead of opening two.
+    ImmediateTransaction t(db);
+    QList<qint32> open;
+    for (Recordset rs = db.query(QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O'"
+                                                " order by bbaccountid limit 2"),
+                                 {clientKey});
+         !rs.eof(); rs.moveNext())
+        open << static_cast<qint32>(rs.getInt(QStringLiteral("bbaccountid")));
+    qint32 key = open.size() == 1 ? open.first() : 0;
+    if (key == 0)
+        key = openNewAccount(main, clientKey);
+    t.commit();
+    return key;
+}
+
+qint32 openNewAccount(AppContext& main, qint32 clientKey)
+{
+    Account account;
+    account.InvoiceTo = clientKey;
+    account.Status = QStringLiteral("O");
+    account.VatCode = 1;
+    account.update(main.DB());
+    return account.BBAccountID;
+}
+
+double getBookingRoomTotal(Database& db, qint32 bookingKey)
+{
+    return db
+        .scalar(QStringLiteral("select sum(dailyrate.roomrate) from booking, guest, dailyrate"
+                               " where booking.bbbookingid = guest.bbbookingid"
+                               " and guest.bbbookingid = dailyrate.bbbookingid"
+                               " and guest.bbroomid = dailyrate.bbroomid and booking.bbbookingid = ?"),
+                {bookingKey})
+        .toDouble();
+}
+
+QString getGuestRoomName(Database& db, qint32 guestKey)
+{
+    const QVariant name = db.scalar(QStringLiteral("select roomname from guest, room"
+                                                   " where guest.bbroomid = room.bbroomid and guest.bbguestid = ?"),
+                                    {guestKey});
+    return name.isValid() ? name.toString() : QStringLiteral("Error: No room name");
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+class AppContext;
+class Database;
+class QComboBox;
+
 // Display forms of clients, guest counts, payment types and notes.
 
 // The one name shown for a client: the surname, else the first name, else the
@@ -16,3 +20,22 @@ QString formatPax(qint16 adults, qint16 children);
 QString paymentTypeName(const QString& code);
 // Notes on one line: each line break becomes " / ".
 QString singleLine(const QString& text);
+
+// Accounts. The status words are the same in both languages.
+
+// "Uninvoiced" for status "O" (exactly), "Closed" for anything else.
+QString accountStatusName(const QString& status);
+// The word for the open/close button, given the status it would set: "Open"
+// for "O", "Close" for anything else.
+QString accountToggleCaption(const QString& status);
+// The code of the entry chosen in the account search's status list
+// ("Uninvoiced", "Closed"): "O", "C", or empty text for anything else.
+QString accountStatusCodeAt(const QComboBox& list);
+// The client's one open account; with none, or with several, a new open one.
+qint32 getOpenAccount(AppContext& main, qint32 clientKey);
+// A new open account for the client (VAT code 1), stored and journaled.
+qint32 openNewAccount(AppContext& main, qint32 clientKey);
+// Every stored night of every room of the booking, whatever account it is on.
+double getBookingRoomTotal(Database& db, qint32 bookingKey);
+// The room a booked room occupies; "Error: No room name" when there is none.
+QString getGuestRoomName(Database& db, qint32 guestKey);

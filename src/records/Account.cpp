@@ -1,5 +1,7 @@
 #include "records/Account.h"
 
+#include "platform/Database.h"
+#include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
 #include "records/RecordStore.h"
 
@@ -12,6 +14,17 @@ const RecordTable& table()
                                 QStringLiteral("accountid"), QStringLiteral("status"), QStringLiteral("reference"),
                                 QStringLiteral("vatcode")}};
     return t;
+}
+
+// A sum that has no rows is Null and counts 0.
+double sumOf(Database& db, const QString& sql, qint32 key)
+{
+    return db.scalar(sql, {key}).toDouble();
+}
+
+qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
+{
+    return checkedRange<qint32>(db.scalar(sql, params).toLongLong(), QStringLiteral("count"));
 }
 
 } // namespace
@@ -43,4 +56,51 @@ void Account::fillFields(const Recordset& rs)
     a.Reference = rs.getText(QStringLiteral("Reference"));
     a.VatCode = toInt16(rs, QStringLiteral("VatCode"));
     *this = a;
+}
+
+bool Account::fetchAccounts(Database& db, qint32 accountKey, qint32 invoiceTo)
+{
+    return countOf(db,
+                   QStringLiteral("select count(*) from account where invoiceto = ? and status = 'O'"
+                                  " and bbaccountid <> ?"),
+                   {invoiceTo, accountKey}) > 0;
+}
+
+double Account::getBalanceOnAccount(Database& db, qint32 accountKey)
+{
+    const double accommodation =
+        sumOf(db,
+              QStringLiteral("select sum(dailyrate.roomrate) from booking, guest, dailyrate"
+                             " where booking.bbbookingid = guest.bbbookingid"
+                             " and guest.bbbookingid = dailyrate.bbbookingid"
+                             " and guest.bbroomid = dailyrate.bbroomid and booking.bbaccountid = ?"),
+              accountKey);
+    double extras = 0;
+    for (const Extra& e : ExtrasFromAccount::getExtras(db, accountKey))
+        extras += e.Qty * e.Price;
+    const double payments =
+        sumOf(db, QStringLiteral("select sum(amount) from payment where bbaccountid = ?"), accountKey);
+    return extras + accommodation - payments;
+}
+
+bool Account::hasPayments(Database& db, qint32 accountKey)
+{
+    return db.scalar(QStringLiteral("select 1 from payment where bbaccountid = ? limit 1"), {accountKey}).isValid();
+}
+
+qint32 Account::getItemCount(Database& db, qint32 accountKey)
+{
+    return countOf(db, QStringLiteral("select count(*) from booking where bbaccountid = ?"), {accountKey}) +
+           getExtrasCount(db, accountKey);
+}
+
+qint32 Account::getExtrasCount(Database& db, qint32 accountKey)
+{
+    return countOf(db, QStringLiteral("select count(*) from extra where bbaccountid = ?"), {accountKey});
+}
+
+RecordList<Payment> Account::getPayments(Database& db, qint32 accountKey)
+{
+    return readRecords<Payment>(db.query(
+        QStringLiteral("select * from payment where bbaccountid = ? order by paymentdate, bbpaymentid"), {accountKey}));
 }

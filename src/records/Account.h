@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/Payment.h"
+#include "records/RecordList.h"
+
 #include <QString>
 
 class Database;
@@ -7,6 +10,7 @@ class Recordset;
 
 // A client account that bookings, booked rooms and extras are charged to
 // (table account). Its service key sits fifth, after the document numbers.
+// Status "O" is open (uninvoiced), anything else closed. Rows are never deleted.
 class Account {
 public:
     qint32 BBAccountID = 0;
@@ -22,7 +26,19 @@ public:
     void update(Database& db);
     // False, fields unchanged, when there is no such account.
     bool fetch(Database& db, qint32 key);
+    // True when the client has an open account other than accountKey.
+    static bool fetchAccounts(Database& db, qint32 accountKey, qint32 invoiceTo);
     void fillFields(const Recordset& rs);
+
+    // Accommodation (every stored night of every room of the bookings on the
+    // account) plus extras (Qty x Price) less payments; VAT-inclusive, not rounded.
+    static double getBalanceOnAccount(Database& db, qint32 accountKey);
+    static bool hasPayments(Database& db, qint32 accountKey);
+    // Bookings plus extras on the account; payments do not count, so 0 means empty.
+    static qint32 getItemCount(Database& db, qint32 accountKey);
+    static qint32 getExtrasCount(Database& db, qint32 accountKey);
+    // By payment date, then key.
+    static RecordList<Payment> getPayments(Database& db, qint32 accountKey);
 
     friend bool operator==(const Account&, const Account&) = default;
 };

@@ -1,5 +1,8 @@
 #include "records/ClientTran.h"
 
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
 #include "records/FieldRange.h"
 #include "records/RecordStore.h"
 
@@ -47,4 +50,57 @@ void ClientTran::fillFields(const Recordset& rs)
     c.VAT = rs.getDouble(QStringLiteral("VAT"));
     c.Matched = rs.getBool(QStringLiteral("Matched"));
     *this = c;
+}
+
+bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tranNo)
+{
+    const Recordset rs = db.query(QStringLiteral("select * from clienttran where trantype = ? and tranno = ?"
+                                                 " order by bbclienttranid limit 1"),
+                                  {tranType, tranNo});
+    if (rs.eof())
+        return false;
+    fillFields(rs);
+    return true;
+}
+
+void ClientTran::matchTransactions(Database& db, qint32 clientKey)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("update clienttran set matched = 0 where bbclientid = ?"), {clientKey});
+
+    QList<qint64> matched;
+    QList<qint64> run;
+    double total = 0;
+    // The newest row stays out: the one just written is never matched before
+    // the next row of the client arrives.
+    for (Recordset rs = db.query(QStringLiteral("select bbclienttranid, amount from clienttran"
+                                                " where bbclientid = ? and bbclienttranid <"
+                                                " (select max(bbclienttranid) from clienttran where bbclientid = ?)"
+                                                " order by bbclienttranid"),
+                                 {clientKey, clientKey});
+         !rs.eof(); rs.moveNext()) {
+        run << rs.getInt(QStringLiteral("bbclienttranid"));
+        total += rs.value(QStringLiteral("amount")).toDouble();
+        if (roundAmount(total) == 0) {
+            matched << run;
+            run.clear();
+            total = 0;
+        }
+    }
+
+    // Every key is bound; chunks stay below SQLite's limit on parameters.
+    constexpr qsizetype chunk = 500;
+    for (qsizetype from = 0; from < matched.size(); from += chunk) {
+        const QList<qint64> part = matched.mid(from, chunk);
+        QVariantList params;
+        QStringList marks;
+        for (qint64 key : part) {
+            params << key;
+            marks << QStringLiteral("?");
+        }
+        db.execute(QStringLiteral("update clienttran set matched = 1 where bbclienttranid in (%1)")
+                       .arg(marks.join(QLatin1Char(','))),
+                   params);
+    }
+    t.commit();
 }

@@ -27,7 +27,15 @@ public:
     void update(Database& db);
     // False, fields unchanged, when there is no such row.
     bool fetch(Database& db, qint32 key);
+    // The first row of that type and number (in key order); false, fields
+    // unchanged, when there is none. "PMT" rows carry the payment's key.
+    bool fetchByTranNo(Database& db, const QString& tranType, qint32 tranNo);
     void fillFields(const Recordset& rs);
+
+    // Marks Matched on the client's rows that, walked in key order, form runs
+    // netting to zero at the cent; every other row of the client is unmatched.
+    // The client's newest row never takes part. Not journaled.
+    static void matchTransactions(Database& db, qint32 clientKey);
 
     friend bool operator==(const ClientTran&, const ClientTran&) = default;
 };

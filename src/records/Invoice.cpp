@@ -1,8 +1,14 @@
 #include "records/Invoice.h"
 
+#include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/ClientTran.h"
 #include "records/FieldRange.h"
 #include "records/RecordStore.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -15,12 +21,67 @@ const RecordTable& table()
     return t;
 }
 
+const VatCode& vatCodeOf(const VatCodeList& codes, qint16 code)
+{
+    for (const VatCode& v : codes)
+        if (v.VatCode == code)
+            return v;
+    throw DbError(QStringLiteral("VAT code %1 is not in table vatcode").arg(code));
+}
+
 } // namespace
+
+void Invoice::calculateTotals(bool isVat, const VatCodeList& vatCodes)
+{
+    double amount = 0;
+    double vat = 0;
+    for (const InvoiceItem& item : m_items) {
+        const double line = item.Qty * item.Price;
+        amount += line;
+        // Each line's VAT is rounded on its own and the cents added up, so the
+        // total is what the printed lines show.
+        if (isVat)
+            vat = roundAmount(vat + roundAmount(vatCodeOf(vatCodes, item.VatCode).calculateVAT(line)));
+    }
+    Amount = amount;
+    VAT = vat;
+}
+
+void Invoice::update(Database& db, bool isVat, const VatCodeList& vatCodes)
+{
+    calculateTotals(isVat, vatCodes);
+    update(db);
+}
 
 void Invoice::update(Database& db)
 {
-    BBInvoiceID = RecordStore::insertNew(
+    Transaction t(db);
+    const qint32 key = RecordStore::insertNew(
         db, table(), {InvoiceID, InvoiceNo, BBClientID, CreateDate, CreateUser, Amount, VAT, BBAccountID});
+    RecordList<InvoiceItem> items = m_items;
+    for (InvoiceItem& item : items) {
+        item.BBInvoiceID = key;
+        item.update(db);
+    }
+    t.commit();
+    BBInvoiceID = key;
+    m_items = items;
+}
+
+void Invoice::addClientTran(Database& db) const
+{
+    ClientTran tran;
+    tran.BBClientID = BBClientID;
+    tran.TranDate = QDateTime(CreateDate.date(), QTime(0, 0));
+    tran.TranType = QStringLiteral("INV");
+    tran.TranNo = InvoiceNo;
+    tran.Amount = Amount;
+    tran.VAT = VAT;
+    tran.Matched = false;
+    Transaction t(db);
+    tran.update(db);
+    ClientTran::matchTransactions(db, BBClientID);
+    t.commit();
 }
 
 bool Invoice::fetch(Database& db, qint32 invoiceNo)
@@ -29,7 +90,11 @@ bool Invoice::fetch(Database& db, qint32 invoiceNo)
         QStringLiteral("select * from invoice where invoiceno = ? order by bbinvoiceid limit 1"), {invoiceNo});
     if (rs.eof())
         return false;
-    fillFields(rs);
+    Invoice read;
+    read.fillFields(rs);
+    read.m_items = readRecords<InvoiceItem>(db.query(
+        QStringLiteral("select * from invoiceitem where bbinvoiceid = ? order by bbinvoiceitemid"), {read.BBInvoiceID}));
+    *this = read;
     return true;
 }
 
@@ -45,5 +110,13 @@ void Invoice::fillFields(const Recordset& rs)
     i.Amount = rs.getDouble(QStringLiteral("Amount"));
     i.VAT = rs.getDouble(QStringLiteral("VAT"));
     i.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    i.m_items = m_items;
     *this = i;
+}
+
+const InvoiceItem& Invoice::getItem(qint16 index) const
+{
+    if (index < 1 || index > m_items.size())
+        throw std::out_of_range("invoice item position out of range");
+    return m_items.at(index - 1);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/DbDate.h"
+#include "records/InvoiceItem.h"
+#include "records/RecordList.h"
+#include "records/VatCode.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,8 +11,8 @@
 class Database;
 class Recordset;
 
-// A stored invoice (table invoice). An issued invoice is never edited: every
-// update inserts a new row under a new key.
+// A stored invoice (table invoice) with its lines. An issued invoice is never
+// edited: every update inserts a new row under a new key.
 class Invoice {
 public:
     qint32 BBInvoiceID = 0;
@@ -22,13 +25,33 @@ public:
     double VAT = 0;
     qint32 BBAccountID = 0;
 
-    // Inserts the fields as a new row, whatever BBInvoiceID holds, stores the
-    // new key in BBInvoiceID and journals "U".
+    // Amount: the sum of Qty x Price, not rounded. VAT: the sum of each line's
+    // VAT rounded to the cent (halves to even) at the line's code, or 0 when
+    // the establishment is not VAT registered. A line whose code is not among
+    // vatCodes throws DbError on a registered establishment.
+    void calculateTotals(bool isVat, const VatCodeList& vatCodes);
+    // Computes the totals, then stores the invoice and its lines.
+    void update(Database& db, bool isVat, const VatCodeList& vatCodes);
+    // Inserts the fields as they stand as a new row, whatever BBInvoiceID
+    // holds, stores the new key in BBInvoiceID, then stores every line under
+    // it; all journaled "U", in one transaction.
     void update(Database& db);
-    // Reads the invoice with that number (the first row when two share it);
-    // false, fields unchanged, when there is none.
+    // Writes the invoice's "INV" ledger row (dated the day of issue, empty
+    // reference) and matches the client's ledger again. Call after update.
+    void addClientTran(Database& db) const;
+    // Reads the invoice with that number (the first row when two share it) and
+    // its lines in key order; false, fields and lines unchanged, when there is none.
     bool fetch(Database& db, qint32 invoiceNo);
+    // The header fields only; the lines stay.
     void fillFields(const Recordset& rs);
 
+    void addItem(const InvoiceItem& item) { m_items.append(item); }
+    qint16 getItemCount() const { return static_cast<qint16>(m_items.size()); }
+    // Position 1 to getItemCount(); any other throws std::out_of_range.
+    const InvoiceItem& getItem(qint16 index) const;
+
     friend bool operator==(const Invoice&, const Invoice&) = default;
+
+private:
+    RecordList<InvoiceItem> m_items;
 };

@@ -41,7 +41,7 @@ void InvoiceItem::fillFields(const Recordset& rs)
     i.InvoiceItemID = toInt32(rs, QStringLiteral("InvoiceItemID"));
     i.itemType = rs.getText(QStringLiteral("itemType"));
     i.ItemID = toInt32(rs, QStringLiteral("ItemID"));
-    i.ItemDate = rs.getText(QStringLiteral("ItemDate"));
+    i.ItemDate = rs.getDate(QStringLiteral("ItemDate"));
     i.Description = rs.getText(QStringLiteral("Description"));
     i.Qty = rs.getDouble(QStringLiteral("Qty"));
     i.Price = rs.getDouble(QStringLiteral("Price"));

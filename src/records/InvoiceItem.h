@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/DbDate.h"
+
+#include <QDateTime>
 #include <QString>
 
 class Database;
@@ -7,8 +10,9 @@ class Recordset;
 
 // One line of a stored invoice (table invoiceitem): the accommodation of a
 // booking ("B", ItemID its booking) or one extra ("X", ItemID the extra).
-// ItemDate is text on purpose: lines are stored and sorted by the text they
-// were issued with. The service key sits third.
+// ItemDate (the booking's arrival or the extra's day) is kept in the stored
+// date form like every other date, so lines sort by day under any desktop
+// locale. The service key sits third.
 class InvoiceItem {
 public:
     qint32 BBInvoiceItemID = 0;
@@ -16,7 +20,7 @@ public:
     qint32 InvoiceItemID = 0;
     QString itemType;
     qint32 ItemID = 0;
-    QString ItemDate;
+    QDateTime ItemDate = DbDate::zero();
     QString Description;
     double Qty = 0;
     double Price = 0;

@@ -1,5 +1,7 @@
 #include "records/Payment.h"
 
+#include "platform/Transaction.h"
+#include "records/ClientTran.h"
 #include "records/FieldRange.h"
 #include "records/RecordStore.h"
 
@@ -22,6 +24,23 @@ void Payment::update(Database& db)
     RecordStore::save(db, table(),
                       {PaymentID, BBAccountID, CreateDate, CreateUser, PaymentDate, PaymentType, Reference, Amount},
                       BBPaymentID);
+}
+
+void Payment::addClientTran(Database& db, qint32 clientKey) const
+{
+    ClientTran tran;
+    tran.BBClientID = clientKey;
+    tran.TranDate = QDateTime(CreateDate.date(), QTime(0, 0));
+    tran.TranType = QStringLiteral("PMT");
+    tran.TranNo = BBPaymentID;
+    tran.Reference = Reference;
+    tran.Amount = -Amount;
+    tran.VAT = 0;
+    tran.Matched = false;
+    Transaction t(db);
+    tran.update(db);
+    ClientTran::matchTransactions(db, clientKey);
+    t.commit();
 }
 
 bool Payment::fetch(Database& db, qint32 key)

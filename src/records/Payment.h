@@ -24,6 +24,11 @@ public:
 
     // Saves by the record save rule and journals "U"; BBPaymentID then holds the key.
     void update(Database& db);
+    // Writes the payment's "PMT" ledger row for the client (the account's
+    // invoice-to client), dated the day it was recorded, for minus the amount,
+    // and matches that client's ledger again. Store the payment first: the
+    // row's number is BBPaymentID.
+    void addClientTran(Database& db, qint32 clientKey) const;
     // False, fields unchanged, when there is no such payment.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);

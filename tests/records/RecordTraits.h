@@ -242,7 +242,7 @@ struct InvoiceItemT : AllColumnsRequired {
         r.InvoiceItemID = 8300 + v;
         r.itemType = text("type", v);
         r.ItemID = 20 + v;
-        r.ItemDate = text("date", v);
+        r.ItemDate = day(7 + v);
         r.Description = text("desc", v);
         r.Qty = 2.5 * v;
         r.Price = 99.75 + v;

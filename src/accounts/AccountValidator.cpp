@@ -1,0 +1,172 @@
+#include "accounts/AccountValidator.h"
+
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "records/Account.h"
+#include "records/Booking.h"
+#include "records/ClientTran.h"
+#include "records/ExtrasFromAccount.h"
+#include "records/FieldRange.h"
+#include "records/Guest.h"
+
+#include <QList>
+
+namespace {
+
+bool accountExists(Database& db, qint32 key)
+{
+    Account a;
+    return key > 0 && a.fetch(db, key);
+}
+
+// The room's own account: guest.BBAccountID when that names an existing account, else 0.
+qint32 roomAccountOf(Database& db, const Guest& guest)
+{
+    return accountExists(db, guest.BBAccountID) ? guest.BBAccountID : 0;
+}
+
+QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& params)
+{
+    QList<qint32> keys;
+    for (Recordset rs = db.query(sql, params); !rs.eof(); rs.moveNext())
+        keys << checkedRange<qint32>(rs.getInt(rs.fieldName(0)), rs.fieldName(0));
+    return keys;
+}
+
+} // namespace
+
+void AccountValidator::validateAccount(Database& db, qint32 accountKey, qint32 targetKey)
+{
+    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0)
+        return;
+    Transaction t(db);
+    closeAccount(db, accountKey);
+    movePayments(db, accountKey, targetKey);
+    t.commit();
+}
+
+void AccountValidator::closeAccount(Database& db, qint32 accountKey)
+{
+    Account account;
+    account.fetch(db, accountKey);
+    account.Status = QStringLiteral("C");
+    account.update(db);
+}
+
+void AccountValidator::movePayments(Database& db, qint32 accountKey, qint32 targetKey)
+{
+    Account source;
+    Account target;
+    // Payments moved onto no account would vanish from every account's balance.
+    if (targetKey == accountKey || !source.fetch(db, accountKey) || !accountExists(db, targetKey) ||
+        !Account::hasPayments(db, accountKey))
+        return;
+    target.fetch(db, targetKey);
+    const bool otherClient = target.InvoiceTo != source.InvoiceTo;
+    for (Payment payment : Account::getPayments(db, accountKey)) {
+        payment.BBAccountID = targetKey;
+        payment.update(db);
+        // The money now sits with another client: its ledger row goes along,
+        // or one client's balance would count the other's payment.
+        ClientTran tran;
+        if (otherClient && tran.fetchByTranNo(db, QStringLiteral("PMT"), payment.BBPaymentID) &&
+            tran.BBClientID == source.InvoiceTo) {
+            tran.BBClientID = target.InvoiceTo;
+            tran.update(db);
+        }
+    }
+    if (otherClient) {
+        ClientTran::matchTransactions(db, source.InvoiceTo);
+        ClientTran::matchTransactions(db, target.InvoiceTo);
+    }
+}
+
+void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
+{
+    Guest guest;
+    // No room row, nothing to keep in line (and nothing to re-create by saving).
+    if (guestKey <= 0 || !guest.fetch(db, guestKey))
+        return;
+    const qint32 roomAccount = roomAccountOf(db, guest);
+    Booking booking;
+    const qint32 bookingAccount = booking.fetch(db, guest.BBBookingID) ? booking.BBAccountID : 0;
+    const RecordList<Extra> extras = ExtrasFromAccount::getExtrasByRoom(db, guestKey);
+
+    // The room's new link and the account that takes over from the old one.
+    qint32 newLink = 0;
+    qint32 target = 0;
+    if (extras.isEmpty() || (extras.size() == 1 && extras.first().BBAccountID == bookingAccount)) {
+        if (roomAccount == 0)
+            return;
+        target = bookingAccount;
+    } else if (extras.size() == 1) {
+        if (roomAccount == extras.first().BBAccountID)
+            return;
+        newLink = target = extras.first().BBAccountID;
+    } else {
+        if (roomAccount == 0 || !ExtrasFromAccount::getExtrasByRoomAndAccount(db, guestKey, roomAccount).isEmpty())
+            return;
+        newLink = target = extras.first().BBAccountID;
+    }
+
+    Transaction t(db);
+    guest.BBAccountID = newLink;
+    guest.update(db);
+    if (roomAccount != 0)
+        validateAccount(db, roomAccount, target);
+    t.commit();
+}
+
+void AccountValidator::validateBooking(Database& db, const Booking& booking, qint32 oldAccountKey)
+{
+    Transaction t(db);
+    QList<qint32> guestKeys;
+    moveBookingExtras(db, booking, oldAccountKey, guestKeys);
+    for (qint32 guestKey : guestKeys)
+        validateGuestAccount(db, guestKey);
+    validateAccount(db, oldAccountKey, booking.BBAccountID);
+    t.commit();
+}
+
+void AccountValidator::moveBookingExtras(Database& db, const Booking& booking, qint32 oldAccountKey,
+                                         QList<qint32>& guestKeys)
+{
+    for (Extra extra : ExtrasFromAccount::getExtrasByBookingAndAccount(db, booking.BBBookingID, oldAccountKey)) {
+        extra.BBAccountID = booking.BBAccountID;
+        extra.update(db);
+        if (!guestKeys.contains(extra.BBGuestID))
+            guestKeys << extra.BBGuestID;
+    }
+}
+
+void AccountValidator::closeEmptyAccountsForClient(Database& db, qint32 clientKey)
+{
+    Transaction t(db);
+    const QList<qint32> open = keysOf(
+        db, QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' order by bbaccountid"),
+        {clientKey});
+    for (qint32 key : open)
+        if (Account::getItemCount(db, key) == 0)
+            closeAccount(db, key);
+    t.commit();
+}
+
+void AccountValidator::closeAllEmptyAccounts(Database& db)
+{
+    Transaction t(db);
+    const QList<qint32> clients = keysOf(
+        db, QStringLiteral("select distinct invoiceto from account where status = 'O' order by invoiceto"), {});
+    for (qint32 client : clients)
+        closeEmptyAccountsForClient(db, client);
+    t.commit();
+}
+
+void closeAllEmptyAccounts(Database& db)
+{
+    AccountValidator().closeAllEmptyAccounts(db);
+}
+
+void closeEmptyAccountsForClient(Database& db, qint32 clientKey)
+{
+    AccountValidator().closeEmptyAccountsForClient(db, clientKey);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Database;
+
+// Document numbers per type ("INV", "PRO", "CRN", "JNL", ...), one counter row
+// each in table trantype. The counters live in the database file, so PCs that
+// share the file share them: a number is drawn inside a write-locked
+// transaction together with the document that uses it, so two PCs never get
+// the same number and a document that is rolled back gives its number back.
+
+// The next number of the type, already stored as its last number. A type
+// without a counter row starts from the ledger's highest number of the type.
+// Opens an ImmediateTransaction of its own (nested when the caller holds one,
+// which it should when the number goes on a document).
+qint32 nextTransactionNumber(Database& db, const QString& tranType);
+
+// The highest TranNo of the type in the client ledger; 0 when there is none.
+qint32 getLastTransactionNumber(Database& db, const QString& tranType);
+
+// Issues a document of the type: draws the next number and hands it to
+// writeDocument, both in one ImmediateTransaction, and returns the number.
+// When the number would be the type's first (1 or less), first asks what
+// number to start from, before any lock is taken; an empty answer or Cancel
+// returns -1 at once with the counter advanced, so the question is not put
+// again; an answer that is no whole number of 1 or more is refused and the
+// question repeated. writeDocument may be empty; when it throws, nothing of
+// the document or its number is kept and the error reaches the caller. It
+// runs under the write lock, so it must not wait for the person (no boxes).
+qint32 getDocumentNumber(Database& db, const QString& tranType,
+                         const std::function<void(qint32 number)>& writeDocument = {});

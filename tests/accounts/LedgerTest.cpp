@@ -1,0 +1,174 @@
+#include "AccountFixture.h"
+
+#include "accounts/PaymentLedger.h"
+#include "platform/Transaction.h"
+#include "records/DbLog.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+TEST_F(AccountTest, MatchingMarksRunsThatNetToZeroInKeyOrder)
+{
+    struct Case {
+        const char* name;
+        QList<double> amounts;
+        QStringList expected;
+    } cases[] = {
+        {"newest row left out", {100, -60, -40, 50}, {"100:1", "-60:1", "-40:1", "50:0"}},
+        {"a settled pair that is the newest waits", {100, -100}, {"100:0", "-100:0"}},
+        {"two runs", {100, -100, 80, -80, 5}, {"100:1", "-100:1", "80:1", "-80:1", "5:0"}},
+        {"within half a cent", {10.004, -10, 1}, {"10.004:1", "-10:1", "1:0"}},
+        {"a cent off", {10.006, -10, 1}, {"10.006:0", "-10:0", "1:0"}},
+        {"single row", {25}, {"25:0"}},
+        {"zero starting a run", {0, 30, 0, -30, 7}, {"0:1", "30:1", "0:1", "-30:1", "7:0"}},
+        {"unfinished last run", {40, -40, 12, -2, 9}, {"40:1", "-40:1", "12:0", "-2:0", "9:0"}},
+    };
+    qint32 client = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++client;
+        for (double amount : c.amounts)
+            ledger(client, amount);
+        ledger(client + 1000, 1);  // another client's rows in between change nothing
+        // Stale marks are cleared first.
+        db->execute(QStringLiteral("update clienttran set matched = 1 where bbclientid = ?"), {client});
+        ClientTran::matchTransactions(*db, client);
+        EXPECT_EQ(ledgerOf(client), c.expected);
+    }
+}
+
+TEST_F(AccountTest, AddingARowCompletesThePairBeforeIt)
+{
+    ledger(9, 100);
+    ledger(9, -100);
+    ClientTran::matchTransactions(*db, 9);
+    EXPECT_EQ(ledgerOf(9), QStringList({"100:0", "-100:0"}));
+    ledger(9, 20);
+    ClientTran::matchTransactions(*db, 9);
+    EXPECT_EQ(ledgerOf(9), QStringList({"100:1", "-100:1", "20:0"}));
+    // Matching rewrites marks only: no journal rows.
+    db->execute(QStringLiteral("delete from dblog"));
+    ClientTran::matchTransactions(*db, 9);
+    EXPECT_TRUE(journal().isEmpty());
+}
+
+TEST_F(AccountTest, MatchingAThousandRowsBindsEveryKey)
+{
+    {
+        Transaction t(*db);  // one write for the fixture, not 1,401
+        for (int i = 0; i < 700; ++i) {
+            ledger(3, 10);
+            ledger(3, -10);
+        }
+        ledger(3, 1);
+        t.commit();
+    }
+    ClientTran::matchTransactions(*db, 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from clienttran where matched = 1")).toInt(), 1400);
+}
+
+TEST_F(AccountTest, FetchByTranNoFindsTheFirstRowOfTypeAndNumber)
+{
+    ledger(1, 5, QStringLiteral("INV"), 12);
+    const qint32 first = ledger(2, -5, QStringLiteral("PMT"), 12);
+    ledger(3, -6, QStringLiteral("PMT"), 12);
+    ClientTran t;
+    ASSERT_TRUE(t.fetchByTranNo(*db, QStringLiteral("PMT"), 12));
+    EXPECT_EQ(t.BBClientTranID, first);
+    ClientTran untouched = t;
+    EXPECT_FALSE(t.fetchByTranNo(*db, QStringLiteral("PMT"), 13));
+    EXPECT_EQ(t, untouched);
+}
+
+TEST_F(AccountTest, APaymentWritesItsLedgerRowOnTheDayItWasRecorded)
+{
+    Clock::setNow(QDateTime(QDate(2024, 3, 20), QTime(14, 30)));
+    ledger(4, 150);  // the invoice it settles
+    Payment p;
+    p.BBAccountID = account(4);
+    p.CreateDate = Clock::now();
+    p.PaymentDate = day(17);
+    p.PaymentType = QStringLiteral("0");
+    p.Reference = QStringLiteral("BANK 123");
+    p.Amount = 150.00;
+    db->execute(QStringLiteral("delete from dblog"));
+    PaymentLedger::addPayment(*db, p, 4);
+
+    ASSERT_GT(p.BBPaymentID, 0);
+    ClientTran t;
+    ASSERT_TRUE(t.fetchByTranNo(*db, QStringLiteral("PMT"), p.BBPaymentID));
+    EXPECT_EQ(t.BBClientID, 4);
+    EXPECT_EQ(t.TranDate, QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
+    EXPECT_EQ(t.Reference, QStringLiteral("BANK 123"));
+    EXPECT_EQ(t.Amount, -150.00);
+    EXPECT_EQ(t.VAT, 0.0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select trandate from clienttran where bbclienttranid = ?"), {t.BBClientTranID})
+                  .toString(),
+              QStringLiteral("2024-03-20 00:00:00"));
+    EXPECT_EQ(journal(), QStringList({QStringLiteral("U payment %1").arg(p.BBPaymentID),
+                                      QStringLiteral("U clienttran %1").arg(t.BBClientTranID)}));
+    // Matched only once a further row arrives.
+    EXPECT_EQ(ledgerOf(4), QStringList({"150:0", "-150:0"}));
+}
+
+TEST_F(AccountTest, AFailedLedgerRowLeavesNoPayment)
+{
+    Payment p = payment(account(4), 1, 0);  // a key taken, so the next is new
+    db->execute(QStringLiteral("delete from dblog"));
+    db->setStatementHook([](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("insert into clienttran")))
+            throw DbError(QStringLiteral("disk full"));
+    });
+    Payment fresh;
+    fresh.BBAccountID = p.BBAccountID;
+    fresh.Amount = 80;
+    EXPECT_THROW(PaymentLedger::addPayment(*db, fresh, 4), DbError);
+    db->setStatementHook({});
+    EXPECT_EQ(fresh.BBPaymentID, 0);
+    EXPECT_EQ(count(QStringLiteral("payment")), 1);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+    EXPECT_TRUE(journal().isEmpty());
+}
+
+TEST_F(AccountTest, ChangingAPaymentsReferenceChangesOnlyThatOfItsLedgerRow)
+{
+    Payment p;
+    p.BBAccountID = account(4);
+    p.Amount = 75;
+    p.PaymentID = 880;  // acknowledged by the service
+    p.Reference = QStringLiteral("old");
+    PaymentLedger::addPayment(*db, p, 4);
+    ClientTran before;
+    ASSERT_TRUE(before.fetchByTranNo(*db, QStringLiteral("PMT"), p.BBPaymentID));
+
+    Payment edited;
+    ASSERT_TRUE(edited.fetch(*db, p.BBPaymentID));
+    edited.Reference = QStringLiteral("new ref");
+    edited.BBAccountID = account(4);
+    PaymentLedger::saveChangedPayment(*db, edited);
+
+    Payment stored;
+    ASSERT_TRUE(stored.fetch(*db, p.BBPaymentID));
+    EXPECT_EQ(stored.PaymentID, 880);
+    EXPECT_EQ(stored.BBAccountID, edited.BBAccountID);
+    ClientTran after;
+    ASSERT_TRUE(after.fetchByTranNo(*db, QStringLiteral("PMT"), p.BBPaymentID));
+    ClientTran expected = before;
+    expected.Reference = QStringLiteral("new ref");
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(AccountTest, AMissingLedgerRowIsReported)
+{
+    const Payment p = payment(account(4), 1, 10);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Invalid BBPaymentID offered in getClientTran: %1").arg(p.BBPaymentID));
+    EXPECT_FALSE(PaymentLedger::getClientTran(*db, p).has_value());
+    ui.expectMessage(QStringLiteral("Invalid BBPaymentID offered in updateClientTranReference: %1").arg(p.BBPaymentID));
+    PaymentLedger::updateClientTranReference(*db, p);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Error reading database"));
+    EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
+}
+
+} // namespace
