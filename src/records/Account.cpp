@@ -19,7 +19,7 @@ const RecordTable& table()
 void Account::update(Database& db)
 {
     RecordStore::save(db, table(), {InvoiceTo, ProformaNo, InvoiceNo, AccountID, Status, Reference, VatCode},
-                      BBAccountID);
+                      BBAccountID, m_keyHandBack);
 }
 
 bool Account::fetch(Database& db, qint32 key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include <QString>
 
 class Database;
@@ -25,4 +27,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const Account&, const Account&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -30,4 +32,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const ClientTran&, const ClientTran&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

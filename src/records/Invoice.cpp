@@ -19,8 +19,8 @@ const RecordTable& table()
 
 void Invoice::update(Database& db)
 {
-    BBInvoiceID = RecordStore::insertNew(
-        db, table(), {InvoiceID, InvoiceNo, BBClientID, CreateDate, CreateUser, Amount, VAT, BBAccountID});
+    RecordStore::insertNew(db, table(), {InvoiceID, InvoiceNo, BBClientID, CreateDate, CreateUser, Amount, VAT, BBAccountID},
+                           BBInvoiceID, m_keyHandBack);
 }
 
 bool Invoice::fetch(Database& db, qint32 invoiceNo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -31,4 +33,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const Invoice&, const Invoice&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

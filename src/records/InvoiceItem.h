@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include <QString>
 
 class Database;
@@ -29,4 +31,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const InvoiceItem&, const InvoiceItem&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

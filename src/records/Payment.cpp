@@ -21,7 +21,7 @@ void Payment::update(Database& db)
 {
     RecordStore::save(db, table(),
                       {PaymentID, BBAccountID, CreateDate, CreateUser, PaymentDate, PaymentType, Reference, Amount},
-                      BBPaymentID);
+                      BBPaymentID, m_keyHandBack);
 }
 
 bool Payment::fetch(Database& db, qint32 key)

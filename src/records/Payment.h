@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -29,4 +31,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const Payment&, const Payment&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };
