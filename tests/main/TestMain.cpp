@@ -1,12 +1,12 @@
-// Test programs run with a real QApplication (offscreen), and a process end
-// turns into an exception that the test can expect. A box or dialog that no
-// ScriptedUi expects fails the test and is cancelled, so nothing waits for a
-// person.
+// Test programs run with the program's own application object (offscreen),
+// and a process end turns into an exception that the test can expect. A box
+// or dialog that no ScriptedUi expects fails the test and is cancelled, so
+// nothing waits for a person.
+#include "app/DeskApplication.h"
 #include "support/ProcessEnded.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ public:
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    DeskApplication app(argc, argv);
     Process::setExitHandler([](int code) { throw ProcessEnded{code}; });
     UnscriptedUi unscripted;
     Ui::setDefaultBackend(&unscripted);
