@@ -158,8 +158,9 @@ bool XlsxTemplate::open(const QString& path)
     auto relTarget = [](const QString& base, const QString& target) {
         if (target.startsWith(QLatin1Char('/')))
             return target.mid(1);
-        const QString dir = QFileInfo(base).path();
-        return QDir::cleanPath((dir == QLatin1String(".") ? QString() : dir + QLatin1Char('/')) + target);
+        const QString dir = base.isEmpty() ? QString() : QFileInfo(base).path();
+        return QDir::cleanPath((dir.isEmpty() || dir == QLatin1String(".") ? QString() : dir + QLatin1Char('/')) +
+                               target);
     };
     m_workbookPart.clear();
     for (xml_node rel : child(m_package.xml(QStringLiteral("_rels/.rels")), "Relationships").children())
