@@ -63,6 +63,10 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
     lxw_workbook* wb = workbook_new_opt(path.toUtf8().constData(), &options);
     if (!wb)
         return false;
+    // A fixed creation time, so that writing the templates again changes nothing.
+    lxw_doc_properties properties{};
+    properties.created = 1704067200;  // 2024-01-01
+    workbook_set_properties(wb, &properties);
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
 
     lxw_format* name = workbook_add_format(wb);
@@ -273,8 +277,8 @@ const char* styles =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
     R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:eastAsia="Arial" w:cs="Arial"/>)"
-    R"(<w:sz w:val="21"/><w:szCs w:val="21"/><w:lang w:val="en-US"/></w:rPr></w:rPrDefault>)"
-    R"(<w:pPrDefault><w:pPr><w:spacing w:after="40" w:line="264" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+    R"(<w:sz w:val="20"/><w:szCs w:val="20"/><w:lang w:val="en-US"/></w:rPr></w:rPrDefault>)"
+    R"(<w:pPrDefault><w:pPr><w:spacing w:after="20" w:line="252" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
     R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>)"
     R"(</w:styles>)";
 
@@ -350,7 +354,7 @@ const LetterTexts englishLetter{
     "Booking confirmation", "Guest registration", "Dear ", "Thank you for your booking, which we are pleased to confirm as follows.",
     "Booking number:", "online reference ", "Arrival:", "Departure:", "Nights:", "Rooms:", "Guests:",
     "Rooms and rates", "Extras", "Guests", "Your references:", "Total:", "Deposit required:", "Payments received:",
-    "Balance:", "Notes:", "We look forward to welcoming you.", "Kind regards,\tReservations",
+    "Balance:", "Notes:", "We look forward to welcoming you.", "Kind regards,\nReservations",
     "Room:", "Rate:", "Nightly rate:", "Room total:", "Reference:", "Guest", "Name:", "Company:", "Address:",
     "Phone:", "Email:", "ID / passport:", "Nationality:", "Booked by", "Signature: ______________________\tDate: ____________",
     "Tel ", "Cell ", "Fax ", "VAT No "};
@@ -360,7 +364,7 @@ const LetterTexts spanishLetter{
     "Gracias por su reserva, que nos complace confirmar en los términos siguientes.",
     "Número de reserva:", "referencia en línea ", "Llegada:", "Salida:", "Noches:", "Habitaciones:", "Huéspedes:",
     "Habitaciones y tarifas", "Extras", "Huéspedes", "Sus referencias:", "Total:", "Depósito requerido:",
-    "Pagos recibidos:", "Saldo:", "Notas:", "Esperamos darle la bienvenida.", "Atentamente,\tReservas",
+    "Pagos recibidos:", "Saldo:", "Notas:", "Esperamos darle la bienvenida.", "Atentamente,\nReservas",
     "Habitación:", "Tarifa:", "Tarifa por noche:", "Total habitación:", "Referencia:", "Huésped", "Nombre:",
     "Empresa:", "Dirección:", "Teléfono:", "Correo:", "DNI / pasaporte:", "Nacionalidad:", "Reservado por",
     "Firma: ______________________\tFecha: ____________", "Tel. ", "Móvil ", "Fax ", "NIF "};
@@ -423,7 +427,8 @@ void confirmation(Letter& l, const LetterTexts& t)
     l.paragraph(s(t.notes) + QLatin1Char(' ') + b(1963, "Notes"));
     l.paragraph(QString());
     l.paragraph(s(t.closing));
-    l.paragraph(s(t.regards), false, 0, true);
+    for (const QString& line : s(t.regards).split(QLatin1Char('\n')))
+        l.paragraph(line);
 }
 
 void registration(Letter& l, const LetterTexts& t)
