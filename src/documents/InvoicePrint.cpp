@@ -314,6 +314,8 @@ void InvoicePrint::writeDocument()
         }
     }
 
+    if (const auto to = book.namedCell(QStringLiteral("QVInvoiceTo")))
+        book.setActiveCell(to->row, to->col);
     Ui::setHourglass(false);
     if (!book.save(file)) {
         Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf + book.errorText(), MsgButtons::OK,

@@ -446,6 +446,20 @@ bool XlsxTemplate::isBold(int row, int col) const
     return fontIsBold(c ? toInt(attr(c, "s"), 0) : 0);
 }
 
+void XlsxTemplate::setActiveCell(int row, int col)
+{
+    xml_node worksheet = child(m_package.xml(m_sheetPart), "worksheet");
+    xml_node view = child(child(worksheet, "sheetViews"), "sheetView");
+    // A split or frozen view keeps the selections it has.
+    if (!view || child(view, "pane"))
+        return;
+    xml_node selection = child(view, "selection");
+    if (!selection)
+        selection = appendChild(view, "selection");
+    setAttr(selection, "activeCell", cellName(row, col));
+    setAttr(selection, "sqref", cellName(row, col));
+}
+
 void XlsxTemplate::insertRows(int at, int count)
 {
     if (count <= 0 || at < 1)

@@ -43,6 +43,8 @@ public:
     void setFormula(int row, int col, const QString& formula);
     void clear(int row, int col);
     void setBold(int row, int col, bool bold);
+    // The cell selected when the workbook is opened.
+    void setActiveCell(int row, int col);
     // count empty rows before row, formatted like the row above.
     void insertRows(int row, int count);
 

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "documents/InvoicePrint.h"
+#include "platform/OoxmlPackage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/XlsxTemplate.h"
 #include "records/Account.h"
@@ -109,6 +110,10 @@ TEST_F(InvoiceWorkbook, LinesAreaGrowsAndTheBalanceSumsThePayments)
     EXPECT_EQ(book.number(44, 6), -80.5);
     EXPECT_EQ(book.text(46, 5), QStringLiteral("Balance due"));
     EXPECT_EQ(book.formula(46, 6), QStringLiteral("=SUM(F41:F45)"));
+
+    OoxmlPackage raw;
+    ASSERT_TRUE(raw.open(file));
+    EXPECT_TRUE(raw.part(QStringLiteral("xl/worksheets/sheet1.xml")).contains("activeCell=\"B7\""));
 }
 
 TEST_F(InvoiceWorkbook, FileNamesByTypeLanguageAndDatabase)

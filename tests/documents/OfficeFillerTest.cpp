@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 QString shipped(const QString& language, const QString& name)
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftCase{"\"A40\"&A40", "\"A40\"&A45"},         // text is not a reference
                       ShiftCase{"LOG10(A30)", "LOG10(A35)"},           // a function name is not a reference
                       ShiftCase{"Sheet1!$20:$22", "Sheet1!$25:$27"},   // whole rows
-                      ShiftCase{"AccomTotal*2", "AccomTotal*2"}));
+                      ShiftCase{"AccomTotal*2", "AccomTotal*2"}),
+    [](const ::testing::TestParamInfo<ShiftCase>& info) { return "case" + std::to_string(info.index); });
 
 class Fillers : public ::testing::Test {
 protected:
