@@ -16,7 +16,8 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Texts {
     const char* establishment;
@@ -38,16 +39,38 @@ struct Texts {
     const char* thanks;
 };
 
-const Texts english{"Your Guest House", "1 Main Road, Your Town, 0000",
-                    "Tel +1 555 0100 · reservations@example.com", "VAT No 0000000000",
-                    "Invoice to:", "Date:", "Account ref.:", "Client VAT No:", "Phone:", "Fax:", "Email:",
-                    "Description", "Amount", "Total", "Balance due",
+const Texts english{"Your Guest House",
+                    "1 Main Road, Your Town, 0000",
+                    "Tel +1 555 0100 · reservations@example.com",
+                    "VAT No 0000000000",
+                    "Invoice to:",
+                    "Date:",
+                    "Account ref.:",
+                    "Client VAT No:",
+                    "Phone:",
+                    "Fax:",
+                    "Email:",
+                    "Description",
+                    "Amount",
+                    "Total",
+                    "Balance due",
                     "Banking details: Your Bank, account 000000000, branch 000000. Please quote the number above.",
                     "Thank you for staying with us."};
-const Texts spanish{"Su casa de huéspedes", "Calle Mayor 1, Su ciudad, 00000",
-                    "Tel. +34 900 000 000 · reservas@example.com", "NIF 0000000000",
-                    "Facturar a:", "Fecha:", "Ref. de cuenta:", "NIF del cliente:", "Teléfono:", "Fax:",
-                    "Correo:", "Descripción", "Importe", "Total", "Saldo pendiente",
+const Texts spanish{"Su casa de huéspedes",
+                    "Calle Mayor 1, Su ciudad, 00000",
+                    "Tel. +34 900 000 000 · reservas@example.com",
+                    "NIF 0000000000",
+                    "Facturar a:",
+                    "Fecha:",
+                    "Ref. de cuenta:",
+                    "NIF del cliente:",
+                    "Teléfono:",
+                    "Fax:",
+                    "Correo:",
+                    "Descripción",
+                    "Importe",
+                    "Total",
+                    "Saldo pendiente",
                     "Datos bancarios: Su banco, cuenta 000000000, sucursal 000000. Indique el número de arriba.",
                     "Gracias por alojarse con nosotros."};
 
@@ -65,7 +88,7 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
         return false;
     // A fixed creation time, so that writing the templates again changes nothing.
     lxw_doc_properties properties{};
-    properties.created = 1704067200;  // 2024-01-01
+    properties.created = 1704067200; // 2024-01-01
     workbook_set_properties(wb, &properties);
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
 
@@ -152,11 +175,11 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
     // Every name the program fills; the name, company and address cells sit
     // in a hidden column for layouts that want them one by one.
     const std::pair<const char*, const char*> names[] = {
-        {"QVInvoiceTo", "=Sheet1!$B$7"}, {"QVInvNo", "=Sheet1!$F$6"},   {"QVDate", "=Sheet1!$F$7"},
-        {"QVAccRef", "=Sheet1!$F$8"},    {"QVVATNo", "=Sheet1!$F$9"},   {"QVPhone", "=Sheet1!$F$10"},
-        {"QVFaxNo", "=Sheet1!$F$11"},    {"QVEmail", "=Sheet1!$F$12"},  {"QVName", "=Sheet1!$J$2"},
-        {"QVCompany", "=Sheet1!$J$3"},   {"QVAdd1", "=Sheet1!$J$4"},    {"QVAdd2", "=Sheet1!$J$5"},
-        {"QVInvLine", "=Sheet1!$B$16"},  {"End", "=Sheet1!$B$30"},      {"QVDeposit", "=Sheet1!$B$33"},
+        {"QVInvoiceTo", "=Sheet1!$B$7"}, {"QVInvNo", "=Sheet1!$F$6"},  {"QVDate", "=Sheet1!$F$7"},
+        {"QVAccRef", "=Sheet1!$F$8"},    {"QVVATNo", "=Sheet1!$F$9"},  {"QVPhone", "=Sheet1!$F$10"},
+        {"QVFaxNo", "=Sheet1!$F$11"},    {"QVEmail", "=Sheet1!$F$12"}, {"QVName", "=Sheet1!$J$2"},
+        {"QVCompany", "=Sheet1!$J$3"},   {"QVAdd1", "=Sheet1!$J$4"},   {"QVAdd2", "=Sheet1!$J$5"},
+        {"QVInvLine", "=Sheet1!$B$16"},  {"End", "=Sheet1!$B$30"},     {"QVDeposit", "=Sheet1!$B$33"},
     };
     for (const auto& [n, ref] : names)
         workbook_define_name(wb, n, ref);
@@ -165,7 +188,8 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
 
 // --- letters -------------------------------------------------------------
 
-class Letter {
+class Letter
+{
 public:
     Letter()
     {
@@ -349,25 +373,92 @@ struct LetterTexts {
     const char* vat;
 };
 
-const LetterTexts englishLetter{
-    "Your Guest House", "1 Main Road, Your Town · Tel +1 555 0100 · reservations@example.com",
-    "Booking confirmation", "Guest registration", "Dear ", "Thank you for your booking, which we are pleased to confirm as follows.",
-    "Booking number:", "online reference ", "Arrival:", "Departure:", "Nights:", "Rooms:", "Guests:",
-    "Rooms and rates", "Extras", "Guests", "Your references:", "Total:", "Deposit required:", "Payments received:",
-    "Balance:", "Notes:", "We look forward to welcoming you.", "Kind regards,\nReservations",
-    "Room:", "Rate:", "Nightly rate:", "Room total:", "Reference:", "Guest", "Name:", "Company:", "Address:",
-    "Phone:", "Email:", "ID / passport:", "Nationality:", "Booked by", "Signature: ______________________\tDate: ____________",
-    "Tel ", "Cell ", "Fax ", "VAT No "};
-const LetterTexts spanishLetter{
-    "Su casa de huéspedes", "Calle Mayor 1, Su ciudad · Tel. +34 900 000 000 · reservas@example.com",
-    "Confirmación de reserva", "Registro de huéspedes", "Estimado/a ",
-    "Gracias por su reserva, que nos complace confirmar en los términos siguientes.",
-    "Número de reserva:", "referencia en línea ", "Llegada:", "Salida:", "Noches:", "Habitaciones:", "Huéspedes:",
-    "Habitaciones y tarifas", "Extras", "Huéspedes", "Sus referencias:", "Total:", "Depósito requerido:",
-    "Pagos recibidos:", "Saldo:", "Notas:", "Esperamos darle la bienvenida.", "Atentamente,\nReservas",
-    "Habitación:", "Tarifa:", "Tarifa por noche:", "Total habitación:", "Referencia:", "Huésped", "Nombre:",
-    "Empresa:", "Dirección:", "Teléfono:", "Correo:", "DNI / pasaporte:", "Nacionalidad:", "Reservado por",
-    "Firma: ______________________\tFecha: ____________", "Tel. ", "Móvil ", "Fax ", "NIF "};
+const LetterTexts englishLetter{"Your Guest House",
+                                "1 Main Road, Your Town · Tel +1 555 0100 · reservations@example.com",
+                                "Booking confirmation",
+                                "Guest registration",
+                                "Dear ",
+                                "Thank you for your booking, which we are pleased to confirm as follows.",
+                                "Booking number:",
+                                "online reference ",
+                                "Arrival:",
+                                "Departure:",
+                                "Nights:",
+                                "Rooms:",
+                                "Guests:",
+                                "Rooms and rates",
+                                "Extras",
+                                "Guests",
+                                "Your references:",
+                                "Total:",
+                                "Deposit required:",
+                                "Payments received:",
+                                "Balance:",
+                                "Notes:",
+                                "We look forward to welcoming you.",
+                                "Kind regards,\nReservations",
+                                "Room:",
+                                "Rate:",
+                                "Nightly rate:",
+                                "Room total:",
+                                "Reference:",
+                                "Guest",
+                                "Name:",
+                                "Company:",
+                                "Address:",
+                                "Phone:",
+                                "Email:",
+                                "ID / passport:",
+                                "Nationality:",
+                                "Booked by",
+                                "Signature: ______________________\tDate: ____________",
+                                "Tel ",
+                                "Cell ",
+                                "Fax ",
+                                "VAT No "};
+const LetterTexts spanishLetter{"Su casa de huéspedes",
+                                "Calle Mayor 1, Su ciudad · Tel. +34 900 000 000 · reservas@example.com",
+                                "Confirmación de reserva",
+                                "Registro de huéspedes",
+                                "Estimado/a ",
+                                "Gracias por su reserva, que nos complace confirmar en los términos siguientes.",
+                                "Número de reserva:",
+                                "referencia en línea ",
+                                "Llegada:",
+                                "Salida:",
+                                "Noches:",
+                                "Habitaciones:",
+                                "Huéspedes:",
+                                "Habitaciones y tarifas",
+                                "Extras",
+                                "Huéspedes",
+                                "Sus referencias:",
+                                "Total:",
+                                "Depósito requerido:",
+                                "Pagos recibidos:",
+                                "Saldo:",
+                                "Notas:",
+                                "Esperamos darle la bienvenida.",
+                                "Atentamente,\nReservas",
+                                "Habitación:",
+                                "Tarifa:",
+                                "Tarifa por noche:",
+                                "Total habitación:",
+                                "Referencia:",
+                                "Huésped",
+                                "Nombre:",
+                                "Empresa:",
+                                "Dirección:",
+                                "Teléfono:",
+                                "Correo:",
+                                "DNI / pasaporte:",
+                                "Nacionalidad:",
+                                "Reservado por",
+                                "Firma: ______________________\tFecha: ____________",
+                                "Tel. ",
+                                "Móvil ",
+                                "Fax ",
+                                "NIF "};
 
 QString s(const char* text)
 {
@@ -395,14 +486,15 @@ void confirmation(Letter& l, const LetterTexts& t)
     l.paragraph(s(t.email) + QLatin1Char(' ') + b(1940, "MadeByEmail") + QStringLiteral("   ") + s(t.vat) +
                 b(1955, "MadeByVATNo"));
     l.paragraph(QString());
-    l.paragraph(s(t.dear) + b(1944, "MadeByTitle") + QLatin1Char(' ') + b(1948, "MadeByFirstName") +
-                QLatin1Char(' ') + b(1950, "MadeBySurname") + QLatin1Char(','));
+    l.paragraph(s(t.dear) + b(1944, "MadeByTitle") + QLatin1Char(' ') + b(1948, "MadeByFirstName") + QLatin1Char(' ') +
+                b(1950, "MadeBySurname") + QLatin1Char(','));
     l.paragraph(QString());
     l.paragraph(s(t.confirmationTitle), true, 28);
     l.paragraph(s(t.thanks));
     l.paragraph(QString());
     l.paragraph(s(t.bookingNo) + QStringLiteral("\t{BookingID}  (") + s(t.onlineRef) + b(1936, "QVID") +
-                    QLatin1Char(')'), false, 0, true);
+                    QLatin1Char(')'),
+                false, 0, true);
     l.paragraph(s(t.arrival) + QLatin1Char('\t') + b(1689, "Arrival"), false, 0, true);
     l.paragraph(s(t.departure) + QLatin1Char('\t') + b(1690, "Leaving"), false, 0, true);
     l.paragraph(s(t.nights) + QLatin1Char('\t') + b(1957, "NoNights"), false, 0, true);
@@ -436,7 +528,8 @@ void registration(Letter& l, const LetterTexts& t)
     letterHead(l, t);
     l.paragraph(s(t.registrationTitle), true, 28);
     l.paragraph(s(t.bookingNo) + QStringLiteral("\t{BookingID}  (") + s(t.onlineRef) + b(1936, "QVID") +
-                    QStringLiteral(")   ") + b(1935, "Today"), false, 0, true);
+                    QStringLiteral(")   ") + b(1935, "Today"),
+                false, 0, true);
     l.paragraph(QString());
     l.paragraph(s(t.room) + QStringLiteral("\t{RoomName}"), true, 0, true);
     l.paragraph(s(t.rate) + QStringLiteral("\t{RateCode}"), false, 0, true);
@@ -455,14 +548,15 @@ void registration(Letter& l, const LetterTexts& t)
     l.paragraph(s(t.address) + QStringLiteral("\t{GuestAdd1}"), false, 0, true);
     l.paragraph(QStringLiteral("\t{GuestAdd2}"), false, 0, true);
     l.paragraph(s(t.phone) + QStringLiteral("\t{GuestPhone}   ") + s(t.cell) + QStringLiteral("{GuestCell}   ") +
-                    s(t.fax) + QStringLiteral("{GuestFax}"), false, 0, true);
+                    s(t.fax) + QStringLiteral("{GuestFax}"),
+                false, 0, true);
     l.paragraph(s(t.email) + QStringLiteral("\t{GuestEmail}"), false, 0, true);
     l.paragraph(s(t.idNo) + QStringLiteral("\t{GuestID}"), false, 0, true);
     l.paragraph(s(t.nationality) + QStringLiteral("\t{Nationality}"), false, 0, true);
     l.paragraph(QString());
     l.paragraph(s(t.bookedBy), true);
-    l.paragraph(b(1937, "MadeBy") + QStringLiteral(", ") + s(t.tel) + b(1938, "MadeByPhone") +
-                QStringLiteral(", ") + b(1940, "MadeByEmail"));
+    l.paragraph(b(1937, "MadeBy") + QStringLiteral(", ") + s(t.tel) + b(1938, "MadeByPhone") + QStringLiteral(", ") +
+                b(1940, "MadeByEmail"));
     l.paragraph(s(t.rooms) + QLatin1Char(' ') + b(1958, "NoRooms") + QStringLiteral("   ") + s(t.guests) +
                 QLatin1Char(' ') + b(1959, "TotGuests"));
     l.paragraph(QString());
@@ -484,7 +578,8 @@ bool writeLanguage(const QString& dir, int languageId, const Texts& t, const Let
     const Workbook kinds[] = {
         {FileNames::proformaTemplate, spanishTitles ? "FACTURA PROFORMA" : "PRO FORMA INVOICE",
          spanishTitles ? "N.º proforma:" : "Pro forma No:"},
-        {FileNames::invoiceTemplate, spanishTitles ? "FACTURA" : "TAX INVOICE", spanishTitles ? "N.º factura:" : "Invoice No:"},
+        {FileNames::invoiceTemplate, spanishTitles ? "FACTURA" : "TAX INVOICE",
+         spanishTitles ? "N.º factura:" : "Invoice No:"},
         {FileNames::creditNoteTemplate, spanishTitles ? "NOTA DE CRÉDITO" : "CREDIT NOTE",
          spanishTitles ? "N.º nota de crédito:" : "Credit note No:"},
     };

@@ -21,7 +21,8 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace
+{
 
 QString bookingTag(qint32 bookingID)
 {
@@ -46,8 +47,8 @@ void AccountsDocument::initialise(AppContext& owner, const QString& docType, Acc
     m_account = &account;
     m_db = &owner.DB();
     if (!fetchClient(*m_db, account.InvoiceTo))
-        throw AccountsDocumentError(100, QStringLiteral("Error fetching client ID - ") +
-                                             QString::number(account.InvoiceTo));
+        throw AccountsDocumentError(100,
+                                    QStringLiteral("Error fetching client ID - ") + QString::number(account.InvoiceTo));
     if (docType == QLatin1String("P")) {
         m_documentNo = account.ProformaNo;
         buildFromAccount();
@@ -107,12 +108,13 @@ void AccountsDocument::appendAccommodation(const Booking& booking)
         AccountLineItem line;
         line.BB_ID = static_cast<qint32>(rs.getInt(QStringLiteral("bbguestid")));
         line.Line1 = name + QStringLiteral(" / ") + period + bookingTag(booking.BBBookingID);
-        line.Line2 = QStringLiteral("  ") +
-                     formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
-                               static_cast<qint16>(rs.getInt(QStringLiteral("nochildren")))) +
-                     QStringLiteral(" x ") + QString::number(nights) +
-                     (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights"))) +
-                     QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) + QStringLiteral(" per night.");
+        line.Line2 =
+            QStringLiteral("  ") +
+            formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
+                      static_cast<qint16>(rs.getInt(QStringLiteral("nochildren")))) +
+            QStringLiteral(" x ") + QString::number(nights) +
+            (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights"))) +
+            QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) + QStringLiteral(" per night.");
         line.Line3 = rateDescription(*m_db, static_cast<qint32>(rs.getInt(QStringLiteral("bbrateid")))) +
                      QStringLiteral(": ") + rs.value(QStringLiteral("roomname")).toString();
         const QString reference = fieldText(rs, QStringLiteral("reference"));
@@ -124,8 +126,7 @@ void AccountsDocument::appendAccommodation(const Booking& booking)
 }
 
 AccountLineItem AccountsDocument::extraLine(qint32 extraID, const QString& roomName, qint32 bookingID,
-                                            const QDate& date, double qty, double price,
-                                            const QString& stockName) const
+                                            const QDate& date, double qty, double price, const QString& stockName) const
 {
     AccountLineItem line;
     line.BB_ID = extraID;
@@ -143,9 +144,9 @@ void AccountsDocument::buildFromAccount()
     m_documentDate = Clock::today();
     std::vector<Booking> bookings;
     {
-        Recordset rs = m_db->query(
-            QStringLiteral("select * from booking where bbaccountid = ? order by fromdate, bbbookingid"),
-            {m_account->BBAccountID});
+        Recordset rs =
+            m_db->query(QStringLiteral("select * from booking where bbaccountid = ? order by fromdate, bbbookingid"),
+                        {m_account->BBAccountID});
         for (; !rs.eof(); rs.moveNext()) {
             Booking b;
             b.fillFields(rs);
@@ -191,9 +192,9 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
 {
     std::vector<InvoiceItem> items;
     {
-        Recordset rs = m_db->query(
-            QStringLiteral("select * from invoiceitem where bbinvoiceid = ? order by bbinvoiceitemid"),
-            {invoice.BBInvoiceID});
+        Recordset rs =
+            m_db->query(QStringLiteral("select * from invoiceitem where bbinvoiceid = ? order by bbinvoiceitemid"),
+                        {invoice.BBInvoiceID});
         for (; !rs.eof(); rs.moveNext()) {
             InvoiceItem item;
             item.fillFields(rs);
@@ -245,7 +246,8 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
             line.BB_ID = item.ItemID;
             line.Line1 = item.Description;
             line.Line2 = QStringLiteral("  ") + item.ItemDate + QStringLiteral(" - ") +
-                         DocumentFiles::plainNumber(item.Qty) + QStringLiteral(" x ") + formatCurrencyAmount(item.Price);
+                         DocumentFiles::plainNumber(item.Qty) + QStringLiteral(" x ") +
+                         formatCurrencyAmount(item.Price);
             line.Amount = item.Qty * item.Price;
             m_extras.append(line);
         }
@@ -280,9 +282,8 @@ void AccountsDocument::buildPayments()
     for (; !rs.eof(); rs.moveNext()) {
         AccountLineItem line;
         line.BB_ID = static_cast<qint32>(rs.getInt(QStringLiteral("bbpaymentid")));
-        line.Line1 = QLatin1Char('\'') +
-                     DocumentFiles::formatDate(rs.getDate(QStringLiteral("paymentdate")).date(),
-                                               QStringLiteral("dd MMMM yyyy"));
+        line.Line1 = QLatin1Char('\'') + DocumentFiles::formatDate(rs.getDate(QStringLiteral("paymentdate")).date(),
+                                                                   QStringLiteral("dd MMMM yyyy"));
         if (withReference)
             line.Line1 += QStringLiteral(" - ") + rs.value(QStringLiteral("reference")).toString();
         line.Amount = -rs.getDouble(QStringLiteral("amount"));

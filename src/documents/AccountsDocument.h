@@ -16,7 +16,8 @@ class Database;
 class Invoice;
 
 // initialise could not find the invoice-to client (error number 100).
-class AccountsDocumentError : public std::runtime_error {
+class AccountsDocumentError : public std::runtime_error
+{
 public:
     AccountsDocumentError(int number, const QString& source)
         : std::runtime_error(source.toStdString()), number(number), source(source)
@@ -31,7 +32,8 @@ public:
 // accommodation, extras and payment lines. "P" pro forma from the live
 // account, "I" invoice from the stored invoice, "C" credit note as the invoice
 // it reverses with its charges negated.
-class AccountsDocument {
+class AccountsDocument
+{
 public:
     // Throws AccountsDocumentError when the invoice-to client does not exist.
     // A credit note sets account.InvoiceNo to the number of the reversed invoice.
@@ -56,8 +58,8 @@ private:
     void buildPayments();
 
     void appendAccommodation(const Booking& booking);
-    AccountLineItem extraLine(qint32 extraID, const QString& roomName, qint32 bookingID, const QDate& date,
-                              double qty, double price, const QString& stockName) const;
+    AccountLineItem extraLine(qint32 extraID, const QString& roomName, qint32 bookingID, const QDate& date, double qty,
+                              double price, const QString& stockName) const;
     bool buildFromIssuedItems(const Invoice& invoice);
 
     AppContext* m_owner = nullptr;

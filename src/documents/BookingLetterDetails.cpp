@@ -18,7 +18,8 @@
 
 #include <QSet>
 
-namespace {
+namespace
+{
 
 const QString crlf = QStringLiteral("\r\n");
 
@@ -80,9 +81,9 @@ void PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owne
         {"GuestEmail", text("email")},
         {"GuestFax", fax},
         {"GuestCell", cell},
-        {"NoGuests", formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
-                               static_cast<qint16>(rs.getInt(QStringLiteral("child1")) +
-                                                   rs.getInt(QStringLiteral("child2"))))},
+        {"NoGuests",
+         formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
+                   static_cast<qint16>(rs.getInt(QStringLiteral("child1")) + rs.getInt(QStringLiteral("child2"))))},
         {"GuestID", idNo},
         {"Nationality", nationality},
         {"Reference", text("reference")},
@@ -110,22 +111,20 @@ double PrintBooking::fillConfirmationLists(DocxTemplate& document, AppContext&, 
         {BBBookingID});
     for (; !rs.eof(); rs.moveNext()) {
         const qint32 roomID = static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid")));
-        const double avgRate =
-            connection
-                .scalar(QStringLiteral("select avg(roomrate) as avgroomrate from guest, dailyrate"
-                                       " where guest.bbbookingid = dailyrate.bbbookingid"
-                                       " and guest.bbroomid = dailyrate.bbroomid"
-                                       " and guest.bbbookingid = ? and guest.bbroomid = ?"),
-                        {BBBookingID, roomID})
-                .toDouble();
-        appendEntry(rooms,
-                    rateDescription(connection, static_cast<qint32>(rs.getInt(QStringLiteral("bbrateid")))) +
-                        QStringLiteral(" x ") +
-                        formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
-                                  static_cast<qint16>(rs.getInt(QStringLiteral("child1")) +
-                                                      rs.getInt(QStringLiteral("child2")))) +
-                        QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) +
-                        getString(1983, QStringLiteral(" per night")));
+        const double avgRate = connection
+                                   .scalar(QStringLiteral("select avg(roomrate) as avgroomrate from guest, dailyrate"
+                                                          " where guest.bbbookingid = dailyrate.bbbookingid"
+                                                          " and guest.bbroomid = dailyrate.bbroomid"
+                                                          " and guest.bbbookingid = ? and guest.bbroomid = ?"),
+                                           {BBBookingID, roomID})
+                                   .toDouble();
+        appendEntry(rooms, rateDescription(connection, static_cast<qint32>(rs.getInt(QStringLiteral("bbrateid")))) +
+                               QStringLiteral(" x ") +
+                               formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
+                                         static_cast<qint16>(rs.getInt(QStringLiteral("child1")) +
+                                                             rs.getInt(QStringLiteral("child2")))) +
+                               QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) +
+                               getString(1983, QStringLiteral(" per night")));
 
         const QString first = QString::number(rs.getInt(QStringLiteral("bbclientid")));
         if (!listed.contains(first)) {

@@ -95,15 +95,15 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
           << QString()
           << getString(1907, QStringLiteral("Source: ")) +
                  (booking.Source.isEmpty() ? getString(1908, QStringLiteral("<Blank>")) : booking.Source)
-          << QString()
-          << getString(1909, QStringLiteral("Made By: ")) + clientNameAndPhone(booking.MadeBy)
+          << QString() << getString(1909, QStringLiteral("Made By: ")) + clientNameAndPhone(booking.MadeBy)
           << getString(1910, QStringLiteral("Invoice To: ")) + clientNameAndPhone(invoiceTo)
           << getString(1911, QStringLiteral("Status: ")) + status
           << getString(1912, QStringLiteral("Accomm: ")) + formatAmount(accommodation)
           << getString(1913, QStringLiteral("Extras: ")) + formatAmount(extras) +
                  (invoicedToGuest ? QStringLiteral(" (Invoiced to guest)") : QString());
     lines << getString(1914, QStringLiteral("Receipts: ")) + formatAmount(receipts) +
-                 (lastPayment.isEmpty() ? QString() : getString(1915, QStringLiteral(", last payment: ")) + lastPayment);
+                 (lastPayment.isEmpty() ? QString()
+                                        : getString(1915, QStringLiteral(", last payment: ")) + lastPayment);
     lines << getString(1301, QStringLiteral("Balance O/S: ")) +
                  formatAmount(accommodation - receipts + (invoicedToGuest ? 0.0 : extras));
     if (!proformaText.isEmpty())
@@ -118,22 +118,27 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
           << QString() << getString(1920, QStringLiteral("Notes-----------------------------------"));
     QString notes = booking.Notes;
     notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines << (notes.isEmpty() ? getString(1921, QStringLiteral("<No notes>")) : notes.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")));
+    lines << (notes.isEmpty() ? getString(1921, QStringLiteral("<No notes>"))
+                              : notes.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")));
     lines << rule;
     {
-        Recordset rs = connection.query(QStringLiteral("select guest.* from guest, room where guest.bbroomid = room.bbroomid"
-                                                       " and bbbookingid = ? order by orderby, guest.bbguestid"),
-                                        {BBBookingID});
+        Recordset rs =
+            connection.query(QStringLiteral("select guest.* from guest, room where guest.bbroomid = room.bbroomid"
+                                            " and bbbookingid = ? order by orderby, guest.bbguestid"),
+                             {BBBookingID});
         for (; !rs.eof(); rs.moveNext()) {
             const qint64 adults = rs.getInt(QStringLiteral("noadults"));
             const qint64 children = rs.getInt(QStringLiteral("child1")) + rs.getInt(QStringLiteral("child2"));
             lines << QString::number(adults) +
-                         (adults == 1 ? getString(1922, QStringLiteral(" Adult, ")) : getString(1923, QStringLiteral(" Adults, "))) +
+                         (adults == 1 ? getString(1922, QStringLiteral(" Adult, "))
+                                      : getString(1923, QStringLiteral(" Adults, "))) +
                          QString::number(children) +
-                         (children == 1 ? getString(1924, QStringLiteral(" Child")) : getString(1925, QStringLiteral(" Children"))) +
+                         (children == 1 ? getString(1924, QStringLiteral(" Child"))
+                                        : getString(1925, QStringLiteral(" Children"))) +
                          getString(1926, QStringLiteral(" in ")) +
                          owner.RoomName(static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid"))))
-                  << QStringLiteral("  ") + clientNameAndPhone(static_cast<qint32>(rs.getInt(QStringLiteral("bbclientid"))));
+                  << QStringLiteral("  ") +
+                         clientNameAndPhone(static_cast<qint32>(rs.getInt(QStringLiteral("bbclientid"))));
         }
     }
     lines << rule;

@@ -11,7 +11,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace DocumentFiles {
+namespace DocumentFiles
+{
 
 QString templateDir()
 {
@@ -79,8 +80,8 @@ bool showDocument(const QString& path)
 {
     if (Shell::openLocalPath(path))
         return true;
-    Ui::msgBox(getString(65321, QStringLiteral("No program could be found to open ")) + path,
-               MsgButtons::OK, MsgIcon::Critical, getString(65322, QStringLiteral("Could not open document.")));
+    Ui::msgBox(getString(65321, QStringLiteral("No program could be found to open ")) + path, MsgButtons::OK,
+               MsgIcon::Critical, getString(65322, QStringLiteral("Could not open document.")));
     return false;
 }
 

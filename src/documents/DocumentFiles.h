@@ -9,7 +9,8 @@ class AppContext;
 // program ships, the folder of letters, and handing a finished file to the
 // desktop. Shared by the account documents, the letters, the summary and the
 // template menu.
-namespace DocumentFiles {
+namespace DocumentFiles
+{
 
 // The configured template folder (the program folder when none is set),
 // without a trailing separator.

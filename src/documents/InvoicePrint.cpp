@@ -17,7 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 const QString crlf = QStringLiteral("\r\n");
 
@@ -37,10 +38,7 @@ void missingCell(const QString& name, const QString& templatePath)
 
 } // namespace
 
-InvoicePrint::InvoicePrint()
-    : m_language([](int id, const QString& name) { changeLanguage(id, name); })
-{
-}
+InvoicePrint::InvoicePrint() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
 
 void InvoicePrint::initialise(AppContext& owner, const Account& account, const QString& type)
 {
@@ -80,7 +78,8 @@ void InvoicePrint::initialise(AppContext& owner, const Account& account, const Q
     Ui::msgBox(getString(1238, QStringLiteral("The ")) + key +
                    getString(1842, QStringLiteral(" parameter is set to a folder that does not exist.")) + crlf + crlf +
                    key + QLatin1Char('=') + folder + crlf + crlf +
-                   getString(1843, QStringLiteral("Click Quorvel Setup, then the menu option File / View Config and change ")) +
+                   getString(1843, QStringLiteral(
+                                       "Click Quorvel Setup, then the menu option File / View Config and change ")) +
                    key + QLatin1Char('.') + crlf + getString(1844, QStringLiteral("If you're not sure call Quorvel.")),
                MsgButtons::OK, MsgIcon::Critical, getString(1845, QStringLiteral("Folder does not exist.")));
 }
@@ -205,7 +204,7 @@ void InvoicePrint::writeDocument()
         address << c.Add1;
     if (!c.Add2.isEmpty())
         address << c.Add2;
-    address << c.PhoneNo;  // written as text, so a leading zero stays
+    address << c.PhoneNo; // written as text, so a leading zero stays
     if (const auto top = book.namedCell(QStringLiteral("QVInvoiceTo"))) {
         for (qsizetype i = 0; i < address.size() && i < 5; ++i)
             book.setText(top->row + static_cast<int>(i), top->col, address.at(i));
@@ -308,8 +307,9 @@ void InvoicePrint::writeDocument()
     const QString letter = excelColumnName(static_cast<qint16>(payCol + 4));
     for (int x = r + 1; x <= r + 4; ++x) {
         if (book.formula(x, payCol + 4).left(4).toLower() == QLatin1String("=sum")) {
-            book.setFormula(x, payCol + 4, QStringLiteral("=SUM(") + letter + QString::number(top) +
-                                               QLatin1Char(':') + letter + QString::number(x - 1) + QLatin1Char(')'));
+            book.setFormula(x, payCol + 4,
+                            QStringLiteral("=SUM(") + letter + QString::number(top) + QLatin1Char(':') + letter +
+                                QString::number(x - 1) + QLatin1Char(')'));
             break;
         }
     }

@@ -12,7 +12,8 @@ class XlsxTemplate;
 // into a workbook made from its template, saves it in the invoice folder as
 // "Inv000123.xlsx" and the like, and hands it to the desktop's spreadsheet
 // program. The lines come from AccountsDocument.
-class InvoicePrint {
+class InvoicePrint
+{
 public:
     InvoicePrint();
 

@@ -18,7 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace
+{
 
 const QString crlf = QStringLiteral("\r\n");
 // Where the establishment learns about letter templates.
@@ -28,10 +29,7 @@ enum class Choice { None, Registration, Confirmation, Summary };
 
 } // namespace
 
-PrintBooking::PrintBooking()
-    : m_language([](int id, const QString& name) { changeLanguage(id, name); })
-{
-}
+PrintBooking::PrintBooking() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
 
 PrintBooking::~PrintBooking() = default;
 
@@ -128,9 +126,10 @@ void PrintBooking::printLetter()
                                  " and guest.bbroomid = dailyrate.bbroomid and guest.bbbookingid = ?"),
                   {m_bookingID})
             .toDouble();
-    Recordset counts = db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"
-                                               " from guest where bbbookingid = ?"),
-                                {m_bookingID});
+    Recordset counts =
+        db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"
+                                " from guest where bbbookingid = ?"),
+                 {m_bookingID});
     const qint16 rooms = static_cast<qint16>(counts.value(QStringLiteral("norooms")).toInt());
     const qint16 guests = static_cast<qint16>(counts.value(QStringLiteral("totguests")).toInt());
     const double receipts =
@@ -153,7 +152,8 @@ void PrintBooking::printLetter()
         {getString(1935, QStringLiteral("Today")), QLocale().toString(Clock::today(), QLocale::LongFormat)},
         {QStringLiteral("BookingID"), text("bbbookingid")},
         {getString(1936, QStringLiteral("QVID")), text("bookingid")},
-        {getString(1937, QStringLiteral("MadeBy")), formatClientName(text("title"), text("firstname"), text("surname"), QString())},
+        {getString(1937, QStringLiteral("MadeBy")),
+         formatClientName(text("title"), text("firstname"), text("surname"), QString())},
         {getString(1938, QStringLiteral("MadeByPhone")), text("phoneno")},
         {getString(1940, QStringLiteral("MadeByEmail")), text("email")},
         {getString(1942, QStringLiteral("MadeByFax")), getClientExtra(db, bookerID, QStringLiteral("F"))},
@@ -165,7 +165,8 @@ void PrintBooking::printLetter()
         {getString(1955, QStringLiteral("MadeByVATNo")), text("vatno")},
         {getString(1954, QStringLiteral("MadeByAdd1")), text("add1")},
         {getString(1956, QStringLiteral("MadeByAdd2")), text("add2")},
-        {getString(1689, QStringLiteral("Arrival")), DocumentFiles::formatDate(from, QStringLiteral("ddd dd MMMM yyyy"))},
+        {getString(1689, QStringLiteral("Arrival")),
+         DocumentFiles::formatDate(from, QStringLiteral("ddd dd MMMM yyyy"))},
         {getString(1690, QStringLiteral("Leaving")), DocumentFiles::formatDate(to, QStringLiteral("ddd dd MMMM yyyy"))},
         {getString(1957, QStringLiteral("NoNights")), QString::number(static_cast<qint16>(from.daysTo(to)))},
         {getString(1958, QStringLiteral("NoRooms")), QString::number(rooms)},
@@ -182,10 +183,10 @@ void PrintBooking::printLetter()
     if (m_letterKind == getString(1946, QStringLiteral("C")))
         Clipboard::setText(text("email"));
 
-    const QString base2 = (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate
-                                                              : FileNames::confirmationTemplate) +
-                          QLatin1Char('_') + QString::number(m_bookingID) +
-                          (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
+    const QString base2 =
+        (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate) +
+        QLatin1Char('_') + QString::number(m_bookingID) +
+        (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
     const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension);
     Ui::setHourglass(false);
     if (letter.isEmpty() || !document.save(letter)) {
@@ -210,9 +211,10 @@ void PrintBooking::printOtherRooms()
     }
     if (others.isEmpty())
         return;
-    if (Ui::msgBox(getString(1927, QStringLiteral("Would you like to print a Registration letter for the other rooms?")),
-                   MsgButtons::YesNo, MsgIcon::None,
-                   getString(1928, QStringLiteral("Print additional rooms?"))) != MsgAnswer::Yes)
+    if (Ui::msgBox(
+            getString(1927, QStringLiteral("Would you like to print a Registration letter for the other rooms?")),
+            MsgButtons::YesNo, MsgIcon::None,
+            getString(1928, QStringLiteral("Print additional rooms?"))) != MsgAnswer::Yes)
         return;
     for (qint32 room : others) {
         m_roomID = room;

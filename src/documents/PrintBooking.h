@@ -14,7 +14,8 @@ class dlgPrintChoose;
 // letter (and, when asked, one per other room), a confirmation letter, or the
 // plain-text summary. Letters are made from the .docx templates, saved in the
 // letters folder and handed to the desktop's word processor.
-class PrintBooking {
+class PrintBooking
+{
 public:
     PrintBooking();
     ~PrintBooking();
@@ -30,8 +31,8 @@ public:
     void fillRegistrationRoom(DocxTemplate& document, AppContext& owner, Database& connection, qint32 BBBookingID,
                               qint32 BBRoomID);
     // The booking's extras total.
-    double fillConfirmationLists(DocxTemplate& document, AppContext& owner, Database& connection,
-                                 qint32 BBBookingID, double accommodationTotal);
+    double fillConfirmationLists(DocxTemplate& document, AppContext& owner, Database& connection, qint32 BBBookingID,
+                                 double accommodationTotal);
     void printWordPad(AppContext& owner, Database& connection, qint32 BBBookingID);
 
     // The registration and confirmation templates of database dbNumber.

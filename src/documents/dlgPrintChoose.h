@@ -10,7 +10,8 @@ class QRadioButton;
 
 // The choice of what to print for a booking: the registration letter, the
 // confirmation letter or the plain-text summary. PrintBooking handles it.
-class dlgPrintChoose : public QDialog {
+class dlgPrintChoose : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgPrintChoose(QWidget* parent = nullptr);

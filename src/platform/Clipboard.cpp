@@ -3,14 +3,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-namespace {
+namespace
+{
 
 std::function<void(const QString&)> g_setter;
 std::function<QString()> g_getter;
 
 } // namespace
 
-namespace Clipboard {
+namespace Clipboard
+{
 
 void setText(const QString& text)
 {

@@ -5,7 +5,8 @@
 
 // The desktop's clipboard, text only. Tests read what was put there without
 // a clipboard of the desktop.
-namespace Clipboard {
+namespace Clipboard
+{
 
 // Clears the clipboard and puts text on it.
 void setText(const QString& text);

@@ -9,7 +9,8 @@
 // the result is saved under a new name. A replacement keeps the runs and
 // paragraphs around the bookmark and the formatting of its first run; CR LF
 // (or a lone CR or LF) becomes a line break, a tab a tab.
-class DocxTemplate {
+class DocxTemplate
+{
 public:
     DocxTemplate();
     ~DocxTemplate();

@@ -11,7 +11,8 @@
 #include <cstring>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
@@ -175,7 +176,8 @@ bool OoxmlPackage::save(const QString& path)
     return true;
 }
 
-namespace XmlText {
+namespace XmlText
+{
 
 QString clean(const QString& text)
 {

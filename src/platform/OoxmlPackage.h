@@ -6,14 +6,16 @@
 #include <map>
 #include <memory>
 
-namespace pugi {
+namespace pugi
+{
 class xml_document;
 }
 
 // An Office Open XML file (.xlsx, .docx) held in memory as its zip parts, in
 // the order they were read. The fillers edit the XML parts through pugixml
 // and write the whole package under a new name; the template is never changed.
-class OoxmlPackage {
+class OoxmlPackage
+{
 public:
     OoxmlPackage();
     ~OoxmlPackage();
@@ -48,7 +50,8 @@ private:
     QString m_error;
 };
 
-namespace XmlText {
+namespace XmlText
+{
 
 // Text as XML 1.0 may hold it: control characters other than tab, line feed
 // and carriage return, lone surrogates and U+FFFE/U+FFFF are dropped.

@@ -11,7 +11,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using pugi::xml_attribute;
 using pugi::xml_node;
@@ -215,8 +216,7 @@ QString XlsxTemplate::cellName(int row, int col)
 std::optional<XlsxTemplate::Cell> XlsxTemplate::namedCell(const QString& name) const
 {
     const QString text = definedName(name);
-    static const QRegularExpression re(
-        QStringLiteral("^=?(?:'((?:[^']|'')+)'|([^!]+))!(\\$?[A-Za-z]{1,3}\\$?\\d+)"));
+    static const QRegularExpression re(QStringLiteral("^=?(?:'((?:[^']|'')+)'|([^!]+))!(\\$?[A-Za-z]{1,3}\\$?\\d+)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -538,10 +538,10 @@ void XlsxTemplate::insertRows(int at, int count)
 
 QString XlsxTemplate::shiftFormula(const QString& formula, int at, int count, const QString& sheetName)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "(?<![A-Za-z0-9_.$'])((?:'(?:[^']|'')+'|[A-Za-z_][A-Za-z0-9_.]*)!)?"
-        "(?:(\\$?[A-Za-z]{1,3}\\$?\\d+)(?::(\\$?[A-Za-z]{1,3}\\$?\\d+))?|(\\$?\\d+):(\\$?\\d+))"
-        "(?![A-Za-z0-9_(!])"));
+    static const QRegularExpression re(
+        QStringLiteral("(?<![A-Za-z0-9_.$'])((?:'(?:[^']|'')+'|[A-Za-z_][A-Za-z0-9_.]*)!)?"
+                       "(?:(\\$?[A-Za-z]{1,3}\\$?\\d+)(?::(\\$?[A-Za-z]{1,3}\\$?\\d+))?|(\\$?\\d+):(\\$?\\d+))"
+                       "(?![A-Za-z0-9_(!])"));
     auto shiftSegment = [&](const QString& seg) {
         QString out;
         qsizetype last = 0;
@@ -607,7 +607,8 @@ QString XlsxTemplate::text(int row, int col) const
     const QString type = attr(c, "t");
     auto allText = [](xml_node n) {
         QString s;
-        for (const pugi::xpath_node& t : n.select_nodes(".//*[local-name()='t' and not(ancestor::*[local-name()='rPh'])]"))
+        for (const pugi::xpath_node& t :
+             n.select_nodes(".//*[local-name()='t' and not(ancestor::*[local-name()='rPh'])]"))
             s += nodeText(t.node());
         return s;
     };

@@ -6,7 +6,8 @@
 #include <map>
 #include <optional>
 
-namespace pugi {
+namespace pugi
+{
 class xml_node;
 }
 
@@ -16,11 +17,12 @@ class xml_node;
 // the style it had, or its row's or column's. Inserting rows moves everything
 // below the insertion: rows and cells, merged ranges, defined names and the A1
 // references of formulas, the way a spreadsheet program does.
-class XlsxTemplate {
+class XlsxTemplate
+{
 public:
     struct Cell {
-        int row = 0;  // 1-based
-        int col = 0;  // 1-based
+        int row = 0; // 1-based
+        int col = 0; // 1-based
     };
 
     XlsxTemplate();
@@ -80,5 +82,5 @@ private:
     QString m_sharedStringsPart;
     QString m_sheetName;
     QString m_error;
-    std::map<int, int> m_boldStyles;  // style * 2 + bold -> style
+    std::map<int, int> m_boldStyles; // style * 2 + bold -> style
 };

@@ -3,9 +3,11 @@
 #include "documents/AccountsDocument.h"
 #include "records/Account.h"
 
-namespace {
+namespace
+{
 
-class AccountsDocumentLines : public DocumentTest {
+class AccountsDocumentLines : public DocumentTest
+{
 protected:
     void SetUp() override
     {
@@ -103,7 +105,8 @@ TEST_F(AccountsDocumentLines, ExtrasAndPaymentLines)
     EXPECT_EQ(build(QStringLiteral("P")).getPayments().at(1).Line1, QStringLiteral("'04 March 2024 - EFT 1123"));
 }
 
-class IssuedDocuments : public AccountsDocumentLines {
+class IssuedDocuments : public AccountsDocumentLines
+{
 protected:
     void SetUp() override
     {
@@ -114,12 +117,14 @@ protected:
         addStock(3, QStringLiteral("Wine"));
         extra = addExtra(guest, from, 2, 15, 3, account.BBAccountID);
         addPayment(account.BBAccountID, from, 500, QString());
-        const qint64 invoice = insert(QStringLiteral("invoice"),
-                                      {"InvoiceNo", "BBClientID", "CreateDate", "Amount", "BBAccountID"},
-                                      {123, booker, QDate(2024, 1, 10).startOfDay(), 430.0, account.BBAccountID});
-        insert(QStringLiteral("invoiceitem"), {"BBInvoiceID", "itemType", "ItemID", "ItemDate", "Description", "Qty", "Price"},
+        const qint64 invoice =
+            insert(QStringLiteral("invoice"), {"InvoiceNo", "BBClientID", "CreateDate", "Amount", "BBAccountID"},
+                   {123, booker, QDate(2024, 1, 10).startOfDay(), 430.0, account.BBAccountID});
+        insert(QStringLiteral("invoiceitem"),
+               {"BBInvoiceID", "itemType", "ItemID", "ItemDate", "Description", "Qty", "Price"},
                {invoice, "B", bk, "03/05/2024", "(Bk ID 88) Smith", 1.0, 400.0});
-        insert(QStringLiteral("invoiceitem"), {"BBInvoiceID", "itemType", "ItemID", "ItemDate", "Description", "Qty", "Price"},
+        insert(QStringLiteral("invoiceitem"),
+               {"BBInvoiceID", "itemType", "ItemID", "ItemDate", "Description", "Qty", "Price"},
                {invoice, "X", extra, "03/05/2024", "Wine", 2.0, 15.0});
         account.InvoiceNo = 123;
         db().execute(QStringLiteral("update account set InvoiceNo = 123 where BBAccountID = ?"), {account.BBAccountID});

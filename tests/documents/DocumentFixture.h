@@ -18,7 +18,8 @@
 // A fresh delivered database with rows written straight into the tables, a
 // context over it, and the desktop's openers and clipboard replaced by
 // recorders. Money in dollars, dates in US English.
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -57,10 +58,10 @@ protected:
                      const QString& company = QString(), const QString& phone = QString(),
                      const QString& email = QString())
     {
-        return static_cast<qint32>(insert(QStringLiteral("client"),
-                                          {"Title", "FirstName", "Surname", "Company", "PhoneNo", "Email", "Add1",
-                                           "Active"},
-                                          {title, first, surname, company, phone, email, QString(), "Y"}));
+        return static_cast<qint32>(
+            insert(QStringLiteral("client"),
+                   {"Title", "FirstName", "Surname", "Company", "PhoneNo", "Email", "Add1", "Active"},
+                   {title, first, surname, company, phone, email, QString(), "Y"}));
     }
     void addRoom(qint32 id, const QString& name, int order)
     {
@@ -83,11 +84,11 @@ protected:
                     const QList<double>& rates, const QString& reference = QString(), qint32 account = 0,
                     qint32 client2 = 0)
     {
-        const qint32 id = static_cast<qint32>(insert(
-            QStringLiteral("guest"),
-            {"BBBookingID", "BBRoomID", "BBClientID", "NoAdults", "Child1", "Child2", "BBRateID", "Reference",
-             "BBAccountID", "BBClient2ID"},
-            {booking, room, client, adults, children, 0, 0, reference, account, client2}));
+        const qint32 id =
+            static_cast<qint32>(insert(QStringLiteral("guest"),
+                                       {"BBBookingID", "BBRoomID", "BBClientID", "NoAdults", "Child1", "Child2",
+                                        "BBRateID", "Reference", "BBAccountID", "BBClient2ID"},
+                                       {booking, room, client, adults, children, 0, 0, reference, account, client2}));
         for (qsizetype i = 0; i < rates.size(); ++i)
             insert(QStringLiteral("dailyrate"), {"CalDate", "BBBookingID", "BBRoomID", "RoomRate"},
                    {from.addDays(i).startOfDay(), booking, room, rates.at(i)});

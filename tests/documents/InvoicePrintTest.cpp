@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
-class InvoiceWorkbook : public DocumentTest {
+class InvoiceWorkbook : public DocumentTest
+{
 protected:
     void SetUp() override
     {
@@ -62,7 +64,7 @@ TEST_F(InvoiceWorkbook, LinesAreaGrowsAndTheBalanceSumsThePayments)
     EXPECT_EQ(file, folder.file(QStringLiteral("invoices/Pro000045.xlsx")));
     EXPECT_EQ(opened, QStringList{file});
     EXPECT_EQ(readConfig(QStringLiteral("InvoiceDir"), QString()), folder.file(QStringLiteral("invoices")));
-    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("proforma.xlsx"))));  // the shipped template, copied
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("proforma.xlsx")))); // the shipped template, copied
     EXPECT_EQ(clipboard, QStringLiteral("accounts@example.com"));
 
     XlsxTemplate book;
@@ -76,7 +78,7 @@ TEST_F(InvoiceWorkbook, LinesAreaGrowsAndTheBalanceSumsThePayments)
     EXPECT_EQ(book.number(6, 6), 45.0);
     EXPECT_EQ(book.text(7, 6), QStringLiteral("15 Jan 24"));
     EXPECT_EQ(book.text(8, 6), QStringLiteral("REF-9"));
-    EXPECT_EQ(book.text(2, 10), QStringLiteral("=2+3"));  // QVName: the company when there is no name
+    EXPECT_EQ(book.text(2, 10), QStringLiteral("=2+3")); // QVName: the company when there is no name
 
     // Accommodation: heading in the QVInvLine row, four rows per room; the
     // fourth room (r + 4 reaching End) inserts five rows.
@@ -89,7 +91,7 @@ TEST_F(InvoiceWorkbook, LinesAreaGrowsAndTheBalanceSumsThePayments)
         EXPECT_EQ(book.text(r + 2, 2), QStringLiteral("Manual rates: Room %1").arg(item + 1));
     }
     EXPECT_EQ(book.definedName(QStringLiteral("AccomTotal")), QStringLiteral("'Sheet1'!$F$18:$F$30"));
-    EXPECT_EQ(book.namedCell(QStringLiteral("End"))->row, 39);  // 30 + 5 + 3 + 1
+    EXPECT_EQ(book.namedCell(QStringLiteral("End"))->row, 39); // 30 + 5 + 3 + 1
 
     // Extras: three rows inserted for the heading, one for the last line; one group line per room.
     EXPECT_EQ(book.text(33, 2), QStringLiteral("Extras"));

@@ -16,9 +16,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
-class OfficeConversion : public DocumentTest {
+class OfficeConversion : public DocumentTest
+{
 protected:
     void SetUp() override
     {
@@ -82,7 +84,7 @@ TEST_F(OfficeConversion, InvoiceOpensWithItsTextsAndTotals)
     EXPECT_TRUE(csv.contains(QStringLiteral("Accommodation")));
     EXPECT_TRUE(csv.contains(QStringLiteral("Mr John Smith / 05 Mar 24 - 08 Mar 24")));
     EXPECT_TRUE(csv.contains(QStringLiteral("=Acme+1")));    // text, not a formula
-    EXPECT_TRUE(csv.contains(QStringLiteral("0821234567")));  // leading zero kept
+    EXPECT_TRUE(csv.contains(QStringLiteral("0821234567"))); // leading zero kept
     EXPECT_TRUE(csv.contains(QStringLiteral(",1350,")));
     // 1350 + 900 accommodation, 65 extras; less 1000 paid: the template's sums, computed by the reader.
     EXPECT_TRUE(csv.contains(QStringLiteral("Total,2315,"))) << qPrintable(csv);

@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 QString shipped(const QString& language, const QString& name)
 {
@@ -20,7 +21,9 @@ struct ShiftCase {
     const char* expected;
 };
 
-class FormulaShift : public ::testing::TestWithParam<ShiftCase> {};
+class FormulaShift : public ::testing::TestWithParam<ShiftCase>
+{
+};
 
 TEST_P(FormulaShift, MovesReferencesAtOrBelowTheInsertion)
 {
@@ -31,18 +34,19 @@ TEST_P(FormulaShift, MovesReferencesAtOrBelowTheInsertion)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormulaShift,
-    ::testing::Values(ShiftCase{"SUM(F15:F31)", "SUM(F15:F36)"},       // a range across the insertion grows
-                      ShiftCase{"$F$19+F20", "$F$19+F25"},             // above stays, at the row moves
-                      ShiftCase{"Sheet1!$B$33", "Sheet1!$B$38"},       // defined names
+    ::testing::Values(ShiftCase{"SUM(F15:F31)", "SUM(F15:F36)"}, // a range across the insertion grows
+                      ShiftCase{"$F$19+F20", "$F$19+F25"},       // above stays, at the row moves
+                      ShiftCase{"Sheet1!$B$33", "Sheet1!$B$38"}, // defined names
                       ShiftCase{"'Sheet1'!A40:B41", "'Sheet1'!A45:B46"},
-                      ShiftCase{"Other!A40+A40", "Other!A40+A45"},     // another sheet stays
-                      ShiftCase{"\"A40\"&A40", "\"A40\"&A45"},         // text is not a reference
-                      ShiftCase{"LOG10(A30)", "LOG10(A35)"},           // a function name is not a reference
-                      ShiftCase{"Sheet1!$20:$22", "Sheet1!$25:$27"},   // whole rows
+                      ShiftCase{"Other!A40+A40", "Other!A40+A45"},   // another sheet stays
+                      ShiftCase{"\"A40\"&A40", "\"A40\"&A45"},       // text is not a reference
+                      ShiftCase{"LOG10(A30)", "LOG10(A35)"},         // a function name is not a reference
+                      ShiftCase{"Sheet1!$20:$22", "Sheet1!$25:$27"}, // whole rows
                       ShiftCase{"AccomTotal*2", "AccomTotal*2"}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return "case" + std::to_string(info.index); });
 
-class Fillers : public ::testing::Test {
+class Fillers : public ::testing::Test
+{
 protected:
     QString out(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
@@ -51,7 +55,8 @@ protected:
 TEST_F(Fillers, WorkbookValuesAreTextOrNumbersNeverFormulas)
 {
     XlsxTemplate book;
-    ASSERT_TRUE(book.open(shipped(QStringLiteral("en"), QStringLiteral("invoice.xlsx")))) << qPrintable(book.errorText());
+    ASSERT_TRUE(book.open(shipped(QStringLiteral("en"), QStringLiteral("invoice.xlsx"))))
+        << qPrintable(book.errorText());
     const auto to = book.namedCell(QStringLiteral("QVInvoiceTo"));
     ASSERT_TRUE(to.has_value());
     EXPECT_EQ(to->row, 7);
@@ -71,7 +76,7 @@ TEST_F(Fillers, WorkbookValuesAreTextOrNumbersNeverFormulas)
     EXPECT_FALSE(back.number(8, 2).has_value());
     EXPECT_EQ(back.text(9, 2), QStringLiteral("Tab\there, bell gone & <kept>"));
     EXPECT_EQ(back.number(6, 6), 123.0);
-    EXPECT_EQ(back.text(1, 2), QStringLiteral("Your Guest House"));  // the template's own text survives
+    EXPECT_EQ(back.text(1, 2), QStringLiteral("Your Guest House")); // the template's own text survives
 }
 
 TEST_F(Fillers, InsertedRowsMoveEverythingBelow)
@@ -115,7 +120,7 @@ TEST_F(Fillers, BookmarksTakeTextWithLineBreaks)
 {
     DocxTemplate letter;
     ASSERT_TRUE(letter.open(shipped(QStringLiteral("en"), QStringLiteral("Confirmation.docx"))));
-    EXPECT_TRUE(letter.hasBookmark(QStringLiteral("rooms")));  // names ignore letter case
+    EXPECT_TRUE(letter.hasBookmark(QStringLiteral("rooms"))); // names ignore letter case
     EXPECT_TRUE(letter.setBookmark(QStringLiteral("Rooms"), QStringLiteral("Room A\r\nRoom B\r\nTotal - $5.00")));
     EXPECT_TRUE(letter.setBookmark(QStringLiteral("MadeBy"), QStringLiteral("Ann & <Bo>\x01")));
     EXPECT_FALSE(letter.setBookmark(QStringLiteral("NotThere"), QStringLiteral("x")));
@@ -150,7 +155,8 @@ TEST_F(Fillers, ReplacingABookmarkKeepsRunsAndParagraphsAround)
     OoxmlPackage raw;
     ASSERT_TRUE(raw.open(out(QStringLiteral("e.docx"))));
     // The first run's formatting stays with the new text.
-    EXPECT_TRUE(raw.part(QStringLiteral("word/document.xml")).contains("<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Ms Jones"))
+    EXPECT_TRUE(raw.part(QStringLiteral("word/document.xml"))
+                    .contains("<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Ms Jones"))
         << raw.part(QStringLiteral("word/document.xml")).constData();
 }
 

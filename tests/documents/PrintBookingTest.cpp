@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace
+{
 
 // Picks an option of the choice window and presses Print (or Cancel).
 std::function<int(QDialog&)> choose(const char* option)
@@ -28,7 +29,8 @@ std::function<int(QDialog&)> choose(const char* option)
     };
 }
 
-class BookingLetters : public DocumentTest {
+class BookingLetters : public DocumentTest
+{
 protected:
     void SetUp() override
     {
@@ -93,11 +95,22 @@ TEST_F(BookingLetters, ConfirmationListsAndSharedBookmarks)
     EXPECT_EQ(letter.bookmarkText(QStringLiteral("References")), QStringLiteral("R2\n"));
 
     const std::pair<const char*, const char*> expected[] = {
-        {"Today", "Monday, January 15, 2024"}, {"QVID", "0"}, {"MadeBy", "Mr John Smith"},
-        {"MadeByPhone", "0821234567"}, {"MadeByFax", "021 555"}, {"MadeByCell", ""},
-        {"Arrival", "Tue 05 March 2024"}, {"Leaving", "Thu 07 March 2024"}, {"NoNights", "2"},
-        {"NoRooms", "3"}, {"TotGuests", "6"}, {"Total", "700.50"}, {"Deposit", "100.00"},
-        {"TotalPayments", "100.00"}, {"Balance", "600.50"}, {"Notes", "Late arrival"},
+        {"Today", "Monday, January 15, 2024"},
+        {"QVID", "0"},
+        {"MadeBy", "Mr John Smith"},
+        {"MadeByPhone", "0821234567"},
+        {"MadeByFax", "021 555"},
+        {"MadeByCell", ""},
+        {"Arrival", "Tue 05 March 2024"},
+        {"Leaving", "Thu 07 March 2024"},
+        {"NoNights", "2"},
+        {"NoRooms", "3"},
+        {"TotGuests", "6"},
+        {"Total", "700.50"},
+        {"Deposit", "100.00"},
+        {"TotalPayments", "100.00"},
+        {"Balance", "600.50"},
+        {"Notes", "Late arrival"},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(letter.bookmarkText(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
@@ -116,11 +129,19 @@ TEST_F(BookingLetters, RegistrationForEveryRoomOnRequest)
     DocxTemplate first;
     ASSERT_TRUE(first.open(letters[0]));
     const std::pair<const char*, const char*> expected[] = {
-        {"RoomName", "Room 1"}, {"RoomTotal", "220.00"}, {"RoomRate", "110.00"}, {"RateCode", "Manual rates"},
-        {"GuestName", "Ms Ann Lee"}, {"GuestFirstName", "Ann"}, {"NoGuests", "2 Adults"},
-        {"Nationality", "Irish"}, {"GuestID", ""}, {"Reference", ""},
+        {"RoomName", "Room 1"},
+        {"RoomTotal", "220.00"},
+        {"RoomRate", "110.00"},
+        {"RateCode", "Manual rates"},
+        {"GuestName", "Ms Ann Lee"},
+        {"GuestFirstName", "Ann"},
+        {"NoGuests", "2 Adults"},
+        {"Nationality", "Irish"},
+        {"GuestID", ""},
+        {"Reference", ""},
         // Without the confirmation lists the total leaves the extras out.
-        {"Total", "620.00"}, {"Balance", "520.00"},
+        {"Total", "620.00"},
+        {"Balance", "520.00"},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(first.bookmarkText(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
@@ -173,35 +194,35 @@ TEST_F(BookingLetters, SummaryFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     const QString text = QString::fromUtf8(file.readAll());
-    const QString expected = QStringLiteral(
-        "Booking ID: %1  QVID: 0\r\n"
-        "\r\n"
-        "Source: <Blank>\r\n"
-        "\r\n"
-        "Made By: Mr John Smith - 0821234567\r\n"
-        "Invoice To: Mr John Smith - 0821234567\r\n"
-        "Status: Confirmed\r\n"
-        "Accomm: 620.00\r\n"
-        "Extras: 80.50\r\n"
-        "Receipts: 100.00, last payment: Fri 01 Mar 2024\r\n"
-        "Balance O/S: 600.50\r\n"
-        "Pro forma No.: 45\r\n"
-        "Invoice No.: \r\n"
-        "\r\n"
-        "Arriving: 05 Tue Mar 2024\r\n"
-        "Leaving: 07 Thu Mar 2024\r\n"
-        "Staying: 2 nights\r\n"
-        "\r\n"
-        "Notes-----------------------------------\r\n"
-        "Late arrival\r\n"
-        "----------------------------------------\r\n"
-        "2 Adults, 0 Children in Room 1\r\n"
-        "  Ms Ann Lee\r\n"
-        "1 Adult, 0 Children in Room 2\r\n"
-        "  Mr John Smith - 0821234567\r\n"
-        "2 Adults, 1 Child in Room 3\r\n"
-        "  Ms Ann Lee\r\n"
-        "----------------------------------------\r\n").arg(bk);
+    const QString expected = QStringLiteral("Booking ID: %1  QVID: 0\r\n"
+                                            "\r\n"
+                                            "Source: <Blank>\r\n"
+                                            "\r\n"
+                                            "Made By: Mr John Smith - 0821234567\r\n"
+                                            "Invoice To: Mr John Smith - 0821234567\r\n"
+                                            "Status: Confirmed\r\n"
+                                            "Accomm: 620.00\r\n"
+                                            "Extras: 80.50\r\n"
+                                            "Receipts: 100.00, last payment: Fri 01 Mar 2024\r\n"
+                                            "Balance O/S: 600.50\r\n"
+                                            "Pro forma No.: 45\r\n"
+                                            "Invoice No.: \r\n"
+                                            "\r\n"
+                                            "Arriving: 05 Tue Mar 2024\r\n"
+                                            "Leaving: 07 Thu Mar 2024\r\n"
+                                            "Staying: 2 nights\r\n"
+                                            "\r\n"
+                                            "Notes-----------------------------------\r\n"
+                                            "Late arrival\r\n"
+                                            "----------------------------------------\r\n"
+                                            "2 Adults, 0 Children in Room 1\r\n"
+                                            "  Ms Ann Lee\r\n"
+                                            "1 Adult, 0 Children in Room 2\r\n"
+                                            "  Mr John Smith - 0821234567\r\n"
+                                            "2 Adults, 1 Child in Room 3\r\n"
+                                            "  Ms Ann Lee\r\n"
+                                            "----------------------------------------\r\n")
+                                 .arg(bk);
     EXPECT_EQ(text, expected);
 }
 
