@@ -152,7 +152,12 @@ bool OoxmlPackage::save(const QString& path)
     for (const QString& name : m_order) {
         const QByteArray& bytes = m_parts[name];
         zip_source_t* src = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        if (!src || zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index =
+            src ? zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        // One fixed time on every part: the same content gives the same file.
+        if (index >= 0)
+            zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), 1704067200, 0);
+        if (index < 0) {
             if (src)
                 zip_source_free(src);
             m_error = zipError(z);
