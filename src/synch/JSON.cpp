@@ -8,6 +8,7 @@
 #include <charconv>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,15 @@ private:
     QString textBuffer;
     // Rows repeat the same member names: one shared copy of each.
     QHash<QString, QString> keys;
+    // The names and sizes of the last object read at each depth: the next row
+    // usually has the same shape, so its names are found without hashing.
+    struct Shape {
+        QList<QString> names;
+        qsizetype listSize = 0;
+    };
+    std::vector<Shape> shapes = std::vector<Shape>(kMaxDepth + 1);
+    qsizetype memberIndex = 0;
+    Shape* shape = nullptr;
 
     QString restOfText() const { return QString(s + p, n - p); }
     QString position() const { return QString::number(p + 1); }
@@ -135,6 +145,9 @@ private:
             return {};
         ++depth;
         JsonObjectPtr object = JsonObject::create();
+        Shape& mine = shapes[depth];
+        object->reserve(mine.names.size());
+        qsizetype index = 0;
         ++p;
         for (;;) {
             skipWhitespace();
@@ -148,6 +161,8 @@ private:
                     skipWhitespace();
                 }
             }
+            shape = &mine;
+            memberIndex = index++;
             QString key = parseKey();
             JsonValue value = parseValue();
             if (fail != Fail::None) {
@@ -170,6 +185,8 @@ private:
             return {};
         ++depth;
         JsonArrayPtr list = JsonArray::create();
+        Shape& mine = shapes[depth];
+        list->reserve(mine.listSize);
         ++p;
         for (;;) {
             skipWhitespace();
@@ -195,6 +212,7 @@ private:
                 break;
             list->append(std::move(value));
         }
+        mine.listSize = list->count();
         --depth;
         return list;
     }
@@ -430,6 +448,19 @@ private:
     }
 
     QString intern(const QString& name)
+    {
+        QList<QString>& names = shape->names;
+        if (memberIndex < names.size() && names[memberIndex] == name)
+            return names[memberIndex];
+        QString shared = internSlow(name);
+        if (memberIndex < names.size())
+            names[memberIndex] = shared;
+        else if (memberIndex == names.size())
+            names.append(shared);
+        return shared;
+    }
+
+    QString internSlow(const QString& name)
     {
         auto it = keys.constFind(name);
         if (it != keys.constEnd())

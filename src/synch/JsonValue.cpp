@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qsizetype kIndexFrom = 12;
+constexpr qsizetype kIndexFrom = 40;
 
 } // namespace
 

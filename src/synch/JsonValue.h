@@ -90,6 +90,7 @@ public:
     bool add(const QString& key, JsonValue value);
     // Adds, or replaces the value of a present key in its place.
     void set(const QString& key, JsonValue value);
+    void reserve(qsizetype n) { m_members.reserve(n); }
 
     const QList<Member>& members() const { return m_members; }
     QList<Member>::const_iterator begin() const { return m_members.cbegin(); }
