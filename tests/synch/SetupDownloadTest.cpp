@@ -308,3 +308,59 @@ TEST_F(SetupDownloadTest, VersionsOfProgramAndDatabase)
 }
 
 } // namespace
+
+#include "app/StartUp.h"
+#include "calendar/frmMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QCoreApplication>
+
+namespace {
+
+// A new database with no link: the account link dialog, then the setup from
+// the service, then the log-in with the service's users, then the diary.
+TEST_F(SetupDownloadTest, ANewDatabaseLinksDownloadsAndStarts)
+{
+    folder.createDatabase().reset();
+    service.setTable(QStringLiteral("qvuser"), {row({{"userid", 2}, {"username", "Manager"}, {"password", "manager"},
+                                                     {"groupid", 0}})});
+    const StartUpOptions options{QStringLiteral("deskvel-synch-test-%1").arg(QCoreApplication::applicationPid())};
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblDatabase"))->text(), QStringLiteral("Default database"));
+        EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->text().isEmpty());
+        return typeLink(QStringLiteral("10001"), QStringLiteral("demo"))(d);
+    });
+    ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        list->setCurrentIndex(list->findText(QStringLiteral("Manager")));
+        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("manager"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    std::unique_ptr<frmMain> main = startUp(options);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->BBID(), 10001);
+    EXPECT_EQ(main->getBBSetup().BBName, QStringLiteral("Demo Guest House"));
+    EXPECT_EQ(main->Rooms().size(), 6);
+    EXPECT_EQ(main->getUser().UserName, QStringLiteral("Manager"));
+    ASSERT_EQ(service.requests(QStringLiteral("s")).size(), 1);
+    EXPECT_EQ(service.requests().first().query.value("p"), QStringLiteral("demo"));
+}
+
+TEST_F(SetupDownloadTest, CancellingTheLinkOfANewDatabaseEndsTheStartBeforeAnyRequest)
+{
+    folder.createDatabase().reset();
+    const StartUpOptions options{QStringLiteral("deskvel-synch-test-%1").arg(QCoreApplication::applicationPid())};
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return d.result();
+    });
+    EXPECT_EQ(startUp(options), nullptr);
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+} // namespace
