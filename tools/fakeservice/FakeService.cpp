@@ -131,6 +131,10 @@ void FakeService::loadSetupFrom(Database& db)
         const JsonObjectPtr setup = m_tables.value(QStringLiteral("bbsetup")).first();
         bbid = qint32(setup->value(QStringLiteral("bbid")).toInt());
         password = setup->value(QStringLiteral("password")).toString();
+        // A program that already holds this setup gets "synconly".
+        const QString stamp = setup->value(QStringLiteral("lastupdated")).toString();
+        if (!stamp.isEmpty())
+            setupUpdated = stamp;
     }
 }
 
