@@ -40,14 +40,14 @@ int HttpClient::timeout() const
 
 void HttpClient::setProxy(const QString& proxy)
 {
-    QString spec = proxy.trimmed();
-    if (spec.isEmpty()) {
+    QString text = proxy.trimmed();
+    if (text.isEmpty()) {
         m_manager->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
         return;
     }
-    if (!spec.contains(QLatin1String("://")))
-        spec.prepend(QLatin1String("http://"));
-    const QUrl url(spec);
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text);
     m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port(8080))));
 }
 
