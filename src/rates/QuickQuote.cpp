@@ -12,12 +12,14 @@
 #include "rates/RatesCalculator.h"
 #include "rates/dlgQuickQuote.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -33,6 +35,27 @@ qint16 count(const QLineEdit* box)
 void showQuickQuote(AppContext& main, const QuoteRequest& request)
 {
     QuickQuote().initialise(main, request);
+}
+
+QuoteRequest quoteRequest(const QDate& arrival, const QString& nightsText, const QAbstractItemView& roomList,
+                          int idRole)
+{
+    QuoteRequest r;
+    r.arrival = arrival;
+    r.nightsText = nightsText;
+    const QAbstractItemModel* model = roomList.model();
+    const QItemSelectionModel* selection = roomList.selectionModel();
+    if (!model || !selection)
+        return r;
+    // A list view shows its model column; other views are read from the first.
+    const auto* list = qobject_cast<const QListView*>(&roomList);
+    const int column = list ? list->modelColumn() : 0;
+    for (int row = 0; row < model->rowCount(roomList.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, column, roomList.rootIndex());
+        if (selection->isSelected(index))
+            r.rooms << QuoteRoom{index.data(idRole).toInt(), index.data(Qt::DisplayRole).toString()};
+    }
+    return r;
 }
 
 QString QuickQuote::localCurrencyText()

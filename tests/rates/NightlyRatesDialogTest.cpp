@@ -1,5 +1,7 @@
 #include "RatesFixture.h"
 
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
 #include "platform/DbError.h"
 #include "rates/viewRates.h"
 #include "support/ScriptedUi.h"
@@ -247,6 +249,21 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
         click(d, "cmdOK");
     });
     EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
+}
+
+TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
+{
+    ScriptedUi ui;
+    open(ui, [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Change rates for this booking"));
+        LanguageNotifier::instance().notify(3082, languageName(3082));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Cambiar las tarifas de esta reserva"));
+        EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Habitaciones"));
+        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCopyRight"))->text(), QStringLiteral("Copy Rates Forward"));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Rooms"));
+        click(d, "cmdCancel");
+    });
 }
 
 TEST_F(NightlyRatesTest, SaveIsAllOrNothing)
