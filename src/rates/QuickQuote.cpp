@@ -7,6 +7,7 @@
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
+#include "rates/GuardedAction.h"
 #include "rates/NoGuests.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
@@ -86,7 +87,7 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     dlg.txtChild2->setText(QStringLiteral("0"));
     m_currency = localCurrencyText();
     if (nights() >= 1)
-        calculateQuote();
+        guardedAction(dlg.windowTitle(), [this] { calculateQuote(); });
     m_filling = false;
 
     auto showNights = [this] {
@@ -94,8 +95,10 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     };
     QObject::connect(dlg.dpFrom, &QDateEdit::dateChanged, &dlg, showNights);
     QObject::connect(dlg.dpTo, &QDateEdit::dateChanged, &dlg, showNights);
-    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg, [this] { rateSheetChanged(); });
-    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg, [this] { requote(); });
+    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { requote(); }); });
     QObject::connect(dlg.cmdCopy, &QPushButton::clicked, &dlg, [this] { copyQuote(); });
     QObject::connect(dlg.cmdExit, &QPushButton::clicked, &dlg, &QDialog::accept);
 

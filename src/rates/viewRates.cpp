@@ -7,6 +7,7 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
+#include "rates/GuardedAction.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
 #include "rates/dlgRates.h"
@@ -82,7 +83,8 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     showTotal();
     m_filling = false;
 
-    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg, [this] { rateSheetChanged(); });
+    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
     QObject::connect(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
                      [this](int row, int column) { cellEdited(row, column); });
     QObject::connect(dlg.cmdCopyRight, &QPushButton::clicked, &dlg, [this] { copyRateRight(); });
@@ -90,7 +92,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
         if (Ui::msgBox(getString(2141, QStringLiteral("Are you sure you want to refresh the rates?")),
                        MsgButtons::YesNo, MsgIcon::Question, getString(2142, QStringLiteral("Refresh rates?")))
             != MsgAnswer::No)
-            recalculateRates();
+            guardedAction(m_dlg->windowTitle(), [this] { recalculateRates(); });
     });
     QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [this] { saveRates(); });
     QObject::connect(dlg.cmdCancel, &QPushButton::clicked, &dlg, [this] {
@@ -258,6 +260,10 @@ void viewRates::recalculateRates()
     for (int row = 0; row < grid.rowCount(); ++row)
         guests[static_cast<std::size_t>(row)].BBRoomID = grid.item(row, kRoomKey)->text().toInt();
     grid.setUpdatesEnabled(false);
+    struct Redraw {
+        QTableWidget& grid;
+        ~Redraw() { grid.setUpdatesEnabled(true); }
+    } redraw{grid};
     Database& db = m_main->DB();
     for (int row = 0; row < grid.rowCount(); ++row) {
         NoGuests& g = guests[static_cast<std::size_t>(row)];
@@ -275,7 +281,6 @@ void viewRates::recalculateRates()
             setCellValue(row, column, calc.DailyRate(column - kFirstNight + 1));
     }
     fitNightColumns();
-    grid.setUpdatesEnabled(true);
     showTotal();
     Ui::setHourglass(false);
 }

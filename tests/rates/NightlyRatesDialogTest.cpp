@@ -251,6 +251,22 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
     EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
 }
 
+TEST_F(NightlyRatesTest, BrokenRateDataIsReportedAndTheDialogStaysUsable)
+{
+    longStay(1, 0, 1, {2, 0, 0}, {10, 0, 0});
+    longStay(2, 0, 1, {3, 0, 0}, {20, 0, 0});
+    ScriptedUi ui;
+    const viewRates v = open(ui, [&ui](QDialog& d) {
+        ui.expectMessage(QStringLiteral("refresh the rates"), MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("Two long-stay discounts"));
+        click(d, "cmdRefresh");
+        EXPECT_TRUE(grid(d).updatesEnabled());
+        EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(v.OK);
+}
+
 TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
 {
     ScriptedUi ui;
