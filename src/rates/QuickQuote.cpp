@@ -74,7 +74,6 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     m_request = request;
     dlgQuickQuote dlg;
     m_dlg = &dlg;
-    m_filling = true;
 
     dlg.dpFrom->setDate(request.arrival);
     dlg.dpTo->setDate(request.arrival.addDays(static_cast<qint64>(leadingNumber(request.nightsText))));
@@ -88,8 +87,8 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     m_currency = localCurrencyText();
     if (nights() >= 1)
         guardedAction(dlg.windowTitle(), [this] { calculateQuote(); });
-    m_filling = false;
 
+    // Connected once filled: only the user's changes reach the handlers.
     auto showNights = [this] {
         m_dlg->lblNights->setText(QString::number(m_dlg->dpFrom->date().daysTo(m_dlg->dpTo->date())));
     };
@@ -179,8 +178,6 @@ void QuickQuote::requote()
 
 void QuickQuote::rateSheetChanged()
 {
-    if (m_filling)
-        return;
     m_currency = localCurrencyText();
     if (m_dlg->cboRateSheet->currentIndex() > 0) {
         // A sheet in the establishment's own currency, or in none, keeps the symbol.

@@ -57,7 +57,6 @@ private:
     QuoteRequest m_request;
     QList<Group> m_groups;
     QString m_currency;
-    bool m_filling = false;
 };
 
 // The Quote button of the booking panel.

@@ -63,7 +63,6 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
 
     dlgRates dlg;
     m_dlg = &dlg;
-    m_filling = true;
     Database& db = main.DB();
     if (hasForeignRateSheets(db)) {
         dlg.lblCurrency->show();
@@ -81,8 +80,8 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     fillRateSheetList(db, *dlg.cboRateSheet, BBRateSheetID);
     fillRatesGrid();
     showTotal();
-    m_filling = false;
 
+    // Connected once filled: only the user's changes reach the handlers.
     QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
                      [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
     QObject::connect(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
@@ -287,8 +286,6 @@ void viewRates::recalculateRates()
 
 void viewRates::rateSheetChanged()
 {
-    if (m_filling)
-        return;
     m_dlg->lblCurrency->setText(rateSheetCurrency(selectedRateSheet()));
     if (Ui::msgBox(getString(2139, QStringLiteral("Would you like to recalculate rates based on the new rate sheet?")),
                    MsgButtons::YesNo, MsgIcon::Question, getString(2140, QStringLiteral("Recalculate rates?")))
