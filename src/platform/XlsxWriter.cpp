@@ -1,0 +1,202 @@
+#include "platform/XlsxWriter.h"
+
+#include "platform/Sheet.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr lxw_row_t lastRowIndex(qint32 row)
+{
+    return static_cast<lxw_row_t>(row - 1);
+}
+
+constexpr lxw_col_t colIndex(int col)
+{
+    return static_cast<lxw_col_t>(col - 1);
+}
+
+QString styleKey(const CellStyle& s)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(s.bold.value_or(false) ? 1 : 0)
+        .arg(s.fontSize.value_or(0))
+        .arg(static_cast<int>(s.align.value_or(HAlign::General)))
+        .arg(s.numFormat.value_or(QString()))
+        .arg(s.border.value_or(false) ? 1 : 0);
+}
+
+// One workbook format per distinct style, made on first use.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
+
+    lxw_format* get(const CellStyle& s, bool isDate, bool hasTime)
+    {
+        CellStyle key = s;
+        // A date without a number format of its own shows in the reader's date form.
+        if (isDate && !key.numFormat)
+            key.numFormat = hasTime ? NumFormat::dateTime : NumFormat::date;
+        if (key.empty() || styleKey(key) == styleKey(CellStyle{}))
+            return nullptr;
+        const QString k = styleKey(key);
+        auto it = m_formats.find(k);
+        if (it != m_formats.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(m_wb);
+        if (key.bold.value_or(false))
+            format_set_bold(f);
+        if (key.fontSize)
+            format_set_font_size(f, *key.fontSize);
+        switch (key.align.value_or(HAlign::General)) {
+        case HAlign::Left:
+            format_set_align(f, LXW_ALIGN_LEFT);
+            break;
+        case HAlign::Center:
+            format_set_align(f, LXW_ALIGN_CENTER);
+            break;
+        case HAlign::Right:
+            format_set_align(f, LXW_ALIGN_RIGHT);
+            break;
+        case HAlign::General:
+            break;
+        }
+        if (key.numFormat) {
+            if (*key.numFormat == NumFormat::date)
+                format_set_num_format_index(f, 14);
+            else if (*key.numFormat == NumFormat::dateTime)
+                format_set_num_format_index(f, 22);
+            else
+                format_set_num_format(f, key.numFormat->toUtf8().constData());
+        }
+        if (key.border.value_or(false))
+            format_set_border(f, LXW_BORDER_THIN);
+        m_formats.emplace(k, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_wb;
+    std::map<QString, lxw_format*> m_formats;
+};
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* wb) const
+    {
+        if (wb)
+            workbook_close(wb);
+    }
+};
+
+} // namespace
+
+namespace XlsxWriter {
+
+double dateSerial(const QDateTime& value)
+{
+    static const QDate base(1899, 12, 30);
+    const double days = static_cast<double>(base.daysTo(value.date()));
+    return days + static_cast<double>(value.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+bool write(const Sheet& sheet, const QString& path, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (sheet.overflowed())
+        return fail(QStringLiteral("The report has more rows than a sheet holds."));
+
+    const QByteArray file = QFile::encodeName(path);
+    // Its scratch files go beside the workbook, in the same private folder.
+    QByteArray tmp = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = tmp.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
+    if (!wb)
+        return fail(QStringLiteral("Could not create the workbook."));
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+    if (!ws)
+        return fail(QStringLiteral("Could not add a worksheet."));
+    Formats formats(wb.get());
+
+    const auto& widths = sheet.columnWidths();
+    const auto& colStyles = sheet.columnStyles();
+    const size_t cols = std::max(widths.size(), colStyles.size());
+    for (size_t i = 0; i < cols; ++i) {
+        const std::optional<double> w = i < widths.size() ? widths[i] : std::nullopt;
+        const CellStyle s = i < colStyles.size() ? colStyles[i] : CellStyle{};
+        if (!w && s.empty())
+            continue;
+        worksheet_set_column(ws, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), w.value_or(LXW_DEF_COL_WIDTH),
+                             formats.get(s, false, false));
+    }
+
+    for (const CellRange& m : sheet.merges())
+        worksheet_merge_range(ws, lastRowIndex(m.firstRow), colIndex(m.firstCol), lastRowIndex(m.lastRow),
+                              colIndex(m.lastCol), "", formats.get(sheet.effectiveStyle(m.firstRow, m.firstCol),
+                                                                   false, false));
+
+    lxw_error rc = LXW_NO_ERROR;
+    const qint32 rows = sheet.rowCount();
+    for (qint32 r = 1; r <= rows && rc == LXW_NO_ERROR; ++r) {
+        for (int c = 1;; ++c) {
+            const SheetCell* cell = sheet.cell(r, c);
+            if (!cell)
+                break;
+            const lxw_row_t row = lastRowIndex(r);
+            const lxw_col_t col = colIndex(c);
+            const CellStyle style = sheet.effectiveStyle(r, c);
+            switch (cell->kind) {
+            case CellKind::Blank:
+                if (lxw_format* f = formats.get(style, false, false))
+                    rc = worksheet_write_blank(ws, row, col, f);
+                break;
+            case CellKind::Text:
+                rc = worksheet_write_string(ws, row, col, cell->text.toUtf8().constData(),
+                                            formats.get(style, false, false));
+                break;
+            case CellKind::Number:
+                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false));
+                break;
+            case CellKind::Date:
+                rc = worksheet_write_number(ws, row, col, dateSerial(cell->date),
+                                            formats.get(style, true, cell->date.time() != QTime(0, 0)));
+                break;
+            case CellKind::Formula:
+                rc = worksheet_write_formula_num(ws, row, col, cell->text.toUtf8().constData(),
+                                                 formats.get(style, false, false), cell->number);
+                break;
+            }
+            if (rc != LXW_NO_ERROR)
+                break;
+        }
+    }
+    if (rc != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(rc)));
+
+    if (const auto& f = sheet.autoFilter())
+        worksheet_autofilter(ws, lastRowIndex(f->firstRow), colIndex(f->firstCol), lastRowIndex(f->lastRow),
+                             colIndex(f->lastCol));
+    const CellRange& sel = sheet.selection();
+    worksheet_set_selection(ws, lastRowIndex(sel.firstRow), colIndex(sel.firstCol), lastRowIndex(sel.lastRow),
+                            colIndex(sel.lastCol));
+    if (sheet.landscape())
+        worksheet_set_landscape(ws);
+    if (sheet.fitWide() > 0 || sheet.fitTall() > 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(sheet.fitWide()), static_cast<uint16_t>(sheet.fitTall()));
+
+    rc = workbook_close(wb.release());
+    if (rc != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(rc)));
+    return true;
+}
+
+} // namespace XlsxWriter

@@ -1,0 +1,37 @@
+#include "reports/ReportFormat.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace ReportFormat {
+
+QString shortDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString shortDate(const QDateTime& date)
+{
+    return shortDate(date.date());
+}
+
+QString generalDate(const QDateTime& value)
+{
+    if (value.time() == QTime(0, 0))
+        return shortDate(value.date());
+    return shortDate(value.date()) + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString plainNumber(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");  // also for -0
+    QString text;
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        text = QString::number(static_cast<qint64>(value));
+    else
+        text = QString::number(value, 'g', 15);
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+} // namespace ReportFormat
