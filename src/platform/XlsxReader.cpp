@@ -39,9 +39,32 @@ bool parse(pugi::xml_document& doc, const QByteArray& data)
     return !data.isEmpty() && doc.load_buffer(data.constData(), static_cast<size_t>(data.size()));
 }
 
+// Characters XML cannot carry are stored as "_xHHHH_".
+QString unescape(const QString& s)
+{
+    if (!s.contains(QLatin1String("_x")))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('_') && i + 6 < s.size() && s.at(i + 1) == QLatin1Char('x')
+            && s.at(i + 6) == QLatin1Char('_')) {
+            bool ok = false;
+            const ushort code = s.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += s.at(i);
+    }
+    return out;
+}
+
 QString text(const pugi::xml_node& n)
 {
-    return QString::fromUtf8(n.text().get());
+    return unescape(QString::fromUtf8(n.text().get()));
 }
 
 QString attr(const pugi::xml_node& n, const char* name)
