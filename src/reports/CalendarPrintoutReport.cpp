@@ -21,13 +21,15 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     Data data;
     QSet<qint32> seen;
     // Every booked room with a night in the window; in key order, so that of
-    // two rows claiming one room and night the earlier booking shows.
+    // two rows claiming one room and night the earlier booking shows. The
+    // bookings are found by date first, then their rooms (a cross join keeps
+    // that order), never by reading every booked room.
     Recordset rs = db.query(
         QStringLiteral("select g.bbclientid, c.firstname, c.surname, c.company, c.phoneno, b.fromdate, b.todate,"
                        " g.bbroomid, g.noadults, g.child1 + g.child2 as nochildren"
-                       " from booking b join guest g on g.bbbookingid = b.bbbookingid"
+                       " from booking b cross join guest g on g.bbbookingid = b.bbbookingid"
                        " join client c on c.bbclientid = g.bbclientid"
-                       " where b.fromdate < ? and b.todate > ? order by b.bbbookingid, g.bbguestid"),
+                       " where b.fromdate < ? and b.todate > ? order by +b.bbbookingid, g.bbguestid"),
         {sqlDate(to.addDays(1)), sqlDate(from)});
     for (; !rs.eof(); rs.moveNext()) {
         const QDate arrive = rs.getDate(QStringLiteral("fromdate")).date();
