@@ -7,8 +7,14 @@
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -180,6 +186,35 @@ TEST_F(BookingSummaryTest, AMissingGuestClientIsToldOnceAfterTheReport)
     ui.expectMessage(QStringLiteral("Could not find client (2)"));
     showBookingSummary(main);
     EXPECT_EQ(workbooks().size(), 1);
+}
+
+// A real spreadsheet program opens the workbook and finds the totals.
+TEST_F(BookingSummaryTest, LibreOfficeReadsTheTotals)
+{
+    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    run();
+    ASSERT_EQ(workbooks().size(), 1);
+    const QString book = QDir(reportFolder).filePath(workbooks().first());
+    QTemporaryDir out;
+    QTemporaryDir profile;  // its own profile, so a running instance does not take the job
+    QProcess p;
+    p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                     QStringLiteral("--outdir"), out.path(), book});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QFile csv(QDir(out.path()).filePath(QFileInfo(book).completeBaseName() + QStringLiteral(".csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(csv.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 9);
+    const QString totals = lines.at(8);  // row 9
+    EXPECT_TRUE(totals.contains(QStringLiteral(",741.35,60.135,681.215,11,"))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral(",75.5,"))) << totals.toStdString();
+    EXPECT_TRUE(lines.at(6).contains(QStringLiteral("=Lee"))) << lines.at(6).toStdString();
 }
 
 } // namespace
