@@ -53,11 +53,42 @@ void Sheet::setNumber(qint32 row, int col, double value)
 
 void Sheet::setDate(qint32 row, int col, const QDateTime& value)
 {
+    setDate(row, col, value.date(), value.time());
+}
+
+void Sheet::setDate(qint32 row, int col, const QDate& day, const QTime& time)
+{
     if (SheetCell* c = at(row, col)) {
         c->kind = CellKind::Date;
         c->text.clear();
-        c->date = value;
+        c->number = toSerial(day, time);
     }
+}
+
+double Sheet::toSerial(const QDate& day, const QTime& time)
+{
+    static const qint64 base = QDate(1899, 12, 30).toJulianDay();
+    return static_cast<double>(day.toJulianDay() - base)
+        + static_cast<double>(time.isValid() ? time.msecsSinceStartOfDay() : 0) / 86400000.0;
+}
+
+QDateTime Sheet::fromSerial(double serial)
+{
+    static const QDate base(1899, 12, 30);
+    const double days = std::floor(serial);
+    // Whole seconds: the stored dates have no fractions.
+    const qint64 secs = std::llround((serial - days) * 86400.0);
+    return QDateTime(base.addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC).addSecs(secs);
+}
+
+QDateTime SheetCell::date() const
+{
+    return Sheet::fromSerial(number);
+}
+
+bool SheetCell::hasTime() const
+{
+    return number != std::floor(number);
 }
 
 void Sheet::setFormula(qint32 row, int col, const QString& formula, double result)
@@ -172,7 +203,7 @@ QString Sheet::displayText(qint32 row, int col) const
     case CellKind::Formula:
         return formatNumber(c->number, format);
     case CellKind::Date:
-        return formatDate(c->date, format);
+        return formatDate(c->date(), format);
     }
     return {};
 }
@@ -184,17 +215,25 @@ void Sheet::autoFit(int firstCol, int lastCol)
             return r >= m.firstRow && r <= m.lastRow && c >= m.firstCol && c <= m.lastCol;
         });
     };
+    // Bold and larger type take more room than the default font's characters.
+    auto scale = [](const CellStyle& s) {
+        return (s.bold.value_or(false) ? 1.1 : 1.0) * s.fontSize.value_or(11.0) / 11.0;
+    };
     lastCol = std::min(lastCol, maxCols);
     for (int c = std::max(firstCol, 1); c <= lastCol; ++c) {
+        const CellStyle column =
+            static_cast<size_t>(c) <= m_colStyles.size() ? m_colStyles[static_cast<size_t>(c) - 1] : CellStyle{};
+        const double columnScale = scale(column);
         double widest = -1;
         for (qint32 r = 1; r <= rowCount(); ++r) {
             const SheetCell* cell = this->cell(r, c);
-            if (!cell || cell->kind == CellKind::Blank || merged(r, c))
+            if (!cell || cell->kind == CellKind::Blank || (!m_merges.empty() && merged(r, c)))
                 continue;
-            const CellStyle s = effectiveStyle(r, c);
-            // Bold and larger type take more room than the default font's characters.
-            const double scale = (s.bold.value_or(false) ? 1.1 : 1.0) * s.fontSize.value_or(11.0) / 11.0;
-            widest = std::max(widest, static_cast<double>(displayText(r, c).size()) * scale);
+            if (cell->kind == CellKind::Text && cell->style.empty()) {
+                widest = std::max(widest, static_cast<double>(cell->text.size()) * columnScale);
+                continue;
+            }
+            widest = std::max(widest, static_cast<double>(displayText(r, c).size()) * scale(effectiveStyle(r, c)));
         }
         if (widest >= 0)
             setColumnWidth(c, std::ceil(widest) + 1.0);

@@ -31,9 +31,12 @@ enum class CellKind { Blank, Text, Number, Date, Formula };
 struct SheetCell {
     CellKind kind = CellKind::Blank;
     QString text;       // Text: the text; Formula: the formula, starting with "="
-    double number = 0;  // Number; Formula: its computed result
-    QDateTime date;     // Date: with its time of day
+    double number = 0;  // Number; Formula: its computed result; Date: its serial
     CellStyle style;
+
+    // A Date cell's day and time of day (as a UTC value, so no time zone applies).
+    QDateTime date() const;
+    bool hasTime() const;
 };
 
 struct CellRange {
@@ -62,8 +65,14 @@ public:
 
     void setText(qint32 row, int col, const QString& text);
     void setNumber(qint32 row, int col, double value);
-    // A date without a time of day is written at midnight.
+    // The wall-clock day and time of value; a date alone is midnight.
     void setDate(qint32 row, int col, const QDateTime& value);
+    void setDate(qint32 row, int col, const QDate& day, const QTime& time = QTime(0, 0));
+
+    // The spreadsheet's date serial: days since 30 December 1899, the time of
+    // day as the fraction.
+    static double toSerial(const QDate& day, const QTime& time);
+    static QDateTime fromSerial(double serial);
     void setFormula(qint32 row, int col, const QString& formula, double result);
 
     // Lays style over every cell of the range (cells not yet written become blanks).

@@ -208,14 +208,6 @@ QString firstSheetPart(zip_t* z)
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
-QDateTime fromSerial(double serial)
-{
-    static const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    const double days = std::floor(serial);
-    const qint64 ms = std::llround((serial - days) * 86400000.0);
-    return base.addDays(static_cast<qint64>(days)).addMSecs(ms);
-}
-
 } // namespace
 
 namespace XlsxReader {
@@ -281,7 +273,7 @@ std::optional<Sheet> read(const QString& path, QString* error)
                 sheet.setText(r, col, text(v));
             } else if (v) {
                 if (xf < styles.isDate.size() && styles.isDate[xf])
-                    sheet.setDate(r, col, fromSerial(v.text().as_double()));
+                    sheet.setDate(r, col, Sheet::fromSerial(v.text().as_double()));
                 else
                     sheet.setNumber(r, col, v.text().as_double());
             }

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <map>
+#include <vector>
 #include <memory>
 #include <xlsxwriter.h>
 
@@ -21,16 +21,6 @@ constexpr lxw_col_t colIndex(int col)
     return static_cast<lxw_col_t>(col - 1);
 }
 
-QString styleKey(const CellStyle& s)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(s.bold.value_or(false) ? 1 : 0)
-        .arg(s.fontSize.value_or(0))
-        .arg(static_cast<int>(s.align.value_or(HAlign::General)))
-        .arg(s.numFormat.value_or(QString()))
-        .arg(s.border.value_or(false) ? 1 : 0);
-}
-
 // One workbook format per distinct style, made on first use.
 class Formats {
 public:
@@ -38,16 +28,16 @@ public:
 
     lxw_format* get(const CellStyle& s, bool isDate, bool hasTime)
     {
+        if (s.empty() && !isDate)
+            return nullptr;
         CellStyle key = s;
         // A date without a number format of its own shows in the reader's date form.
         if (isDate && !key.numFormat)
             key.numFormat = hasTime ? NumFormat::dateTime : NumFormat::date;
-        if (key.empty() || styleKey(key) == styleKey(CellStyle{}))
-            return nullptr;
-        const QString k = styleKey(key);
-        auto it = m_formats.find(k);
-        if (it != m_formats.end())
-            return it->second;
+        // A report has a handful of distinct formats: a short list is the quickest lookup.
+        for (const auto& [style, format] : m_formats)
+            if (style == key)
+                return format;
         lxw_format* f = workbook_add_format(m_wb);
         if (key.bold.value_or(false))
             format_set_bold(f);
@@ -76,13 +66,13 @@ public:
         }
         if (key.border.value_or(false))
             format_set_border(f, LXW_BORDER_THIN);
-        m_formats.emplace(k, f);
+        m_formats.emplace_back(key, f);
         return f;
     }
 
 private:
     lxw_workbook* m_wb;
-    std::map<QString, lxw_format*> m_formats;
+    std::vector<std::pair<CellStyle, lxw_format*>> m_formats;
 };
 
 struct WorkbookCloser {
@@ -99,9 +89,7 @@ namespace XlsxWriter {
 
 double dateSerial(const QDateTime& value)
 {
-    static const QDate base(1899, 12, 30);
-    const double days = static_cast<double>(base.daysTo(value.date()));
-    return days + static_cast<double>(value.time().msecsSinceStartOfDay()) / 86400000.0;
+    return Sheet::toSerial(value.date(), value.time());
 }
 
 bool write(const Sheet& sheet, const QString& path, QString* error)
@@ -153,7 +141,16 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
                 break;
             const lxw_row_t row = lastRowIndex(r);
             const lxw_col_t col = colIndex(c);
-            const CellStyle style = sheet.effectiveStyle(r, c);
+            const CellStyle& own = cell->style;
+            const CellStyle* column = static_cast<size_t>(c) <= colStyles.size() ? &colStyles[static_cast<size_t>(c) - 1]
+                                                                                  : nullptr;
+            CellStyle merged;
+            const CellStyle* styleRef = &own;
+            if (column && !column->empty()) {
+                merged = sheet.effectiveStyle(r, c);
+                styleRef = &merged;
+            }
+            const CellStyle& style = *styleRef;
             switch (cell->kind) {
             case CellKind::Blank:
                 if (lxw_format* f = formats.get(style, false, false))
@@ -167,8 +164,7 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
                 rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false));
                 break;
             case CellKind::Date:
-                rc = worksheet_write_number(ws, row, col, dateSerial(cell->date),
-                                            formats.get(style, true, cell->date.time() != QTime(0, 0)));
+                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, true, cell->hasTime()));
                 break;
             case CellKind::Formula:
                 rc = worksheet_write_formula_num(ws, row, col, cell->text.toUtf8().constData(),

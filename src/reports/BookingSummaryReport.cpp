@@ -26,6 +26,8 @@ namespace {
 // One statement for the whole report: each booked room with its booking, the
 // booking's client, its account, the room's guest client, and the per-room
 // figures the lines need. ?1 is the first day, ?2 the day after the last.
+// "+" keeps a room key from steering the search: the rooms of one booking are
+// few, the bookings of one room many.
 const QString summarySql = QStringLiteral(
     "select b.bbbookingid, b.bookingid, b.bookingtype, b.bookingdate, b.fromdate, b.todate, b.status,"
     " b.agentcomm, b.source, b.currencycode, b.exchangerate,"
@@ -46,7 +48,7 @@ const QString summarySql = QStringLiteral(
     " left join account a on a.bbaccountid = b.bbaccountid and b.bbaccountid > 0"
     " left join client gc on gc.bbclientid = g.bbclientid"
     " left join guest f on f.bbguestid = (select min(h.bbguestid) from guest h"
-    "   where h.bbbookingid = b.bbbookingid and h.bbroomid = g.bbroomid)"
+    "   where h.bbbookingid = b.bbbookingid and +h.bbroomid = g.bbroomid)"
     " where b.todate > ?1 and b.fromdate < ?2"
     " order by b.fromdate, b.bbbookingid, g.bbguestid");
 
@@ -69,6 +71,14 @@ QString idText(qint32 id)
     return id > 0 ? QString::number(id) : QString();
 }
 
+// Positions of the columns in the statement above.
+enum Column {
+    BookingKey, ServiceKey, BookingType, BookingDate, FromDate, ToDate, StatusCode, AgentComm, Source, CurrencyCode,
+    ExchangeRate, GuestKey, RoomKey, RateKey, GuestClientKey, FirstName, Surname, Company, AccountKey, InvoiceNo,
+    ProformaNo, GuestClient, GuestTitle, GuestFirstName, GuestSurname, GuestCompany, RoomAdults, RoomChildren,
+    AvgRoomRate, Extras, Payments
+};
+
 } // namespace
 
 Data gather(AppContext& main, const QDate& from, const QDate& to)
@@ -77,59 +87,62 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
     Database& db = main.DB();
     QSet<qint32> countedAccounts;
     QHash<qint32, QString> rates;
+    QHash<QString, QString> statuses;
     Recordset rs = db.query(summarySql, {sqlDate(from), sqlDate(to.addDays(1))});
+    auto text = [&rs](Column c) { return fieldText(rs.value(c)); };
     for (; !rs.eof(); rs.moveNext()) {
         Row r;
-        r.bbbookingid = static_cast<qint32>(rs.getInt(QStringLiteral("bbbookingid")));
-        const QVariant account = rs.value(QStringLiteral("accountid"));
-        if (!account.isNull()) {
-            r.bbaccountid = account.toInt();
-            r.invoiceno = rs.value(QStringLiteral("invoiceno")).toInt();
-            r.proformano = rs.value(QStringLiteral("proformano")).toInt();
+        r.bbbookingid = rs.value(BookingKey).toInt();
+        if (!rs.value(AccountKey).isNull()) {
+            r.bbaccountid = rs.value(AccountKey).toInt();
+            r.invoiceno = rs.value(InvoiceNo).toInt();
+            r.proformano = rs.value(ProformaNo).toInt();
         }
-        r.bookingdate = rs.getDate(QStringLiteral("bookingdate"));
-        r.status = statusName(fieldText(rs, QStringLiteral("status")));
-        const auto rateID = static_cast<qint32>(rs.getInt(QStringLiteral("bbrateid")));
+        r.bookingdate = ReportFormat::storedDate(rs.value(BookingDate));
+        const QString code = text(StatusCode);
+        auto status = statuses.constFind(code);
+        if (status == statuses.constEnd())
+            status = statuses.insert(code, statusName(code));
+        r.status = *status;
+        const qint32 rateID = rs.value(RateKey).toInt();
         auto rate = rates.constFind(rateID);
         if (rate == rates.constEnd())
             rate = rates.insert(rateID, rateDescription(db, rateID));
         r.ratecode = *rate;
-        r.currencycode = rs.value(QStringLiteral("currencycode")).toString();
+        r.currencycode = rs.value(CurrencyCode).toString();
         if (!r.currencycode.isEmpty()) {
             r.hasCurrency = true;
             data.currency = true;
-            r.exchangerate = rs.getDouble(QStringLiteral("exchangerate"));
+            r.exchangerate = rs.value(ExchangeRate).toDouble();
         }
-        const auto guestID = static_cast<qint32>(rs.getInt(QStringLiteral("bbclientid")));
-        if (rs.isNull(QStringLiteral("guestclient")))
-            data.missingClients.append(guestID);
+        if (rs.value(GuestClient).isNull())
+            data.missingClients.append(rs.value(GuestClientKey).toInt());
         else
-            r.guestname = formatClientName(fieldText(rs, QStringLiteral("gtitle")), fieldText(rs, QStringLiteral("gfirstname")),
-                                           fieldText(rs, QStringLiteral("gsurname")), fieldText(rs, QStringLiteral("gcompany")));
-        r.avgroomrate = roundedOrZero(rs.value(QStringLiteral("avgroomrate")));
-        r.extras = roundedOrZero(rs.value(QStringLiteral("extras")));
+            r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
+                                           text(GuestCompany));
+        r.avgroomrate = roundedOrZero(rs.value(AvgRoomRate));
+        r.extras = roundedOrZero(rs.value(Extras));
         if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
             countedAccounts.insert(r.bbaccountid);
-            r.payments = roundedOrZero(rs.value(QStringLiteral("payments")));
+            r.payments = roundedOrZero(rs.value(Payments));
         }
-        r.fromdate = rs.getDate(QStringLiteral("fromdate")).date();
-        r.lastnight = rs.getDate(QStringLiteral("todate")).date().addDays(-1);
+        r.fromdate = ReportFormat::storedDate(rs.value(FromDate)).date();
+        r.lastnight = ReportFormat::storedDate(rs.value(ToDate)).date().addDays(-1);
         const QDate first = std::max(r.fromdate, from);
         const QDate last = std::min(r.lastnight, to);
         r.nights = static_cast<qint32>(first.daysTo(last) + 1);
         r.revenue = r.nights * r.avgroomrate;
-        r.agentcomm = rs.getDouble(QStringLiteral("agentcomm")) / 100 * (r.nights * r.avgroomrate);
+        r.agentcomm = rs.value(AgentComm).toDouble() / 100 * (r.nights * r.avgroomrate);
         r.nett = r.revenue - r.agentcomm;
-        r.name = fieldText(rs, QStringLiteral("firstname")) + QLatin1Char(' ') + fieldText(rs, QStringLiteral("surname"));
-        r.company = rs.value(QStringLiteral("company")).toString();
-        r.noadults = rs.value(QStringLiteral("roomadults")).toLongLong();
-        r.nochildren = rs.value(QStringLiteral("roomchildren")).toLongLong();
-        r.roomname = main.RoomName(static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid"))));
-        r.bookingtype = rs.value(QStringLiteral("bookingtype")).toString() == QLatin1String("P")
-            ? QStringLiteral("Off-line Booking")
-            : QStringLiteral("Online Booking");
-        r.qvid = static_cast<qint32>(rs.getInt(QStringLiteral("bookingid")));
-        r.source = fieldText(rs, QStringLiteral("source"));
+        r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
+        r.company = rs.value(Company).toString();
+        r.noadults = rs.value(RoomAdults).toLongLong();
+        r.nochildren = rs.value(RoomChildren).toLongLong();
+        r.roomname = main.RoomName(rs.value(RoomKey).toInt());
+        r.bookingtype = rs.value(BookingType).toString() == QLatin1String("P") ? QStringLiteral("Off-line Booking")
+                                                                               : QStringLiteral("Online Booking");
+        r.qvid = rs.value(ServiceKey).toInt();
+        r.source = text(Source);
         data.rows.push_back(std::move(r));
     }
     return data;

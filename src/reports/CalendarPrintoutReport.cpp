@@ -32,8 +32,8 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                        " where b.fromdate < ? and b.todate > ? order by +b.bbbookingid, g.bbguestid"),
         {sqlDate(to.addDays(1)), sqlDate(from)});
     for (; !rs.eof(); rs.moveNext()) {
-        const QDate arrive = rs.getDate(QStringLiteral("fromdate")).date();
-        const QDate depart = rs.getDate(QStringLiteral("todate")).date();
+        const QDate arrive = ReportFormat::storedDate(rs.value(5)).date();
+        const QDate depart = ReportFormat::storedDate(rs.value(6)).date();
         const QDate first = std::max(arrive, from);
         const QDate last = std::min(depart.addDays(-1), to);
         if (first > last)

@@ -47,8 +47,8 @@ qint32 int32(const Recordset& rs, int col)
 BookingInfo bookingInfo(const Recordset& rs, int first)
 {
     BookingInfo b;
-    b.fromdate = rs.getDate(rs.fieldName(first)).date();
-    b.lastnight = rs.getDate(rs.fieldName(first + 1)).date().addDays(-1);
+    b.fromdate = ReportFormat::storedDate(rs.value(first)).date();
+    b.lastnight = ReportFormat::storedDate(rs.value(first + 1)).date().addDays(-1);
     b.notes = singleLine(rs.value(first + 2).toString());
     return b;
 }
@@ -114,13 +114,14 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                               "  where x.bbaccountid in (select id from accts))");
          !rs.eof(); rs.moveNext())
         info.insert(int32(rs, 0), bookingInfo(rs, 1));
-    // A night is charged once per booked room, however many guest rows name the room.
+    // A night is charged once per booked room, however many guest rows name the
+    // room ("+": the room's guest rows are found through the booking, not the room).
     QHash<qint32, double> accommodation;
     for (Recordset rs = query("select d.bbbookingid, sum(d.roomrate) from dailyrate d"
                               " where d.bbbookingid in (select bbbookingid from booking"
                               "  where bbaccountid in (select id from accts))"
                               " and exists (select 1 from guest g where g.bbbookingid = d.bbbookingid"
-                              "  and g.bbroomid = d.bbroomid)"
+                              "  and +g.bbroomid = d.bbroomid)"
                               " group by d.bbbookingid");
          !rs.eof(); rs.moveNext())
         accommodation.insert(int32(rs, 0), rs.value(1).toDouble());

@@ -23,7 +23,7 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
                             {sqlDate(from), sqlDate(to.addDays(1))});
     for (; !rs.eof(); rs.moveNext()) {
         Row r;
-        r.auditdate = DbDate::fromText(fieldText(rs.value(0)));
+        r.auditdate = ReportFormat::storedDate(rs.value(0));
         r.username = fieldText(rs.value(1));
         r.notes = fieldText(rs.value(2));
         rows.push_back(std::move(r));

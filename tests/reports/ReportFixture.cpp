@@ -147,7 +147,7 @@ QString cellText(const Sheet& sheet, qint32 row, int col)
     case CellKind::Number:
         return QString::number(c->number, 'g', 15);
     case CellKind::Date:
-        return DbDate::toText(c->date);
+        return c->date().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case CellKind::Formula:
         return c->text + QStringLiteral(" -> ") + QString::number(c->number, 'g', 15);
     }

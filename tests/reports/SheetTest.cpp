@@ -66,10 +66,9 @@ TEST(SheetTest, WorkbookReadsBackCellForCellWithTheFormats)
             EXPECT_EQ(static_cast<int>(b->kind), static_cast<int>(w->kind)) << r << "," << c;
             EXPECT_EQ(b->text, w->text) << r << "," << c;
             EXPECT_DOUBLE_EQ(b->number, w->number) << r << "," << c;
-            EXPECT_EQ(b->date, w->date) << r << "," << c;
             CellStyle expected = written.effectiveStyle(r, c);
             if (w->kind == CellKind::Date && !expected.numFormat)
-                expected.numFormat = w->date.time() == QTime(0, 0) ? NumFormat::date : NumFormat::dateTime;
+                expected.numFormat = w->hasTime() ? NumFormat::dateTime : NumFormat::date;
             EXPECT_EQ(read->effectiveStyle(r, c), expected) << r << "," << c;
         }
     }
