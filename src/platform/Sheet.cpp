@@ -58,6 +58,8 @@ void Sheet::setDate(qint32 row, int col, const QDateTime& value)
 
 void Sheet::setDate(qint32 row, int col, const QDate& day, const QTime& time)
 {
+    if (!day.isValid())
+        return;  // no date to show: the cell stays as it is
     if (SheetCell* c = at(row, col)) {
         c->kind = CellKind::Date;
         c->text.clear();

@@ -264,9 +264,14 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
                        getString(1586, QStringLiteral("Payments")), getString(2182, QStringLiteral("Outstanding")),
                        getString(2183, QStringLiteral("Guests")), getString(2184, QStringLiteral("Booking Notes"))});
     for (const AccountLine& a : data.rows) {
-        double lines = 0;
-        for (const BookingLine& b : a.bookings)
-            lines += b.bamount + b.xamount;
+        double accom = 0;
+        double extras = 0;
+        for (const BookingLine& b : a.bookings) {
+            accom += b.bamount;
+            extras += b.xamount;
+        }
+        // Worked out from the lines, not rounded: the sheet shows the rounded balance.
+        const double lines = accom + extras;
         for (size_t i = 0; i < a.bookings.size(); ++i) {
             const BookingLine& b = a.bookings[i];
             QStringList f;
