@@ -45,6 +45,15 @@ bool hasPeriod(qint16 reportNo)
     return reportNo != XLReport::ClientReport && reportNo != XLReport::InHouse && reportNo != XLReport::Debtors;
 }
 
+// A database failure while a report reads (or while the orientation is kept)
+// is told to the person; nothing of the report is shown half-done.
+void showDataError(const DbError& e)
+{
+    Ui::setHourglass(false);
+    Ui::msgBox(getString(65231, QStringLiteral("The report could not be read from the database: ")) + e.message(),
+               MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+}
+
 QDate firstOfMonth()
 {
     const QDate today = Clock::today();
@@ -128,9 +137,7 @@ void XLReport::initialise(int reportNo)
     try {
         writer(*this, m_from, m_to);
     } catch (const DbError& e) {
-        Ui::setHourglass(false);
-        Ui::msgBox(getString(65231, QStringLiteral("The report could not be read from the database: ")) + e.message(),
-                   MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        showDataError(e);
     }
 }
 
@@ -186,7 +193,11 @@ void XLReport::runReport()
     m_to = hasPeriod(m_reportNo) ? f.dpTo->date() : QDate();
     if (m_reportNo == CalendarPrintout) {
         orientation = f.opPortrait->isChecked() ? QStringLiteral("P") : QStringLiteral("L");
-        writePreference(m_owner.DB(), PrefCode::CalendarOrientation, orientation);
+        try {
+            writePreference(m_owner.DB(), PrefCode::CalendarOrientation, orientation);
+        } catch (const DbError& e) {
+            showDataError(e);  // the report still runs with the choice made
+        }
     }
     m_run = true;
     f.accept();
@@ -201,7 +212,11 @@ void runReportFromMenu(AppContext& main, int reportNo)
 {
     if (reportNo != XLReport::CalendarPrintout && reportNo != XLReport::ClientReport && permissionDenied(main, 3))
         return;
-    XLReport(main).initialise(reportNo);
+    try {
+        XLReport(main).initialise(reportNo);
+    } catch (const DbError& e) {
+        showDataError(e);
+    }
 }
 
 void showCalendarPrintout(AppContext& main)

@@ -1,6 +1,8 @@
 #include "ReportFixture.h"
 
+#include "platform/DbError.h"
 #include "platform/Sheet.h"
+#include "platform/Ui.h"
 #include "reports/XLReport.h"
 #include "support/ScriptedUi.h"
 
@@ -94,6 +96,26 @@ TEST_F(SecurityAuditTest, OneDayAndAnEmptyPeriod)
     run(QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(clipboard, crlf({QStringLiteral("Security Audit between 01/03/2024 and 31/03/2024"),
                                QStringLiteral("Audit Date\tUser\tAudit Note")}));
+}
+
+TEST_F(SecurityAuditTest, ADatabaseFailureIsToldAndNothingIsWritten)
+{
+    db().setStatementHook([](const QString& sql) {
+        if (sql.contains(QLatin1String("from audit")))
+            throw DbError(QStringLiteral("disk I/O error"));
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("could not be read from the database: disk I/O error"));
+    showSecurityAudit(main);
+    db().setStatementHook(nullptr);
+    EXPECT_EQ(ui.messages().front().title, QStringLiteral("Data Error"));
+    EXPECT_FALSE(Ui::hourglass());
+    EXPECT_TRUE(workbooks().isEmpty());
+    EXPECT_EQ(clipboardWrites, 0);
 }
 
 } // namespace
