@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr lxw_row_t lastRowIndex(qint32 row)
+constexpr lxw_row_t rowIndex(qint32 row)
 {
     return static_cast<lxw_row_t>(row - 1);
 }
@@ -128,7 +128,7 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
     }
 
     for (const CellRange& m : sheet.merges())
-        worksheet_merge_range(ws, lastRowIndex(m.firstRow), colIndex(m.firstCol), lastRowIndex(m.lastRow),
+        worksheet_merge_range(ws, rowIndex(m.firstRow), colIndex(m.firstCol), rowIndex(m.lastRow),
                               colIndex(m.lastCol), "", formats.get(sheet.effectiveStyle(m.firstRow, m.firstCol),
                                                                    false, false));
 
@@ -139,7 +139,7 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
             const SheetCell* cell = sheet.cell(r, c);
             if (!cell)
                 break;
-            const lxw_row_t row = lastRowIndex(r);
+            const lxw_row_t row = rowIndex(r);
             const lxw_col_t col = colIndex(c);
             const CellStyle& own = cell->style;
             const CellStyle* column = static_cast<size_t>(c) <= colStyles.size() ? &colStyles[static_cast<size_t>(c) - 1]
@@ -179,10 +179,10 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
         return fail(QString::fromUtf8(lxw_strerror(rc)));
 
     if (const auto& f = sheet.autoFilter())
-        worksheet_autofilter(ws, lastRowIndex(f->firstRow), colIndex(f->firstCol), lastRowIndex(f->lastRow),
+        worksheet_autofilter(ws, rowIndex(f->firstRow), colIndex(f->firstCol), rowIndex(f->lastRow),
                              colIndex(f->lastCol));
     const CellRange& sel = sheet.selection();
-    worksheet_set_selection(ws, lastRowIndex(sel.firstRow), colIndex(sel.firstCol), lastRowIndex(sel.lastRow),
+    worksheet_set_selection(ws, rowIndex(sel.firstRow), colIndex(sel.firstCol), rowIndex(sel.lastRow),
                             colIndex(sel.lastCol));
     if (sheet.landscape())
         worksheet_set_landscape(ws);

@@ -1,16 +1,15 @@
 #include "reports/SecurityAuditReport.h"
 
+#include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
-#include "platform/DbDate.h"
+#include "platform/Ui.h"
 #include "reports/ReportFormat.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportSheet.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
-#include "reports/ReportOutput.h"
-#include "app/AppContext.h"
-#include "platform/Ui.h"
 
 namespace SecurityAuditReport {
 
