@@ -12,11 +12,11 @@ class dlgAccountSearch;
 // case, typed wildcards literal; status and upTo apply when set.
 struct AccountCriteria {
     qint32 accountID = 0;  // above 0: that account only
-    QString surname;
-    QString company;
-    QString reference;
-    QString status;        // "O", "C" or empty
-    QDate upTo;            // valid: a booking arriving on or before it
+    QString surname = {};
+    QString company = {};
+    QString reference = {};
+    QString status = {};   // "O", "C" or empty
+    QDate upTo = {};       // valid: a booking arriving on or before it
 };
 
 struct AccountRow {

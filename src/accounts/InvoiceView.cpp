@@ -13,6 +13,7 @@
 #include "records/Invoice.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
@@ -41,7 +42,8 @@ InvoiceItemsView invoiceItemsView(Database& db, qint32 invoiceNo)
         const double qty = rs.getDouble(QStringLiteral("qty"));
         const double price = rs.getDouble(QStringLiteral("price"));
         view.rows.append({QString::number(rs.getInt(QStringLiteral("bbinvoiceitemid"))),
-                          fieldText(rs, QStringLiteral("itemdate")), fieldText(rs, QStringLiteral("description")),
+                          QLocale().toString(rs.getDate(QStringLiteral("itemdate")).date(), QLocale::ShortFormat),
+                          fieldText(rs, QStringLiteral("description")),
                           invoiceQtyText(qty), formatAmount(roundAmount(price)), formatAmount(roundAmount(qty * price))});
         view.total += qty * price;
     }
