@@ -193,6 +193,7 @@ void AccountsList::fillAccounts()
         appendListRow(grid, {id, id, row.client, row.reference, row.status},
                       {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter});
     }
+    widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->setUpdatesEnabled(true);
 }

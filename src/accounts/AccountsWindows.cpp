@@ -5,6 +5,9 @@
 #include "accounts/Extras.h"
 #include "clients/ClientHooks.h"
 
+#include <QDate>
+#include <algorithm>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace {
@@ -65,4 +68,20 @@ QString likePrefixPattern(const QString& typed)
 QWidget* childNamed(QWidget& parent, const QString& objectName)
 {
     return parent.findChild<QWidget*>(objectName);
+}
+
+void widenToContents(QTableWidget* grid)
+{
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        if (grid->isColumnHidden(col) || grid->columnWidth(col) == 0)
+            continue;
+        const int given = grid->columnWidth(col);
+        grid->resizeColumnToContents(col);
+        grid->setColumnWidth(col, std::max(given, grid->columnWidth(col)));
+    }
+}
+
+QString listDate(const QDate& day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
 }

@@ -28,5 +28,12 @@ void openAccountEditor(AppContext& main, qint32 accountID);
 // "like ? escape '\'".
 QString likePrefixPattern(const QString& typed);
 
+// Widens the shown columns of a filled list so no text or heading is cut;
+// hidden columns stay hidden.
+void widenToContents(class QTableWidget* grid);
+
+// Dates in the lists: "10/01/2024".
+QString listDate(const class QDate& day);
+
 // Finds a child widget by object name; nullptr when there is none.
 QWidget* childNamed(QWidget& parent, const QString& objectName);

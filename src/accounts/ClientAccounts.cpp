@@ -1,6 +1,7 @@
 #include "accounts/ClientAccounts.h"
 
 #include "accounts/AccountValidator.h"
+#include "accounts/AccountsWindows.h"
 #include "accounts/dlgClientAccounts.h"
 #include "accounts/dlgClientAccounts2.h"
 #include "app/AppContext.h"
@@ -25,7 +26,7 @@ namespace {
 
 QString shortDate(const QDateTime& d)
 {
-    return QLocale().toString(d.date(), QLocale::ShortFormat);
+    return listDate(d.date());
 }
 
 constexpr qint32 createAccount = -1;  // chosen: a new account of the target client

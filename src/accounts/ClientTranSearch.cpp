@@ -188,13 +188,13 @@ void ClientTranList::fillTransactions()
     QTableWidget* grid = m_window->gdTransactions;
     grid->setUpdatesEnabled(false);
     clearListGrid(grid);
-    const QLocale locale;
     for (const LedgerRow& row : findLedgerRows(m_owner->DB(), m_search->getSQL()))
         appendListRow(grid,
-                      {QString::number(row.BBClientID), locale.toString(row.tranDate, QLocale::ShortFormat),
+                      {QString::number(row.BBClientID), listDate(row.tranDate),
                        row.tranType, QString::number(row.tranNo), row.client, formatAmount(row.amount), row.reference},
                       {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,
                        Qt::AlignRight, Qt::AlignLeft});
+    widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->setUpdatesEnabled(true);
 }

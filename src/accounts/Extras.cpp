@@ -1,6 +1,7 @@
 #include "accounts/Extras.h"
 
 #include "accounts/AccountValidator.h"
+#include "accounts/AccountsWindows.h"
 #include "accounts/ExtraForm.h"
 #include "accounts/dlgExtras.h"
 #include "app/AppContext.h"
@@ -96,17 +97,17 @@ void Extras::fillGrid()
     QTableWidget* grid = m_window->gdExtras;
     grid->setUpdatesEnabled(false);
     clearListGrid(grid);
-    const QLocale locale;
     for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
         Stock stock;
         const QString name = stock.fetch(*m_db, extra.BBStockID) ? stock.StockName : QString();
         appendListRow(grid,
-                      {QString::number(extra.BBExtraID), locale.toString(extra.ExtraDate.date(), QLocale::ShortFormat),
+                      {QString::number(extra.BBExtraID), listDate(extra.ExtraDate.date()),
                        name, QString::number(extra.Qty), formatAmount(extra.Price),
                        formatAmount(extra.Qty * extra.Price), QString::number(extra.BBAccountID)},
                       {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                        Qt::AlignHCenter});
     }
+    widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->clearSelection();
     grid->setUpdatesEnabled(true);

@@ -1,5 +1,6 @@
 #include "accounts/InvoiceView.h"
 
+#include "accounts/AccountsWindows.h"
 #include "accounts/dlgInvoiceView.h"
 #include "app/AppContext.h"
 #include "clients/ClientGrid.h"
@@ -42,7 +43,7 @@ InvoiceItemsView invoiceItemsView(Database& db, qint32 invoiceNo)
         const double qty = rs.getDouble(QStringLiteral("qty"));
         const double price = rs.getDouble(QStringLiteral("price"));
         view.rows.append({QString::number(rs.getInt(QStringLiteral("bbinvoiceitemid"))),
-                          QLocale().toString(rs.getDate(QStringLiteral("itemdate")).date(), QLocale::ShortFormat),
+                          listDate(rs.getDate(QStringLiteral("itemdate")).date()),
                           fieldText(rs, QStringLiteral("description")),
                           invoiceQtyText(qty), formatAmount(roundAmount(price)), formatAmount(roundAmount(qty * price))});
         view.total += qty * price;
@@ -65,6 +66,7 @@ void InvoiceView::initialise(AppContext& owner, qint32 invoiceNo)
     for (const QStringList& row : view.rows)
         appendListRow(grid, row,
                       {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight});
+    widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     window.lblInvoiceTotal->setText(formatAmount(view.total));
     grid->setUpdatesEnabled(true);

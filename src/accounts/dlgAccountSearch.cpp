@@ -74,5 +74,5 @@ dlgAccountsList::dlgAccountsList(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    resize(560, 420);
+    resize(680, 420);
 }

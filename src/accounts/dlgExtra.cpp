@@ -40,6 +40,7 @@ dlgExtra::dlgExtra(QWidget* parent)
     lblDate = named(new QLabel(QStringLiteral("Date:"), frmEditExtra), "lblDate");
     dpExtraDate = named(new QDateEdit(frmEditExtra), "dpExtraDate");
     dpExtraDate->setCalendarPopup(true);
+    dpExtraDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     lblQuantity = named(new QLabel(QStringLiteral("Qty:"), frmEditExtra), "lblQuantity");
     txtQty = named(new QLineEdit(frmEditExtra), "txtQty");
     lblAmount = named(new QLabel(QStringLiteral("Amount:"), frmEditExtra), "lblAmount");
