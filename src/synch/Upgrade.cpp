@@ -12,6 +12,7 @@
 #include "platform/UpgradeSignature.h"
 #include "records/BBSetup.h"
 #include "synch/ServiceAddress.h"
+#include "synch/SynchTransport.h"
 #include "synch/dlgUpgrade.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,8 @@ void critical(const QString& text, const QString& title)
 
 // Seconds the new program waits at most for this one to end.
 constexpr int restartWaitSteps = 300;  // of 0.2 s
+// A whole program over a slow line takes longer than a synchronisation request.
+constexpr int downloadTimeoutMs = 20 * 60 * 1000;
 
 } // namespace
 
@@ -88,14 +91,17 @@ void Upgrade::onUpgrade()
     dlgUpgrade& dialog = window();
     dialog.cmdUpgrade->setEnabled(false);
     dialog.cmdExit->setEnabled(false);
+    dialog.setBusy(true);
     Ui::setHourglass(true);
     if (!checkUpgradeAllowed()) {
         Ui::setHourglass(false);
+        dialog.setBusy(false);
         dialog.reject();
         return;
     }
     m_started = upgradeSoftware();
     Ui::setHourglass(false);
+    dialog.setBusy(false);
     if (m_started) {
         dialog.accept();
         return;
@@ -117,6 +123,7 @@ bool Upgrade::checkUpgradeAllowed()
                         QStringLiteral("&p=") + QString::fromLatin1(QUrl::toPercentEncoding(setup.Password));
     HttpClient& inet = *window().Inet;
     inet.cancel();
+    inet.setTimeout(SynchTransport::requestTimeoutSeconds * 1000);
     QString reply;
     // An empty form: the type a POST without a body carries anyway.
     if (inet.execute(QUrl(url), QByteArray(), "application/x-www-form-urlencoded")) {
@@ -231,6 +238,7 @@ QByteArray Upgrade::fetch(const QString& path)
 {
     HttpClient& inet = *window().Inet;
     inet.cancel();
+    inet.setTimeout(downloadTimeoutMs);
     if (!inet.executeGet(QUrl(ServiceAddress::base(ServiceAddress::configuredServer()) + path)))
         return {};
     inet.waitForFinished();

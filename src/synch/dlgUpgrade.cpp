@@ -2,6 +2,7 @@
 
 #include "platform/HttpClient.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,4 +60,18 @@ void dlgUpgrade::showProgress(const QString& text)
 {
     lblProgress->setText(text);
     lblProgress->repaint();
+}
+
+void dlgUpgrade::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void dlgUpgrade::closeEvent(QCloseEvent* event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }

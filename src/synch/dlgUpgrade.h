@@ -26,4 +26,14 @@ public:
 
     // Shows text on the progress line and paints it at once.
     void showProgress(const QString& text);
+    // While busy, Escape and the close box do nothing: the upgrade must be
+    // allowed to finish what it started.
+    void setBusy(bool busy) { m_busy = busy; }
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_busy = false;
 };

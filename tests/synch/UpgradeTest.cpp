@@ -77,8 +77,11 @@ protected:
         upgrade.arguments = {QStringLiteral("--home"), folder.path()};
         upgrade.processId = 4242;
         ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
+            openDialog = &d;
+            d.show();
             d.findChild<QPushButton*>(QStringLiteral("cmdUpgrade"))->click();
             progress = d.findChild<QLabel*>(QStringLiteral("lblProgress"))->text();
+            openDialog = nullptr;
             return d.result();
         });
         for (const QString& m : messages)
@@ -112,6 +115,7 @@ protected:
     QList<QStringList> started;
     bool startResult = true;
     QString progress;
+    QDialog* openDialog = nullptr;
 };
 
 TEST_F(UpgradeTest, OnlyAnExactOkAllowsTheUpgrade)
@@ -159,7 +163,13 @@ TEST_F(UpgradeTest, OnlyAnExactOkAllowsTheUpgrade)
 TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt)
 {
     offerGood();
-    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    // Escape and the close box while the upgrade works: it must go on to the end.
+    service.setHandler(QStringLiteral("upgrade"), [this](const FakeService::Request&) {
+        openDialog->reject();
+        openDialog->close();
+        EXPECT_TRUE(openDialog->isVisible());
+        return FakeService::Reply::text("OK");
+    });
     // Left by an earlier upgrade and by the new program.
     QDir().mkpath(folder.file(QStringLiteral("upgrade/old")));
     writeFile(folder.file(QStringLiteral("upgrade/old/qvnew.exe")), "stale");
