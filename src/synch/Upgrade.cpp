@@ -93,13 +93,17 @@ void Upgrade::onUpgrade()
     dialog.cmdExit->setEnabled(false);
     dialog.setBusy(true);
     Ui::setHourglass(true);
-    if (!checkUpgradeAllowed()) {
+    bool allowed = false;
+    try {
+        allowed = checkUpgradeAllowed();
+        m_started = allowed && upgradeSoftware();
+    } catch (...) {
+        // A window that refuses to close must not outlive a failed step.
         Ui::setHourglass(false);
         dialog.setBusy(false);
         dialog.reject();
-        return;
+        throw;
     }
-    m_started = upgradeSoftware();
     Ui::setHourglass(false);
     dialog.setBusy(false);
     if (m_started) {
@@ -107,6 +111,8 @@ void Upgrade::onUpgrade()
         return;
     }
     dialog.reject();
+    if (!allowed)
+        return;
     critical(QStringLiteral("The upgrade did not complete. Please try again but if the problem persists,") + kCrLf +
                  QStringLiteral("please call Quorvel on ") + ServiceAddress::supportPhone() + QLatin1Char('.'),
              QStringLiteral("Failure in upgrade"));
