@@ -21,11 +21,12 @@ namespace InHouseReport {
 namespace {
 
 // ?1 is the day, ?2 the day after: a stay that leaves on the day is in.
+// "cross join" keeps the bookings of the day first, found by their dates.
 const QString inHouseSql = QStringLiteral(
     "select b.bbbookingid, b.notes, b.fromdate, b.todate, g.noadults, g.child1 + g.child2 as nochildren,"
     " g.bbrateid, c.title, c.firstname, c.surname, c.company, r.roomname"
     " from booking b"
-    " join guest g on g.bbbookingid = b.bbbookingid"
+    " cross join guest g on g.bbbookingid = b.bbbookingid"
     " join client c on c.bbclientid = g.bbclientid"
     " join room r on r.bbroomid = g.bbroomid"
     " where b.fromdate < ?2 and b.todate >= ?1"
