@@ -1,0 +1,582 @@
+#include "synch/SynchMerge.h"
+
+#include "bookings/CancelLog.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/DailyRate.h"
+#include "records/DbLog.h"
+#include "synch/JSON.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+QString keyOf(const QString& table, qint32 key)
+{
+    return table + QLatin1Char('_') + QString::number(key);
+}
+
+// A member of values by its lower-case name, whatever case the sender used.
+const JsonValue* member(const JsonObject& values, const QString& lowerName)
+{
+    if (const JsonValue* v = values.find(lowerName))
+        return v;
+    for (const auto& [name, value] : values)
+        if (name.compare(lowerName, Qt::CaseInsensitive) == 0)
+            return &value;
+    return nullptr;
+}
+
+qint32 toKey(const JsonValue& v)
+{
+    const qint64 n = v.toInt();
+    return n > 0 && n <= 0x7fffffff ? qint32(n) : 0;
+}
+
+JsonArray* arrayMember(const JsonObject& o, const QString& name, bool& wrongShape)
+{
+    const JsonValue* v = o.find(name);
+    if (!v || v->isNull() || v->isEmpty())
+        return nullptr;
+    if (!v->isArray())
+        wrongShape = true;
+    return v->array();
+}
+
+} // namespace
+
+SynchMerge::SynchMerge(Database& db)
+    : requestedRecords(JsonArray::create()), outLogUpdates(JsonArray::create()),
+      outAcknowledgements(JsonArray::create()), outRequests(JsonArray::create()), m_db(db)
+{
+}
+
+void SynchMerge::failure(const QString& text)
+{
+    if (reportFailure)
+        reportFailure(text);
+}
+
+void SynchMerge::refused(const QString& text)
+{
+    if (reportRefused)
+        reportRefused(text);
+}
+
+int SynchMerge::journalCount()
+{
+    return m_db.scalar(QStringLiteral("select count(*) as cnt from dblog")).toInt();
+}
+
+bool SynchMerge::moreToSynch()
+{
+    if (!outLogUpdates->isEmpty() || !outAcknowledgements->isEmpty() || !outRequests->isEmpty())
+        return true;
+    return m_db.scalar(QStringLiteral("select 1 from dblog limit 1")).isValid();
+}
+
+void SynchMerge::buildLogUpdates()
+{
+    outLogUpdates = JsonArray::create();
+    for (const JsonValue& v : *requestedRecords)
+        outLogUpdates->append(v);
+
+    struct Row {
+        qint32 logid;
+        QString logtype;
+        QString table;
+        qint32 key;
+    };
+    QList<Row> rows;
+    {
+        Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
+                                  {logLimit + 1});
+        for (; !rs.eof(); rs.moveNext())
+            rows.append({qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(),
+                         qint32(rs.value(3).toLongLong())});
+    }
+
+    Transaction t(m_db);
+    QSet<QString> seen;
+    for (const Row& row : rows) {
+        const QString table = SynchTables::checkedName(row.table);
+        if (!seen.contains(keyOf(row.table.toLower(), row.key)))
+            seen.insert(keyOf(row.table.toLower(), row.key));
+        else
+            continue;
+        if (table.isEmpty()) {
+            // Names no record that can be sent or acknowledged.
+            clearDbLog(m_db, row.table, row.key);
+            continue;
+        }
+        JsonObjectPtr update = JsonObject::create();
+        update->add(QStringLiteral("logtype"), row.logtype);
+        update->add(QStringLiteral("dblogid"), QString::number(row.logid));
+        update->add(QStringLiteral("tablename"), table);
+        update->add(QStringLiteral("bbtableid"), QString::number(row.key));
+        if (row.logtype != QLatin1String("D")) {
+            Recordset rs = m_db.query(QStringLiteral("select * from %1 where bb%1id = ?").arg(table), {row.key});
+            if (rs.eof()) {
+                clearDbLog(m_db, table, row.key);
+                continue;
+            }
+            JsonValue values = recordsetToCollection(rs, false);
+            if (!values.isObject())
+                throw DbError(QStringLiteral("Could not read %1 %2").arg(table).arg(row.key));
+            if (table == QLatin1String("guest")) {
+                const JsonObject& o = *values.object();
+                const qint32 booking = toKey(*member(o, QStringLiteral("bbbookingid")));
+                values.object()->add(QStringLiteral("avgrate"), DailyRate::fetchAvgDailyRate(m_db, booking, row.key));
+            }
+            update->add(QStringLiteral("values"), values);
+        }
+        outLogUpdates->append(update);
+    }
+    t.commit();
+}
+
+QString SynchMerge::buildMessage() const
+{
+    JsonObjectPtr data = JsonObject::create();
+    data->add(QStringLiteral("logupdates"), outLogUpdates);
+    data->add(QStringLiteral("acknowledgements"), outAcknowledgements);
+    data->add(QStringLiteral("requests"), outRequests);
+    JsonObjectPtr message = JsonObject::create();
+    message->add(QStringLiteral("data"), data);
+    return toJSON(message);
+}
+
+bool SynchMerge::processReply(const QString& replyText)
+{
+    journalRowsCleared = 0;
+    updatesApplied = 0;
+    const JsonValue reply = parseJSON(replyText);
+    if (!reply.isObject() && !reply.isArray()) {
+        failure(QStringLiteral("Nothing From Server"));
+        return false;
+    }
+    if (!jsonErrorText().isEmpty() || !reply.isObject()) {
+        // Part of a reply is no reply: applying the rest could lose what was cut.
+        failure(QStringLiteral("Unreadable reply from server"));
+        return false;
+    }
+    const JsonObject& o = *reply.object();
+    if (!o.value(QStringLiteral("success")).toBool()) {
+        const JsonValue error = o.value(QStringLiteral("error"));
+        QString code, message;
+        if (error.isObject()) {
+            code = error.object()->value(QStringLiteral("code")).toString();
+            message = error.object()->value(QStringLiteral("message")).toString();
+        }
+        failure(code + QStringLiteral(" - ") + message);
+        return false;
+    }
+    const JsonValue data = o.value(QStringLiteral("data"));
+    if (!data.isObject()) {
+        failure(QStringLiteral("Reply from server without data"));
+        return false;
+    }
+    bool wrongShape = false;
+    const JsonArray* requests = arrayMember(*data.object(), QStringLiteral("requests"), wrongShape);
+    const JsonArray* acks = arrayMember(*data.object(), QStringLiteral("acknowledgements"), wrongShape);
+    const JsonArray* updates = arrayMember(*data.object(), QStringLiteral("logupdates"), wrongShape);
+    if (wrongShape) {
+        failure(QStringLiteral("Reply from server of the wrong shape"));
+        return false;
+    }
+    try {
+        Transaction t(m_db);
+        answerServerRequests(requests);
+        applyServerAcknowledgements(acks);
+        applyServerUpdates(updates);
+        t.commit();
+    } catch (const std::exception& e) {
+        // The cycle's changes went back with the transaction; the service sends
+        // its updates again because none of them was acknowledged.
+        outAcknowledgements = JsonArray::create();
+        outRequests = JsonArray::create();
+        failure(QStringLiteral("Could not store the server updates: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void SynchMerge::answerServerRequests(const JsonArray* requests)
+{
+    requestedRecords = JsonArray::create();
+    if (!requests)
+        return;
+    QSet<QString> seen;
+    for (const JsonValue& item : *requests) {
+        const JsonObject* request = item.object();
+        if (!request)
+            continue;
+        const QString sent = request->value(QStringLiteral("tablename")).toString();
+        const qint32 key = qint32(request->value(QStringLiteral("bbtableid")).toInt());
+        if (seen.contains(keyOf(sent, key)))
+            continue;
+        seen.insert(keyOf(sent, key));
+        const QString table = SynchTables::checkedName(sent);
+        Recordset rs;
+        if (!table.isEmpty())
+            rs = m_db.query(QStringLiteral("select * from %1 where bb%1id = ?").arg(table), {key});
+        if (table.isEmpty() || rs.eof()) {
+            failure(QStringLiteral("Could not find server requested record for local table: ") + sent.left(40) +
+                    QStringLiteral(" / ID: ") + QString::number(key));
+            continue;
+        }
+        JsonObjectPtr update = JsonObject::create();
+        update->add(QStringLiteral("logtype"), QStringLiteral("U"));
+        update->add(QStringLiteral("dblogid"), QStringLiteral("0"));
+        update->add(QStringLiteral("tablename"), table);
+        update->add(QStringLiteral("values"), recordsetToCollection(rs, false));
+        requestedRecords->append(update);
+    }
+}
+
+void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
+{
+    if (!acknowledgements)
+        return;
+    for (const JsonValue& item : *acknowledgements) {
+        const JsonObject* ack = item.object();
+        if (!ack)
+            continue;
+        const QString sent = ack->value(QStringLiteral("tablename")).toString();
+        const QString table = SynchTables::checkedName(sent);
+        const qint32 serviceKey = qint32(ack->value(QStringLiteral("tableid")).toInt());
+        const qint32 localKey = qint32(ack->value(QStringLiteral("bbtableid")).toInt());
+        const qint64 dblogid = ack->value(QStringLiteral("dblogid")).toInt();
+        if (table.isEmpty()) {
+            refused(QStringLiteral("Acknowledgement for unknown table ignored: ") + sent.left(40));
+            continue;
+        }
+        if (serviceKey > 0)
+            m_db.execute(QStringLiteral("update %1 set %1id = ? where bb%1id = ?").arg(table), {serviceKey, localKey});
+        // Only the rows that went up: a change made after the message was
+        // built has a later logid and must still be sent.
+        m_db.execute(QStringLiteral("delete from dblog where tablename = ? and bbtableid = ? and logid <= ?"),
+                     {table, localKey, dblogid});
+        journalRowsCleared += m_db.changes();
+    }
+}
+
+void SynchMerge::addAcknowledgement(const QString& table, qint32 dblogid, qint32 tableid, qint32 bbtableid)
+{
+    JsonObjectPtr ack = JsonObject::create();
+    ack->add(QStringLiteral("tablename"), table);
+    ack->add(QStringLiteral("dblogid"), qint64(dblogid));
+    ack->add(QStringLiteral("tableid"), qint64(tableid));
+    ack->add(QStringLiteral("bbtableid"), qint64(bbtableid));
+    outAcknowledgements->append(ack);
+}
+
+void SynchMerge::addRequest(const QString& table, qint32 tableid)
+{
+    JsonObjectPtr request = JsonObject::create();
+    request->add(QStringLiteral("tablename"), table);
+    request->add(QStringLiteral("tableid"), qint64(tableid));
+    outRequests->append(request);
+}
+
+void SynchMerge::applyServerUpdates(const JsonArray* updates)
+{
+    outAcknowledgements = JsonArray::create();
+    outRequests = JsonArray::create();
+    if (!updates)
+        return;
+    const qsizetype n = updates->count();
+    QList<bool> done(n, false);
+    QSet<QString> requested;
+    QSet<QString> waiting;
+    bool applied = true;
+    while (applied) {
+        applied = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (done[i])
+                continue;
+            const JsonObject* update = updates->at(i).object();
+            if (!update) {
+                done[i] = true;
+                continue;
+            }
+            const QString sent = update->value(QStringLiteral("tablename")).toString();
+            const QString table = SynchTables::checkedName(sent);
+            const QString type = update->value(QStringLiteral("logtype")).toString();
+            const qint32 dblogid = qint32(update->value(QStringLiteral("dblogid")).toInt());
+            const qint32 serviceKey = toKey(update->value(QStringLiteral("tableid")));
+            if (table.isEmpty()) {
+                refused(QStringLiteral("Server update for unknown table refused: ") + sent.left(40));
+                done[i] = true;
+                continue;
+            }
+            if (serviceKey == 0) {
+                // Key 0 names the local rows not yet uploaded.
+                refused(QStringLiteral("Server update without a service key refused: ") + table);
+                done[i] = true;
+                continue;
+            }
+            if (type == QLatin1String("D")) {
+                if (table == QLatin1String("guest") || table == QLatin1String("booking"))
+                    deleteBookingRecord(table, serviceKey);
+                else
+                    m_db.execute(QStringLiteral("delete from %1 where %1id = ?").arg(table), {serviceKey});
+                addAcknowledgement(table, dblogid, serviceKey, 0);
+                ++updatesApplied;
+                done[i] = true;
+                continue;
+            }
+            const JsonValue values = update->value(QStringLiteral("values"));
+            if (!values.isObject()) {
+                refused(QStringLiteral("Server update without values refused: ") + table);
+                done[i] = true;
+                continue;
+            }
+            const QString updateKey = keyOf(table, serviceKey);
+            bool waitingAlready = waiting.contains(updateKey);
+            switch (applyWrite(table, dblogid, serviceKey, *values.object(), requested, waitingAlready)) {
+            case Write::Done:
+                done[i] = true;
+                applied = true;
+                ++updatesApplied;
+                break;
+            case Write::Refused:
+                done[i] = true;
+                break;
+            case Write::Waiting:
+                if (waitingAlready)
+                    waiting.insert(updateKey);
+                break;
+            }
+        }
+    }
+}
+
+SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
+                                         QSet<QString>& requested, bool& waitingAlready)
+{
+    bool complete = true;
+    // Copy the member list: references are replaced in place as they resolve.
+    const QList<JsonObject::Member> members = values.members();
+    for (const auto& [name, value] : members) {
+        const JsonObject* reference = value.object();
+        if (!reference)
+            continue;
+        const QString sent = reference->value(QStringLiteral("table")).toString();
+        const QString refTable = SynchTables::checkedName(sent);
+        const qint32 refKey = toKey(reference->value(QStringLiteral("tableid")));
+        if (refTable.isEmpty() || refKey == 0) {
+            refused(QStringLiteral("Server update of %1 with an unusable reference refused: %2")
+                        .arg(table, name.left(40)));
+            return Write::Refused;
+        }
+        const qint32 local = getLocalId(refTable, refKey);
+        if (local == -1) {
+            complete = false;
+            if (!waitingAlready) {
+                if (!requested.contains(keyOf(refTable, refKey))) {
+                    requested.insert(keyOf(refTable, refKey));
+                    addRequest(refTable, refKey);
+                }
+                waitingAlready = true;
+            }
+            continue;
+        }
+        values.set(name, qint64(local));
+    }
+    if (!complete)
+        return Write::Waiting;
+
+    if (table == QLatin1String("guest"))
+        moveGuestDailyRates(values, serviceKey);
+    qint32 localKey = 0;
+    if (!writeRecord(table, serviceKey, values, localKey))
+        return Write::Refused;
+    addAcknowledgement(table, dblogid, serviceKey, localKey);
+    if (table == QLatin1String("booking"))
+        markNewBooking(localKey);
+    else if (table == QLatin1String("guest"))
+        updateDailyRates(values);
+    return Write::Done;
+}
+
+const QList<SynchTables::Column>& SynchMerge::getFieldNames(const QString& table)
+{
+    auto it = m_fieldNameCache.find(table);
+    if (it == m_fieldNameCache.end())
+        it = m_fieldNameCache.insert(table, SynchTables::columnsOf(m_db, table));
+    return *it;
+}
+
+bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey)
+{
+    const QString localKeyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
+    const QString serviceKeyColumn = table + QStringLiteral("id");
+    const QList<SynchTables::Column>& columns = getFieldNames(table);
+
+    localKey = getLocalId(table, serviceKey);
+    const bool isNew = localKey == -1;
+
+    QStringList names;
+    QVariantList params;
+    for (const SynchTables::Column& c : columns) {
+        if (c.lower == localKeyColumn)
+            continue;
+        if (c.lower == serviceKeyColumn) {
+            names << c.lower;
+            params << serviceKey;
+            continue;
+        }
+        const JsonValue* v = member(values, c.lower);
+        if (!v)
+            continue;  // an existing row keeps the column, a new one gets its default
+        QVariant converted;
+        if (!SynchTables::convert(c, *v, converted)) {
+            refused(QStringLiteral("Server update of %1 %2 with an unusable %3 refused").arg(table).arg(serviceKey).arg(c.name));
+            return false;
+        }
+        names << c.lower;
+        params << converted;
+    }
+
+    if (isNew) {
+        // The local key the service remembers from an earlier upload, unless
+        // another row holds it by now.
+        if (const JsonValue* sentKey = member(values, localKeyColumn)) {
+            const qint32 wanted = toKey(*sentKey);
+            if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
+                names << localKeyColumn;
+                params << wanted;
+            }
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        m_db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(table, names.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
+                     params);
+        localKey = qint32(m_db.lastInsertId());
+    } else {
+        QStringList sets;
+        for (const QString& name : names)
+            sets << name + QStringLiteral(" = ?");
+        params << localKey;
+        m_db.execute(QStringLiteral("update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), localKeyColumn),
+                     params);
+    }
+    values.set(localKeyColumn, qint64(localKey));
+    return true;
+}
+
+qint32 SynchMerge::lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id)
+{
+    const QVariant v = m_db.scalar(QStringLiteral("select %1 from %2 where %3 = ? limit 1").arg(resultColumn, table, keyColumn),
+                                   {id});
+    return v.isValid() && !v.isNull() ? qint32(v.toLongLong()) : -1;
+}
+
+qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
+{
+    return lookupField(table, table + QStringLiteral("id"), QStringLiteral("bb") + table + QStringLiteral("id"), serviceKey);
+}
+
+qint32 SynchMerge::getServerId(const QString& table, qint32 localKey)
+{
+    return lookupField(table, QStringLiteral("bb") + table + QStringLiteral("id"), table + QStringLiteral("id"), localKey);
+}
+
+void SynchMerge::deleteBookingRecord(const QString& table, qint32 serviceKey)
+{
+    const QString kind = table.left(1).toUpper();
+    Recordset rs = m_db.query(QStringLiteral("select * from %1 where %1id = ?").arg(table), {serviceKey});
+    if (rs.eof())
+        return;
+    const QVariant localKey = rs.value(QStringLiteral("bb") + table + QStringLiteral("id"));
+    if (!isLink)
+        CancelLog::deleteRecord(m_db, rs, kind, QStringLiteral("synch"));
+    m_db.execute(QStringLiteral("delete from %1 where bb%1id = ?").arg(table), {localKey});
+}
+
+void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey)
+{
+    const QVariant previous =
+        m_db.scalar(QStringLiteral("select bbbookingid from guest where guestid = ? limit 1"), {serviceKey});
+    const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
+    const JsonValue* room = member(values, QStringLiteral("bbroomid"));
+    if (!previous.isValid() || !booking || !room)
+        return;
+    const qint64 newBooking = booking->toInt();
+    if (previous.toLongLong() == newBooking)
+        return;
+    m_db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
+                 {newBooking, previous, room->toInt()});
+}
+
+void SynchMerge::updateDailyRates(const JsonObject& values)
+{
+    const JsonValue* bookingValue = member(values, QStringLiteral("bbbookingid"));
+    const JsonValue* roomValue = member(values, QStringLiteral("bbroomid"));
+    const qint64 booking = bookingValue ? bookingValue->toInt() : 0;
+    const qint64 room = roomValue ? roomValue->toInt() : 0;
+
+    QSet<QString> localNights;
+    {
+        Recordset rs = m_db.query(QStringLiteral("select caldate from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                                  {booking, room});
+        for (; !rs.eof(); rs.moveNext())
+            localNights.insert(rs.value(0).toString().left(10));
+    }
+    QHash<QString, double> serviceRates;
+    if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")); rates && rates->isArray()) {
+        for (const JsonValue& night : *rates->array()) {
+            const JsonObject* o = night.object();
+            if (!o)
+                continue;
+            const JsonValue rate = o->value(QStringLiteral("roomrate"));
+            serviceRates.insert(o->value(QStringLiteral("caldate")).toString().left(10),
+                                rate.isNumber() ? rate.toDouble() : leadingNumber(rate.toString()));
+        }
+    }
+
+    Recordset rs = m_db.query(QStringLiteral("select fromdate, todate from booking where bbbookingid = ?"), {booking});
+    if (rs.eof())
+        return;
+    const QDate from = DbDate::fromText(rs.value(0).toString()).date();
+    const QDate to = DbDate::fromText(rs.value(1).toString()).date();
+    m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ? and (caldate < ? or caldate >= ?)"),
+                 {booking, room, sqlDate(from), sqlDate(to)});
+    for (QDate d = from; d.isValid() && d < to; d = d.addDays(1)) {
+        const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
+        if (localNights.contains(day))
+            continue;
+        DailyRate night;
+        night.CalDate = QDateTime(d, QTime(0, 0));
+        night.BBBookingID = qint32(booking);
+        night.BBRoomID = qint32(room);
+        night.RoomRate = roundAmount(serviceRates.value(day, 0.0));
+        night.update(m_db);
+    }
+}
+
+void SynchMerge::markNewBooking(qint32 bookingKey)
+{
+    m_db.execute(QStringLiteral("insert into newbooking (bbbookingid) select ? where not exists"
+                                " (select 1 from newbooking where bbbookingid = ?)"),
+                 {bookingKey, bookingKey});
+    NewData = true;
+}
+
+bool SynchMerge::checkProgress(const QString& message)
+{
+    const bool same = message == m_lastMessage;
+    m_lastMessage = message;
+    if (same && journalRowsCleared == 0 && updatesApplied == 0) {
+        failure(QStringLiteral("No progress: the server did not take the changes sent"));
+        return false;
+    }
+    return true;
+}
