@@ -61,6 +61,12 @@ void SynchMerge::failure(const QString& text)
         reportFailure(text);
 }
 
+void SynchMerge::say(const QString& text)
+{
+    if (progress)
+        progress(text);
+}
+
 void SynchMerge::refused(const QString& text)
 {
     if (reportRefused)
@@ -190,8 +196,11 @@ bool SynchMerge::processReply(const QString& replyText)
     }
     try {
         Transaction t(m_db);
+        say(QStringLiteral("Processing server requests..."));
         answerServerRequests(requests);
+        say(QStringLiteral("Processing server acknowledgements..."));
         applyServerAcknowledgements(acks);
+        say(QStringLiteral("Processing server updates..."));
         applyServerUpdates(updates);
         t.commit();
     } catch (const std::exception& e) {

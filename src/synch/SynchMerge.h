@@ -32,6 +32,8 @@ public:
     // An update or acknowledgement refused because it cannot be applied safely;
     // it is not acknowledged and the run goes on.
     std::function<void(const QString&)> reportRefused;
+    // The progress texts of the reply's steps.
+    std::function<void(const QString&)> progress;
 
     JsonArrayPtr requestedRecords;
     JsonArrayPtr outLogUpdates;
@@ -82,6 +84,7 @@ private:
     const QList<SynchTables::Column>& getFieldNames(const QString& table);
     void failure(const QString& text);
     void refused(const QString& text);
+    void say(const QString& text);
 
     Database& m_db;
     QHash<QString, QList<SynchTables::Column>> m_fieldNameCache;
