@@ -40,14 +40,14 @@ int HttpClient::timeout() const
 
 void HttpClient::setProxy(const QString& proxy)
 {
-    QString spec = proxy.trimmed();
-    if (spec.isEmpty()) {
+    QString text = proxy.trimmed();
+    if (text.isEmpty()) {
         m_manager->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
         return;
     }
-    if (!spec.contains(QLatin1String("://")))
-        spec.prepend(QLatin1String("http://"));
-    const QUrl url(spec);
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text);
     m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port(8080))));
 }
 
@@ -76,6 +76,16 @@ void HttpClient::cancel()
 
 bool HttpClient::execute(const QUrl& url, const QByteArray& body, const QByteArray& contentType)
 {
+    return start(url, &body, contentType);
+}
+
+bool HttpClient::executeGet(const QUrl& url)
+{
+    return start(url, nullptr, QByteArray());
+}
+
+bool HttpClient::start(const QUrl& url, const QByteArray* body, const QByteArray& contentType)
+{
     cancel();
     m_timedOut = false;
     m_status = 0;
@@ -91,9 +101,13 @@ bool HttpClient::execute(const QUrl& url, const QByteArray& body, const QByteArr
         return false;
     }
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_reply = m_manager->post(request, body);
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        m_reply = m_manager->post(request, *body);
+    } else {
+        m_reply = m_manager->get(request);
+    }
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
     m_timer->start(timeout());

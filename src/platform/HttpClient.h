@@ -30,6 +30,8 @@ public:
     void cancel();
     // Starts a POST; false, and error() says why, when it cannot be made.
     bool execute(const QUrl& url, const QByteArray& body, const QByteArray& contentType);
+    // Starts a GET of a whole file (downloads); the same rules as execute.
+    bool executeGet(const QUrl& url);
     bool stillExecuting() const { return m_reply != nullptr; }
     // Runs a nested event loop until the request has finished, failed or timed out.
     void waitForFinished();
@@ -53,6 +55,7 @@ signals:
     void finished();
 
 private:
+    bool start(const QUrl& url, const QByteArray* body, const QByteArray& contentType);
     void onReadyRead();
     void onFinished();
     void onTimeout();

@@ -185,3 +185,28 @@ TEST(dlgSynchTest, FirstPressRunsSecondPressCloses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransportTest, DownloadsComeWholeAndAMissingFileIsAnErrorPage)
+{
+    QByteArray file(100000, '\0');
+    for (int i = 0; i < file.size(); ++i)
+        file[i] = char(i * 7);
+    service.setDownload(QStringLiteral("/download/qvnew.gz"), file);
+    HttpClient client;
+    ASSERT_TRUE(client.executeGet(QUrl(service.server() + QStringLiteral("/download/qvnew.gz"))));
+    client.waitForFinished();
+    QByteArray got;
+    for (QByteArray chunk = client.getChunk(2048); !chunk.isEmpty(); chunk = client.getChunk(2048))
+        got += chunk;
+    EXPECT_EQ(got, file);
+    EXPECT_EQ(client.status(), 200);
+
+    ASSERT_TRUE(client.executeGet(QUrl(service.server() + QStringLiteral("/download/none"))));
+    client.waitForFinished();
+    EXPECT_EQ(client.status(), 404);
+    EXPECT_EQ(service.requests().last().method, QStringLiteral("GET"));
+}
+
+} // namespace

@@ -275,7 +275,11 @@ void FakeService::handle(QTcpSocket* socket, const Request& request)
     const QString action = request.action();
     Reply reply;
     auto scripted = m_script.find(action);
-    if (scripted != m_script.end() && !scripted->empty()) {
+    if (request.method == QLatin1String("GET")) {
+        reply = m_downloads.contains(request.path) ? Reply::text(m_downloads.value(request.path))
+                                                   : Reply::text("Not found", 404);
+        reply.contentType = "application/octet-stream";
+    } else if (scripted != m_script.end() && !scripted->empty()) {
         reply = scripted->front();
         scripted->pop_front();
     } else if (m_handlers.contains(action)) {
@@ -302,7 +306,7 @@ void FakeService::send(QTcpSocket* socket, const Reply& reply)
 {
     if (!reply.refuse) {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Error") +
-                          "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
+                          "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
                           QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head + reply.body);
         socket->flush();

@@ -35,6 +35,7 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
+        QByteArray contentType = "application/json; charset=utf-8";
         int delayMs = 0;
         bool refuse = false;  // close the connection without a response (the client may send once more)
         bool hang = false;    // never answer (the client's time-out decides)
@@ -77,6 +78,9 @@ public:
     // Only these tables go into a setup reply when not empty (in this order).
     QStringList setupTables;
 
+    // A file that a GET of path (e.g. "/download/qvnew.gz") receives whole.
+    void setDownload(const QString& path, const QByteArray& bytes) { m_downloads.insert(path, bytes); }
+
     // The next request for the action is answered with reply (queued, in order).
     void script(const QString& action, const Reply& reply);
     // Every request for the action goes to handler (after the script is used up).
@@ -113,4 +117,5 @@ private:
     QMap<QString, QList<JsonObjectPtr>> m_tables;
     QStringList m_tableOrder;
     QMap<QString, qint32> m_keys;
+    QMap<QString, QByteArray> m_downloads;
 };
