@@ -10,6 +10,7 @@
 #include "records/DbLog.h"
 #include "synch/JSON.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
@@ -130,7 +131,10 @@ void SynchMerge::buildLogUpdates()
                 clearDbLog(m_db, table, row.key);
                 continue;
             }
+            QElapsedTimer clock;
+            clock.start();
             JsonValue values = recordsetToCollection(rs, false);
+            jsonNs += clock.nsecsElapsed();
             if (!values.isObject())
                 throw DbError(QStringLiteral("Could not read %1 %2").arg(table).arg(row.key));
             if (table == QLatin1String("guest")) {
@@ -153,14 +157,21 @@ QString SynchMerge::buildMessage() const
     data->add(QStringLiteral("requests"), outRequests);
     JsonObjectPtr message = JsonObject::create();
     message->add(QStringLiteral("data"), data);
-    return toJSON(message);
+    QElapsedTimer clock;
+    clock.start();
+    QString text = toJSON(message);
+    jsonNs += clock.nsecsElapsed();
+    return text;
 }
 
 bool SynchMerge::processReply(const QString& replyText)
 {
     journalRowsCleared = 0;
     updatesApplied = 0;
+    QElapsedTimer clock;
+    clock.start();
     const JsonValue reply = parseJSON(replyText);
+    jsonNs += clock.nsecsElapsed();
     if (!reply.isObject() && !reply.isArray()) {
         failure(QStringLiteral("Nothing From Server"));
         return false;
@@ -296,6 +307,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
 {
     outAcknowledgements = JsonArray::create();
     outRequests = JsonArray::create();
+    m_localIds.clear();
+    m_stays.clear();
+    m_roomsWithNights.clear();
     if (!updates)
         return;
     const qsizetype n = updates->count();
@@ -334,6 +348,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                     deleteBookingRecord(table, serviceKey);
                 else
                     m_db.execute(QStringLiteral("delete from %1 where %1id = ?").arg(table), {serviceKey});
+                if (auto it = m_localIds.find(table); it != m_localIds.end())
+                    it->remove(serviceKey);
                 addAcknowledgement(table, dblogid, serviceKey, 0);
                 ++updatesApplied;
                 done[i] = true;
@@ -469,6 +485,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
                          .arg(table, names.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
                      params);
         localKey = qint32(m_db.lastInsertId());
+        m_localIds[table].insert(serviceKey, localKey);
     } else {
         QStringList sets;
         for (const QString& name : names)
@@ -478,6 +495,16 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
                      params);
     }
     values.set(localKeyColumn, qint64(localKey));
+    if (table == QLatin1String("booking")) {
+        // Its stay, for the nights of its rooms that follow.
+        const int from = names.indexOf(QStringLiteral("fromdate"));
+        const int to = names.indexOf(QStringLiteral("todate"));
+        if (from >= 0 && to >= 0)
+            m_stays.insert(localKey, {DbDate::fromText(params[from].toString()).date(),
+                                      DbDate::fromText(params[to].toString()).date(), isNew});
+        else
+            m_stays.remove(localKey);
+    }
     return true;
 }
 
@@ -490,7 +517,19 @@ qint32 SynchMerge::lookupField(const QString& table, const QString& keyColumn, c
 
 qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
 {
-    return lookupField(table, table + QStringLiteral("id"), QStringLiteral("bb") + table + QStringLiteral("id"), serviceKey);
+    auto it = m_localIds.find(table);
+    if (it == m_localIds.end()) {
+        // One read per table instead of one per reference: a reply can carry thousands.
+        QHash<qint32, qint32> ids;
+        Recordset rs = m_db.query(QStringLiteral("select %1id, bb%1id from %1 where %1id <> 0 order by bb%1id").arg(table));
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint32 service = qint32(rs.value(0).toLongLong());
+            if (!ids.contains(service))
+                ids.insert(service, qint32(rs.value(1).toLongLong()));
+        }
+        it = m_localIds.insert(table, ids);
+    }
+    return it->value(serviceKey, -1);
 }
 
 qint32 SynchMerge::getServerId(const QString& table, qint32 localKey)
@@ -508,10 +547,13 @@ void SynchMerge::deleteBookingRecord(const QString& table, qint32 serviceKey)
     if (!isLink)
         CancelLog::deleteRecord(m_db, rs, kind, QStringLiteral("synch"));
     m_db.execute(QStringLiteral("delete from %1 where bb%1id = ?").arg(table), {localKey});
+    m_stays.remove(qint32(localKey.toLongLong()));
 }
 
 void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey)
 {
+    if (getLocalId(QStringLiteral("guest"), serviceKey) == -1)
+        return;  // a new guest row has no nights to take along
     const QVariant previous =
         m_db.scalar(QStringLiteral("select bbbookingid from guest where guestid = ? limit 1"), {serviceKey});
     const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
@@ -523,22 +565,39 @@ void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey
         return;
     m_db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
                  {newBooking, previous, room->toInt()});
+    m_roomsWithNights.insert(QString::number(newBooking) + QLatin1Char('_') + QString::number(room->toInt()));
 }
 
 void SynchMerge::updateDailyRates(const JsonObject& values)
 {
     const JsonValue* bookingValue = member(values, QStringLiteral("bbbookingid"));
     const JsonValue* roomValue = member(values, QStringLiteral("bbroomid"));
-    const qint64 booking = bookingValue ? bookingValue->toInt() : 0;
-    const qint64 room = roomValue ? roomValue->toInt() : 0;
+    const qint32 booking = bookingValue ? qint32(bookingValue->toInt()) : 0;
+    const qint32 room = roomValue ? qint32(roomValue->toInt()) : 0;
+    const QString roomKey = QString::number(booking) + QLatin1Char('_') + QString::number(room);
 
+    Stay stay;
+    if (auto it = m_stays.find(booking); it != m_stays.end()) {
+        stay = *it;
+    } else {
+        Recordset rs = m_db.query(QStringLiteral("select fromdate, todate from booking where bbbookingid = ?"), {booking});
+        if (rs.eof())
+            return;
+        stay = {DbDate::fromText(rs.value(0).toString()).date(), DbDate::fromText(rs.value(1).toString()).date(), false};
+    }
+
+    // A booking written by this reply has no nights of its own yet.
     QSet<QString> localNights;
-    {
+    if (!stay.isNew || m_roomsWithNights.contains(roomKey)) {
         Recordset rs = m_db.query(QStringLiteral("select caldate from dailyrate where bbbookingid = ? and bbroomid = ?"),
                                   {booking, room});
         for (; !rs.eof(); rs.moveNext())
             localNights.insert(rs.value(0).toString().left(10));
+        m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ? and (caldate < ? or caldate >= ?)"),
+                     {booking, room, sqlDate(stay.from), sqlDate(stay.to)});
     }
+    m_roomsWithNights.insert(roomKey);
+
     QHash<QString, double> serviceRates;
     if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")); rates && rates->isArray()) {
         for (const JsonValue& night : *rates->array()) {
@@ -550,25 +609,28 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
                                 rate.isNumber() ? rate.toDouble() : leadingNumber(rate.toString()));
         }
     }
-
-    Recordset rs = m_db.query(QStringLiteral("select fromdate, todate from booking where bbbookingid = ?"), {booking});
-    if (rs.eof())
-        return;
-    const QDate from = DbDate::fromText(rs.value(0).toString()).date();
-    const QDate to = DbDate::fromText(rs.value(1).toString()).date();
-    m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ? and (caldate < ? or caldate >= ?)"),
-                 {booking, room, sqlDate(from), sqlDate(to)});
-    for (QDate d = from; d.isValid() && d < to; d = d.addDays(1)) {
+    // The missing nights in one statement (a few hundred at most per statement).
+    QVariantList params;
+    QStringList tuples;
+    auto flush = [&] {
+        if (tuples.isEmpty())
+            return;
+        m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ") +
+                         tuples.join(QLatin1Char(',')),
+                     params);
+        tuples.clear();
+        params.clear();
+    };
+    for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
         const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
         if (localNights.contains(day))
             continue;
-        DailyRate night;
-        night.CalDate = QDateTime(d, QTime(0, 0));
-        night.BBBookingID = qint32(booking);
-        night.BBRoomID = qint32(room);
-        night.RoomRate = roundAmount(serviceRates.value(day, 0.0));
-        night.update(m_db);
+        tuples << QStringLiteral("(?,?,?,?)");
+        params << sqlDate(d) << booking << room << roundAmount(serviceRates.value(day, 0.0));
+        if (tuples.size() == 200)
+            flush();
     }
+    flush();
 }
 
 void SynchMerge::markNewBooking(qint32 bookingKey)

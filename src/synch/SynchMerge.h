@@ -67,6 +67,8 @@ public:
     // Of the last processed reply.
     int journalRowsCleared = 0;
     int updatesApplied = 0;
+    // Nanoseconds spent reading and writing JSON text (the benchmark reads it).
+    mutable qint64 jsonNs = 0;
 
     qint32 getLocalId(const QString& table, qint32 serviceKey);
     qint32 getServerId(const QString& table, qint32 localKey);
@@ -89,4 +91,15 @@ private:
     Database& m_db;
     QHash<QString, QList<SynchTables::Column>> m_fieldNameCache;
     QString m_lastMessage;
+    // Within one application of server updates: service key to local key per
+    // table (loaded once, kept up to date by the writes), and the stays of the
+    // bookings written, whose rooms have no nights yet unless noted.
+    QHash<QString, QHash<qint32, qint32>> m_localIds;
+    struct Stay {
+        QDate from;
+        QDate to;
+        bool isNew = false;
+    };
+    QHash<qint32, Stay> m_stays;
+    QSet<QString> m_roomsWithNights;  // "booking_room" given nights in this application
 };
