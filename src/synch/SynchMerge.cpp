@@ -38,6 +38,12 @@ qint32 toKey(const JsonValue& v)
     return n > 0 && n <= 0x7fffffff ? qint32(n) : 0;
 }
 
+// The calendar day of a stored date, without going through the time zone.
+QDate dayOf(const QString& stored)
+{
+    return QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
 JsonArray* arrayMember(const JsonObject& o, const QString& name, bool& wrongShape)
 {
     const JsonValue* v = o.find(name);
@@ -95,53 +101,91 @@ void SynchMerge::buildLogUpdates()
     struct Row {
         qint32 logid;
         QString logtype;
-        QString table;
+        QString sentTable;
+        QString table;  // checked; empty for a name that is no journaled table
         qint32 key;
     };
     QList<Row> rows;
     {
         Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
                                   {logLimit + 1});
-        for (; !rs.eof(); rs.moveNext())
-            rows.append({qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(),
-                         qint32(rs.value(3).toLongLong())});
+        QSet<QString> seen;
+        for (; !rs.eof(); rs.moveNext()) {
+            Row row{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(), QString(),
+                    qint32(rs.value(3).toLongLong())};
+            row.table = SynchTables::checkedName(row.sentTable);
+            const QString record = keyOf(row.sentTable.toLower(), row.key);
+            if (seen.contains(record))
+                continue;
+            seen.insert(record);
+            rows.append(row);
+        }
+    }
+
+    // The records, read a few hundred at a time per table rather than one by one.
+    QHash<QString, QList<qint32>> wanted;
+    for (const Row& row : rows)
+        if (!row.table.isEmpty() && row.logtype != QLatin1String("D"))
+            wanted[row.table].append(row.key);
+    QHash<QString, JsonValue> records;  // "table_key" -> values
+    QHash<qint32, double> avgRates;     // guest key -> average nightly rate
+    constexpr int chunk = 300;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const QString& table = it.key();
+        const QString keyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
+        for (qsizetype from = 0; from < it->size(); from += chunk) {
+            const QList<qint32> keys = it->mid(from, chunk);
+            QVariantList params;
+            QStringList marks;
+            for (qint32 k : keys) {
+                params << k;
+                marks << QStringLiteral("?");
+            }
+            const QString in = marks.join(QLatin1Char(','));
+            Recordset rs = m_db.query(QStringLiteral("select * from %1 where %2 in (%3)").arg(table, keyColumn, in), params);
+            QElapsedTimer clock;
+            clock.start();
+            const JsonValue list = recordsetToCollection(rs, true);
+            jsonNs += clock.nsecsElapsed();
+            if (!list.isArray())
+                throw DbError(QStringLiteral("Could not read %1 rows").arg(table));
+            for (const JsonValue& values : *list.array())
+                if (const JsonValue* k = values.object() ? member(*values.object(), keyColumn) : nullptr)
+                    records.insert(keyOf(table, qint32(k->toInt())), values);
+            if (table == QLatin1String("guest")) {
+                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, avg(roomrate) from guest, dailyrate"
+                                                          " where guest.bbbookingid = dailyrate.bbbookingid"
+                                                          " and guest.bbroomid = dailyrate.bbroomid"
+                                                          " and guest.bbguestid in (%1) group by guest.bbguestid")
+                                               .arg(in),
+                                           params);
+                for (; !avg.eof(); avg.moveNext())
+                    avgRates.insert(qint32(avg.value(0).toLongLong()), avg.value(1).toDouble());
+            }
+        }
     }
 
     Transaction t(m_db);
-    QSet<QString> seen;
     for (const Row& row : rows) {
-        const QString table = SynchTables::checkedName(row.table);
-        if (!seen.contains(keyOf(row.table.toLower(), row.key)))
-            seen.insert(keyOf(row.table.toLower(), row.key));
-        else
-            continue;
-        if (table.isEmpty()) {
+        if (row.table.isEmpty()) {
             // Names no record that can be sent or acknowledged.
-            clearDbLog(m_db, row.table, row.key);
+            clearDbLog(m_db, row.sentTable, row.key);
             continue;
         }
         JsonObjectPtr update = JsonObject::create();
         update->add(QStringLiteral("logtype"), row.logtype);
         update->add(QStringLiteral("dblogid"), QString::number(row.logid));
-        update->add(QStringLiteral("tablename"), table);
+        update->add(QStringLiteral("tablename"), row.table);
         update->add(QStringLiteral("bbtableid"), QString::number(row.key));
         if (row.logtype != QLatin1String("D")) {
-            Recordset rs = m_db.query(QStringLiteral("select * from %1 where bb%1id = ?").arg(table), {row.key});
-            if (rs.eof()) {
-                clearDbLog(m_db, table, row.key);
+            const JsonValue values = records.value(keyOf(row.table, row.key));
+            if (!values.isObject()) {
+                // The record is gone: nothing to send, ever.
+                clearDbLog(m_db, row.table, row.key);
                 continue;
             }
-            QElapsedTimer clock;
-            clock.start();
-            JsonValue values = recordsetToCollection(rs, false);
-            jsonNs += clock.nsecsElapsed();
-            if (!values.isObject())
-                throw DbError(QStringLiteral("Could not read %1 %2").arg(table).arg(row.key));
-            if (table == QLatin1String("guest")) {
-                const JsonObject& o = *values.object();
-                const qint32 booking = toKey(*member(o, QStringLiteral("bbbookingid")));
-                values.object()->add(QStringLiteral("avgrate"), DailyRate::fetchAvgDailyRate(m_db, booking, row.key));
-            }
+            if (row.table == QLatin1String("guest"))
+                values.object()->set(QStringLiteral("avgrate"), avgRates.value(row.key, 0.0));
             update->add(QStringLiteral("values"), values);
         }
         outLogUpdates->append(update);
@@ -262,26 +306,64 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
 {
     if (!acknowledgements)
         return;
+    struct Ack {
+        qint32 serviceKey;
+        qint32 localKey;
+        qint64 dblogid;
+    };
+    QHash<QString, QList<Ack>> byTable;
+    QList<QString> order;
     for (const JsonValue& item : *acknowledgements) {
         const JsonObject* ack = item.object();
         if (!ack)
             continue;
         const QString sent = ack->value(QStringLiteral("tablename")).toString();
         const QString table = SynchTables::checkedName(sent);
-        const qint32 serviceKey = qint32(ack->value(QStringLiteral("tableid")).toInt());
-        const qint32 localKey = qint32(ack->value(QStringLiteral("bbtableid")).toInt());
-        const qint64 dblogid = ack->value(QStringLiteral("dblogid")).toInt();
         if (table.isEmpty()) {
             refused(QStringLiteral("Acknowledgement for unknown table ignored: ") + sent.left(40));
             continue;
         }
-        if (serviceKey > 0)
-            m_db.execute(QStringLiteral("update %1 set %1id = ? where bb%1id = ?").arg(table), {serviceKey, localKey});
-        // Only the rows that went up: a change made after the message was
-        // built has a later logid and must still be sent.
-        m_db.execute(QStringLiteral("delete from dblog where tablename = ? and bbtableid = ? and logid <= ?"),
-                     {table, localKey, dblogid});
-        journalRowsCleared += m_db.changes();
+        if (!byTable.contains(table))
+            order << table;
+        byTable[table].append({qint32(ack->value(QStringLiteral("tableid")).toInt()),
+                               qint32(ack->value(QStringLiteral("bbtableid")).toInt()),
+                               ack->value(QStringLiteral("dblogid")).toInt()});
+    }
+    // A few hundred at a time: a reply to a full re-send acknowledges thousands.
+    constexpr int chunk = 200;
+    for (const QString& table : order) {
+        const QList<Ack>& acks = byTable.value(table);
+        for (qsizetype from = 0; from < acks.size(); from += chunk) {
+            const QList<Ack> part = acks.mid(from, chunk);
+            QStringList whens, keys;
+            QVariantList caseParams, keyParams;
+            for (const Ack& a : part) {
+                if (a.serviceKey <= 0)
+                    continue;  // a deletion's acknowledgement has no row to key
+                whens << QStringLiteral("when ? then ?");
+                caseParams << a.localKey << a.serviceKey;
+                keys << QStringLiteral("?");
+                keyParams << a.localKey;
+            }
+            if (!whens.isEmpty())
+                m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
+                                 .arg(table, whens.join(QLatin1Char(' ')), keys.join(QLatin1Char(','))),
+                             caseParams + keyParams);
+            // Only the rows that went up: a change made after the message was
+            // built has a later logid and must still be sent.
+            QStringList tuples;
+            QVariantList logParams;
+            for (const Ack& a : part) {
+                tuples << QStringLiteral("(?,?,?)");
+                logParams << table << a.localKey << a.dblogid;
+            }
+            m_db.execute(QStringLiteral("with v(t, k, l) as (values %1) delete from dblog where logid in"
+                                        " (select dblog.logid from dblog, v where dblog.tablename = v.t"
+                                        " and dblog.bbtableid = v.k and dblog.logid <= v.l)")
+                             .arg(tuples.join(QLatin1Char(','))),
+                         logParams);
+            journalRowsCleared += m_db.changes();
+        }
     }
 }
 
@@ -500,8 +582,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
         const int from = names.indexOf(QStringLiteral("fromdate"));
         const int to = names.indexOf(QStringLiteral("todate"));
         if (from >= 0 && to >= 0)
-            m_stays.insert(localKey, {DbDate::fromText(params[from].toString()).date(),
-                                      DbDate::fromText(params[to].toString()).date(), isNew});
+            m_stays.insert(localKey, {dayOf(params[from].toString()), dayOf(params[to].toString()), isNew});
         else
             m_stays.remove(localKey);
     }
@@ -583,7 +664,7 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
         Recordset rs = m_db.query(QStringLiteral("select fromdate, todate from booking where bbbookingid = ?"), {booking});
         if (rs.eof())
             return;
-        stay = {DbDate::fromText(rs.value(0).toString()).date(), DbDate::fromText(rs.value(1).toString()).date(), false};
+        stay = {dayOf(rs.value(0).toString()), dayOf(rs.value(1).toString()), false};
     }
 
     // A booking written by this reply has no nights of its own yet.
@@ -594,7 +675,8 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
         for (; !rs.eof(); rs.moveNext())
             localNights.insert(rs.value(0).toString().left(10));
         m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ? and (caldate < ? or caldate >= ?)"),
-                     {booking, room, sqlDate(stay.from), sqlDate(stay.to)});
+                     {booking, room, stay.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                      stay.to.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
     }
     m_roomsWithNights.insert(roomKey);
 
@@ -626,7 +708,7 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
         if (localNights.contains(day))
             continue;
         tuples << QStringLiteral("(?,?,?,?)");
-        params << sqlDate(d) << booking << room << roundAmount(serviceRates.value(day, 0.0));
+        params << day + QStringLiteral(" 00:00:00") << booking << room << roundAmount(serviceRates.value(day, 0.0));
         if (tuples.size() == 200)
             flush();
     }

@@ -60,6 +60,7 @@ void SynchRun::Synchronise()
     m_cycles = 0;
     exchangeMs = 0;
     mergeMs = 0;
+    jsonMs = 0;
     if (!m_db) {
         reportFailure(QStringLiteral("No database open"));
         return;
@@ -112,6 +113,7 @@ void SynchRun::Synchronise()
         reportFailure(QString::fromUtf8(e.what()));
     }
     NewData = merge.NewData;
+    jsonMs = merge.jsonNs / 1000000;
     try {
         lock.releaseLock(db);
     } catch (const std::exception&) {

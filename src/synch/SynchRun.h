@@ -45,6 +45,7 @@ public:
     // (building messages, applying replies); the benchmark reads them.
     qint64 exchangeMs = 0;
     qint64 mergeMs = 0;
+    qint64 jsonMs = 0;  // of mergeMs: reading and writing JSON text
 
 private:
     void runCycles(SynchMerge& merge, SynchLock& lock);

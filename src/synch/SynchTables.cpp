@@ -144,14 +144,17 @@ bool convert(const Column& c, const JsonValue& v, QVariant& out)
             out = c.fallback;
             return true;
         }
-        QDateTime dt = QDateTime::fromString(t, DbDate::format());
-        if (!dt.isValid())
-            dt = QDateTime::fromString(t.left(19), Qt::ISODate);
-        if (!dt.isValid() && t.size() == 10)
-            dt = DbDate::fromText(t);
-        if (!dt.isValid())
+        // Calendar values, not instants: read without the time zone.
+        const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        QTime time(0, 0);
+        if (t.size() > 10) {
+            if (t.size() < 16 || (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')))
+                return false;
+            time = QTime::fromString(t.mid(11, 8), t.size() >= 19 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        }
+        if (!date.isValid() || !time.isValid())
             return false;
-        out = DbDate::toText(dt);
+        out = date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
         return true;
     }
     case Column::Text:

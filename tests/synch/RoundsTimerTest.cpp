@@ -11,6 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "synch/EmergencySynch.h"
 #include "synch/SynchTimer.h"
+#include "synch/dlgEmergencySynch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,24 @@ TEST_F(RoundsTimerTest, EmergencySynchWithoutAStoredCodeRefusesEveryCode)
       }).expectMessage(QStringLiteral("Incorrect password."));
     prompt.initialise(main);
     EXPECT_FALSE(prompt.GoodPassword());
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand with --gtest_also_run_disabled_tests and DESKVEL_SHOTS set to a
+// folder: saves the access-code prompt as a picture to look at.
+TEST(RoundsShots, DISABLED_EmergencySynchPrompt)
+{
+    const QString folder = qEnvironmentVariable("DESKVEL_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    dlgEmergencySynch dialog;
+    dialog.txtPassword->setText(QStringLiteral("secret"));
+    dialog.show();
+    dialog.adjustSize();
+    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/dlgEmergencySynch.png")));
 }
 
 } // namespace
