@@ -39,15 +39,18 @@ std::unique_ptr<Database> freshDatabase(const QString& path)
     return db;
 }
 
+// The program's own time: the test double answers on the same thread, so its
+// work is measured apart and left out (a real service runs elsewhere).
 struct Timing {
     double totalMs = 1e300;
     double jsonMs = 0;
     double httpMs = 0;
     double sqliteMs = 0;
+    double serviceMs = 0;
 };
 
 // One run of the engine; false when it failed.
-bool runOnce(Database& db, Timing& best)
+bool runOnce(Database& db, const FakeSynchRounds& rounds, Timing& best)
 {
     SynchRun run;
     run.setDB(db);
@@ -58,9 +61,10 @@ bool runOnce(Database& db, Timing& best)
     QElapsedTimer clock;
     clock.start();
     const bool ok = run.SynchData();
-    const double total = double(clock.nsecsElapsed()) / 1e6;
+    const double service = double(rounds.handlerNs) / 1e6;
+    const double total = double(clock.nsecsElapsed()) / 1e6 - service;
     if (ok && total < best.totalMs)
-        best = {total, double(run.jsonMs), double(run.exchangeMs), double(run.mergeMs - run.jsonMs)};
+        best = {total, double(run.jsonMs), double(run.exchangeMs) - service, double(run.mergeMs - run.jsonMs), service};
     return ok;
 }
 
@@ -168,9 +172,10 @@ double floorMs(const QString& path, int bookings, int repeat)
 
 void print(const char* name, int rows, const Timing& t, double floor)
 {
-    std::printf("%s: %d rows in %.1f ms (%.0f rows/s): JSON %.1f ms, HTTP and service %.1f ms, SQLite %.1f ms;"
-                " floor %.1f ms\n",
-                name, rows, t.totalMs, rows / (t.totalMs / 1000.0), t.jsonMs, t.httpMs, t.sqliteMs, floor);
+    std::printf("%s: %d rows in %.1f ms (%.0f rows/s): JSON %.1f ms, HTTP %.1f ms, SQLite and the rest %.1f ms;"
+                " floor %.1f ms; the test double's own work %.1f ms (left out)\n",
+                name, rows, t.totalMs, rows / (t.totalMs / 1000.0), t.jsonMs, t.httpMs,
+                t.totalMs - t.jsonMs - t.httpMs, floor, t.serviceMs);
 }
 
 } // namespace
@@ -217,7 +222,7 @@ int main(int argc, char* argv[])
             rounds.bookOnline(QStringLiteral("Guest %1").arg(b), QDate(2025, 1, 1).addDays(b % 300), kNights,
                               {1 + (2 * b) % kRooms, 1 + (2 * b + 1) % kRooms}, 85.5);
         auto db = freshDatabase(local);
-        if (!runOnce(*db, apply) || rounds.pending() != 0) {
+        if (!runOnce(*db, rounds, apply) || rounds.pending() != 0) {
             std::fprintf(stderr, "apply run failed\n");
             return 1;
         }
@@ -230,7 +235,7 @@ int main(int argc, char* argv[])
         FakeSynchRounds rounds(service);
         auto db = freshDatabase(local);
         insertBookings(*db, bookings, true);
-        if (!runOnce(*db, upload) || rounds.uploadsReceived != rows ||
+        if (!runOnce(*db, rounds, upload) || rounds.uploadsReceived != rows ||
             db->scalar(QStringLiteral("select count(*) from dblog")).toInt() != 0) {
             std::fprintf(stderr, "upload run failed\n");
             return 1;

@@ -22,6 +22,10 @@ bool SynchLock::refresh(Database& db)
     if (!held())
         return false;
     const QDateTime now = Clock::now();
+    // Within a minute of the last write nobody can have taken it over (that
+    // needs five): skip the write and its disk flush.
+    if (m_held.secsTo(now) < 60 && m_held <= now)
+        return true;
     db.execute(QStringLiteral("update synchlock set locktime = ? where locktime = ?"), {now, m_held});
     if (db.changes() == 0) {
         m_held = QDateTime();

@@ -14,8 +14,8 @@ public:
     // True when this object now holds the lock. Testing and taking are one
     // statement, so two PCs cannot both get it.
     bool acquireLock(Database& db);
-    // Moves the held lock's time to now, so a long run is not taken for a
-    // stale one; false when another PC has taken it over meanwhile.
+    // Moves the held lock's time to now (at most once a minute), so a long run
+    // is not taken for a stale one; false when another PC has taken it over.
     bool refresh(Database& db);
     // Releases the lock this object holds (nothing when it holds none).
     void releaseLock(Database& db);

@@ -2,6 +2,8 @@
 
 #include "synch/JSON.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 QString localName(const QString& table, qint32 key)
@@ -21,7 +23,13 @@ JsonObjectPtr lowered(const JsonObject& values)
 
 FakeSynchRounds::FakeSynchRounds(FakeService& service) : m_service(service)
 {
-    service.setHandler(QStringLiteral("pcsynch"), [this](const FakeService::Request& r) { return handle(r); });
+    service.setHandler(QStringLiteral("pcsynch"), [this](const FakeService::Request& r) {
+        QElapsedTimer clock;
+        clock.start();
+        FakeService::Reply reply = handle(r);
+        handlerNs += clock.nsecsElapsed();
+        return reply;
+    });
 }
 
 JsonObjectPtr FakeSynchRounds::reference(const QString& table, qint32 serviceKey)

@@ -46,6 +46,8 @@ public:
     QList<JsonObjectPtr> messages;
     // Log updates received in all messages.
     int uploadsReceived = 0;
+    // Time spent answering (a benchmark leaves the service's own work out).
+    qint64 handlerNs = 0;
 
 private:
     struct Outgoing {
