@@ -15,6 +15,7 @@
 #include "synch/dlgSynch.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <algorithm>
 
@@ -38,6 +39,14 @@ bool SynchRun::SynchData()
         Synchronise();
     }
     return m_ok;
+}
+
+QString SynchRun::ReadTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll());
 }
 
 void SynchRun::setProgress(const QString& text)

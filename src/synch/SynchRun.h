@@ -24,6 +24,8 @@ public:
     // setup request or a cycle failed, or the person closed the window unstarted.
     bool SynchData();
     void Synchronise() override;
+    // The whole file, one character per byte; empty when it cannot be read.
+    static QString ReadTextFile(const QString& path);
 
     void setDB(Database& db) { m_db = &db; }
     void setBBID(qint32 bbid) { establishmentId = bbid; }

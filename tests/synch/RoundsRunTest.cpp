@@ -72,6 +72,16 @@ TEST_F(RoundsRunTest, IdleRunIsOneSetupRequestAndOneEmptyRound)
     EXPECT_FALSE(newData);
 }
 
+TEST_F(RoundsRunTest, ReadTextFileGivesBytesOrNothing)
+{
+    QFile f(folder.file(QStringLiteral("note.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("caf\xe9\r\n");
+    f.close();
+    EXPECT_EQ(SynchRun::ReadTextFile(folder.file(QStringLiteral("note.txt"))), QStringLiteral("caf\u00e9\r\n"));
+    EXPECT_EQ(SynchRun::ReadTextFile(folder.file(QStringLiteral("missing.txt"))), QString());
+}
+
 TEST_F(RoundsRunTest, ThousandJournalRowsGoUpInCyclesOfLogLimitPlusOne)
 {
     folder.writeConfig({QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=300")});
