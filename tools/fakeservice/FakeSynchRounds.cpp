@@ -3,6 +3,7 @@
 #include "synch/JSON.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 namespace {
 
@@ -175,17 +176,18 @@ FakeService::Reply FakeSynchRounds::handle(const FakeService::Request& request)
                 takeUpload(*v.object(), *acks, *requests);
     // The program's acknowledgements of rows of ours: they are done.
     if (const JsonArray* list = d.value(QStringLiteral("acknowledgements")).array()) {
+        QSet<qint32> done;
         for (const JsonValue& v : *list) {
             const JsonObject* ack = v.object();
             if (!ack)
                 continue;
-            const qint32 logId = qint32(ack->value(QStringLiteral("dblogid")).toInt());
             const QString table = ack->value(QStringLiteral("tablename")).toString();
             const qint32 local = qint32(ack->value(QStringLiteral("bbtableid")).toInt());
             if (local > 0)
                 m_serviceKeyOfLocal.insert(localName(table, local), qint32(ack->value(QStringLiteral("tableid")).toInt()));
-            m_pending.removeIf([&](const Outgoing& o) { return o.dblogid == logId; });
+            done.insert(qint32(ack->value(QStringLiteral("dblogid")).toInt()));
         }
+        m_pending.removeIf([&](const Outgoing& o) { return done.contains(o.dblogid); });
     }
     // Rows of ours the program asked for go out again.
     if (const JsonArray* list = d.value(QStringLiteral("requests")).array()) {
