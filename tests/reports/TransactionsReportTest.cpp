@@ -2,9 +2,16 @@
 
 #include "platform/Sheet.h"
 #include "reports/ReportText.h"
+#include "reports/TransactionsCriteriaForm.h"
 #include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
 #include "support/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -128,6 +135,39 @@ TEST_F(TransactionsReportTest, TheMenuAsksThroughTheRegisteredSearch)
     EXPECT_EQ(offered.start, QDate(2023, 12, 1));
     EXPECT_EQ(clipboard.count(QStringLiteral("\r\n")), 3);
     EXPECT_TRUE(clipboard.contains(QStringLiteral("\tPMT\t3\t")));
+}
+
+// The ledger search window as the report's criteria: dates checked first (the
+// window stays open), then the boxes taken as typed, blanks included.
+TEST_F(TransactionsReportTest, TheLedgerSearchWindowGivesTheCriteriaAsTyped)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cboTranType"))->currentText(), QStringLiteral("All"));
+        d.findChild<QDateEdit*>(QStringLiteral("dpEnd"))->setDate(QDate(2024, 2, 1));
+        d.findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
+        EXPECT_FALSE(d.result() == QDialog::Accepted);
+        d.findChild<QDateEdit*>(QStringLiteral("dpEnd"))->setDate(QDate(2024, 3, 31));
+        d.findChild<QComboBox*>(QStringLiteral("cboTranType"))->setCurrentIndex(2);
+        d.findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(QStringLiteral("-100"));
+        d.findChild<QLineEdit*>(QStringLiteral("txtReference"))->setText(QStringLiteral(" "));
+        d.findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("Start date is after the end date."));
+    const auto c = askTransactionCriteria(main, march());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->tranType, QStringLiteral("PMT"));
+    EXPECT_EQ(c->start, QDate(2024, 3, 1));
+    EXPECT_EQ(c->amount, QStringLiteral("-100"));
+    EXPECT_EQ(c->reference, QStringLiteral(" "));
+    EXPECT_TRUE(c->tranNo.isEmpty());
+
+    ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        return d.result();
+    });
+    EXPECT_FALSE(askTransactionCriteria(main, march()));
 }
 
 } // namespace
