@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
 #include "records/RecordList.h"
 
 #include <QDateTime>
@@ -29,4 +30,7 @@ public:
     void fillFields(const Recordset& rs);
     // The notes touching fromDate..toDate, ordered by key.
     static RecordList<EventData> getEvents(Database& db, const QDate& fromDate, const QDate& toDate);
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -22,7 +22,8 @@ void EventData::remove(Database& db, qint32 key)
 
 void EventData::update(Database& db)
 {
-    RecordStore::save(db, table(), {EventID, EventIndex, FromDate, ToDate, EventNote}, BBEventID);
+    RecordStore::save(db, table(), {EventID, EventIndex, FromDate, ToDate, EventNote}, BBEventID,
+                      m_keyHandBack);
 }
 
 bool EventData::fetch(Database& db, qint32 key)
