@@ -1,6 +1,7 @@
 #include "calendar/dlgBookings.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@ dlgBookings::dlgBookings(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Check-Ins"));
     gdBookings = new QTableWidget(this);
     gdBookings->setObjectName(QStringLiteral("gdBookings"));
+    gdBookings->horizontalHeader()->setStretchLastSection(true);
     frmInstructions = new QGroupBox(QStringLiteral("Instructions"), this);
     frmInstructions->setObjectName(QStringLiteral("frmInstructions"));
     lblInstructions = new QLabel(QStringLiteral("Double-click booking to view."), frmInstructions);

@@ -119,7 +119,7 @@ dlgOccupancy::dlgOccupancy(QWidget* parent)
     layout->addWidget(frmSelectCriteria, 1);
     layout->addLayout(figures);
     layout->addLayout(bottom);
-    resize(420, 520);
+    resize(420, 460);
     setCaptions();
 }
 
