@@ -19,11 +19,9 @@ void appendTwoDigits(QString& s, int n)
 // The legs of the nights first..last, read through the FromDate index: a leg
 // that covers first cannot have arrived more than the longest stored stay
 // before it, so the scan starts there instead of at the beginning of the diary.
-// Dates come back as day numbers so that no text has to be parsed per row.
 const QString kLegsSql = QStringLiteral(
     "select booking.bbbookingid, guest.bbclientid, booking.status, guest.checkinout, "
-    "cast(julianday(substr(booking.fromdate, 1, 10)) + 0.5 as integer), "
-    "cast(julianday(substr(booking.todate, 1, 10)) + 0.5 as integer), guest.bbroomid, "
+    "booking.fromdate, booking.todate, guest.bbroomid, "
     "client.firstname, client.surname, client.company, guest.noadults, guest.child1 + guest.child2 "
     "from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
     // A leg whose client row is missing is still a booked room: it shows "???".
@@ -34,11 +32,32 @@ const QString kLegsSql = QStringLiteral(
 // length (months counted as 31 days and years as 372, so never too short).
 qint64 longestStay(Database& db)
 {
+    // Written as the index is, and as an ORDER BY, which older SQLite reads from the index.
     const QVariant v = db.scalar(QStringLiteral(
-        "select max(%1 - %2) from booking")
-                                     .arg(QStringLiteral("(substr(ToDate, 1, 4) * 372 + substr(ToDate, 6, 2) * 31 + substr(ToDate, 9, 2))"),
-                                          QStringLiteral("(substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2))")));
+        "select (substr(ToDate, 1, 4) * 372 + substr(ToDate, 6, 2) * 31 + substr(ToDate, 9, 2)) "
+        "- (substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2)) from booking "
+        "order by 1 desc limit 1"));
     return v.isNull() ? 0 : std::max<qint64>(0, static_cast<qint64>(std::ceil(v.toDouble())));
+}
+
+// The calendar day of a stored date ("yyyy-MM-dd HH:mm:ss"), read by position:
+// thousands of rows pass here on a cold drawing. Invalid for anything else.
+QDate dayOf(const QVariant& value)
+{
+    const QString text = value.toString();
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    auto number = [&text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const int digit = text.at(i).unicode() - '0';
+            if (digit < 0 || digit > 9)
+                return -1;
+            n = n * 10 + digit;
+        }
+        return n;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
 }
 
 QString textAt(const Recordset& rs, int col)
@@ -71,6 +90,8 @@ QString calendarCellKey(const QDate& night, qint32 roomID)
 void CalendarStore::initCalendar()
 {
     m_cells = {};
+    // A screenful of a large house, so that the first drawing does not rehash as it fills.
+    m_cells.reserve(4096);
     m_labels = {};
     m_cachedDates = {};
     m_queries = 0;
@@ -79,15 +100,14 @@ void CalendarStore::initCalendar()
 void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& toDate)
 {
     QDate firstMissing, lastMissing;
-    QList<QString> missing;
+    QList<qint64> missing;
     for (QDate d = fromDate; d <= toDate; d = d.addDays(1)) {
-        QString key = calendarDateKey(d);
-        if (m_cachedDates.contains(key))
+        if (m_cachedDates.contains(d.toJulianDay()))
             continue;
         if (!firstMissing.isValid())
             firstMissing = d;
         lastMissing = d;
-        missing.append(std::move(key));
+        missing.append(d.toJulianDay());
     }
     if (missing.isEmpty())
         return;
@@ -103,8 +123,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const QString status = textAt(rs, 2);
         const QString checkInOut = textAt(rs, 3);
         entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
-        const QDate from = QDate::fromJulianDay(rs.value(4).toLongLong());
-        const QDate to = QDate::fromJulianDay(rs.value(5).toLongLong());
+        const QDate from = dayOf(rs.value(4));
+        const QDate to = dayOf(rs.value(5));
         entry->Arrival = from;
         const qint32 room = static_cast<qint32>(rs.value(6).toLongLong());
         entry->NoAdults = static_cast<qint16>(rs.value(10).toInt());
@@ -115,29 +135,29 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const QDate last = to.addDays(-1) < lastMissing ? to.addDays(-1) : lastMissing;
         for (QDate n = first; n <= last; n = n.addDays(1)) {
             // The leg read first keeps a doubly booked cell.
-            QString key = calendarCellKey(n, room);
+            const CalendarCellKey key(n, room);
             if (!m_cells.contains(key))
-                m_cells.insert(std::move(key), entry);
+                m_cells.insert(key, entry);
         }
     }
-    for (QString& key : missing)
-        m_cachedDates.insert(std::move(key));
+    for (qint64 night : missing)
+        m_cachedDates.insert(night);
 }
 
 void CalendarStore::addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry)
 {
     deleteCalEntry(roomID, night);
-    m_cells.insert(calendarCellKey(night, roomID), entry);
+    m_cells.insert(CalendarCellKey(night, roomID), entry);
 }
 
 void CalendarStore::deleteCalEntry(qint32 roomID, const QDate& night)
 {
-    m_cells.remove(calendarCellKey(night, roomID));
+    m_cells.remove(CalendarCellKey(night, roomID));
 }
 
 bool CalendarStore::roomIsBooked(const QDate& night, qint32 roomID) const
 {
-    return m_cells.contains(calendarCellKey(night, roomID));
+    return m_cells.contains(CalendarCellKey(night, roomID));
 }
 
 void CalendarStore::cacheGuest(qint32 clientID, const QString& label)
@@ -153,7 +173,7 @@ void CalendarStore::delGuestEntry(qint32 clientID)
 
 CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
 {
-    CalendarEntry& entry = m_cells[calendarCellKey(night, roomID)];
+    CalendarEntry& entry = m_cells[CalendarCellKey(night, roomID)];
     if (!entry)
         entry = std::make_shared<CalendarCache>();
     return entry;
@@ -161,6 +181,11 @@ CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
 
 CalendarCache* CalendarStore::entryAt(const QDate& night, qint32 roomID) const
 {
-    const auto it = m_cells.constFind(calendarCellKey(night, roomID));
+    return entryAt(night.toJulianDay(), roomID);
+}
+
+CalendarCache* CalendarStore::entryAt(qint64 julianDay, qint32 roomID) const
+{
+    const auto it = m_cells.constFind(CalendarCellKey(julianDay, roomID));
     return it == m_cells.constEnd() ? nullptr : it->get();
 }

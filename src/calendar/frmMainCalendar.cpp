@@ -9,11 +9,13 @@
 #include "calendar/CalendarMetrics.h"
 #include "calendar/EventData.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
 #include <QLocale>
 #include <QThread>
+#include <stdexcept>
 
 namespace {
 
@@ -36,9 +38,10 @@ QLocale namesLocale()
                                        : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QString eventKey(const QDate& night, int line)
+// The event cache key: the night's day number and the line, in one number.
+qint64 eventKey(const QDate& night, int line)
 {
-    return night.toString(Qt::ISODate) + QLatin1Char('/') + QString::number(line);
+    return night.toJulianDay() * 4 + line;
 }
 
 void setDateQuietly(QDateEdit* picker, const QDate& date)
@@ -83,7 +86,7 @@ void frmMain::getEvents(const QDate& fromDate, const QDate& toDate)
         auto shared = std::make_shared<EventData>(note);
         for (QDate d = note.FromDate.date(); d <= note.ToDate.date(); d = d.addDays(1)) {
             // Notes written elsewhere may overlap on a line: the first one keeps the day.
-            const QString key = eventKey(d, note.EventIndex);
+            const qint64 key = eventKey(d, note.EventIndex);
             if (!m_events.contains(key))
                 m_events.insert(key, shared);
         }
@@ -109,11 +112,15 @@ void frmMain::drawCalendar()
         return;
     setHourglass(true);
     gdCal->setRedraw(false);
+    // Colours may have been changed since the last drawing.
+    m_statusColours.clear();
     const QList<Room>& rooms = Rooms();
     gdCal->setRows(static_cast<int>(rooms.size()) + 3);
     const QDate from = dpFrom->date();
     const int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
     const QDate end = from.addDays(days);
+    // The notes and the legs are read under one lock of the file, not one each.
+    Transaction read(DB());
     getEvents(from, end);
     const int nights = days + 1;
     gdCal->setCols(nights + 1);
@@ -122,11 +129,17 @@ void frmMain::drawCalendar()
     const QLocale locale = namesLocale();
     const QDate today = Clock::today();
     const int nightWidth = px(450);
+    QHash<int, QString> monthNames, dayNames;
     for (int c = 1; c <= nights; ++c) {
         const QDate d = from.addDays(c - 1);
         gdCal->setColWidth(c, nightWidth);
-        const QString texts[] = {locale.toString(d, QStringLiteral("MMM")), locale.toString(d, QStringLiteral("ddd")),
-                                 QString::number(d.day())};
+        QString& month = monthNames[d.month()];
+        if (month.isEmpty())
+            month = locale.toString(d, QStringLiteral("MMM"));
+        QString& weekday = dayNames[d.dayOfWeek()];
+        if (weekday.isEmpty())
+            weekday = locale.toString(d, QStringLiteral("ddd"));
+        const QString texts[] = {month, weekday, QString::number(d.day())};
         for (int r = 0; r < 3; ++r) {
             CalendarGrid::Cell& cell = gdCal->cell(r, c);
             cell.bold = isWeekend(d);
@@ -137,22 +150,27 @@ void frmMain::drawCalendar()
     }
 
     fillCache(from, end);
+    read.commit();
     const CalendarStore& store = calendar();
+    m_cellTexts.clear();
     const int rowHeight = px(500);
+    const QColor white(Qt::white);
+    const qint64 firstDay = from.toJulianDay();
     for (int r = 3; r < rooms.size() + 3; ++r) {
         const Room& room = rooms.at(r - 3);
         gdCal->cell(r, 0).text = room.RoomName;
         gdCal->setRowHeight(r, rowHeight);
         for (int c = 1; c <= nights; ++c) {
-            if (const CalendarCache* entry = store.entryAt(from.addDays(c - 1), room.BBRoomID)) {
+            if (const CalendarCache* entry = store.entryAt(firstDay + c - 1, room.BBRoomID)) {
                 if (!paintBookingCell(r, c, *entry)) {
                     setHourglass(false);
                     return;
                 }
             } else {
                 CalendarGrid::Cell& cell = gdCal->cell(r, c);
-                cell.back = Qt::white;
-                cell.text.clear();
+                cell.back = white;
+                if (!cell.text.isEmpty())
+                    cell.text = QString();
             }
         }
     }
@@ -169,7 +187,7 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
     else if (entry.Status == QLatin1String("K"))
         cell.back = kCheckedOut;
     else
-        cell.back = getStatus(entry.Status).colour();
+        cell.back = statusColour(entry.Status);
     if (!calendar().hasLabel(entry.BBClientID)) {
         // The cache and the database disagree: say so and leave through the normal way out.
         gdCal->setRedraw(true);
@@ -178,14 +196,35 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
         endNicely();
         return false;
     }
-    QString first;
+    // Every night of a leg shows the same label; the text is made once per drawing and shared.
+    QString& text = m_cellTexts[&entry];
+    if (text.isEmpty())
+        text = QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
     if (nightOfColumn(col) == entry.Arrival && entry.Status != QLatin1String("U")) {
-        first = QString::number(entry.NoAdults);
+        QString first = QString::number(entry.NoAdults);
         if (entry.Children > 0)
             first += QLatin1Char('+') + QString::number(entry.Children);
+        cell.text = first + text;
+    } else {
+        cell.text = text;
     }
-    cell.text = first + QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
     return true;
+}
+
+QColor frmMain::statusColour(const QString& status)
+{
+    const auto it = m_statusColours.constFind(status);
+    if (it != m_statusColours.constEnd())
+        return *it;
+    QColor colour;
+    try {
+        colour = getStatus(status).colour();
+    } catch (const std::out_of_range&) {
+        // A status the table does not know (brought by a synchronisation): still a booked room.
+        colour = QColor(200, 200, 200);
+    }
+    m_statusColours.insert(status, colour);
+    return colour;
 }
 
 void frmMain::setFromDate(const QDate& date)
