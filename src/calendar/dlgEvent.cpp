@@ -1,6 +1,7 @@
 #include "calendar/dlgEvent.h"
 
 #include "app/MlStringModule.h"
+#include "clients/ClientGrid.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -78,6 +79,9 @@ dlgEvent::dlgEvent(QWidget* parent)
 
 void dlgEvent::setCaptions()
 {
+    // The pickers' calendars name months and weekdays in the program's language.
+    for (QDateEdit* picker : {dpFrom, dpTo})
+        picker->setLocale(programLocale());
     applyString(1624, QStringLiteral("Event"), [this](const QString& t) { setWindowTitle(t); });
     applyString(2273, QStringLiteral("Event details"), [this](const QString& t) { frmDate->setTitle(t); });
     applyString(1630, QStringLiteral("Event:"), [this](const QString& t) { lblEvent->setText(t); });

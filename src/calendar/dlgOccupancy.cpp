@@ -1,6 +1,7 @@
 #include "calendar/dlgOccupancy.h"
 
 #include "app/MlStringModule.h"
+#include "clients/ClientGrid.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -125,6 +126,9 @@ dlgOccupancy::dlgOccupancy(QWidget* parent)
 
 void dlgOccupancy::setCaptions()
 {
+    // The pickers' calendars name months and weekdays in the program's language.
+    for (QDateEdit* picker : {dpStart, dpEnd})
+        picker->setLocale(programLocale());
     applyString(1527, QStringLiteral("Occupancy Calculator"), [this](const QString& t) { setWindowTitle(t); });
     applyString(1528, QStringLiteral("Select criteria"), [this](const QString& t) { frmSelectCriteria->setTitle(t); });
     applyString(1534, QStringLiteral("Start/End:"), [this](const QString& t) { lblStartEnd->setText(t); });
