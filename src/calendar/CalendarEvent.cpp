@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 // Entering the note puts the caret after its text instead of selecting it all.
-class CaretToEnd : public QObject {
+class CaretToEnd : public QObject
+{
 public:
     using QObject::QObject;
 
@@ -27,7 +29,13 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             auto* edit = static_cast<QLineEdit*>(watched);
             // Queued: the line edit selects its text after this filter has run.
-            QMetaObject::invokeMethod(edit, [edit] { edit->deselect(); edit->end(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                edit,
+                [edit] {
+                    edit->deselect();
+                    edit->end(false);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -43,8 +51,8 @@ void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line
     m_main = &main;
     m_night = night;
     m_line = line;
-    ml_RuntimeSupport = std::make_unique<LanguageSubscription>(
-        [](int id, const QString& name) { changeLanguage(id, name); });
+    ml_RuntimeSupport =
+        std::make_unique<LanguageSubscription>([](int id, const QString& name) { changeLanguage(id, name); });
 
     dlgEvent dialog;
     m_dialog = &dialog;
@@ -53,8 +61,8 @@ void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line
     QObject::connect(dialog.cmdDelete, &QPushButton::clicked, &dialog, [this] { cmdDelete_Click(); });
     dialog.txtEvent->installEventFilter(new CaretToEnd(dialog.txtEvent));
 
-    dialog.frmDate->setTitle(getString(1698, QStringLiteral("Event note for: "))
-                             + programLocale().toString(night, QStringLiteral("ddd dd MMM yyyy")));
+    dialog.frmDate->setTitle(getString(1698, QStringLiteral("Event note for: ")) +
+                             programLocale().toString(night, QStringLiteral("ddd dd MMM yyyy")));
     if (cached) {
         m_mode = QStringLiteral("U");
         m_note = *cached;
@@ -125,8 +133,7 @@ void CalendarEvent::saveEvent()
 void CalendarEvent::cmdDelete_Click()
 {
     if (Ui::msgBox(getString(1700, QStringLiteral("Delete this event?")), MsgButtons::YesNo, MsgIcon::None,
-                   getString(1701, QStringLiteral("Delete event")))
-        != MsgAnswer::Yes) {
+                   getString(1701, QStringLiteral("Delete event"))) != MsgAnswer::Yes) {
         m_dialog->cmdCancel->setFocus();
         return;
     }

@@ -12,7 +12,8 @@ class dlgEvent;
 
 // The day-note editor behind a double click on one of the calendar's three
 // header lines. Notes of one line never share a day; notes of different lines may.
-class CalendarEvent {
+class CalendarEvent
+{
 public:
     CalendarEvent();
     ~CalendarEvent();

@@ -28,8 +28,9 @@ QList<CheckInOutLine> checkInOutLines(Database& db, qint16 mode, const QDate& da
         l.BBRoomID = qint32(rs.getInt(QStringLiteral("bbroomid")));
         l.BBBookingID = qint32(rs.getInt(QStringLiteral("bbbookingid")));
         l.RoomName = fieldText(rs, QStringLiteral("roomname"));
-        l.ClientName = formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
-                                        fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company")));
+        l.ClientName =
+            formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
+                             fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company")));
         lines.append(l);
     }
     return lines;

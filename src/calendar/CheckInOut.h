@@ -14,7 +14,7 @@ struct CheckInOutLine {
     qint32 BBRoomID = 0;
     qint32 BBBookingID = 0;
     QString RoomName;
-    QString ClientName;  // the client staying in the room, by formatClientName
+    QString ClientName; // the client staying in the room, by formatClientName
 };
 
 // The booked rooms whose booking arrives (mode 1) or leaves (any other mode)
@@ -23,7 +23,8 @@ QList<CheckInOutLine> checkInOutLines(Database& db, qint16 mode, const QDate& da
 
 // Today's arrivals or departures; a double click opens the booking of a line
 // and reads the list again when the booking editor has closed.
-class CheckInOut {
+class CheckInOut
+{
 public:
     // The booking editor on one room of a booking; nothing opens while it is empty.
     std::function<void(qint32 roomID, qint32 bookingID)> viewBooking;

@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QSlider>
 
-namespace {
+namespace
+{
 
 Status colour(const char* code, qint16 red, qint16 green, qint16 blue)
 {
@@ -30,10 +31,9 @@ Status colour(const char* code, qint16 red, qint16 green, qint16 blue)
 
 const QList<Status>& defaultStatusColours()
 {
-    static const QList<Status> colours{colour("C", 85, 185, 255),  colour("W", 175, 240, 255),
-                                       colour("P", 255, 220, 255), colour("R", 255, 180, 255),
-                                       colour("S", 170, 220, 130), colour("O", 205, 60, 100),
-                                       colour("U", 200, 200, 200)};
+    static const QList<Status> colours{
+        colour("C", 85, 185, 255),  colour("W", 175, 240, 255), colour("P", 255, 220, 255), colour("R", 255, 180, 255),
+        colour("S", 170, 220, 130), colour("O", 205, 60, 100),  colour("U", 200, 200, 200)};
     return colours;
 }
 
@@ -127,8 +127,7 @@ void ColourPicker::cboStatus_Click()
 void ColourPicker::cmdSave_Click()
 {
     if (Ui::msgBox(getString(1780, QStringLiteral("Are you sure you want to save these colours?")), MsgButtons::YesNo,
-                   MsgIcon::Question, getString(1781, QStringLiteral("Save these colours")))
-        != MsgAnswer::Yes)
+                   MsgIcon::Question, getString(1781, QStringLiteral("Save these colours"))) != MsgAnswer::Yes)
         return;
     keepCurrent();
     saveStatusColours(m_main->DB(), m_colours);
@@ -140,8 +139,7 @@ void ColourPicker::cmdSave_Click()
 void ColourPicker::restoreDefaults()
 {
     if (Ui::msgBox(getString(1782, QStringLiteral("Are you happy to restore the system defaults?")), MsgButtons::YesNo,
-                   MsgIcon::Question, getString(1783, QStringLiteral("Restore defaults?")))
-        != MsgAnswer::Yes)
+                   MsgIcon::Question, getString(1783, QStringLiteral("Restore defaults?"))) != MsgAnswer::Yes)
         return;
     saveStatusColours(m_main->DB(), defaultStatusColours());
     loadStatuses(m_main->DB());

@@ -16,7 +16,8 @@ void saveStatusColours(Database& db, const QList<Status>& colours);
 
 // The status colour window (Ctrl+P on the calendar): three sliders per status
 // on working copies; Save writes them all, Restore writes the built-in colours.
-class ColourPicker {
+class ColourPicker
+{
 public:
     void initialise(AppContext& main);
 

@@ -3,11 +3,13 @@
 #include "platform/Database.h"
 #include "records/RecordStore.h"
 
-namespace {
+namespace
+{
 
 const RecordTable& table()
 {
-    static const RecordTable t{QStringLiteral("event"), QStringLiteral("bbeventid"),
+    static const RecordTable t{QStringLiteral("event"),
+                               QStringLiteral("bbeventid"),
                                {QStringLiteral("eventid"), QStringLiteral("eventindex"), QStringLiteral("fromdate"),
                                 QStringLiteral("todate"), QStringLiteral("eventnote")}};
     return t;
@@ -22,8 +24,7 @@ void EventData::remove(Database& db, qint32 key)
 
 void EventData::update(Database& db)
 {
-    RecordStore::save(db, table(), {EventID, EventIndex, FromDate, ToDate, EventNote}, BBEventID,
-                      m_keyHandBack);
+    RecordStore::save(db, table(), {EventID, EventIndex, FromDate, ToDate, EventNote}, BBEventID, m_keyHandBack);
 }
 
 bool EventData::fetch(Database& db, qint32 key)

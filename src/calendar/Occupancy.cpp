@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 qint64 shownNumber(const QLabel* label)
 {

@@ -10,7 +10,8 @@ class dlgOccupancy;
 
 // The occupancy calculator (Tools, Occupancy): chosen rooms over a range of
 // nights, by beds or by rooms; the arrows change the capacity shown by hand.
-class Occupancy {
+class Occupancy
+{
 public:
     void initialise(AppContext& main);
 

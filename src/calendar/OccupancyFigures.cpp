@@ -7,7 +7,8 @@
 #include <QHash>
 #include <QSet>
 
-namespace {
+namespace
+{
 
 // Night and room, as the calendar cache keys them.
 QString roomNightKey(const QDate& night, qint32 roomID)
@@ -49,9 +50,10 @@ OccupancyFigures calculateOccupancy(Database& db, const QList<RoomCapacity>& roo
     }
     // By calendar day: arriving on or before the last night, leaving after the first.
     Recordset rs = db.query(
-        QStringLiteral("select b.fromdate, b.todate, b.status, g.bbroomid, g.noadults from booking b "
-                       "join guest g on b.bbbookingid = g.bbbookingid "
-                       "where b.fromdate < ? and b.todate >= ? and g.bbroomid in (%1) order by b.bbbookingid, g.bbguestid")
+        QStringLiteral(
+            "select b.fromdate, b.todate, b.status, g.bbroomid, g.noadults from booking b "
+            "join guest g on b.bbbookingid = g.bbbookingid "
+            "where b.fromdate < ? and b.todate >= ? and g.bbroomid in (%1) order by b.bbbookingid, g.bbguestid")
             .arg(marks.join(QLatin1Char(','))),
         params);
     QSet<QString> unavailable;

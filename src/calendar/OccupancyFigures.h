@@ -18,8 +18,8 @@ struct RoomCapacity {
 RoomCapacity roomCapacity(Database& db, qint32 roomID);
 
 struct OccupancyFigures {
-    qint64 perNight = 0;  // beds (or rooms) of the rooms counted
-    qint64 capacity = 0;  // over every night, less the unavailable room-nights
+    qint64 perNight = 0; // beds (or rooms) of the rooms counted
+    qint64 capacity = 0; // over every night, less the unavailable room-nights
     qint64 sold = 0;
 };
 

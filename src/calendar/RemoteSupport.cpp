@@ -14,9 +14,11 @@
 #include <QSaveFile>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
-class ServiceSource : public DownloadSource {
+class ServiceSource : public DownloadSource
+{
 public:
     QByteArray fetch(const QString& path) override
     {
@@ -98,8 +100,7 @@ void RemoteSupport::start()
     closeRunning();
     if (!QFile::exists(programPath())) {
         if (Ui::msgBox(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgButtons::YesNo,
-                       MsgIcon::None, QStringLiteral("Fetch TeamViewer?"))
-            != MsgAnswer::Yes)
+                       MsgIcon::None, QStringLiteral("Fetch TeamViewer?")) != MsgAnswer::Yes)
             return;
         const std::unique_ptr<DownloadSource> source = makeSource ? makeSource() : nullptr;
         if (!source || !download(*source))
@@ -124,10 +125,10 @@ bool RemoteSupport::download(DownloadSource& source)
     if (program.isEmpty()) {
         Ui::setHourglass(false);
         Ui::msgBox(getString(2012, QStringLiteral("Could not access the Quorvel server. You can test you have an "
-                                                  "Internet connection "))
-                       + getString(2013, QStringLiteral("by visiting the Quorvel web site using your normal web "
-                                                        "browser. If this works, "))
-                       + getString(65102, QStringLiteral("try again.")),
+                                                  "Internet connection ")) +
+                       getString(2013, QStringLiteral("by visiting the Quorvel web site using your normal web "
+                                                      "browser. If this works, ")) +
+                       getString(65102, QStringLiteral("try again.")),
                    MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
         return false;
     }
@@ -137,8 +138,8 @@ bool RemoteSupport::download(DownloadSource& source)
         notVerified();
         return false;
     }
-    const bool saved = writeWhole(programPath(), program) && writeWhole(signaturePath(), signature)
-        && QFile::setPermissions(programPath(), QFile::permissions(programPath()) | QFileDevice::ExeOwner);
+    const bool saved = writeWhole(programPath(), program) && writeWhole(signaturePath(), signature) &&
+                       QFile::setPermissions(programPath(), QFile::permissions(programPath()) | QFileDevice::ExeOwner);
     Ui::setHourglass(false);
     if (!saved) {
         removeStored();

@@ -8,7 +8,8 @@
 class ChildProcess;
 
 // Where downloaded files come from: the online service's host.
-class DownloadSource {
+class DownloadSource
+{
 public:
     virtual ~DownloadSource() = default;
     // The whole file at path (e.g. "/download/TeamViewer.exe"); empty when nothing came.
@@ -22,7 +23,8 @@ std::unique_ptr<DownloadSource> serviceDownloadSource();
 // with its detached signature; both are checked against the public key of the
 // SigningKey setting before the program is saved, and again before every start.
 // This object holds the program it started, and only that one is ever ended.
-class RemoteSupport {
+class RemoteSupport
+{
 public:
     RemoteSupport();
     ~RemoteSupport();

@@ -12,7 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 const QString twoLines = QStringLiteral("\n\n");
 
@@ -52,8 +53,8 @@ void openExcelTemplate(AppContext& main, const QString& kind)
     const QString path = excelTemplatePath(main.DBNumber, kind);
     if (!QFileInfo(path).isFile()) {
         const QString title = QStringLiteral("Could not find template.");
-        Ui::msgBox(title + twoLines + QDir::toNativeSeparators(path) + twoLines
-                       + QStringLiteral("Contact quorvel to receive an example."),
+        Ui::msgBox(title + twoLines + QDir::toNativeSeparators(path) + twoLines +
+                       QStringLiteral("Contact quorvel to receive an example."),
                    MsgButtons::OK, MsgIcon::Critical, title);
         return;
     }
@@ -69,9 +70,9 @@ void openWordTemplate(AppContext& main, const QString& kind)
         const QString name = kind == QLatin1String("R") ? getString(44, QStringLiteral("Registration"))
                                                         : getString(45, QStringLiteral("Confirmation"));
         const QString shown = QDir::toNativeSeparators(path);
-        Ui::msgBox(getString(1190, QStringLiteral("Could not find ")) + name
-                       + getString(1191, QStringLiteral(" template.")) + twoLines + shown + twoLines
-                       + getString(1192, QStringLiteral("Contact quorvel to receive an example.")),
+        Ui::msgBox(getString(1190, QStringLiteral("Could not find ")) + name +
+                       getString(1191, QStringLiteral(" template.")) + twoLines + shown + twoLines +
+                       getString(1192, QStringLiteral("Contact quorvel to receive an example.")),
                    MsgButtons::OK, MsgIcon::Critical, getString(1190, QStringLiteral("Could not find ")) + shown);
         return;
     }

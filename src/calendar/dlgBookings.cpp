@@ -1,8 +1,8 @@
 #include "calendar/dlgBookings.h"
 
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>

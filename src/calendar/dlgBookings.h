@@ -9,7 +9,8 @@ class QTableWidget;
 
 // The list of today's arrivals or departures; its logic is in CheckInOut.
 // Its texts are fixed English ones.
-class dlgBookings : public QDialog {
+class dlgBookings : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgBookings(QWidget* parent = nullptr);

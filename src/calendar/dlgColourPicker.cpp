@@ -13,10 +13,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -52,7 +52,8 @@ dlgColourPicker::dlgColourPicker(QWidget* parent)
     lblStatus = named(new QLabel(QStringLiteral("Status:"), this), "lblStatus");
     cboStatus = named(new QComboBox(this), "cboStatus");
     cboStatus->setMinimumWidth(240);
-    frmColourChoose = named(new QGroupBox(QStringLiteral("Choose a status, then set the colour."), this), "frmColourChoose");
+    frmColourChoose =
+        named(new QGroupBox(QStringLiteral("Choose a status, then set the colour."), this), "frmColourChoose");
     slRed = slider(frmColourChoose, "slRed");
     slGreen = slider(frmColourChoose, "slGreen");
     slBlue = slider(frmColourChoose, "slBlue");

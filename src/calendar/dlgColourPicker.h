@@ -13,7 +13,8 @@ class QPushButton;
 class QSlider;
 
 // The status colour window; its logic is in ColourPicker.
-class dlgColourPicker : public QDialog {
+class dlgColourPicker : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgColourPicker(QWidget* parent = nullptr);

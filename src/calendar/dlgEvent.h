@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // The day-note editor window; its logic is in CalendarEvent.
-class dlgEvent : public QDialog {
+class dlgEvent : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgEvent(QWidget* parent = nullptr);

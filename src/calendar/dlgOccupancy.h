@@ -13,7 +13,8 @@ class QPushButton;
 class QToolButton;
 
 // The occupancy calculator window; its logic is in Occupancy.
-class dlgOccupancy : public QDialog {
+class dlgOccupancy : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgOccupancy(QWidget* parent = nullptr);

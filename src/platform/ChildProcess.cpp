@@ -9,13 +9,15 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 ChildProcess::Starter g_starter;
 
 // Until it is reaped the process id stays ours: the system cannot hand it to
 // another process, so ending it can never hit a stranger.
-class SpawnedProcess : public ChildProcess {
+class SpawnedProcess : public ChildProcess
+{
 public:
     explicit SpawnedProcess(pid_t pid) : m_pid(pid) {}
 
@@ -27,7 +29,7 @@ public:
         const pid_t r = waitpid(m_pid, &status, WNOHANG);
         if (r == 0)
             return true;
-        m_pid = 0;  // exited and now reaped, or not ours to wait for any more
+        m_pid = 0; // exited and now reaped, or not ours to wait for any more
         return false;
     }
 

@@ -8,7 +8,8 @@
 // A program this one started and holds on to, so that it can later end that
 // very process and nothing else (never one found by its window title or name).
 // Letting go of the object leaves the program running.
-class ChildProcess {
+class ChildProcess
+{
 public:
     virtual ~ChildProcess() = default;
     virtual bool running() = 0;

@@ -8,7 +8,8 @@ static_assert(Signature::publicKeyBytes == crypto_sign_PUBLICKEYBYTES);
 static_assert(Signature::secretKeyBytes == crypto_sign_SECRETKEYBYTES);
 static_assert(Signature::signatureBytes == crypto_sign_BYTES);
 
-namespace {
+namespace
+{
 
 void ensureSodium()
 {
@@ -24,7 +25,8 @@ const unsigned char* bytes(const QByteArray& a)
 
 } // namespace
 
-namespace Signature {
+namespace Signature
+{
 
 QByteArray publicKeyFromText(const QString& text)
 {
@@ -52,8 +54,7 @@ bool verify(const QByteArray& data, const QByteArray& signature, const QByteArra
         return false;
     ensureSodium();
     return crypto_sign_verify_detached(bytes(signature), bytes(data), static_cast<unsigned long long>(data.size()),
-                                       bytes(publicKey))
-        == 0;
+                                       bytes(publicKey)) == 0;
 }
 
 bool verifyFile(const QString& path, const QString& signaturePath, const QByteArray& publicKey)

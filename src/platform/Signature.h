@@ -6,7 +6,8 @@
 // Detached Ed25519 signatures (libsodium) over downloaded programs: nothing
 // fetched from the network is saved or started unless the signature made with
 // the service's secret key verifies against the public key of the settings.
-namespace Signature {
+namespace Signature
+{
 
 constexpr int publicKeyBytes = 32;
 constexpr int secretKeyBytes = 64;

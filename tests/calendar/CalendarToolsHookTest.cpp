@@ -7,7 +7,8 @@
 
 #include <QTableWidget>
 
-namespace {
+namespace
+{
 
 using CalendarToolsHookTest = CalendarWindowTest;
 

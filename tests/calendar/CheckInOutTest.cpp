@@ -6,10 +6,12 @@
 
 #include <QTableWidget>
 
-namespace {
+namespace
+{
 
 // Today is 2024-01-15. Rooms in display order Blue, Green, Red (keys 3, 1, 2).
-class CheckInOutTest : public ToolsTest {
+class CheckInOutTest : public ToolsTest
+{
 protected:
     CheckInOutTest()
     {
@@ -36,16 +38,16 @@ TEST_F(CheckInOutTest, ArrivalsAndDeparturesOfTheDayByRoomOrder)
 {
     const qint32 three = addBooking(QDate(2024, 1, 15), 2, {{2, ann}, {1, bob}, {3, ann}});
     const qint32 leaving = addBooking(QDate(2024, 1, 14), 1, {{1, bob}});
-    addBooking(QDate(2024, 1, 16), 1, {{2, ann}});             // tomorrow
-    addBooking(QDate(2024, 1, 15), 1, {{2, 999}});             // no client row
-    addBooking(QDate(2024, 1, 15), 1, {{42, ann}});            // no room row
+    addBooking(QDate(2024, 1, 16), 1, {{2, ann}});  // tomorrow
+    addBooking(QDate(2024, 1, 15), 1, {{2, 999}});  // no client row
+    addBooking(QDate(2024, 1, 15), 1, {{42, ann}}); // no room row
 
     const QString a = QString::number(three);
     EXPECT_EQ(listed(1), (QStringList{QStringLiteral("3/%1 Blue: Mrs Ann Lee").arg(a),
                                       QStringLiteral("1/%1 Green: Bob Ruiz").arg(a),
                                       QStringLiteral("2/%1 Red: Mrs Ann Lee").arg(a)}));
     EXPECT_EQ(listed(2), QStringList{QStringLiteral("1/%1 Green: Bob Ruiz").arg(leaving)});
-    EXPECT_EQ(listed(7), listed(2));  // any mode but 1 lists departures
+    EXPECT_EQ(listed(7), listed(2)); // any mode but 1 lists departures
 }
 
 TEST_F(CheckInOutTest, DoubleClickOpensTheBookingAndReadsTheListAgain)
@@ -55,7 +57,7 @@ TEST_F(CheckInOutTest, DoubleClickOpensTheBookingAndReadsTheListAgain)
     CheckInOut list;
     list.viewBooking = [&](qint32 room, qint32 b) {
         opened.append({room, b});
-        db().execute(QStringLiteral("delete from guest where bbbookingid = ?"), {b});  // cancelled in the editor
+        db().execute(QStringLiteral("delete from guest where bbbookingid = ?"), {b}); // cancelled in the editor
     };
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgBookings"), [&](QDialog& d) {
@@ -65,7 +67,7 @@ TEST_F(CheckInOutTest, DoubleClickOpensTheBookingAndReadsTheListAgain)
         EXPECT_TRUE(w.gdBookings->isColumnHidden(0));
         EXPECT_TRUE(w.gdBookings->isColumnHidden(1));
         EXPECT_EQ(cellText(w.gdBookings, 0, 3), QStringLiteral("Mrs Ann Lee"));
-        list.gdBookings_DblClick(0);  // the heading row
+        list.gdBookings_DblClick(0); // the heading row
         EXPECT_TRUE(opened.isEmpty());
         emit w.gdBookings->cellDoubleClicked(0, 2);
         EXPECT_EQ(w.gdBookings->rowCount(), 0);

@@ -9,15 +9,18 @@
 #include <QLineEdit>
 #include <QSlider>
 
-namespace {
+namespace
+{
 
-class ColourPickerTest : public ToolsTest {
+class ColourPickerTest : public ToolsTest
+{
 protected:
     ColourPickerTest() { loadStatuses(db()); }
 
     QString stored(const QString& code)
     {
-        return db().scalar(QStringLiteral("select red || ',' || green || ',' || blue from status where status = ?"), {code})
+        return db()
+            .scalar(QStringLiteral("select red || ',' || green || ',' || blue from status where status = ?"), {code})
             .toString();
     }
     QString allStored()
@@ -71,16 +74,17 @@ TEST_F(ColourPickerTest, SlidersShowAtOnceAndWorkingCopiesAreKeptUntilCancel)
 TEST_F(ColourPickerTest, SaveWritesEveryStatusAndTheCalendarUsesThem)
 {
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgColourPicker"), [&](QDialog& d) {
-          auto& w = static_cast<dlgColourPicker&>(d);
-          setRgb(w, 1, 2, 3);
-          w.cboStatus->setCurrentIndex(position(w, QStringLiteral("W")));
-          setRgb(w, 4, 5, 6);
-          w.cmdSave->click();  // No
-          EXPECT_EQ(w.result(), 0);
-          w.cmdSave->click();
-          return w.result();
-      })
+    ui.expectModal(QStringLiteral("dlgColourPicker"),
+                   [&](QDialog& d) {
+                       auto& w = static_cast<dlgColourPicker&>(d);
+                       setRgb(w, 1, 2, 3);
+                       w.cboStatus->setCurrentIndex(position(w, QStringLiteral("W")));
+                       setRgb(w, 4, 5, 6);
+                       w.cmdSave->click(); // No
+                       EXPECT_EQ(w.result(), 0);
+                       w.cmdSave->click();
+                       return w.result();
+                   })
         .expectMessage(QStringLiteral("Are you sure you want to save these colours?"), MsgAnswer::No)
         .expectMessage(QStringLiteral("Are you sure you want to save these colours?"), MsgAnswer::Yes);
     ColourPicker().initialise(main);
@@ -94,20 +98,22 @@ TEST_F(ColourPickerTest, RestoreWritesTheBuiltInColoursAndStaysOpen)
     db().execute(QStringLiteral("update status set red = 0, green = 0, blue = 0"));
     loadStatuses(db());
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgColourPicker"), [&](QDialog& d) {
-          auto& w = static_cast<dlgColourPicker&>(d);
-          w.cmdRestore->click();  // No
-          EXPECT_EQ(w.slRed->value(), 0);
-          w.cmdRestore->click();
-          EXPECT_EQ(w.slRed->value(), 85);
-          EXPECT_EQ(w.result(), 0);
-          w.cmdCancel->click();
-          return w.result();
-      })
+    ui.expectModal(QStringLiteral("dlgColourPicker"),
+                   [&](QDialog& d) {
+                       auto& w = static_cast<dlgColourPicker&>(d);
+                       w.cmdRestore->click(); // No
+                       EXPECT_EQ(w.slRed->value(), 0);
+                       w.cmdRestore->click();
+                       EXPECT_EQ(w.slRed->value(), 85);
+                       EXPECT_EQ(w.result(), 0);
+                       w.cmdCancel->click();
+                       return w.result();
+                   })
         .expectMessage(QStringLiteral("restore the system defaults?"), MsgAnswer::No)
         .expectMessage(QStringLiteral("restore the system defaults?"), MsgAnswer::Yes);
     ColourPicker().initialise(main);
-    EXPECT_EQ(allStored(), QStringLiteral("85,185,255 205,60,100 255,220,255 255,180,255 170,220,130 200,200,200 175,240,255"));
+    EXPECT_EQ(allStored(),
+              QStringLiteral("85,185,255 205,60,100 255,220,255 255,180,255 170,220,130 200,200,200 175,240,255"));
     EXPECT_EQ(main.redraws, 1);
 }
 

@@ -8,7 +8,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 using DayNoteTest = ToolsTest;
 
@@ -63,7 +64,8 @@ TEST_F(DayNoteTest, NewNoteForTheNightClickedIsStoredWithoutTimeAndJournaled)
                           {key})
                   .toString(),
               QStringLiteral("2024-01-14 00:00:00|2024-01-14 00:00:00|2|Boda Núñez"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'U'"),
+    EXPECT_EQ(count(QStringLiteral(
+                        "select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'U'"),
                     {key}),
               1);
     EXPECT_EQ(main.redraws, 1);
@@ -86,8 +88,7 @@ TEST_F(DayNoteTest, RefusalsKeepTheEditorOpenAndWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgEvent"), enter(c.text, c.from, c.to))
-            .expectMessage(QLatin1String(c.message));
+        ui.expectModal(QStringLiteral("dlgEvent"), enter(c.text, c.from, c.to)).expectMessage(QLatin1String(c.message));
         CalendarEvent editor;
         editor.initialise(main, jan(14), 2, nullptr);
         EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
@@ -144,20 +145,22 @@ TEST_F(DayNoteTest, DeleteAsksFirstAndJournalsTheDeletion)
     const qint32 fair = addNote(3, jan(10), jan(12), QStringLiteral("Fair"));
     const EventData cached = noteAt(db(), fair);
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
-          auto& w = static_cast<dlgEvent&>(d);
-          w.cmdDelete->click();  // answered No: still open
-          EXPECT_EQ(w.result(), 0);
-          w.cmdDelete->click();
-          return w.result();
-      })
+    ui.expectModal(QStringLiteral("dlgEvent"),
+                   [](QDialog& d) {
+                       auto& w = static_cast<dlgEvent&>(d);
+                       w.cmdDelete->click(); // answered No: still open
+                       EXPECT_EQ(w.result(), 0);
+                       w.cmdDelete->click();
+                       return w.result();
+                   })
         .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::No)
         .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::Yes);
     CalendarEvent editor;
     editor.initialise(main, jan(12), 3, &cached);
 
     EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'D'"),
+    EXPECT_EQ(count(QStringLiteral(
+                        "select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'D'"),
                     {fair}),
               1);
     EXPECT_EQ(main.redraws, 1);

@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QMap>
 
-namespace {
+namespace
+{
 
 // Stands in for a started program: records that it was ended.
-class FakeProcess : public ChildProcess {
+class FakeProcess : public ChildProcess
+{
 public:
     explicit FakeProcess(int* ended) : m_ended(ended) {}
     bool running() override { return m_running; }
@@ -28,7 +30,8 @@ private:
     bool m_running = true;
 };
 
-class MapSource : public DownloadSource {
+class MapSource : public DownloadSource
+{
 public:
     QMap<QString, QByteArray> files;
     QStringList asked;
@@ -42,7 +45,8 @@ public:
 const QString exePath = QStringLiteral("/download/TeamViewer.exe");
 const QString sigPath = QStringLiteral("/download/TeamViewer.exe.sig");
 
-class RemoteSupportTest : public ToolsTest {
+class RemoteSupportTest : public ToolsTest
+{
 protected:
     RemoteSupportTest()
     {
@@ -84,7 +88,7 @@ TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), program);
 
-    support.start();  // already there: no question, the running copy ends first
+    support.start(); // already there: no question, the running copy ends first
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(started.size(), 2);
     support.closeRunning();

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
-class TemplateFoldersTest : public ToolsTest {
+class TemplateFoldersTest : public ToolsTest
+{
 protected:
     TemplateFoldersTest()
     {
@@ -78,7 +80,7 @@ TEST_F(TemplateFoldersTest, InvoiceFolderOnlyWhenSetAndProgramFolder)
     main.DBNumber = 2;
     openInvoiceFolder(main);
     main.DBNumber = 1;
-    openInvoiceFolder(main);  // InvoiceDir1 not set
+    openInvoiceFolder(main); // InvoiceDir1 not set
     openProgramFolder();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("/srv/inv"), QStringLiteral("/srv/inv2"), folder.path()}));
 }

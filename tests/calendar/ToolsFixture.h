@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 // A bare context that counts its calendar redraws.
-class CountingContext : public AppContext {
+class CountingContext : public AppContext
+{
 public:
     int redraws = 0;
     void drawCalendar() override { ++redraws; }
@@ -20,7 +21,8 @@ public:
 
 // A delivered database in a temporary program folder (clock at 2024-01-15 10:00)
 // with writers for rooms, clients, bookings and day notes.
-class ToolsTest : public ::testing::Test {
+class ToolsTest : public ::testing::Test
+{
 protected:
     ToolsTest()
     {
@@ -53,7 +55,8 @@ protected:
         qint32 client = 0;
         int adults = 2;
     };
-    qint32 addBooking(const QDate& arrival, int nights, const QList<Leg>& legs, const QString& status = QStringLiteral("C"))
+    qint32 addBooking(const QDate& arrival, int nights, const QList<Leg>& legs,
+                      const QString& status = QStringLiteral("C"))
     {
         db().execute(QStringLiteral("insert into booking (fromdate, todate, status) values (?, ?, ?)"),
                      {QDateTime(arrival, QTime(0, 0)), QDateTime(arrival.addDays(nights), QTime(0, 0)), status});
@@ -70,10 +73,7 @@ protected:
                      {line, QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), text});
         return qint32(db().lastInsertId());
     }
-    int count(const QString& sql, const QVariantList& params = {})
-    {
-        return db().scalar(sql, params).toInt();
-    }
+    int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }
 
     static void click(QDialog& d, const char* name)
     {

@@ -18,7 +18,8 @@
 #include <QListWidget>
 #include <QSlider>
 
-namespace {
+namespace
+{
 
 using ToolsScreenshotTest = ToolsTest;
 

@@ -1,12 +1,13 @@
-#include "platform/ChildProcess.h"
 #include "platform/Signature.h"
+#include "platform/ChildProcess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(SignatureTest, OnlyTheSignedBytesUnderTheRightKeyVerify)
 {
@@ -54,7 +55,7 @@ TEST(ChildProcessTest, EndsTheProcessItStartedAndNoOther)
     EXPECT_TRUE(sleeper->running());
     sleeper->terminate();
     EXPECT_FALSE(sleeper->running());
-    sleeper->terminate();  // already gone: silent
+    sleeper->terminate(); // already gone: silent
 
     auto quick = ChildProcess::start(QStringLiteral("/bin/true"), {});
     ASSERT_NE(quick, nullptr);
