@@ -6,8 +6,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Signature.h"
 #include "platform/Ui.h"
+#include "platform/UpgradeSignature.h"
 #include "synch/ServiceAddress.h"
 
 #include <QFile>
@@ -39,7 +39,7 @@ public:
 
 QByteArray signingKey()
 {
-    return Signature::publicKeyFromText(readConfig(QStringLiteral("SigningKey"), QString()));
+    return UpgradeSignature::publicKeyFromText(readConfig(QStringLiteral("SigningKey"), QString()));
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
@@ -133,7 +133,7 @@ bool RemoteSupport::download(DownloadSource& source)
         return false;
     }
     const QByteArray signature = source.fetch(FileNames::remoteSupportDownload + FileNames::signatureExtension);
-    if (!Signature::verify(program, signature, signingKey())) {
+    if (!UpgradeSignature::verify(program, signature, signingKey())) {
         Ui::setHourglass(false);
         notVerified();
         return false;
@@ -152,7 +152,11 @@ bool RemoteSupport::download(DownloadSource& source)
 
 bool RemoteSupport::verifyStored()
 {
-    return Signature::verifyFile(programPath(), signaturePath(), signingKey());
+    QFile program(programPath());
+    QFile signature(signaturePath());
+    if (!program.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
+        return false;
+    return UpgradeSignature::verify(program.readAll(), signature.readAll(), signingKey());
 }
 
 void RemoteSupport::removeStored()

@@ -21,7 +21,7 @@ std::unique_ptr<DownloadSource> serviceDownloadSource();
 
 // The remote-support program of the Help menu. It is fetched from the service
 // with its detached signature; both are checked against the public key of the
-// SigningKey setting before the program is saved, and again before every start.
+// SigningKey setting (shared with the upgrade) before the program is saved, and again before every start.
 // This object holds the program it started, and only that one is ever ended.
 class RemoteSupport
 {

@@ -4,7 +4,7 @@
 #include "calendar/RemoteSupport.h"
 #include "platform/ChildProcess.h"
 #include "platform/HttpClient.h"
-#include "platform/Signature.h"
+#include "platform/UpgradeSignature.h"
 
 #include <QFile>
 #include <QMap>
@@ -50,7 +50,7 @@ class RemoteSupportTest : public ToolsTest
 protected:
     RemoteSupportTest()
     {
-        keys = Signature::generateKeyPair();
+        keys = UpgradeSignature::generateKeyPair();
         folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toHex())});
         ChildProcess::setStarter([this](const QString& program, const QStringList& args) {
             started << program;
@@ -63,14 +63,14 @@ protected:
             return std::unique_ptr<DownloadSource>(std::move(s));
         };
         files.insert(exePath, program);
-        files.insert(sigPath, Signature::sign(program, keys.secretKey));
+        files.insert(sigPath, UpgradeSignature::sign(program, keys.secretKey));
     }
     ~RemoteSupportTest() override { ChildProcess::setStarter(nullptr); }
 
     bool stored() { return QFile::exists(RemoteSupport::programPath()); }
 
     const QByteArray program = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(3000, 'x');
-    Signature::KeyPair keys;
+    UpgradeSignature::KeyPair keys;
     QMap<QString, QByteArray> files;
     QStringList started;
     int ended = 0;
@@ -98,16 +98,16 @@ TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
 
 TEST_F(RemoteSupportTest, ADownloadThatDoesNotVerifyIsNeitherSavedNorStarted)
 {
-    const Signature::KeyPair other = Signature::generateKeyPair();
+    const UpgradeSignature::KeyPair other = UpgradeSignature::generateKeyPair();
     struct Case {
         const char* what;
         QByteArray signature;
         QString key;
     } cases[] = {
-        {"signed with another key", Signature::sign(program, other.secretKey), QString()},
-        {"signature of other bytes", Signature::sign("other", keys.secretKey), QString()},
+        {"signed with another key", UpgradeSignature::sign(program, other.secretKey), QString()},
+        {"signature of other bytes", UpgradeSignature::sign("other", keys.secretKey), QString()},
         {"no signature", QByteArray(), QString()},
-        {"no signing key set", Signature::sign(program, keys.secretKey), QStringLiteral("SigningKey=")},
+        {"no signing key set", UpgradeSignature::sign(program, keys.secretKey), QStringLiteral("SigningKey=")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +163,7 @@ TEST_F(RemoteSupportTest, OverTheServiceTransport)
     folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toBase64()),
                         QStringLiteral("Server=") + service.server()});
     service.setDownload(exePath, program);
-    service.setDownload(sigPath, Signature::sign("not the program", keys.secretKey));
+    service.setDownload(sigPath, UpgradeSignature::sign("not the program", keys.secretKey));
     RemoteSupport real;
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
