@@ -1,16 +1,15 @@
+#include "app/DeskApplication.h"
 #include "app/StartUp.h"
 #include "calendar/frmMain.h"
-#include "platform/DbError.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Ui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    DeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DeskVel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
 
@@ -26,10 +25,10 @@ int main(int argc, char* argv[])
     std::unique_ptr<frmMain> main;
     try {
         main = startUp();
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         // A record that cannot be read during the start (say a damaged setup row):
         // say what failed rather than abort without a word.
-        Ui::msgBox(e.message(), MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
+        reportError(e);
         return 1;
     }
     if (!main)

@@ -270,6 +270,12 @@ void Database::executeScript(const QString& script)
     }
 }
 
+void Database::onRollback(std::function<void()> fn)
+{
+    if (m_savepointDepth > 0)
+        m_rollbackActions.push_back(std::move(fn));
+}
+
 qint64 Database::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(m_db);
@@ -315,6 +321,7 @@ Transaction::Transaction(Database& db) : m_db(db)
     m_name = QStringLiteral("t%1").arg(++m_db.m_savepointSerial);
     m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
     ++m_db.m_savepointDepth;
+    m_rollbackMark = m_db.m_rollbackActions.size();
 }
 
 Transaction::~Transaction()
@@ -325,6 +332,12 @@ Transaction::~Transaction()
     // Rolling back must not throw from a destructor; a failure leaves SQLite's own rollback.
     const QByteArray sql = ("ROLLBACK TO " + m_name + "; RELEASE " + m_name).toUtf8();
     sqlite3_exec(m_db.m_db, sql.constData(), nullptr, nullptr, nullptr);
+    auto& actions = m_db.m_rollbackActions;
+    while (actions.size() > m_rollbackMark) {
+        const auto action = std::move(actions.back());
+        actions.pop_back();
+        action();
+    }
 }
 
 void Transaction::commit()
@@ -333,5 +346,7 @@ void Transaction::commit()
         return;
     m_db.execute(QStringLiteral("RELEASE ") + m_name);
     m_open = false;
-    --m_db.m_savepointDepth;
+    // An inner guard's actions now belong to the guard around it.
+    if (--m_db.m_savepointDepth == 0)
+        m_db.m_rollbackActions.clear();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,12 @@ public:
     // Runs a script of statements separated by ";" (schema files); no parameters.
     void executeScript(const QString& script);
 
+    // Runs fn if the transaction open now does not commit after all: the
+    // savepoint that is innermost now rolls back, or one around it does. Once
+    // the outermost transaction commits, fn is dropped; outside any
+    // transaction it is dropped at once. fn must not throw.
+    void onRollback(std::function<void()> fn);
+
     qint64 lastInsertId() const;
     int changes() const;
     bool inTransaction() const;
@@ -68,4 +75,5 @@ private:
     std::function<void(const QString&)> m_hook;
     int m_savepointDepth = 0;
     int m_savepointSerial = 0;
+    std::vector<std::function<void()>> m_rollbackActions;
 };

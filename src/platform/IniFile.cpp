@@ -1,29 +1,89 @@
 #include "platform/IniFile.h"
 
+#include "platform/Windows1252.h"
+
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 
 namespace {
 
-QStringList readLines(const QString& path, bool* crlf)
+// The file as it lies on disk. Each line keeps its own bytes and ending, so
+// a write re-encodes only the line it changes and leaves the others, in
+// whatever encoding and line ends they came, byte for byte.
+struct IniText {
+    QByteArray bom;              // a UTF-8 byte order mark before "[Param]", kept
+    bool utf8 = true;            // false: read and written as Windows-1252
+    QList<QByteArray> raw;       // each line without its ending
+    QList<QByteArray> endings;   // "\r\n", "\n", or "" for a last line without one
+    QStringList lines;           // raw, decoded
+
+    QByteArray encode(const QString& text) const { return utf8 ? text.toUtf8() : Windows1252::encode(text); }
+
+    QByteArray lineEnd() const
+    {
+        return endings.contains(QByteArrayLiteral("\r\n")) ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    }
+
+    void insert(qsizetype at, const QString& line)
+    {
+        // A line added after a last line that had no ending gives that one an ending first.
+        if (at > 0 && endings[at - 1].isEmpty())
+            endings[at - 1] = lineEnd();
+        raw.insert(at, encode(line));
+        endings.insert(at, lineEnd());
+        lines.insert(at, line);
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray out = bom;
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            out += raw[i] + endings[i];
+        return out;
+    }
+};
+
+bool isUtf8(const QByteArray& bytes)
 {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+IniText readText(const QString& path)
+{
+    IniText t;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (crlf)
-        *crlf = bytes.contains("\r\n");
-    QString text = QString::fromUtf8(bytes);
+        return t;
+    QByteArray bytes = file.readAll();
     // An editor may have saved the file with a byte order mark before "[Param]".
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        t.bom = bom;
+        bytes.remove(0, bom.size());
+    }
+    // Settings carried over from Windows are in its western code page.
+    t.utf8 = !t.bom.isEmpty() || isUtf8(bytes);
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', pos);
+        if (nl < 0) {
+            t.raw << bytes.mid(pos);
+            t.endings << QByteArray();
+            break;
+        }
+        const bool cr = nl > pos && bytes[nl - 1] == '\r';
+        t.raw << bytes.mid(pos, nl - pos - (cr ? 1 : 0));
+        t.endings << (cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n"));
+        pos = nl + 1;
+    }
+    for (const QByteArray& line : t.raw)
+        t.lines << (t.utf8 ? QString::fromUtf8(line) : Windows1252::decode(line));
+    return t;
 }
 
 // "[Name]" gives Name; anything else gives a null string.
@@ -64,7 +124,7 @@ QString unquote(const QString& v)
 
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const QStringList lines = readLines(m_path, nullptr);
+    const QStringList lines = readText(m_path).lines;
     bool inSection = false;
     for (const QString& line : lines) {
         const QString name = sectionName(line);
@@ -88,14 +148,14 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) const
 {
-    bool crlf = false;
-    QStringList lines = readLines(m_path, &crlf);
+    IniText text = readText(m_path);
+    const QStringList& lines = text.lines;
     const QString entry = key + QLatin1Char('=') + value;
 
     int sectionStart = -1;  // index of the section header line
     int sectionEnd = -1;    // index after the section's last non-blank line
-    bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
+    int keyLine = -1;
+    for (int i = 0; i < lines.size() && keyLine < 0; ++i) {
         const QString name = sectionName(lines[i]);
         if (!name.isNull()) {
             if (sectionStart >= 0)
@@ -108,25 +168,23 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         }
         if (sectionStart < 0)
             continue;
-        if (isKeyLine(lines[i], key, nullptr)) {
-            lines[i] = entry;
-            done = true;
-        } else if (!lines[i].trimmed().isEmpty()) {
+        if (isKeyLine(lines[i], key, nullptr))
+            keyLine = i;
+        else if (!lines[i].trimmed().isEmpty())
             sectionEnd = i + 1;
-        }
     }
-    if (!done) {
-        if (sectionStart < 0) {
-            lines << (QLatin1Char('[') + section + QLatin1Char(']')) << entry;
-        } else {
-            lines.insert(sectionEnd, entry);
-        }
+    if (keyLine >= 0) {
+        text.raw[keyLine] = text.encode(entry);
+    } else if (sectionStart >= 0) {
+        text.insert(sectionEnd, entry);
+    } else {
+        text.insert(text.raw.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        text.insert(text.raw.size(), entry);
     }
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    file.write((lines.join(eol) + eol).toUtf8());
+    file.write(text.bytes());
     return file.commit();
 }

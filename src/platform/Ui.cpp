@@ -58,6 +58,7 @@ QtUiBackend& qtBackend()
 }
 
 UiBackend* g_backend = nullptr;
+UiBackend* g_default = nullptr;
 bool g_busy = false;
 
 } // namespace
@@ -69,9 +70,16 @@ void setBackend(UiBackend* b)
     g_backend = b;
 }
 
+void setDefaultBackend(UiBackend* b)
+{
+    g_default = b;
+}
+
 UiBackend& backend()
 {
-    return g_backend ? *g_backend : qtBackend();
+    if (g_backend)
+        return *g_backend;
+    return g_default ? *g_default : qtBackend();
 }
 
 MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)

@@ -26,8 +26,11 @@ public:
 
 namespace Ui {
 
-// Replaces the backend (nullptr puts the Qt one back); the caller keeps ownership.
+// Replaces the backend (nullptr puts the default one back); the caller keeps ownership.
 void setBackend(UiBackend* backend);
+// The backend used while none is set: the Qt one unless replaced here (tests
+// install one that fails the test instead of waiting for a person).
+void setDefaultBackend(UiBackend* backend);
 UiBackend& backend();
 
 MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,

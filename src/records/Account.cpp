@@ -32,7 +32,7 @@ qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
 void Account::update(Database& db)
 {
     RecordStore::save(db, table(), {InvoiceTo, ProformaNo, InvoiceNo, AccountID, Status, Reference, VatCode},
-                      BBAccountID);
+                      BBAccountID, m_keyHandBack);
 }
 
 bool Account::fetch(Database& db, qint32 key)

@@ -2,6 +2,7 @@
 
 #include "records/Payment.h"
 #include "records/RecordList.h"
+#include "records/KeyHandBack.h"
 
 #include <QString>
 
@@ -41,4 +42,7 @@ public:
     static RecordList<Payment> getPayments(Database& db, qint32 accountKey);
 
     friend bool operator==(const Account&, const Account&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -35,7 +35,7 @@ void Booking::update(Database& db)
     RecordStore::save(db, table(),
                       {BookingID, BookingType, BookingDate, FromDate, ToDate, Status, MadeBy, Deposit, BBRateSheetID,
                        BBAccountID, AgentComm, ExtBookingID, Source, Notes, ReservedUntil, CurrencyCode, ExchangeRate},
-                      BBBookingID);
+                      BBBookingID, m_keyHandBack);
 }
 
 bool Booking::fetch(Database& db, qint32 key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -38,4 +40,7 @@ public:
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its rooms and nights are the caller's.
     static void remove(Database& db, qint32 key);
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -24,7 +24,7 @@ const RecordTable& table()
 
 void ClientExtra::update(Database& db)
 {
-    RecordStore::save(db, table(), {ClientExtraID, BBClientID, FieldType, FieldValue}, BBClientExtraID);
+    RecordStore::save(db, table(), {ClientExtraID, BBClientID, FieldType, FieldValue}, BBClientExtraID, m_keyHandBack);
 }
 
 bool ClientExtra::fetch(Database& db, qint32 key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include <QString>
 
 class Database;
@@ -24,4 +26,7 @@ public:
     static void remove(Database& db, qint32 key);
     // Deletes every field of the client, each with its own "D" journal row.
     static void deleteForClient(Database& db, qint32 clientKey);
+
+private:
+    KeyHandBack m_keyHandBack;
 };

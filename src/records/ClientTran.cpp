@@ -24,7 +24,7 @@ void ClientTran::update(Database& db)
 {
     RecordStore::save(db, table(),
                       {ClientTranID, BBClientID, TranDate, TranType, TranNo, Reference, Amount, VAT, Matched},
-                      BBClientTranID);
+                      BBClientTranID, m_keyHandBack);
 }
 
 bool ClientTran::fetch(Database& db, qint32 key)

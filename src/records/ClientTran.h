@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -38,4 +40,7 @@ public:
     static void matchTransactions(Database& db, qint32 clientKey);
 
     friend bool operator==(const ClientTran&, const ClientTran&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

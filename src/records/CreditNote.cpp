@@ -19,8 +19,8 @@ const RecordTable& table()
 
 void CreditNote::update(Database& db)
 {
-    BBCreditNoteID =
-        RecordStore::insertNew(db, table(), {CreditNoteID, CreditNoteNo, CreateDate, CreateUser, InvoiceNo});
+    RecordStore::insertNew(db, table(), {CreditNoteID, CreditNoteNo, CreateDate, CreateUser, InvoiceNo}, BBCreditNoteID,
+                           m_keyHandBack);
 }
 
 bool CreditNote::fetch(Database& db, qint32 creditNoteNo)

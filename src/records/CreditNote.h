@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -28,4 +30,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const CreditNote&, const CreditNote&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

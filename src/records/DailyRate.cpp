@@ -3,6 +3,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
 #include "records/FieldRange.h"
@@ -21,6 +22,20 @@ void DailyRate::fillFields(const Recordset& rs)
     BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
     BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
     RoomRate = rs.getDouble(QStringLiteral("RoomRate"));
+    m_rowId = rs.hasField(QStringLiteral("rowid")) ? rs.getInt(QStringLiteral("rowid")) : 0;
+}
+
+void DailyRate::removeRow(Database& db) const
+{
+    if (m_rowId == 0)
+        throw DbError(QStringLiteral("dailyrate: this night was not read from the table"));
+    db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {m_rowId});
+}
+
+RecordList<DailyRate> DailyRate::fetchBooking(Database& db, qint32 bookingKey)
+{
+    return readRecords<DailyRate>(
+        db.query(QStringLiteral("select rowid as rowid, * from dailyrate where bbbookingid = ? order by rowid"), {bookingKey}));
 }
 
 void DailyRate::deleteBooking(Database& db, qint32 bookingKey)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/RecordList.h"
+
 #include <QDateTime>
 
 class Database;
@@ -22,7 +24,14 @@ public:
 
     // Appends this night; never looks for an existing one.
     void update(Database& db) const;
+    // Also notes the row the night came from when rs carries its "rowid".
     void fillFields(const Recordset& rs);
+    // Deletes exactly the row this night was read from (by fetchBooking), even
+    // when an identical row exists beside it; journals nothing. A night that
+    // was not read from the table has no row to delete: DbError.
+    void removeRow(Database& db) const;
+    // Every night of the booking, in the order stored, each knowing its row.
+    static RecordList<DailyRate> fetchBooking(Database& db, qint32 bookingKey);
 
     // Every night of the booking; journals the booking.
     static void deleteBooking(Database& db, qint32 bookingKey);
@@ -38,4 +47,8 @@ public:
     static void changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBookingKey, qint32 roomKey);
     // Average nightly price of the leg's room in its booking; 0 without nights.
     static double fetchAvgDailyRate(Database& db, qint32 bookingKey, qint32 legKey);
+
+private:
+    // The table has no key: two rows of one night are told apart by row id.
+    qint64 m_rowId = 0;
 };

@@ -26,7 +26,7 @@ void Extra::remove(Database& db, qint32 key)
 
 void Extra::update(Database& db)
 {
-    RecordStore::save(db, table(), {ExtraID, BBGuestID, ExtraDate, Qty, Price, BBStockID, BBAccountID}, BBExtraID);
+    RecordStore::save(db, table(), {ExtraID, BBGuestID, ExtraDate, Qty, Price, BBStockID, BBAccountID}, BBExtraID, m_keyHandBack);
 }
 
 bool Extra::fetch(Database& db, qint32 key)

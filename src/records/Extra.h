@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -45,4 +47,6 @@ private:
     // The account operations use this object as the row buffer, so when they
     // return it holds the last extra they saved.
     void moveExtrasToAccount(Database& db, const QString& sql, const QVariantList& params, qint32 account);
+
+    KeyHandBack m_keyHandBack;
 };

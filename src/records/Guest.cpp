@@ -26,7 +26,7 @@ void Guest::update(Database& db)
     RecordStore::save(db, table(),
                       {GuestID, BBBookingID, BBRoomID, BBClientID, NoAdults, Child1, Child2, BBRateID, BBClient2ID,
                        BBAccountID, Reference, CheckInOut},
-                      BBGuestID);
+                      BBGuestID, m_keyHandBack);
 }
 
 bool Guest::fetch(Database& db, qint32 key)

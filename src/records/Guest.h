@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include <QString>
 
 class Database;
@@ -29,4 +31,7 @@ public:
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its nights are the caller's.
     static void remove(Database& db, qint32 key);
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -56,16 +56,15 @@ void Invoice::update(Database& db, bool isVat, const VatCodeList& vatCodes)
 void Invoice::update(Database& db)
 {
     Transaction t(db);
-    const qint32 key = RecordStore::insertNew(
-        db, table(), {InvoiceID, InvoiceNo, BBClientID, CreateDate, CreateUser, Amount, VAT, BBAccountID});
-    RecordList<InvoiceItem> items = m_items;
-    for (InvoiceItem& item : items) {
-        item.BBInvoiceID = key;
+    RecordStore::insertNew(db, table(), {InvoiceID, InvoiceNo, BBClientID, CreateDate, CreateUser, Amount, VAT, BBAccountID},
+                           BBInvoiceID, m_keyHandBack);
+    // The items are saved in place, so a caller's rollback hands their new
+    // keys back as it does the invoice's own.
+    for (InvoiceItem& item : m_items) {
+        item.BBInvoiceID = BBInvoiceID;
         item.update(db);
     }
     t.commit();
-    BBInvoiceID = key;
-    m_items = items;
 }
 
 void Invoice::addClientTran(Database& db) const

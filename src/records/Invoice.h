@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 #include "records/InvoiceItem.h"
 #include "records/RecordList.h"
@@ -54,4 +56,5 @@ public:
 
 private:
     RecordList<InvoiceItem> m_items;
+    KeyHandBack m_keyHandBack;
 };

@@ -21,7 +21,7 @@ void InvoiceItem::update(Database& db)
 {
     RecordStore::save(db, table(),
                       {BBInvoiceID, InvoiceItemID, itemType, ItemID, ItemDate, Description, Qty, Price, VatCode},
-                      BBInvoiceItemID);
+                      BBInvoiceItemID, m_keyHandBack);
 }
 
 bool InvoiceItem::fetch(Database& db, qint32 key)

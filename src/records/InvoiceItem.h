@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -33,4 +35,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const InvoiceItem&, const InvoiceItem&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -23,7 +23,7 @@ void Payment::update(Database& db)
 {
     RecordStore::save(db, table(),
                       {PaymentID, BBAccountID, CreateDate, CreateUser, PaymentDate, PaymentType, Reference, Amount},
-                      BBPaymentID);
+                      BBPaymentID, m_keyHandBack);
 }
 
 void Payment::addClientTran(Database& db, qint32 clientKey) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include "platform/DbDate.h"
 
 #include <QDateTime>
@@ -34,4 +36,7 @@ public:
     void fillFields(const Recordset& rs);
 
     friend bool operator==(const Payment&, const Payment&) = default;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

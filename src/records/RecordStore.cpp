@@ -5,6 +5,7 @@
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
 #include "records/FieldRange.h"
+#include "records/KeyHandBack.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ QString updateSql(const QString& table, const QStringList& columns, const QStrin
     return QStringLiteral("update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), whereColumn);
 }
 
-void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key)
+void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack)
 {
     if (values.size() != def.columns.size())
         throw DbError(QStringLiteral("%1: %2 values for %3 columns").arg(def.table).arg(values.size()).arg(def.columns.size()));
@@ -60,7 +61,10 @@ void save(Database& db, const RecordTable& def, const QVariantList& values, qint
     }
     logUpdate(db, def.table, newKey);
     t.commit();
-    key = newKey;  // only once the save has landed
+    if (key == 0) {
+        key = newKey;  // only once the save has landed
+        handBack.handedOut(db, key);
+    }
 }
 
 Recordset fetch(Database& db, const RecordTable& def, qint32 key)
@@ -76,14 +80,15 @@ void remove(Database& db, const RecordTable& def, qint32 key)
     t.commit();
 }
 
-qint32 insertNew(Database& db, const RecordTable& def, const QVariantList& values)
+void insertNew(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack)
 {
     Transaction t(db);
     db.execute(insertFor(def, false), values);
-    const qint32 key = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
-    logUpdate(db, def.table, key);
+    const qint32 newKey = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
+    logUpdate(db, def.table, newKey);
     t.commit();
-    return key;
+    key = newKey;
+    handBack.handedOut(db, key);
 }
 
 } // namespace RecordStore

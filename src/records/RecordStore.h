@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class Database;
+class KeyHandBack;
 
 // The save rule shared by the journaled record classes: a record with key 0 is
 // inserted and gets its new local key; a record whose key names an existing row
@@ -25,13 +26,15 @@ namespace RecordStore {
 QString insertSql(const QString& table, const QStringList& columns);
 QString updateSql(const QString& table, const QStringList& columns, const QString& whereColumn);
 
-// values are in the order of def.columns; key is updated for an insert.
-void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key);
+// values are in the order of def.columns; key is updated for an insert, and
+// handBack sets it to 0 again if the caller's transaction then rolls back.
+void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack);
 // Reads the row with that key; eof() when there is none.
 Recordset fetch(Database& db, const RecordTable& def, qint32 key);
 // Deletes the row and journals "D", in one transaction.
 void remove(Database& db, const RecordTable& def, qint32 key);
-// Inserts that always take a new key (invoices, credit notes), journalled "U".
-qint32 insertNew(Database& db, const RecordTable& def, const QVariantList& values);
+// Inserts that always take a new key (invoices, credit notes), journalled "U";
+// the key lands in key as in save.
+void insertNew(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack);
 
 } // namespace RecordStore

@@ -31,7 +31,7 @@ void client::update(Database& db)
     RecordStore::save(db, table(),
                       {ClientID, DateCreated, CreatedOn, ClientType, Title, FirstName, Surname, Company, PhoneNo, Email,
                        Notes, BBRateSheetID, Add1, Add2, VatNo, Active},
-                      BBClientID);
+                      BBClientID, m_keyHandBack);
 }
 
 bool client::fetch(Database& db, qint32 key)

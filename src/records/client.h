@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -40,4 +42,7 @@ public:
 
     // The display name: title, first name, surname and company.
     QString FullName() const;
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -1,16 +1,47 @@
-// Test programs run with a real QApplication (offscreen), and a process end
-// turns into an exception that the test can expect.
+// Test programs run with the program's own application object (offscreen),
+// and a process end turns into an exception that the test can expect. A box
+// or dialog that no ScriptedUi expects fails the test and is cancelled, so
+// nothing waits for a person.
+#include "app/DeskApplication.h"
 #include "support/ProcessEnded.h"
 #include "platform/Process.h"
+#include "platform/Ui.h"
 
-#include <QApplication>
+#include <QDialog>
 #include <gtest/gtest.h>
+
+namespace {
+
+class UnscriptedUi : public UiBackend {
+public:
+    MsgAnswer messageBox(const QString& text, MsgButtons, MsgIcon, const QString& title) override
+    {
+        ADD_FAILURE() << "message box without a script: " << text.toStdString() << " [" << title.toStdString() << "]";
+        return MsgAnswer::Cancel;
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "input box without a script: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    int runModal(QDialog& dialog) override
+    {
+        ADD_FAILURE() << "modal dialog without a script: " << dialog.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    DeskApplication app(argc, argv);
     Process::setExitHandler([](int code) { throw ProcessEnded{code}; });
+    UnscriptedUi unscripted;
+    Ui::setDefaultBackend(&unscripted);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    Ui::setDefaultBackend(nullptr);
+    return rc;
 }

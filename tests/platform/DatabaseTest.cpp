@@ -94,6 +94,45 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests)
     EXPECT_EQ(rs.value(0).toString(), QStringLiteral("kept,inner"));
 }
 
+TEST_F(DatabaseTest, RollbackActionsRunOnlyWhenTheirWorkDoesNotLand)
+{
+    QStringList undone;
+    auto note = [&](const char* what) { return [&undone, what] { undone << QString::fromLatin1(what); }; };
+    db->onRollback(note("outside any transaction"));
+    {
+        Transaction outer(*db);
+        db->onRollback(note("outer"));
+        {
+            Transaction inner(*db);
+            db->onRollback(note("inner rolled back"));
+        }
+        EXPECT_EQ(undone, QStringList({"inner rolled back"}));
+        {
+            Transaction inner(*db);
+            db->onRollback(note("inner committed"));
+            inner.commit();
+        }
+        EXPECT_EQ(undone.size(), 1);
+    }
+    // The outer guard rolls back: what its committed inner guard did goes too, last first.
+    EXPECT_EQ(undone, QStringList({"inner rolled back", "inner committed", "outer"}));
+
+    undone.clear();
+    {
+        Transaction outer(*db);
+        {
+            Transaction inner(*db);
+            db->onRollback(note("landed"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    {
+        Transaction later(*db);
+    }
+    EXPECT_TRUE(undone.isEmpty());
+}
+
 TEST_F(DatabaseTest, TextComparisonsIgnoreCaseBeyondAscii)
 {
     for (const char* n : {"Ángel", "muñoz", "Smith"})

@@ -76,6 +76,74 @@ TEST(IniFile, WriteKeepsOtherLinesAndReplacesInPlace)
                              "[New]\nK=v\n"));
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A settings file carried over from Windows is in its western code page: the
+// accented display names read right, and a write leaves every other byte of
+// the file alone and writes its own line in the same code page.
+TEST(IniFile, WindowsCodePageFileReadsAndStaysInItsEncoding)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+    const QByteArray before = "[Param]\r\nDatabase1={Hostal Pe\xF1" "a}C:\\Quorvel\\a.db\r\n"
+                              "Database2={Caf\xE9 \x80 Sol}C:\\Quorvel\\b.db\r\nLanguage=0\r\n; \xAB\xBB\r\n";
+    writeBytes(path, before);
+    const IniFile ini(path);
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Database1"), {}),
+              QStringLiteral(u"{Hostal Peña}C:\\Quorvel\\a.db"));
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Database2"), {}),
+              QStringLiteral(u"{Café € Sol}C:\\Quorvel\\b.db"));
+
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Language"), QStringLiteral("3082")));
+    QByteArray expected = before;
+    expected.replace("Language=0", "Language=3082");
+    EXPECT_EQ(fileBytes(path), expected);
+
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Database3"),
+                          QStringLiteral(u"{Casa Muñoz}C:\\Quorvel\\c.db")));
+    expected.replace("; \xAB\xBB\r\n", "; \xAB\xBB\r\nDatabase3={Casa Mu\xF1oz}C:\\Quorvel\\c.db\r\n");
+    EXPECT_EQ(fileBytes(path), expected);
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Database3"), {}),
+              QStringLiteral(u"{Casa Muñoz}C:\\Quorvel\\c.db"));
+}
+
+TEST(IniFile, WriteChangesOnlyItsOwnLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"UTF-8 stays UTF-8", "[Param]\nDatabase1={Hostal Pe\xC3\xB1" "a}/d/a.db\nLanguage=0\n",
+         "[Param]\nDatabase1={Hostal Pe\xC3\xB1" "a}/d/a.db\nLanguage=3082\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[Param]\nLanguage=0\n", "\xEF\xBB\xBF[Param]\nLanguage=3082\n"},
+        {"mixed line ends kept", "[Param]\r\nA=1\nLanguage=0\r\nB=2\n", "[Param]\r\nA=1\nLanguage=3082\r\nB=2\n"},
+        {"no final line end", "[Param]\nLanguage=0", "[Param]\nLanguage=3082"},
+        {"added after a last line without an end", "[Param]\nA=1", "[Param]\nA=1\nLanguage=3082\n"},
+        {"blanks and comments around the line kept", "[Param]\n ; note \n\n  Language = 0  \n\n",
+         "[Param]\n ; note \n\nLanguage=3082\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+        writeBytes(path, c.before);
+        ASSERT_TRUE(IniFile(path).write(QStringLiteral("Param"), QStringLiteral("Language"), QStringLiteral("3082")));
+        EXPECT_EQ(fileBytes(path), c.after);
+    }
+}
+
 TEST(IniFile, WriteCreatesTheFile)
 {
     QTemporaryDir dir;

@@ -128,6 +128,32 @@ TEST_F(DailyRateTest, RemovingNightsJournalsTheBookingEvenWhenItHadNone)
     EXPECT_EQ(nights(), QStringList({"2/101/10"}));
 }
 
+// The nightly-rates dialog drops the second of two stored rows of one night
+// and keeps the first: exactly one row goes, though both hold the same values.
+TEST_F(DailyRateTest, RemovingOneOfTwoIdenticalRowsRemovesExactlyThatOne)
+{
+    addNight(1, 101, 10, 110);  // same values as the row saved first
+    addNight(1, 101, 10, 110);
+    const auto read = DailyRate::fetchBooking(*db, 1);
+    ASSERT_EQ(read.size(), 8);
+    const DailyRate& duplicate = read.last();
+    EXPECT_EQ(read[0].CalDate, duplicate.CalDate);
+    EXPECT_EQ(read[0].RoomRate, duplicate.RoomRate);
+
+    duplicate.removeRow(*db);
+    EXPECT_EQ(nights(), QStringList({"1/101/10", "1/101/10", "1/101/11", "1/101/12", "1/102/10", "1/102/11", "1/102/12",
+                                     "2/101/10"}));
+    duplicate.removeRow(*db);  // its row is gone: nothing else goes with it
+    EXPECT_EQ(DailyRate::fetchBooking(*db, 1).size(), 7);
+    EXPECT_TRUE(journal().isEmpty());
+
+    // A night built in memory has no row of its own.
+    DailyRate fresh;
+    fresh.BBBookingID = 1;
+    EXPECT_THROW(fresh.removeRow(*db), DbError);
+    EXPECT_EQ(DailyRate::fetchBooking(*db, 1).size(), 7);
+}
+
 TEST_F(DailyRateTest, AverageRateFollowsRepricingAndRoomMoves)
 {
     EXPECT_DOUBLE_EQ(DailyRate::fetchAvgDailyRate(*db, 1, 1), 111.0);

@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DbError.h"
+#include "platform/Transaction.h"
 #include "records/DbLog.h"
 #include "support/TestFolder.h"
 
@@ -246,6 +247,104 @@ class RecordRead : public RecordSave<T> {};
 using AllRecords = ::testing::Types<BookingT, GuestT, ClientT, ClientExtraT, ExtraT, AccountT, PaymentT,
                                     InvoiceItemT, ClientTranT, InvoiceT, CreditNoteT>;
 TYPED_TEST_SUITE(RecordRead, AllRecords);
+
+// A key handed out inside an action that does not land is handed out again
+// by SQLite, so the record that first got it must give it back.
+template <typename T>
+class KeyHandBackTest : public RecordSave<T> {
+protected:
+    QStringList storedUnder(qint32 key)
+    {
+        typename T::Record read;
+        read.fillFields(this->db->query(
+            QStringLiteral("select * from %1 where %2 = ?").arg(this->table(), QLatin1String(T::keyColumn)), {key}));
+        return shown(T::members(read));
+    }
+};
+TYPED_TEST_SUITE(KeyHandBackTest, AllRecords);
+
+TYPED_TEST(KeyHandBackTest, AKeyFromAnActionThatDoesNotCommitGoesBackToZero)
+{
+    using Record = typename TypeParam::Record;
+    auto& db = *this->db;
+    auto kept = this->saved(1);
+    Record a;
+    TypeParam::fill(a, 2);
+    {
+        Transaction action(db);
+        a.update(db);
+        EXPECT_EQ(TypeParam::key(a), 2);
+    }
+    EXPECT_EQ(TypeParam::key(a), 0);
+
+    // The next new record gets that key again; saving a again must not touch it.
+    auto b = this->saved(3);
+    ASSERT_EQ(TypeParam::key(b), 2);
+    TypeParam::fill(a, 4);
+    a.update(db);
+    EXPECT_EQ(TypeParam::key(a), 3);
+    EXPECT_EQ(this->rowCount(), 3);
+    EXPECT_EQ(this->storedUnder(2), shown(TypeParam::members(b)));
+    EXPECT_EQ(this->storedUnder(3), shown(TypeParam::members(a)));
+    EXPECT_EQ(this->storedUnder(1), shown(TypeParam::members(kept)));
+
+    // An outermost commit that fails is a rollback too.
+    Record c;
+    TypeParam::fill(c, 5);
+    {
+        Transaction action(db);
+        c.update(db);
+        db.setStatementHook([](const QString& sql) {
+            if (sql.startsWith(QStringLiteral("RELEASE")))
+                throw DbError(QStringLiteral("database is locked"));
+        });
+        EXPECT_THROW(action.commit(), DbError);
+        db.setStatementHook({});
+    }
+    EXPECT_EQ(TypeParam::key(c), 0);
+
+    // A record saved and committed inside the action keeps its key; one gone
+    // before the rollback is simply skipped.
+    Record d;
+    TypeParam::fill(d, 6);
+    {
+        Transaction action(db);
+        d.update(db);
+        action.commit();
+    }
+    {
+        Transaction action(db);
+        Record gone;
+        TypeParam::fill(gone, 7);
+        gone.update(db);
+    }
+    EXPECT_EQ(TypeParam::key(d), 4);
+    EXPECT_EQ(this->rowCount(), 4);
+}
+
+TEST(KeyHandBack, ARetriedBookingDoesNotOverwriteTheOneThatTookItsKey)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    Booking a;
+    a.Notes = QStringLiteral("A");
+    {
+        Transaction confirm(*db);
+        a.update(*db);
+    }
+    Booking b;
+    b.Notes = QStringLiteral("B");
+    b.update(*db);
+
+    a.Notes = QStringLiteral("A again");
+    a.update(*db);
+    EXPECT_NE(a.BBBookingID, b.BBBookingID);
+    Booking read;
+    ASSERT_TRUE(read.fetch(*db, b.BBBookingID));
+    EXPECT_EQ(read.Notes, QStringLiteral("B"));
+    ASSERT_TRUE(read.fetch(*db, a.BBBookingID));
+    EXPECT_EQ(read.Notes, QStringLiteral("A again"));
+}
 
 TYPED_TEST(RecordRead, ANullColumnFailsTheReadAndLeavesTheFields)
 {

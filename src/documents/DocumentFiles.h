@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class AppContext;
+
+// Where documents come from and go: the template folder, the templates the
+// program ships, the folder of letters, and handing a finished file to the
+// desktop. Shared by the account documents, the letters, the summary and the
+// template menu.
+namespace DocumentFiles
+{
+
+// The configured template folder (the program folder when none is set),
+// without a trailing separator.
+QString templateDir();
+// A template of database dbNumber: base + number (none for 0) + extension.
+QString templatePath(const QString& base, int dbNumber, const QString& extension);
+// Puts the shipped template of that base name, in the current language, at
+// path when nothing is there; true when a file is there afterwards.
+bool ensureTemplate(const QString& path, const QString& base, const QString& extension);
+
+// The folder that produced letters are saved in; created when missing. Empty
+// when it cannot be made.
+QString lettersDir();
+// A file name in the letters folder: base and extension, with " (2)",
+// " (3)" ... added while a file of that name is open in another program.
+QString newLetterPath(const QString& base, const QString& extension);
+
+// True when an office program holds the file open (its lock file is beside it).
+bool isOpenElsewhere(const QString& path);
+
+// Opens the saved document with the desktop's program for it; says so,
+// naming the file, when that fails.
+bool showDocument(const QString& path);
+
+// The database-number suffix: "" for database 0, else the number.
+QString suffix(int dbNumber);
+
+// Formats of dates and numbers in documents, in the system's language.
+QString formatDate(const QDate& date, const QString& format);
+// A double as plain text: "2", "1.5" (the locale's decimal sign, no grouping).
+QString plainNumber(double value);
+
+} // namespace DocumentFiles

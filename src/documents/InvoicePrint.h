@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+#include "records/Account.h"
+
+#include <QString>
+
+class AppContext;
+class XlsxTemplate;
+
+// Writes a pro forma ("P"), invoice ("I") or credit note ("C") of an account
+// into a workbook made from its template, saves it in the invoice folder as
+// "Inv000123.xlsx" and the like, and hands it to the desktop's spreadsheet
+// program. The lines come from AccountsDocument.
+class InvoicePrint
+{
+public:
+    InvoicePrint();
+
+    // Settles title, number and the invoice folder; problems are shown here
+    // and stop a later makeInvoice.
+    void initialise(AppContext& owner, const Account& account, const QString& type);
+    void makeInvoice();
+    // Shows the saved document, or makes it when there is none.
+    void openInvoice();
+    bool docExists();
+
+    // The document file of the last docExists, makeInvoice or openInvoice.
+    const QString& documentPath() const { return m_path; }
+    const QString& invoiceFolder() const { return m_folder; }
+
+private:
+    void writeDocument();
+    void setNamedCell(XlsxTemplate& book, const QString& name, const QString& value);
+    qint16 findLastLineRow(const XlsxTemplate& book);
+    bool findTemplate();
+    QString documentFile(qint32 number) const;
+
+    AppContext* m_owner = nullptr;
+    Account m_account;
+    qint32 m_number = 0;
+    QString m_folder;
+    bool m_folderOk = false;
+    QString m_path;
+    QString m_templatePath;
+    QString m_type;
+    QString m_title;
+    LanguageSubscription m_language;
+};

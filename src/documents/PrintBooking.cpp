@@ -1,0 +1,223 @@
+#include "documents/PrintBooking.h"
+
+#include "app/AppContext.h"
+#include "app/FileNames.h"
+#include "app/MlStringModule.h"
+#include "app/SharedLookups.h"
+#include "documents/DocumentFiles.h"
+#include "documents/dlgPrintChoose.h"
+#include "fields/qvLib.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/DocxTemplate.h"
+#include "platform/Ui.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+const QString crlf = QStringLiteral("\r\n");
+// Where the establishment learns about letter templates.
+const QString templateHelpAddress = QStringLiteral("https://www.quorvel.com/templates");
+
+enum class Choice { None, Registration, Confirmation, Summary };
+
+} // namespace
+
+PrintBooking::PrintBooking() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
+
+PrintBooking::~PrintBooking() = default;
+
+QString PrintBooking::templatePath(const QString& letterKind, int dbNumber)
+{
+    const QString base =
+        letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate;
+    return DocumentFiles::templatePath(base, dbNumber, FileNames::letterExtension);
+}
+
+void PrintBooking::initialise(AppContext& owner, qint32 BBBookingID, qint32 BBRoomID)
+{
+    m_owner = &owner;
+    m_connection = &owner.DB();
+    m_bookingID = BBBookingID;
+    m_roomID = BBRoomID;
+
+    Choice choice = Choice::None;
+    {
+        dlgPrintChoose window;
+        QObject::connect(window.cmdPrint, &QPushButton::clicked, &window, [&] {
+            choice = window.opRegistration->isChecked()   ? Choice::Registration
+                     : window.opConfirmation->isChecked() ? Choice::Confirmation
+                                                          : Choice::Summary;
+            window.accept();
+        });
+        QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+        Ui::runModal(window);
+    }
+    // The window has gone before a letter starts.
+    QCoreApplication::processEvents();
+
+    switch (choice) {
+    case Choice::Registration:
+        m_letterKind = QStringLiteral("R");
+        m_templatePath = templatePath(m_letterKind, owner.DBNumber);
+        printLetter();
+        printOtherRooms();
+        break;
+    case Choice::Confirmation:
+        m_letterKind = QStringLiteral("C");
+        m_templatePath = templatePath(m_letterKind, owner.DBNumber);
+        printLetter();
+        break;
+    case Choice::Summary:
+        printWordPad(owner, *m_connection, m_bookingID);
+        break;
+    case Choice::None:
+        break;
+    }
+}
+
+void PrintBooking::printLetter()
+{
+    const QString base =
+        m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate;
+    if (!DocumentFiles::ensureTemplate(m_templatePath, base, FileNames::letterExtension)) {
+        Ui::msgBox(getString(1929, QStringLiteral("Could not print because the following document was not found: ")) +
+                       crlf + crlf + QLatin1Char('\t') + m_templatePath + crlf + crlf +
+                       getString(1930, QStringLiteral("Visit the following site to learn more about "
+                                                      "Registration/Confirmation letters.")) +
+                       crlf + crlf + QLatin1Char('\t') + templateHelpAddress,
+                   MsgButtons::OK, MsgIcon::Critical, getString(1931, QStringLiteral("Template not found.")));
+        return;
+    }
+    Ui::setHourglass(true);
+    DocxTemplate document;
+    const QString cannotCreate = getString(1851, QStringLiteral("Could not create "));
+    if (!document.open(m_templatePath)) {
+        Ui::setHourglass(false);
+        Ui::msgBox(cannotCreate + m_templatePath + QStringLiteral(": ") + document.errorText(), MsgButtons::OK,
+                   MsgIcon::Critical, getString(1931, QStringLiteral("Template not found.")));
+        return;
+    }
+
+    Database& db = *m_connection;
+    Recordset booking = db.query(
+        QStringLiteral("select booking.bbbookingid, booking.bookingid, booking.fromdate, booking.todate,"
+                       " booking.deposit, booking.notes as bookingnotes, booking.bbaccountid, client.bbclientid,"
+                       " client.title, client.firstname, client.surname, client.phoneno, client.email,"
+                       " client.company, client.vatno, client.add1, client.add2"
+                       " from booking, client where booking.madeby = client.bbclientid and booking.bbbookingid = ?"),
+        {m_bookingID});
+    if (booking.eof()) {
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(2294, QStringLiteral("Could not fetch booking data (")) + QString::number(m_bookingID) +
+                       QLatin1Char(')'),
+                   MsgButtons::OK, MsgIcon::Critical, getString(1934, QStringLiteral("Booking not found.")));
+        return;
+    }
+    m_accommodationTotal =
+        db.scalar(QStringLiteral("select sum(roomrate) as total from guest, dailyrate"
+                                 " where guest.bbbookingid = dailyrate.bbbookingid"
+                                 " and guest.bbroomid = dailyrate.bbroomid and guest.bbbookingid = ?"),
+                  {m_bookingID})
+            .toDouble();
+    Recordset counts =
+        db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"
+                                " from guest where bbbookingid = ?"),
+                 {m_bookingID});
+    const qint16 rooms = static_cast<qint16>(counts.value(QStringLiteral("norooms")).toInt());
+    const qint16 guests = static_cast<qint16>(counts.value(QStringLiteral("totguests")).toInt());
+    const double receipts =
+        db.scalar(QStringLiteral("select sum(amount) as receipts from payment where bbaccountid = ?"),
+                  {booking.value(QStringLiteral("bbaccountid"))})
+            .toDouble();
+
+    const qint32 bookerID = static_cast<qint32>(booking.getInt(QStringLiteral("bbclientid")));
+    if (m_letterKind == QLatin1String("R")) {
+        fillRegistrationRoom(document, *m_owner, db, m_bookingID, m_roomID);
+    } else {
+        m_extrasTotal = fillConfirmationLists(document, *m_owner, db, m_bookingID, m_accommodationTotal);
+    }
+
+    auto text = [&](const char* column) { return booking.value(QString::fromLatin1(column)).toString(); };
+    const QDate from = booking.getDate(QStringLiteral("fromdate")).date();
+    const QDate to = booking.getDate(QStringLiteral("todate")).date();
+    const double total = m_accommodationTotal + m_extrasTotal;
+    const std::pair<QString, QString> shared[] = {
+        {getString(1935, QStringLiteral("Today")), QLocale().toString(Clock::today(), QLocale::LongFormat)},
+        {QStringLiteral("BookingID"), text("bbbookingid")},
+        {getString(1936, QStringLiteral("QVID")), text("bookingid")},
+        {getString(1937, QStringLiteral("MadeBy")),
+         formatClientName(text("title"), text("firstname"), text("surname"), QString())},
+        {getString(1938, QStringLiteral("MadeByPhone")), text("phoneno")},
+        {getString(1940, QStringLiteral("MadeByEmail")), text("email")},
+        {getString(1942, QStringLiteral("MadeByFax")), getClientExtra(db, bookerID, QStringLiteral("F"))},
+        {getString(1943, QStringLiteral("MadeByCell")), getClientExtra(db, bookerID, QStringLiteral("C"))},
+        {getString(1944, QStringLiteral("MadeByTitle")), text("title")},
+        {getString(1948, QStringLiteral("MadeByFirstName")), text("firstname")},
+        {getString(1950, QStringLiteral("MadeBySurname")), text("surname")},
+        {getString(1952, QStringLiteral("MadeByCompany")), text("company")},
+        {getString(1955, QStringLiteral("MadeByVATNo")), text("vatno")},
+        {getString(1954, QStringLiteral("MadeByAdd1")), text("add1")},
+        {getString(1956, QStringLiteral("MadeByAdd2")), text("add2")},
+        {getString(1689, QStringLiteral("Arrival")),
+         DocumentFiles::formatDate(from, QStringLiteral("ddd dd MMMM yyyy"))},
+        {getString(1690, QStringLiteral("Leaving")), DocumentFiles::formatDate(to, QStringLiteral("ddd dd MMMM yyyy"))},
+        {getString(1957, QStringLiteral("NoNights")), QString::number(static_cast<qint16>(from.daysTo(to)))},
+        {getString(1958, QStringLiteral("NoRooms")), QString::number(rooms)},
+        {getString(1959, QStringLiteral("TotGuests")), QString::number(guests)},
+        {getString(1750, QStringLiteral("Total")), formatAmount(total)},
+        {getString(1960, QStringLiteral("Deposit")), formatAmount(booking.getDouble(QStringLiteral("deposit")))},
+        {getString(1961, QStringLiteral("TotalPayments")), formatAmount(receipts)},
+        {getString(1962, QStringLiteral("Balance")), formatAmount(total - receipts)},
+        {getString(1963, QStringLiteral("Notes")), text("bookingnotes")},
+    };
+    for (const auto& [name, value] : shared)
+        document.setBookmark(name, value);
+
+    if (m_letterKind == getString(1946, QStringLiteral("C")))
+        Clipboard::setText(text("email"));
+
+    const QString base2 =
+        (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate) +
+        QLatin1Char('_') + QString::number(m_bookingID) +
+        (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
+    const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension);
+    Ui::setHourglass(false);
+    if (letter.isEmpty() || !document.save(letter)) {
+        Ui::msgBox(cannotCreate + (letter.isEmpty() ? base2 + FileNames::letterExtension : letter) + QLatin1Char('.') +
+                       crlf + crlf + document.errorText(),
+                   MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
+        return;
+    }
+    m_letters << letter;
+    DocumentFiles::showDocument(letter);
+}
+
+void PrintBooking::printOtherRooms()
+{
+    QList<qint32> others;
+    {
+        Recordset rs = m_connection->query(
+            QStringLiteral("select guest.* from guest where bbbookingid = ? and bbroomid <> ? order by bbguestid"),
+            {m_bookingID, m_roomID});
+        for (; !rs.eof(); rs.moveNext())
+            others << static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid")));
+    }
+    if (others.isEmpty())
+        return;
+    if (Ui::msgBox(
+            getString(1927, QStringLiteral("Would you like to print a Registration letter for the other rooms?")),
+            MsgButtons::YesNo, MsgIcon::None,
+            getString(1928, QStringLiteral("Print additional rooms?"))) != MsgAnswer::Yes)
+        return;
+    for (qint32 room : others) {
+        m_roomID = room;
+        printLetter();
+    }
+}

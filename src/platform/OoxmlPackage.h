@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+namespace pugi
+{
+class xml_document;
+}
+
+// An Office Open XML file (.xlsx, .docx) held in memory as its zip parts, in
+// the order they were read. The fillers edit the XML parts through pugixml
+// and write the whole package under a new name; the template is never changed.
+class OoxmlPackage
+{
+public:
+    OoxmlPackage();
+    ~OoxmlPackage();
+    OoxmlPackage(const OoxmlPackage&) = delete;
+    OoxmlPackage& operator=(const OoxmlPackage&) = delete;
+
+    // False, with errorText() saying why, when the file is missing or no zip.
+    bool open(const QString& path);
+    const QString& errorText() const { return m_error; }
+
+    bool hasPart(const QString& name) const;
+    QStringList partNames() const { return m_order; }
+    QByteArray part(const QString& name) const;
+    // Adds the part at the end, or replaces its bytes where it stands.
+    void setPart(const QString& name, const QByteArray& bytes);
+    void removePart(const QString& name);
+
+    // The part parsed once and kept; edits to it are written back by save().
+    // A part that is missing or not XML gives an empty document.
+    pugi::xml_document& xml(const QString& name);
+
+    // Writes every part into a zip beside path and renames it over path, so a
+    // failed write leaves no half file. False, with errorText(), on failure.
+    bool save(const QString& path);
+
+private:
+    void flushXml();
+
+    std::map<QString, QByteArray> m_parts;
+    QStringList m_order;
+    std::map<QString, std::unique_ptr<pugi::xml_document>> m_xml;
+    QString m_error;
+};
+
+namespace XmlText
+{
+
+// Text as XML 1.0 may hold it: control characters other than tab, line feed
+// and carriage return, lone surrogates and U+FFFE/U+FFFF are dropped.
+QString clean(const QString& text);
+QByteArray utf8(const QString& text);
+
+} // namespace XmlText

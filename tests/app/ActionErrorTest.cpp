@@ -1,0 +1,106 @@
+#include "app/DeskApplication.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/Booking.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// A window's Save button whose action writes a booking and its journal row in
+// one transaction, the way every desk action writes.
+class ActionErrorTest : public ::testing::Test {
+public:
+    ActionErrorTest() : db(folder.createDatabase())
+    {
+        cmdSave.setObjectName(QStringLiteral("cmdSave"));
+        QObject::connect(&cmdSave, &QPushButton::clicked, [this] { save(); });
+        cmdSave.show();
+    }
+
+    void save()
+    {
+        Ui::setHourglass(true);
+        Transaction t(*db);
+        Booking b;
+        b.Notes = QStringLiteral("new");
+        b.update(*db);
+        if (failWith)
+            failWith();
+        t.commit();
+        Ui::setHourglass(false);
+    }
+
+    void click()
+    {
+        const QPointF at = QRectF(cmdSave.rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, cmdSave.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, cmdSave.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(&cmdSave, &press);
+        QCoreApplication::sendEvent(&cmdSave, &release);
+    }
+
+    int rows(const char* table)
+    {
+        return db->scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt();
+    }
+
+    TestFolder folder;
+    std::unique_ptr<Database> db;
+    QPushButton cmdSave;
+    std::function<void()> failWith;
+};
+
+TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
+{
+    ASSERT_NE(dynamic_cast<DeskApplication*>(QCoreApplication::instance()), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(ActionErrorTest&)> trigger;
+        std::function<void(Database&)> fail;
+        const char* shown;
+    } cases[] = {
+        {"button, failing statement", [](ActionErrorTest& t) { t.click(); },
+         [](Database& d) { d.execute(QStringLiteral("update nosuchtable set x = 1")); }, "no such table: nosuchtable"},
+        {"timer, error from the standard library", [](ActionErrorTest& t) {
+             QTimer::singleShot(0, &t.cmdSave, [&t] { t.save(); });
+             QCoreApplication::processEvents();
+         },
+         [](Database&) { throw std::out_of_range("Unknown status code: Q"); }, "Unknown status code: Q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QString::fromLatin1(c.shown));
+            failWith = [this, &c] { c.fail(*db); };
+            c.trigger(*this);
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(ui.messages()[0].icon, MsgIcon::Critical);
+            EXPECT_EQ(ui.messages()[0].title, QApplication::applicationDisplayName());
+            EXPECT_FALSE(Ui::hourglass());
+        }
+        // Neither the booking nor its journal row landed.
+        EXPECT_EQ(rows("booking"), 0);
+        EXPECT_EQ(rows("dblog"), 0);
+        EXPECT_FALSE(db->inTransaction());
+    }
+
+    // The same window still works: the next click saves.
+    failWith = nullptr;
+    click();
+    EXPECT_EQ(rows("booking"), 1);
+    EXPECT_EQ(rows("dblog"), 1);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Opens produced documents in a real office suite (LibreOffice, headless) when
+// one is installed, so that a file it refuses or reads differently shows up.
+#include "DocumentFixture.h"
+
+#include "documents/InvoicePrint.h"
+#include "documents/PrintBooking.h"
+#include "records/Account.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace
+{
+
+class OfficeConversion : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+        DocumentTest::SetUp();
+        addRoom(1, QStringLiteral("Garden Room"), 1);
+        addRoom(2, QStringLiteral("Sea View"), 2);
+        booker = addClient(QStringLiteral("Mr"), QStringLiteral("John"), QStringLiteral("Smith"),
+                           QStringLiteral("=Acme+1"), QStringLiteral("0821234567"), QStringLiteral("john@example.com"));
+        accountID = addAccount(booker, 123, 45, QStringLiteral("PO 778"));
+        const QDate from(2024, 3, 5);
+        bk = addBooking(booker, from, from.addDays(3), accountID);
+        const qint32 g1 = addGuest(bk, 1, booker, 2, 0, from, {400, 450, 500}, QStringLiteral("Honeymoon"));
+        addGuest(bk, 2, booker, 1, 1, from, {300, 300, 300});
+        addStock(1, QStringLiteral("Dinner"));
+        addExtra(g1, from, 2, 30, 1, accountID);
+        addExtra(g1, from.addDays(1), 0.5, 10, 1, accountID);
+        addPayment(accountID, QDate(2024, 3, 1), 1000, QStringLiteral("EFT 1123"));
+    }
+
+    // The text of the converted file; empty when the conversion failed.
+    QString convert(const QString& file, const QString& filter, const QString& extension)
+    {
+        QProcess p;
+        p.start(office, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+                         QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), file});
+        if (!p.waitForFinished(180000))
+            return QString();
+        QFile result(QDir(out.path()).filePath(QFileInfo(file).completeBaseName() + extension));
+        return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
+    }
+
+    void keepForLooking(const QString& file)
+    {
+        if (const QByteArray dir = qgetenv("DESKVEL_SHOTS_DIR"); !dir.isEmpty())
+            QFile::copy(file, QDir(QString::fromLocal8Bit(dir)).filePath(QFileInfo(file).fileName()));
+    }
+
+    QString office;
+    QTemporaryDir profile;
+    QTemporaryDir out;
+    qint32 booker = 0;
+    qint32 accountID = 0;
+    qint32 bk = 0;
+};
+
+TEST_F(OfficeConversion, InvoiceOpensWithItsTextsAndTotals)
+{
+    Account account;
+    ASSERT_TRUE(account.fetch(db(), accountID));
+    InvoicePrint print;
+    print.initialise(main, account, QStringLiteral("P"));
+    print.makeInvoice();
+    ASSERT_TRUE(QFileInfo::exists(print.documentPath()));
+    keepForLooking(print.documentPath());
+
+    const QString csv = convert(print.documentPath(), QStringLiteral("csv"), QStringLiteral(".csv"));
+    ASSERT_FALSE(csv.isEmpty());
+    EXPECT_TRUE(csv.contains(QStringLiteral("Accommodation")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Mr John Smith / 05 Mar 24 - 08 Mar 24")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("=Acme+1")));    // text, not a formula
+    EXPECT_TRUE(csv.contains(QStringLiteral("0821234567"))); // leading zero kept
+    EXPECT_TRUE(csv.contains(QStringLiteral(",1350,")));
+    // 1350 + 900 accommodation, 65 extras; less 1000 paid: the template's sums, computed by the reader.
+    EXPECT_TRUE(csv.contains(QStringLiteral("Total,2315,"))) << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(QStringLiteral("Balance due,1315,"))) << qPrintable(csv);
+}
+
+TEST_F(OfficeConversion, ConfirmationLetterOpensWithItsBookmarksFilled)
+{
+    ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        return d.result();
+    });
+    PrintBooking printer;
+    printer.initialise(main, bk, 1);
+    ASSERT_EQ(printer.letters().size(), 1);
+    keepForLooking(printer.letters()[0]);
+
+    const QString text = convert(printer.letters()[0], QStringLiteral("txt:Text"), QStringLiteral(".txt"));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Dear Mr John Smith,")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tue 05 March 2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total - $2250.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2 x Dinner @ $30.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2315.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1315.00")));
+}
+
+} // namespace
