@@ -1,12 +1,8 @@
 #include "rates/RateLists.h"
 
-#include "app/MlStringModule.h"
-#include "app/SharedLookups.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -29,12 +25,6 @@ Recordset packageRows(Database& db, const QDate& arrival, qint32 bbRoomID, bool 
                                          "package.enddate"),
                     {bbRoomID, wholePackage ? QStringLiteral("B") : QStringLiteral("P"), sqlDate(arrival),
                      sqlDate(arrival)});
-}
-
-void selectByNumber(QComboBox& list, qint32 number)
-{
-    const int i = list.findData(number);
-    list.setCurrentIndex(i >= 0 ? i : 0);
 }
 
 } // namespace
@@ -82,27 +72,6 @@ QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate
             rates << toInt32(rs, QStringLiteral("BBRateID"));
     }
     return rates;
-}
-
-void fillRateList(Database& db, const QDate& arrival, const QDate& departure, QComboBox& list, qint32 bbRoomID,
-                  qint32 currentRateID)
-{
-    list.clear();
-    list.addItem(getString(2242, QStringLiteral("Manual Rates")), 0);
-    for (const qint32 id : getApplicableRates(db, arrival, departure, bbRoomID))
-        list.addItem(rateDescription(db, id), id);
-    selectByNumber(list, currentRateID);
-}
-
-void fillRateSheetList(Database& db, QComboBox& list, qint32 currentRateSheetID)
-{
-    list.clear();
-    list.addItem(QStringLiteral("RACK"), 0);
-    for (Recordset rs = db.query(QStringLiteral("select bbratesheetid, ratecode from ratesheet "
-                                                "order by ratecode, bbratesheetid"));
-         !rs.eof(); rs.moveNext())
-        list.addItem(rs.getText(QStringLiteral("RateCode")), toInt32(rs, QStringLiteral("BBRateSheetID")));
-    selectByNumber(list, currentRateSheetID);
 }
 
 bool hasForeignRateSheets(Database& db)

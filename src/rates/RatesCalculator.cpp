@@ -4,8 +4,6 @@
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "rates/LongStay.h"
-#include "rates/RateCode.h"
-#include "records/BBSetup.h"
 #include "records/FieldRange.h"
 
 #include <algorithm>
@@ -22,6 +20,16 @@ qint16 schemeNumber(const QString& text)
     if (!ok)
         throw DbError(QStringLiteral("Rate scheme is not a number: \"%1\"").arg(text));
     return toInteger16(d);
+}
+
+// The day of a stored date, read from its text: no time zone is involved.
+QDate storedDay(const Recordset& rs, const QString& column)
+{
+    const QString text = rs.getText(column);
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!day.isValid())
+        throw DbError(QStringLiteral("%1 is not a date: \"%2\"").arg(column, text));
+    return day;
 }
 
 bool isWeekendNight(const QString& appliesTo, const QDate& night)
@@ -43,9 +51,20 @@ void RatesCalculator::initialise(Database& db, qint32 bbRateID, const QDate& arr
     m_ownGuests.reset();
     m_terms = NightPriceTerms{};
 
-    BBSetup setup;
-    setup.fetch(db);
-    m_terms.ChargeSSRate = setup.ChargeSSRate;
+    // The setup, the rate code and what it points at, read in one go: a
+    // leg is priced with a handful of reads, whatever its length.
+    const Recordset head = db.query(
+        QStringLiteral("select s.chargessrate, s.childage1, s.childage2, r.source, r.sourceid, "
+                       "t.bbrtid, m.bbmealplanid, t.ratescheme, t.maxadults, t.appliesto, "
+                       "pr.bbpackageid as prpackageid from (select 1) "
+                       "left join (select chargessrate, childage1, childage2 from bbsetup limit 1) s "
+                       "left join ratecode r on r.bbrateid = ? "
+                       "left join rtmealplan m on r.source = 'R' and m.bbmealplanrc = r.sourceid "
+                       "left join roomtype t on t.bbrtid = m.bbrtid "
+                       "left join packagert pr on r.source = 'P' and pr.bbprid = r.sourceid"),
+        {bbRateID});
+    const bool hasSetup = !head.isNull(QStringLiteral("chargessrate"));
+    m_terms.ChargeSSRate = hasSetup ? head.getText(QStringLiteral("chargessrate")) : QString();
 
     m_arrival = arrival;
     m_departure = departure;
@@ -67,27 +86,31 @@ void RatesCalculator::initialise(Database& db, qint32 bbRateID, const QDate& arr
     }
 
     m_rateSheetID = bbRateSheetID;
-    if (bbRateID == 0)
+    if (bbRateID == 0 || head.isNull(QStringLiteral("source")))
         return;
-    RateCode rate;
-    if (!rate.fetch(db, bbRateID))
-        return;
-    if (m_guests->Child1 + m_guests->Child2 > 0) {
-        // The child policy is the setup's bands, read above.
-        m_terms.ChildAge1 = setup.ChildAge1;
-        m_terms.ChildAge2 = setup.ChildAge2;
+    if (m_guests->Child1 + m_guests->Child2 > 0 && hasSetup) {
+        m_terms.ChildAge1 = toInt16(head, QStringLiteral("childage1"));
+        m_terms.ChildAge2 = toInt16(head, QStringLiteral("childage2"));
     }
 
-    if (rate.Source == QLatin1String("R")) {
-        loadRateSheetRates(rate.SourceID);
-    } else if (rate.Source == QLatin1String("P")) {
-        const QVariant package =
-            db.scalar(QStringLiteral("select bbpackageid from packagert where bbprid = ?"), {rate.SourceID});
-        if (package.isNull())
+    const QString source = head.getText(QStringLiteral("source"));
+    const qint32 sourceID = toInt32(head, QStringLiteral("sourceid"));
+    if (source == QLatin1String("R")) {
+        if (head.isNull(QStringLiteral("bbrtid")))
             return;
-        loadPackageRates(checkedRange<qint32>(package.toLongLong(), QStringLiteral("BBPackageID")), rate.SourceID);
+        RoomTypeRates rt;
+        rt.BBRTID = toInt32(head, QStringLiteral("bbrtid"));
+        rt.BBMealPlanID = toInt32(head, QStringLiteral("bbmealplanid"));
+        rt.RateScheme = schemeNumber(head.getText(QStringLiteral("ratescheme")));
+        rt.MaxAdults = toInt16(head, QStringLiteral("maxadults"));
+        rt.AppliesTo = head.getText(QStringLiteral("appliesto"));
+        loadRateSheetRates(rt);
+    } else if (source == QLatin1String("P")) {
+        if (head.isNull(QStringLiteral("prpackageid")))
+            return;
+        loadPackageRates(toInt32(head, QStringLiteral("prpackageid")), sourceID);
     } else {
-        loadPackageRates(rate.SourceID, rate.SourceID);
+        loadPackageRates(sourceID, sourceID);
     }
 }
 
@@ -110,21 +133,13 @@ void RatesCalculator::fillNights(Record record, int first, int last)
         m_nightRates[static_cast<std::size_t>(slot)] = record;
 }
 
-void RatesCalculator::loadRateSheetRates(qint32 bbMealPlanRC)
+void RatesCalculator::loadRateSheetRates(const RoomTypeRates& rt)
 {
     Database& db = *m_db;
-    const Recordset rt = db.query(QStringLiteral("select roomtype.bbrtid, rtmealplan.bbmealplanid, "
-                                                 "roomtype.ratescheme, roomtype.maxadults, roomtype.appliesto "
-                                                 "from roomtype join rtmealplan on roomtype.bbrtid = rtmealplan.bbrtid "
-                                                 "where rtmealplan.bbmealplanrc = ?"),
-                                  {bbMealPlanRC});
-    if (rt.eof())
-        return;
-    const qint32 rtID = toInt32(rt, QStringLiteral("BBRTID"));
-    const qint32 mealPlan = toInt32(rt, QStringLiteral("BBMealPlanID"));
-    const qint16 scheme = schemeNumber(rt.getText(QStringLiteral("RateScheme")));
-    const qint16 maxAdults = toInt16(rt, QStringLiteral("MaxAdults"));
-    const QString appliesTo = rt.getText(QStringLiteral("AppliesTo"));
+    const qint32 rtID = rt.BBRTID;
+    const qint16 scheme = rt.RateScheme;
+    const qint16 maxAdults = rt.MaxAdults;
+    const QString& appliesTo = rt.AppliesTo;
 
     LongStay longStay;
     longStay.initialise(db, m_rateSheetID, m_arrival);
@@ -134,10 +149,10 @@ void RatesCalculator::loadRateSheetRates(qint32 bbMealPlanRC)
                                                 "and ratetype in ('1', '2') and bbmealplanid = ? "
                                                 "and startdate <= ? and enddate >= ? "
                                                 "order by ratetype, rowid"),
-                                 {rtID, m_rateSheetID, mealPlan, sqlDate(m_lastNight), sqlDate(m_arrival)});
+                                 {rtID, m_rateSheetID, rt.BBMealPlanID, sqlDate(m_lastNight), sqlDate(m_arrival)});
          !rs.eof(); rs.moveNext()) {
-        const QDate first = std::max(rs.getDate(QStringLiteral("StartDate")).date(), m_arrival);
-        const QDate last = std::min(rs.getDate(QStringLiteral("EndDate")).date(), m_lastNight);
+        const QDate first = std::max(storedDay(rs, QStringLiteral("StartDate")), m_arrival);
+        const QDate last = std::min(storedDay(rs, QStringLiteral("EndDate")), m_lastNight);
         // One record for the weekday columns and one for the weekend columns,
         // made when a night first needs it.
         Record byPrefix[2];
@@ -193,7 +208,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
     package->ChildRate1 = rs.getDouble(QStringLiteral("ChildRate1"));
     package->ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
     package->ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
-    const QDate endDate = rs.getDate(QStringLiteral("EndDate")).date();
+    const QDate endDate = storedDay(rs, QStringLiteral("EndDate"));
     const qint64 duration = rs.getInt(QStringLiteral("Duration"));
     const bool perRoomType = rs.getText(QStringLiteral("BlockAll")) == QLatin1String("N");
 

@@ -39,7 +39,15 @@ private:
     using Record = std::shared_ptr<const RatesRT>;
 
     void fillNights(Record record, int first, int last);
-    void loadRateSheetRates(qint32 bbMealPlanRC);
+    // The room type of a rate-sheet rate: what loadRateSheetRates reads of it.
+    struct RoomTypeRates {
+        qint32 BBRTID = 0;
+        qint32 BBMealPlanID = 0;
+        qint16 RateScheme = 0;
+        qint16 MaxAdults = 0;
+        QString AppliesTo;
+    };
+    void loadRateSheetRates(const RoomTypeRates& roomType);
     void loadPackageRates(qint32 bbPackageID, qint32 sourceID);
     void chainFrom(qint32 bbRTID, const QDate& start);
 

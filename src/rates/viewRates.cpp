@@ -169,7 +169,6 @@ void viewRates::fillRatesGrid()
                                      new QTableWidgetItem(names.toString(night, QStringLiteral("MMM")) + QLatin1Char('\n')
                                                           + names.toString(night, QStringLiteral("ddd")).left(3)
                                                           + QLatin1Char(' ') + QString::number(night.day())));
-        grid.setColumnWidth(kFirstNight + n, 50);
     }
     grid.setColumnHidden(kRoomKey, true);
 
@@ -199,7 +198,18 @@ void viewRates::fillRatesGrid()
     grid.resizeColumnToContents(kRoom);
     grid.setColumnWidth(kRoom, grid.columnWidth(kRoom) + 20);
     grid.resizeRowsToContents();
+    fitNightColumns();
     Ui::setHourglass(false);
+}
+
+void viewRates::fitNightColumns()
+{
+    // 50 pixels, or wider where a price would not fit.
+    QTableWidget& grid = *m_dlg->gdRates;
+    for (int column = kFirstNight; column < grid.columnCount(); ++column) {
+        grid.resizeColumnToContents(column);
+        grid.setColumnWidth(column, std::max(grid.columnWidth(column), 50));
+    }
 }
 
 void viewRates::showTotal()
@@ -264,6 +274,7 @@ void viewRates::recalculateRates()
         for (int column = kFirstNight; column < grid.columnCount(); ++column)
             setCellValue(row, column, calc.DailyRate(column - kFirstNight + 1));
     }
+    fitNightColumns();
     grid.setUpdatesEnabled(true);
     showTotal();
     Ui::setHourglass(false);

@@ -27,6 +27,7 @@ public:
 
 private:
     void fillRatesGrid();
+    void fitNightColumns();
     void showTotal();
     void copyRateRight();
     void recalculateRates();

@@ -54,7 +54,7 @@ protected:
         r.arrival = {2024, 6, 10};
         r.nightsText = nights;
         for (const int id : rooms)
-            r.rooms << QuoteRoom{id, main.RoomName(id)};
+            r.rooms << QuoteRoom{id, id == 99 ? QStringLiteral("Z9") : main.RoomName(id)};
         return r;
     }
     void run(const QuoteRequest& r, std::function<void(QDialog&)> drive)
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(QuickQuoteTest, RoomsGroupedByTypeInListOrderWithEveryApplicableRate)
 {
-    run(request({1, 2, 3, 4}), [this](QDialog& d) {
+    run(request({1, 2, 99, 3, 4}), [this](QDialog& d) {  // room 99 has no room type
         EXPECT_EQ(get<QLabel>(d, "lblNights")->text(), QStringLiteral("2"));
         EXPECT_EQ(get<QDateEdit>(d, "dpTo")->date(), QDate(2024, 6, 12));
         EXPECT_EQ(get<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("2"));
