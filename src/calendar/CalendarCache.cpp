@@ -34,10 +34,11 @@ const QString kLegsSql = QStringLiteral(
 // length (months counted as 31 days and years as 372, so never too short).
 qint64 longestStay(Database& db)
 {
+    // Written as the index is, and as an ORDER BY, which older SQLite reads from the index.
     const QVariant v = db.scalar(QStringLiteral(
-        "select max(%1 - %2) from booking")
-                                     .arg(QStringLiteral("(substr(ToDate, 1, 4) * 372 + substr(ToDate, 6, 2) * 31 + substr(ToDate, 9, 2))"),
-                                          QStringLiteral("(substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2))")));
+        "select (substr(ToDate, 1, 4) * 372 + substr(ToDate, 6, 2) * 31 + substr(ToDate, 9, 2)) "
+        "- (substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2)) from booking "
+        "order by 1 desc limit 1"));
     return v.isNull() ? 0 : std::max<qint64>(0, static_cast<qint64>(std::ceil(v.toDouble())));
 }
 
@@ -79,15 +80,14 @@ void CalendarStore::initCalendar()
 void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& toDate)
 {
     QDate firstMissing, lastMissing;
-    QList<QString> missing;
+    QList<qint64> missing;
     for (QDate d = fromDate; d <= toDate; d = d.addDays(1)) {
-        QString key = calendarDateKey(d);
-        if (m_cachedDates.contains(key))
+        if (m_cachedDates.contains(d.toJulianDay()))
             continue;
         if (!firstMissing.isValid())
             firstMissing = d;
         lastMissing = d;
-        missing.append(std::move(key));
+        missing.append(d.toJulianDay());
     }
     if (missing.isEmpty())
         return;
@@ -115,29 +115,29 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const QDate last = to.addDays(-1) < lastMissing ? to.addDays(-1) : lastMissing;
         for (QDate n = first; n <= last; n = n.addDays(1)) {
             // The leg read first keeps a doubly booked cell.
-            QString key = calendarCellKey(n, room);
+            const CalendarCellKey key(n, room);
             if (!m_cells.contains(key))
-                m_cells.insert(std::move(key), entry);
+                m_cells.insert(key, entry);
         }
     }
-    for (QString& key : missing)
-        m_cachedDates.insert(std::move(key));
+    for (qint64 night : missing)
+        m_cachedDates.insert(night);
 }
 
 void CalendarStore::addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry)
 {
     deleteCalEntry(roomID, night);
-    m_cells.insert(calendarCellKey(night, roomID), entry);
+    m_cells.insert(CalendarCellKey(night, roomID), entry);
 }
 
 void CalendarStore::deleteCalEntry(qint32 roomID, const QDate& night)
 {
-    m_cells.remove(calendarCellKey(night, roomID));
+    m_cells.remove(CalendarCellKey(night, roomID));
 }
 
 bool CalendarStore::roomIsBooked(const QDate& night, qint32 roomID) const
 {
-    return m_cells.contains(calendarCellKey(night, roomID));
+    return m_cells.contains(CalendarCellKey(night, roomID));
 }
 
 void CalendarStore::cacheGuest(qint32 clientID, const QString& label)
@@ -153,7 +153,7 @@ void CalendarStore::delGuestEntry(qint32 clientID)
 
 CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
 {
-    CalendarEntry& entry = m_cells[calendarCellKey(night, roomID)];
+    CalendarEntry& entry = m_cells[CalendarCellKey(night, roomID)];
     if (!entry)
         entry = std::make_shared<CalendarCache>();
     return entry;
@@ -161,6 +161,6 @@ CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
 
 CalendarCache* CalendarStore::entryAt(const QDate& night, qint32 roomID) const
 {
-    const auto it = m_cells.constFind(calendarCellKey(night, roomID));
+    const auto it = m_cells.constFind(CalendarCellKey(night, roomID));
     return it == m_cells.constEnd() ? nullptr : it->get();
 }

@@ -24,8 +24,24 @@ using CalendarEntry = std::shared_ptr<CalendarCache>;
 
 // The night as every calendar key writes it: "dd/mm/yy".
 QString calendarDateKey(const QDate& night);
-// The calendar cell key: "dd/mm/yy", "/", the local room key ("05/03/24/12").
+// The calendar cell key as text: "dd/mm/yy", "/", the local room key ("05/03/24/12").
 QString calendarCellKey(const QDate& night, qint32 roomID);
+
+// The same key as the dictionaries hold it: the night's day number and the
+// room, so that a redraw of thousands of cells builds no text, and nights a
+// century apart, which "dd/mm/yy" would confuse, stay apart.
+struct CalendarCellKey {
+    qint64 night = 0;
+    qint32 room = 0;
+    CalendarCellKey(const QDate& d, qint32 roomID) : night(d.toJulianDay()), room(roomID) {}
+    QString text() const { return calendarCellKey(QDate::fromJulianDay(night), room); }
+    friend bool operator==(const CalendarCellKey&, const CalendarCellKey&) = default;
+};
+
+inline size_t qHash(const CalendarCellKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.night, key.room);
+}
 
 // The calendar's memory of the diary: booked cells by night and room, the
 // three-letter labels of their clients, and which nights have been read.
@@ -50,14 +66,14 @@ public:
     CalendarCache* entryAt(const QDate& night, qint32 roomID) const;
     bool hasLabel(qint32 clientID) const { return m_labels.contains(clientID); }
     QString label(qint32 clientID) const { return m_labels.value(clientID); }
-    bool isCached(const QDate& night) const { return m_cachedDates.contains(calendarDateKey(night)); }
+    bool isCached(const QDate& night) const { return m_cachedDates.contains(night.toJulianDay()); }
     // Statements run by fillCache since the last initCalendar (tests and timings).
     int queriesRun() const { return m_queries; }
 
 private:
-    QHash<QString, CalendarEntry> m_cells;
+    QHash<CalendarCellKey, CalendarEntry> m_cells;
     // Keyed by the client's key; its decimal text is the key the labels are known by.
     QHash<qint32, QString> m_labels;
-    QSet<QString> m_cachedDates;
+    QSet<qint64> m_cachedDates;  // day numbers of the nights read
     int m_queries = 0;
 };

@@ -17,6 +17,8 @@ CalendarGrid::CalendarGrid(QWidget* parent) : QAbstractScrollArea(parent)
 
 void CalendarGrid::setRows(int rows)
 {
+    if (std::max(rows, 0) == m_rows)
+        return;
     m_rows = std::max(rows, 0);
     m_rowHeight.resize(m_rows, 20);
     resizeCells();
@@ -24,6 +26,8 @@ void CalendarGrid::setRows(int rows)
 
 void CalendarGrid::setCols(int cols)
 {
+    if (std::max(cols, 0) == m_cols)
+        return;
     m_cols = std::max(cols, 0);
     m_colWidth.resize(m_cols, 60);
     resizeCells();
@@ -180,23 +184,30 @@ void CalendarGrid::scrollContentsBy(int, int)
 void CalendarGrid::paintCell(QPainter& p, int row, int col, const QRect& r, bool selected) const
 {
     const Cell& c = cell(row, col);
-    p.fillRect(r, c.back);
+    // The grid lines are the background showing between the cells.
+    const QRect inner = r.adjusted(0, 0, -1, -1);
+    p.fillRect(inner, c.back);
     if (selected)
-        p.fillRect(r, QColor(0, 60, 160, 70));
-    p.setPen(QColor(160, 160, 160));
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.fillRect(inner, QColor(0, 60, 160, 70));
     if (c.text.isEmpty())
         return;
-    QFont f = font();
-    f.setBold(c.bold);
-    p.setFont(f);
+    p.setFont(c.bold ? m_boldFont : font());
     p.setPen(c.fore);
-    const bool roomName = col < FixedCols;
-    const Qt::Alignment align = roomName ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
-    QString text = c.text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    p.drawText(r.adjusted(roomName ? 4 : 1, 0, -1, 0), int(align) | Qt::TextWordWrap, text);
+    if (col < FixedCols) {
+        p.drawText(inner.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, c.text);
+        return;
+    }
+    // A booked cell holds two lines separated by CR LF: party size and label.
+    const qsizetype br = c.text.indexOf(QLatin1String("\r\n"));
+    if (br < 0) {
+        p.drawText(inner, Qt::AlignCenter, c.text);
+        return;
+    }
+    const QRect upper(inner.left(), inner.top(), inner.width(), inner.height() / 2);
+    const QRect lower(inner.left(), inner.top() + inner.height() / 2, inner.width(), inner.height() - inner.height() / 2);
+    if (br > 0)
+        p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, c.text.left(br));
+    p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, c.text.mid(br + 2));
 }
 
 void CalendarGrid::paintEvent(QPaintEvent*)
@@ -204,7 +215,19 @@ void CalendarGrid::paintEvent(QPaintEvent*)
     if (!m_redraw)
         return;
     QPainter p(viewport());
+    m_boldFont = font();
+    m_boldFont.setBold(true);
     p.fillRect(viewport()->rect(), palette().color(QPalette::Base).darker(104));
+    // Grid lines under the cells.
+    {
+        int w = 0, h = 0;
+        for (int c = 0; c < m_cols; ++c)
+            w += m_colWidth[c];
+        for (int r = 0; r < m_rows; ++r)
+            h += m_rowHeight[r];
+        p.fillRect(QRect(0, 0, std::min(w, viewport()->width()), std::min(h, viewport()->height())),
+                   QColor(170, 170, 170));
+    }
     const int fw = fixedWidth();
     const int fh = fixedHeight();
     const QRect view = viewport()->rect();

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +28,8 @@ public:
     int FixedRows = 3;
     int FixedCols = 1;
 
+    // A new size starts from blank cells; the same size keeps them, since the
+    // calendar rewrites every cell on each drawing anyway.
     void setRows(int rows);
     void setCols(int cols);
     int rows() const { return m_rows; }
@@ -92,4 +95,5 @@ private:
     QVector<int> m_rowHeight;
     bool m_redraw = true;
     bool m_dragging = false;
+    mutable QFont m_boldFont;
 };

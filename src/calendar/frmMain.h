@@ -182,6 +182,7 @@ private:
     QColor headerCellColour(const QDate& night, int line) const;
     // False when the cell's client has no label: the program is then ending.
     bool paintBookingCell(int row, int col, const CalendarCache& entry);
+    QColor statusColour(const QString& status);
     void selectionBounds(int& top, int& bottom, int& first, int& last) const;
     void setInDate(const QDate& date);
     int nightsTyped() const;
@@ -192,5 +193,7 @@ private:
     bool preselectGridRooms = false;
     int m_gridHeight = 0;
     QHash<QString, std::shared_ptr<EventData>> m_events;
+    QHash<QString, QColor> m_statusColours;
+    QHash<const CalendarCache*, QString> m_cellTexts;
     std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 };

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLocale>
 #include <QThread>
+#include <stdexcept>
 
 namespace {
 
@@ -109,6 +110,8 @@ void frmMain::drawCalendar()
         return;
     setHourglass(true);
     gdCal->setRedraw(false);
+    // Colours may have been changed since the last drawing.
+    m_statusColours.clear();
     const QList<Room>& rooms = Rooms();
     gdCal->setRows(static_cast<int>(rooms.size()) + 3);
     const QDate from = dpFrom->date();
@@ -122,11 +125,17 @@ void frmMain::drawCalendar()
     const QLocale locale = namesLocale();
     const QDate today = Clock::today();
     const int nightWidth = px(450);
+    QHash<int, QString> monthNames, dayNames;
     for (int c = 1; c <= nights; ++c) {
         const QDate d = from.addDays(c - 1);
         gdCal->setColWidth(c, nightWidth);
-        const QString texts[] = {locale.toString(d, QStringLiteral("MMM")), locale.toString(d, QStringLiteral("ddd")),
-                                 QString::number(d.day())};
+        QString& month = monthNames[d.month()];
+        if (month.isEmpty())
+            month = locale.toString(d, QStringLiteral("MMM"));
+        QString& weekday = dayNames[d.dayOfWeek()];
+        if (weekday.isEmpty())
+            weekday = locale.toString(d, QStringLiteral("ddd"));
+        const QString texts[] = {month, weekday, QString::number(d.day())};
         for (int r = 0; r < 3; ++r) {
             CalendarGrid::Cell& cell = gdCal->cell(r, c);
             cell.bold = isWeekend(d);
@@ -138,6 +147,7 @@ void frmMain::drawCalendar()
 
     fillCache(from, end);
     const CalendarStore& store = calendar();
+    m_cellTexts.clear();
     const int rowHeight = px(500);
     for (int r = 3; r < rooms.size() + 3; ++r) {
         const Room& room = rooms.at(r - 3);
@@ -169,7 +179,7 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
     else if (entry.Status == QLatin1String("K"))
         cell.back = kCheckedOut;
     else
-        cell.back = getStatus(entry.Status).colour();
+        cell.back = statusColour(entry.Status);
     if (!calendar().hasLabel(entry.BBClientID)) {
         // The cache and the database disagree: say so and leave through the normal way out.
         gdCal->setRedraw(true);
@@ -178,14 +188,35 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
         endNicely();
         return false;
     }
-    QString first;
+    // Every night of a leg shows the same label; the text is made once per drawing and shared.
+    QString& text = m_cellTexts[&entry];
+    if (text.isEmpty())
+        text = QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
     if (nightOfColumn(col) == entry.Arrival && entry.Status != QLatin1String("U")) {
-        first = QString::number(entry.NoAdults);
+        QString first = QString::number(entry.NoAdults);
         if (entry.Children > 0)
             first += QLatin1Char('+') + QString::number(entry.Children);
+        cell.text = first + text;
+    } else {
+        cell.text = text;
     }
-    cell.text = first + QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
     return true;
+}
+
+QColor frmMain::statusColour(const QString& status)
+{
+    const auto it = m_statusColours.constFind(status);
+    if (it != m_statusColours.constEnd())
+        return *it;
+    QColor colour;
+    try {
+        colour = getStatus(status).colour();
+    } catch (const std::out_of_range&) {
+        // A status the table does not know (brought by a synchronisation): still a booked room.
+        colour = QColor(200, 200, 200);
+    }
+    m_statusColours.insert(status, colour);
+    return colour;
 }
 
 void frmMain::setFromDate(const QDate& date)
