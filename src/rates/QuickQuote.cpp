@@ -7,17 +7,20 @@
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
+#include "rates/GuardedAction.h"
 #include "rates/NoGuests.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
 #include "rates/dlgQuickQuote.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -35,6 +38,27 @@ void showQuickQuote(AppContext& main, const QuoteRequest& request)
     QuickQuote().initialise(main, request);
 }
 
+QuoteRequest quoteRequest(const QDate& arrival, const QString& nightsText, const QAbstractItemView& roomList,
+                          int idRole)
+{
+    QuoteRequest r;
+    r.arrival = arrival;
+    r.nightsText = nightsText;
+    const QAbstractItemModel* model = roomList.model();
+    const QItemSelectionModel* selection = roomList.selectionModel();
+    if (!model || !selection)
+        return r;
+    // A list view shows its model column; other views are read from the first.
+    const auto* list = qobject_cast<const QListView*>(&roomList);
+    const int column = list ? list->modelColumn() : 0;
+    for (int row = 0; row < model->rowCount(roomList.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, column, roomList.rootIndex());
+        if (selection->isSelected(index))
+            r.rooms << QuoteRoom{index.data(idRole).toInt(), index.data(Qt::DisplayRole).toString()};
+    }
+    return r;
+}
+
 QString QuickQuote::localCurrencyText()
 {
     const QString withSymbol = formatCurrencyAmount(0);
@@ -50,7 +74,6 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     m_request = request;
     dlgQuickQuote dlg;
     m_dlg = &dlg;
-    m_filling = true;
 
     dlg.dpFrom->setDate(request.arrival);
     dlg.dpTo->setDate(request.arrival.addDays(static_cast<qint64>(leadingNumber(request.nightsText))));
@@ -63,16 +86,18 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     dlg.txtChild2->setText(QStringLiteral("0"));
     m_currency = localCurrencyText();
     if (nights() >= 1)
-        calculateQuote();
-    m_filling = false;
+        guardedAction(dlg.windowTitle(), [this] { calculateQuote(); });
 
+    // Connected once filled: only the user's changes reach the handlers.
     auto showNights = [this] {
         m_dlg->lblNights->setText(QString::number(m_dlg->dpFrom->date().daysTo(m_dlg->dpTo->date())));
     };
     QObject::connect(dlg.dpFrom, &QDateEdit::dateChanged, &dlg, showNights);
     QObject::connect(dlg.dpTo, &QDateEdit::dateChanged, &dlg, showNights);
-    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg, [this] { rateSheetChanged(); });
-    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg, [this] { requote(); });
+    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { requote(); }); });
     QObject::connect(dlg.cmdCopy, &QPushButton::clicked, &dlg, [this] { copyQuote(); });
     QObject::connect(dlg.cmdExit, &QPushButton::clicked, &dlg, &QDialog::accept);
 
@@ -153,8 +178,6 @@ void QuickQuote::requote()
 
 void QuickQuote::rateSheetChanged()
 {
-    if (m_filling)
-        return;
     m_currency = localCurrencyText();
     if (m_dlg->cboRateSheet->currentIndex() > 0) {
         // A sheet in the establishment's own currency, or in none, keeps the symbol.

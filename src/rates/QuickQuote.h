@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class AppContext;
+class QAbstractItemView;
 class dlgQuickQuote;
 
 // One selected entry of the booking panel's free-room list: its room key and
@@ -56,8 +57,13 @@ private:
     QuoteRequest m_request;
     QList<Group> m_groups;
     QString m_currency;
-    bool m_filling = false;
 };
 
 // The Quote button of the booking panel.
 void showQuickQuote(AppContext& main, const QuoteRequest& request);
+
+// A request from the booking panel's controls: the selected rows of a room
+// list in row order, each with its shown text and the room key held under
+// idRole.
+QuoteRequest quoteRequest(const QDate& arrival, const QString& nightsText, const QAbstractItemView& roomList,
+                          int idRole = Qt::UserRole);

@@ -7,6 +7,7 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
+#include "rates/GuardedAction.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
 #include "rates/dlgRates.h"
@@ -62,7 +63,6 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
 
     dlgRates dlg;
     m_dlg = &dlg;
-    m_filling = true;
     Database& db = main.DB();
     if (hasForeignRateSheets(db)) {
         dlg.lblCurrency->show();
@@ -80,9 +80,10 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     fillRateSheetList(db, *dlg.cboRateSheet, BBRateSheetID);
     fillRatesGrid();
     showTotal();
-    m_filling = false;
 
-    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg, [this] { rateSheetChanged(); });
+    // Connected once filled: only the user's changes reach the handlers.
+    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
     QObject::connect(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
                      [this](int row, int column) { cellEdited(row, column); });
     QObject::connect(dlg.cmdCopyRight, &QPushButton::clicked, &dlg, [this] { copyRateRight(); });
@@ -90,7 +91,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
         if (Ui::msgBox(getString(2141, QStringLiteral("Are you sure you want to refresh the rates?")),
                        MsgButtons::YesNo, MsgIcon::Question, getString(2142, QStringLiteral("Refresh rates?")))
             != MsgAnswer::No)
-            recalculateRates();
+            guardedAction(m_dlg->windowTitle(), [this] { recalculateRates(); });
     });
     QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [this] { saveRates(); });
     QObject::connect(dlg.cmdCancel, &QPushButton::clicked, &dlg, [this] {
@@ -258,6 +259,10 @@ void viewRates::recalculateRates()
     for (int row = 0; row < grid.rowCount(); ++row)
         guests[static_cast<std::size_t>(row)].BBRoomID = grid.item(row, kRoomKey)->text().toInt();
     grid.setUpdatesEnabled(false);
+    struct Redraw {
+        QTableWidget& grid;
+        ~Redraw() { grid.setUpdatesEnabled(true); }
+    } redraw{grid};
     Database& db = m_main->DB();
     for (int row = 0; row < grid.rowCount(); ++row) {
         NoGuests& g = guests[static_cast<std::size_t>(row)];
@@ -275,15 +280,12 @@ void viewRates::recalculateRates()
             setCellValue(row, column, calc.DailyRate(column - kFirstNight + 1));
     }
     fitNightColumns();
-    grid.setUpdatesEnabled(true);
     showTotal();
     Ui::setHourglass(false);
 }
 
 void viewRates::rateSheetChanged()
 {
-    if (m_filling)
-        return;
     m_dlg->lblCurrency->setText(rateSheetCurrency(selectedRateSheet()));
     if (Ui::msgBox(getString(2139, QStringLiteral("Would you like to recalculate rates based on the new rate sheet?")),
                    MsgButtons::YesNo, MsgIcon::Question, getString(2140, QStringLiteral("Recalculate rates?")))

@@ -48,5 +48,4 @@ private:
     QDate m_lastNight;
     // The price each night cell showed after loading, by "row/column".
     QHash<QString, double> m_loaded;
-    bool m_filling = false;
 };

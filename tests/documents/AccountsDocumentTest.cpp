@@ -122,10 +122,10 @@ protected:
                    {123, booker, QDate(2024, 1, 10).startOfDay(), 430.0, account.BBAccountID});
         insert(QStringLiteral("invoiceitem"),
                {"BBInvoiceID", "itemType", "ItemID", "ItemDate", "Description", "Qty", "Price"},
-               {invoice, "B", bk, "03/05/2024", "(Bk ID 88) Smith", 1.0, 400.0});
+               {invoice, "B", bk, QDate(2024, 3, 5).startOfDay(), "(Bk ID 88) Smith", 1.0, 400.0});
         insert(QStringLiteral("invoiceitem"),
                {"BBInvoiceID", "itemType", "ItemID", "ItemDate", "Description", "Qty", "Price"},
-               {invoice, "X", extra, "03/05/2024", "Wine", 2.0, 15.0});
+               {invoice, "X", extra, QDate(2024, 3, 5).startOfDay(), "Wine", 2.0, 15.0});
         account.InvoiceNo = 123;
         db().execute(QStringLiteral("update account set InvoiceNo = 123 where BBAccountID = ?"), {account.BBAccountID});
     }

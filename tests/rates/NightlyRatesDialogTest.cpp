@@ -1,5 +1,7 @@
 #include "RatesFixture.h"
 
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
 #include "platform/DbError.h"
 #include "rates/viewRates.h"
 #include "support/ScriptedUi.h"
@@ -247,6 +249,37 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
         click(d, "cmdOK");
     });
     EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
+}
+
+TEST_F(NightlyRatesTest, BrokenRateDataIsReportedAndTheDialogStaysUsable)
+{
+    longStay(1, 0, 1, {2, 0, 0}, {10, 0, 0});
+    longStay(2, 0, 1, {3, 0, 0}, {20, 0, 0});
+    ScriptedUi ui;
+    const viewRates v = open(ui, [&ui](QDialog& d) {
+        ui.expectMessage(QStringLiteral("refresh the rates"), MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("Two long-stay discounts"));
+        click(d, "cmdRefresh");
+        EXPECT_TRUE(grid(d).updatesEnabled());
+        EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(v.OK);
+}
+
+TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
+{
+    ScriptedUi ui;
+    open(ui, [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Change rates for this booking"));
+        LanguageNotifier::instance().notify(3082, languageName(3082));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Cambiar las tarifas de esta reserva"));
+        EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Habitaciones"));
+        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCopyRight"))->text(), QStringLiteral("Copy Rates Forward"));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Rooms"));
+        click(d, "cmdCancel");
+    });
 }
 
 TEST_F(NightlyRatesTest, SaveIsAllOrNothing)

@@ -1,5 +1,7 @@
 #include "RatesFixture.h"
 
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
 #include "rates/QuickQuote.h"
 #include "support/ScriptedUi.h"
 
@@ -10,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -182,6 +185,38 @@ TEST_F(QuickQuoteTest, CopiedTextHasTheStayTheQuoteAndTheRoomTypes)
               "\r\n"
               "* Twin\r\n"
               "Description of type 2\r\n");
+}
+
+TEST_F(QuickQuoteTest, RequestFromTheSelectedRowsOfARoomList)
+{
+    QListWidget list;
+    list.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (const int id : {1, 2, 3}) {
+        auto* item = new QListWidgetItem(main.RoomName(id), &list);
+        item->setData(Qt::UserRole, id);
+    }
+    list.item(2)->setSelected(true);
+    list.item(0)->setSelected(true);
+    const QuoteRequest r = quoteRequest({2024, 6, 10}, QStringLiteral("4"), list);
+    EXPECT_EQ(r.arrival, QDate(2024, 6, 10));
+    EXPECT_EQ(r.nightsText, QStringLiteral("4"));
+    ASSERT_EQ(r.rooms.size(), 2);
+    EXPECT_EQ(r.rooms[0].BBRoomID, 1);
+    EXPECT_EQ(r.rooms[0].text, QStringLiteral("A1"));
+    EXPECT_EQ(r.rooms[1].BBRoomID, 3);
+}
+
+TEST_F(QuickQuoteTest, CaptionsFollowTheLanguage)
+{
+    run(request({1}), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Quick Quote"));
+        LanguageNotifier::instance().notify(3082, languageName(3082));
+        EXPECT_EQ(d.windowTitle(), getString(1638, QString()));
+        EXPECT_EQ(get<QPushButton>(d, "cmdExit")->text(), QStringLiteral("&Salir"));
+        EXPECT_EQ(get<QLabel>(d, "lblChild1")->text(), QStringLiteral("0-12"));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        EXPECT_EQ(get<QPushButton>(d, "cmdExit")->text(), QStringLiteral("&Exit"));
+    });
 }
 
 } // namespace
