@@ -19,11 +19,9 @@ void appendTwoDigits(QString& s, int n)
 // The legs of the nights first..last, read through the FromDate index: a leg
 // that covers first cannot have arrived more than the longest stored stay
 // before it, so the scan starts there instead of at the beginning of the diary.
-// Dates come back as day numbers so that no text has to be parsed per row.
 const QString kLegsSql = QStringLiteral(
     "select booking.bbbookingid, guest.bbclientid, booking.status, guest.checkinout, "
-    "cast(julianday(substr(booking.fromdate, 1, 10)) + 0.5 as integer), "
-    "cast(julianday(substr(booking.todate, 1, 10)) + 0.5 as integer), guest.bbroomid, "
+    "booking.fromdate, booking.todate, guest.bbroomid, "
     "client.firstname, client.surname, client.company, guest.noadults, guest.child1 + guest.child2 "
     "from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
     // A leg whose client row is missing is still a booked room: it shows "???".
@@ -40,6 +38,26 @@ qint64 longestStay(Database& db)
         "- (substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2)) from booking "
         "order by 1 desc limit 1"));
     return v.isNull() ? 0 : std::max<qint64>(0, static_cast<qint64>(std::ceil(v.toDouble())));
+}
+
+// The calendar day of a stored date ("yyyy-MM-dd HH:mm:ss"), read by position:
+// thousands of rows pass here on a cold drawing. Invalid for anything else.
+QDate dayOf(const QVariant& value)
+{
+    const QString text = value.toString();
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    auto number = [&text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const int digit = text.at(i).unicode() - '0';
+            if (digit < 0 || digit > 9)
+                return -1;
+            n = n * 10 + digit;
+        }
+        return n;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
 }
 
 QString textAt(const Recordset& rs, int col)
@@ -72,6 +90,8 @@ QString calendarCellKey(const QDate& night, qint32 roomID)
 void CalendarStore::initCalendar()
 {
     m_cells = {};
+    // A screenful of a large house, so that the first drawing does not rehash as it fills.
+    m_cells.reserve(4096);
     m_labels = {};
     m_cachedDates = {};
     m_queries = 0;
@@ -103,8 +123,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const QString status = textAt(rs, 2);
         const QString checkInOut = textAt(rs, 3);
         entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
-        const QDate from = QDate::fromJulianDay(rs.value(4).toLongLong());
-        const QDate to = QDate::fromJulianDay(rs.value(5).toLongLong());
+        const QDate from = dayOf(rs.value(4));
+        const QDate to = dayOf(rs.value(5));
         entry->Arrival = from;
         const qint32 room = static_cast<qint32>(rs.value(6).toLongLong());
         entry->NoAdults = static_cast<qint16>(rs.value(10).toInt());
@@ -161,6 +181,11 @@ CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
 
 CalendarCache* CalendarStore::entryAt(const QDate& night, qint32 roomID) const
 {
-    const auto it = m_cells.constFind(CalendarCellKey(night, roomID));
+    return entryAt(night.toJulianDay(), roomID);
+}
+
+CalendarCache* CalendarStore::entryAt(qint64 julianDay, qint32 roomID) const
+{
+    const auto it = m_cells.constFind(CalendarCellKey(julianDay, roomID));
     return it == m_cells.constEnd() ? nullptr : it->get();
 }

@@ -34,6 +34,7 @@ struct CalendarCellKey {
     qint64 night = 0;
     qint32 room = 0;
     CalendarCellKey(const QDate& d, qint32 roomID) : night(d.toJulianDay()), room(roomID) {}
+    CalendarCellKey(qint64 julianDay, qint32 roomID) : night(julianDay), room(roomID) {}
     QString text() const { return calendarCellKey(QDate::fromJulianDay(night), room); }
     friend bool operator==(const CalendarCellKey&, const CalendarCellKey&) = default;
 };
@@ -64,6 +65,7 @@ public:
 
     // Lookups for drawing: nullptr for a free cell; has/label for a client.
     CalendarCache* entryAt(const QDate& night, qint32 roomID) const;
+    CalendarCache* entryAt(qint64 julianDay, qint32 roomID) const;
     bool hasLabel(qint32 clientID) const { return m_labels.contains(clientID); }
     QString label(qint32 clientID) const { return m_labels.value(clientID); }
     bool isCached(const QDate& night) const { return m_cachedDates.contains(night.toJulianDay()); }

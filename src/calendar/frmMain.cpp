@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -375,6 +376,11 @@ void frmMain::updateSeamEntries()
 
 void frmMain::setCaptions()
 {
+    // The pickers write weekday and month names in the language of the program.
+    const QLocale names = currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                                      : QLocale(QLocale::English, QLocale::UnitedStates);
+    for (QDateEdit* picker : {dpFrom, dpInDate, dpLeaving})
+        picker->setLocale(names);
     const auto text = [](int id, const QString& english, auto&& apply) { applyString(id, english, apply); };
     text(1307, QStringLiteral("quorvel"), [this](const QString& t) { setWindowTitle(t); });
     text(1324, QStringLiteral("&Book"), [this](const QString& t) { cmdBook->setText(t); });

@@ -9,6 +9,7 @@
 #include "calendar/CalendarMetrics.h"
 #include "calendar/EventData.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
@@ -37,9 +38,10 @@ QLocale namesLocale()
                                        : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QString eventKey(const QDate& night, int line)
+// The event cache key: the night's day number and the line, in one number.
+qint64 eventKey(const QDate& night, int line)
 {
-    return night.toString(Qt::ISODate) + QLatin1Char('/') + QString::number(line);
+    return night.toJulianDay() * 4 + line;
 }
 
 void setDateQuietly(QDateEdit* picker, const QDate& date)
@@ -84,7 +86,7 @@ void frmMain::getEvents(const QDate& fromDate, const QDate& toDate)
         auto shared = std::make_shared<EventData>(note);
         for (QDate d = note.FromDate.date(); d <= note.ToDate.date(); d = d.addDays(1)) {
             // Notes written elsewhere may overlap on a line: the first one keeps the day.
-            const QString key = eventKey(d, note.EventIndex);
+            const qint64 key = eventKey(d, note.EventIndex);
             if (!m_events.contains(key))
                 m_events.insert(key, shared);
         }
@@ -117,6 +119,8 @@ void frmMain::drawCalendar()
     const QDate from = dpFrom->date();
     const int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
     const QDate end = from.addDays(days);
+    // The notes and the legs are read under one lock of the file, not one each.
+    Transaction read(DB());
     getEvents(from, end);
     const int nights = days + 1;
     gdCal->setCols(nights + 1);
@@ -146,23 +150,27 @@ void frmMain::drawCalendar()
     }
 
     fillCache(from, end);
+    read.commit();
     const CalendarStore& store = calendar();
     m_cellTexts.clear();
     const int rowHeight = px(500);
+    const QColor white(Qt::white);
+    const qint64 firstDay = from.toJulianDay();
     for (int r = 3; r < rooms.size() + 3; ++r) {
         const Room& room = rooms.at(r - 3);
         gdCal->cell(r, 0).text = room.RoomName;
         gdCal->setRowHeight(r, rowHeight);
         for (int c = 1; c <= nights; ++c) {
-            if (const CalendarCache* entry = store.entryAt(from.addDays(c - 1), room.BBRoomID)) {
+            if (const CalendarCache* entry = store.entryAt(firstDay + c - 1, room.BBRoomID)) {
                 if (!paintBookingCell(r, c, *entry)) {
                     setHourglass(false);
                     return;
                 }
             } else {
                 CalendarGrid::Cell& cell = gdCal->cell(r, c);
-                cell.back = Qt::white;
-                cell.text.clear();
+                cell.back = white;
+                if (!cell.text.isEmpty())
+                    cell.text = QString();
             }
         }
     }
