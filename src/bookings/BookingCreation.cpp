@@ -42,10 +42,12 @@ qint32 createClient(Database& db, NewBooker& booker)
 
 } // namespace
 
-CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const QDate& toDate, NewBooker& booker,
+CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const QDate& toDate, NewBooker& bookerInOut,
                                  const QList<NewBookingRoom>& rooms)
 {
     Database& db = main.DB();
+    // The caller's booker changes only once everything is stored.
+    NewBooker booker = bookerInOut;
 
     // Reading first: the booker's rate sheet, the currency and every price,
     // so that the deposit question comes before anything is written.
@@ -149,5 +151,6 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     }
     if (!rooms.isEmpty())
         main.cacheGuest(booker.MadeBy, booker.ShortName);
+    bookerInOut = booker;
     return created;
 }
