@@ -77,9 +77,10 @@ void ViewBooking::cmdAccount_Click()
     showPaymentsTotal();
 
     Database& db = mFrmMain->DB();
-    // Settled means within half a cent of nothing owed.
+    // Settled means less than half a cent either way; the sum is first
+    // rounded to nine places so that 100.005 - 100 counts as the half cent it is.
     const double balance = Account::getBalanceOnAccount(db, mAccount->BBAccountID);
-    if (std::fabs(balance) < 0.005 && selectedStatus() != QLatin1String("S") &&
+    if (std::round(std::fabs(balance) * 1e9) < 5e6 && selectedStatus() != QLatin1String("S") &&
         Ui::msgBox(QStringLiteral("This account has been settled in full. Would you like to mark this booking as "
                                   "'Paid'?"),
                    MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Mark booking as paid?")) == MsgAnswer::Yes)

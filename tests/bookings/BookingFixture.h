@@ -83,6 +83,8 @@ protected:
     // Logs in a front-desk user (key 5) whose group may or may not cancel bookings.
     void logInDeskUser(bool cancelBooking)
     {
+        QVGroup::remove(db());
+        QVUser::remove(db());
         QVGroup group;
         group.GroupID = 1;
         group.GroupName = QStringLiteral("Desk");
