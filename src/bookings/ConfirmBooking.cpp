@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Preferences.h"
 #include "app/SharedLookups.h"
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgBookConfirm.h"
@@ -114,7 +115,7 @@ void ConfirmBooking::addRow(qint32 roomID)
     auto* name = new QTableWidgetItem(m_main->RoomName(roomID));
     name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     grid->setItem(row, colRoom, name);
-    const QString adults = m_main->getPreference(QStringLiteral("DEFUSER"));
+    const QString adults = m_main->getPreference(PrefCode::DefaultGuests);
     const QStringList counts{QString::number(guestCount(adults)), QStringLiteral("0"), QStringLiteral("0")};
     for (int col = colAdults; col <= colChild2; ++col) {
         auto* item = new QTableWidgetItem(counts[col - colAdults]);
