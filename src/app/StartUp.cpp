@@ -1,7 +1,9 @@
 #include "app/StartUp.h"
 
+#include "accounts/RegisterAccounts3.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/MainWindowEntries.h"
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
@@ -81,6 +83,10 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     registerClientSearch();
     // The booking dialogs behind the main window's Book button, double click and timer.
     registerBookings();
+    // The client editor's ledger dialogs.
+    registerLedgerDialogs();
+    // The windows behind the main window's menu entries and buttons.
+    registerMainWindowEntries();
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();
