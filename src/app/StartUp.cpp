@@ -7,6 +7,7 @@
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
+#include "bookings/BookingsMenu.h"
 #include "calendar/frmMain.h"
 #include "clients/ClientsMenu.h"
 #include "platform/DbDate.h"
@@ -80,6 +81,8 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
 
     // The client picker behind selectClient.
     registerClientSearch();
+    // The booking dialogs behind the main window's Book button, double click and timer.
+    registerBookings();
     // The client editor's ledger dialogs.
     registerLedgerDialogs();
     // The windows behind the main window's menu entries and buttons.
