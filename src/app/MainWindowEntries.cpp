@@ -3,6 +3,7 @@
 #include "accounts/AccountValidator.h"
 #include "accounts/AccountsWindows.h"
 #include "calendar/CalendarGrid.h"
+#include "calendar/CalendarTools.h"
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
 #include "clients/ClientsMenu.h"
@@ -60,4 +61,6 @@ void registerMainWindowEntries()
     s.fullResend = [](frmMain& m) { synchTimerOf(m).m2SynchFullClick(); };
     s.autoSynch = [](frmMain& m) { synchTimerOf(m).tick(); };
     TransactionsReport::setCriteriaAsker(askTransactionCriteria);
+    // Day notes, colours, occupancy, check-in list, templates, folders, remote support.
+    registerCalendarTools();
 }
