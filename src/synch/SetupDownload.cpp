@@ -19,6 +19,7 @@
 #include "synch/AccountLink.h"
 #include "synch/JSON.h"
 #include "synch/ServiceAddress.h"
+#include "synch/SynchTables.h"
 #include "synch/SynchTransport.h"
 #include "synch/WebForm.h"
 
@@ -29,112 +30,28 @@
 
 namespace {
 
-struct Column {
-    QString name;      // lower case
-    enum Kind { Integer, Real, Text, Date, YesNo } kind;
-    QVariant fallback; // what a missing or null member stores
-};
-
-const QStringList kYesNo = {QStringLiteral("cancelbooking"), QStringLiteral("cancelroom"),
-                            QStringLiteral("runreports"), QStringLiteral("extrasdelete"),
-                            QStringLiteral("paymentsdelete")};
-
-QList<Column> columnsOf(Database& db, const QString& table)
-{
-    QList<Column> columns;
-    // table is one of the service tables' fixed names, never text from the wire.
-    Recordset rs = db.query(QStringLiteral("pragma table_info(%1)").arg(table));
-    for (; !rs.eof(); rs.moveNext()) {
-        Column c;
-        c.name = rs.value(QStringLiteral("name")).toString().toLower();
-        const QString type = rs.value(QStringLiteral("type")).toString().toUpper();
-        QString fallback = rs.value(QStringLiteral("dflt_value")).toString();
-        if (fallback.startsWith(QLatin1Char('\'')))
-            fallback = fallback.mid(1, fallback.size() - 2);
-        if (type.contains(QLatin1String("INT"))) {
-            c.kind = kYesNo.contains(c.name) ? Column::YesNo : Column::Integer;
-            c.fallback = fallback.toLongLong();
-        } else if (type.contains(QLatin1String("REAL"))) {
-            c.kind = Column::Real;
-            c.fallback = fallback.toDouble();
-        } else if (fallback == DbDate::toText(DbDate::zero()) || c.name == QLatin1String("lastupdated")) {
-            c.kind = Column::Date;
-            c.fallback = DbDate::toText(DbDate::zero());
-        } else {
-            c.kind = Column::Text;
-            c.fallback = fallback;
-        }
-        columns << c;
-    }
-    return columns;
-}
+using SynchTables::Column;
+using SynchTables::columnsOf;
 
 [[noreturn]] void cannotStore(const QString& table, const Column& c)
 {
     throw std::invalid_argument(
-        QStringLiteral("Setup value for %1.%2 is not valid").arg(table, c.name).toStdString());
+        QStringLiteral("Setup value for %1.%2 is not valid").arg(table, c.lower).toStdString());
 }
 
 // SQLite keeps what it is given: the text the service sends becomes the
-// column's own type here ("." as the decimal point, yes/no as 0/1).
+// column's own type ("." as the decimal point, yes/no as 0/1).
 QVariant convert(const QString& table, const Column& c, const JsonValue& v)
 {
-    if (v.isEmpty() || v.isNull())
-        return c.fallback;
-    switch (c.kind) {
-    case Column::Integer:
-    case Column::YesNo: {
-        qint64 n = 0;
-        if (v.isInt() || v.isBool()) {
-            n = v.toInt();
-        } else if (v.isDouble()) {
-            n = qint64(std::llround(v.toDouble()));
-        } else {
-            const QString t = v.toString().trimmed();
-            bool ok = false;
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-                n = -1;
-            } else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.isEmpty()) {
-                n = 0;
-            } else {
-                const double d = QLocale::c().toDouble(t, &ok);
-                if (!ok)
-                    cannotStore(table, c);
-                n = qint64(std::llround(d));
-            }
-        }
-        if (c.kind == Column::YesNo)
-            return n != 0 ? 1 : 0;
-        return n;
-    }
-    case Column::Real: {
-        if (v.isNumber() || v.isBool())
-            return v.toDouble();
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return 0.0;
-        bool ok = false;
-        const double d = QLocale::c().toDouble(t, &ok);
-        if (!ok)
-            cannotStore(table, c);
-        return d;
-    }
-    case Column::Date: {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return c.fallback;
-        const QDateTime dt = DbDate::fromText(t);
-        if (!dt.isValid())
-            cannotStore(table, c);
-        return DbDate::toText(dt);
-    }
-    case Column::Text:
-        break;
-    }
-    QString text = v.toString();
+    QVariant out;
+    if (!SynchTables::convert(c, v, out))
+        cannotStore(table, c);
+    if (c.kind != Column::Text || v.isEmpty() || v.isNull())
+        return out;
+    QString text = out.toString();
     // Log-in passwords are kept hashed, as everywhere else in the program.
-    if (!text.isEmpty() && ((table == QLatin1String("qvuser") && c.name == QLatin1String("password")) ||
-                            (table == QLatin1String("bbsetup") && c.name == QLatin1String("zrpassword"))))
+    if (!text.isEmpty() && ((table == QLatin1String("qvuser") && c.lower == QLatin1String("password")) ||
+                            (table == QLatin1String("bbsetup") && c.lower == QLatin1String("zrpassword"))))
         text = PasswordHash::hashForStorage(text);
     return text;
 }
@@ -298,7 +215,7 @@ bool SetupDownload::storeTables(const JsonObject& data, int& stored)
                     const JsonObject* fields = row.object();
                     QVariantList values;
                     for (const Column& c : columns)
-                        values << convert(table, c, fields ? fields->value(c.name) : JsonValue());
+                        values << convert(table, c, fields ? fields->value(c.lower) : JsonValue());
                     ReferenceTable::append(*m_db, table, names, values);
                 }
             }

@@ -35,6 +35,19 @@ QString checkedName(const QString& name)
     return journaled().contains(lower) ? lower : QString();
 }
 
+namespace {
+
+// Integer columns that hold yes/no: sent as true/false, stored 0/1.
+const QStringList& yesNoColumns()
+{
+    static const QStringList names = {QStringLiteral("matched"), QStringLiteral("cancelbooking"),
+                                      QStringLiteral("cancelroom"), QStringLiteral("runreports"),
+                                      QStringLiteral("extrasdelete"), QStringLiteral("paymentsdelete")};
+    return names;
+}
+
+} // namespace
+
 QList<Column> columnsOf(Database& db, const QString& table)
 {
     QList<Column> columns;
@@ -51,14 +64,16 @@ QList<Column> columnsOf(Database& db, const QString& table)
         if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2)
             text = text.mid(1, text.size() - 2);
         if (type.contains(QLatin1String("INT"))) {
-            c.kind = c.lower == QLatin1String("matched") ? Column::YesNo : Column::Integer;
+            c.kind = yesNoColumns().contains(c.lower) ? Column::YesNo : Column::Integer;
             c.fallback = text.toLongLong();
         } else if (type.contains(QLatin1String("REAL"))) {
             c.kind = Column::Real;
             c.fallback = text.toDouble();
-        } else if (text == DbDate::toText(DbDate::zero())) {
+        } else if (text == DbDate::toText(DbDate::zero()) || c.lower == QLatin1String("lastupdated")) {
+            // The setup's LastUpdated may be Null in the table; from the service a
+            // missing value stores the zero date.
             c.kind = Column::Date;
-            c.fallback = text;
+            c.fallback = DbDate::toText(DbDate::zero());
         } else {
             c.kind = Column::Text;
             if (dflt.isNull() || text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
