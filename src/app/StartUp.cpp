@@ -6,6 +6,7 @@
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
+#include "bookings/BookingsMenu.h"
 #include "calendar/frmMain.h"
 #include "clients/ClientsMenu.h"
 #include "platform/DbDate.h"
@@ -81,6 +82,8 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     registerClientSearch();
     // The client editor's ledger dialogs.
     registerLedgerDialogs();
+    // The booking dialogs behind the main window's Book button, double click and timer.
+    registerBookings();
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();
