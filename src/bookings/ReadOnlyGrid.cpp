@@ -13,5 +13,6 @@ QTableWidget* makeReadOnlyGrid(QWidget* parent)
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setAlternatingRowColors(true);
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }

@@ -180,6 +180,9 @@ void Search::setResultHeadings()
                                      getString(1711, QStringLiteral("Room")), QStringLiteral("BBBookingID")});
     grid->setColumnHidden(colRoomID, true);
     grid->setColumnHidden(colBookingID, true);
+    // The headings of another language may be wider than the rows shown.
+    for (int c = colMadeBy; c <= colRoom; ++c)
+        grid->resizeColumnToContents(c);
 }
 
 void Search::fillResults(const QList<qint32>& found)
