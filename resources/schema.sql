@@ -574,6 +574,9 @@ CREATE INDEX ix_clientextra_bbclientid ON clientextra (BBClientID);
 
 CREATE INDEX ix_extra_bbguestid ON extra (BBGuestID);
 CREATE INDEX ix_extra_bbaccountid ON extra (BBAccountID);
+-- Reports read extras and the audit trail by date.
+CREATE INDEX ix_extra_extradate ON extra (ExtraDate);
+CREATE INDEX ix_audit_auditdate ON audit (auditdate);
 
 CREATE INDEX ix_account_invoiceto ON account (InvoiceTo);
 CREATE INDEX ix_payment_bbaccountid ON payment (BBAccountID);
