@@ -1,8 +1,10 @@
 // Times the booking calendar on a large demo diary against the plain SQLite
 // read of the same rows. deskvel-calbench [--rooms N] [--years Y] [--repeat R]
-// Prints each figure (fastest and median of the runs), then "ratio cold_redraw X",
-// "ratio week_move X" (fastest time over the fastest floor) and "peak_rss_mb X"
-// as its last lines.
+// Prints each figure (fastest and median of the runs), then the ratios (fastest
+// time over the fastest floor): cold_redraw against the plain read on a fresh
+// connection, as the cold drawing has; cold_redraw_vs_warm_floor against the
+// same read on a warm connection; week_move against the warm read. Then
+// "peak_rss_mb X" as the last line.
 #include "DemoData.h"
 
 #include "calendar/CalendarGrid.h"
@@ -141,6 +143,8 @@ int main(int argc, char* argv[])
         const QByteArray departs = day(from.addDays(1));
         int rows = 0;
         std::vector<double> floorTimes, warmFloorTimes;
+        // Only the connection being timed is open, as in the cold figure below.
+        main.exchangeDB(nullptr);
         for (int i = 0; i < repeat; ++i) {
             auto fresh = Database::open(path, key);
             QElapsedTimer t;
@@ -151,13 +155,13 @@ int main(int argc, char* argv[])
             floorRead(fresh->handle(), lower, upper, departs);
             warmFloorTimes.push_back(msSince(t));
         }
-        // The floor is the fastest warm read: the strictest yardstick.
+        const double coldFloorMs = fastest(floorTimes);
         const double floorMs = fastest(warmFloorTimes);
-        std::printf("floor: plain SQLite read of the %d legs behind the view, warm connection: fastest %.3f ms, "
+        std::printf("floor, fresh connection: plain SQLite read of the %d legs behind the view: fastest %.3f ms, "
                     "median %.3f ms\n",
-                    rows, floorMs, median(warmFloorTimes));
-        std::printf("the same read on a fresh connection: fastest %.3f ms, median %.3f ms\n", fastest(floorTimes),
-                    median(floorTimes));
+                    rows, coldFloorMs, median(floorTimes));
+        std::printf("floor, warm connection: the same read again: fastest %.3f ms, median %.3f ms\n", floorMs,
+                    median(warmFloorTimes));
 
         // (b) cold: a fresh connection and an empty cache, then fillCache and drawCalendar.
         std::vector<double> coldTimes;
@@ -203,7 +207,8 @@ int main(int argc, char* argv[])
                     fastest(paintTimes), median(paintTimes));
 
         main.endNicely();
-        std::printf("ratio cold_redraw %.2f\n", coldMs / floorMs);
+        std::printf("ratio cold_redraw %.2f\n", coldMs / coldFloorMs);
+        std::printf("ratio cold_redraw_vs_warm_floor %.2f\n", coldMs / floorMs);
         std::printf("ratio week_move %.2f\n", weekMs / floorMs);
         std::printf("peak_rss_mb %.0f\n", peakRssMb());
     } catch (const DbError& e) {

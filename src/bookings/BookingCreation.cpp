@@ -16,11 +16,12 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct PricedRoom {
     NewBookingRoom room;
-    std::vector<double> nights;  // rounded, arrival night first
+    std::vector<double> nights; // rounded, arrival night first
 };
 
 qint32 createClient(Database& db, NewBooker& booker)

@@ -9,7 +9,7 @@ class AppContext;
 // One room of a booking confirmed at the desk, as the confirmation grid holds it.
 struct NewBookingRoom {
     qint32 BBRoomID = 0;
-    qint32 BBRateID = 0;  // 0: no rate selected, every night priced 0
+    qint32 BBRateID = 0; // 0: no rate selected, every night priced 0
     qint16 NoAdults = 0;
     qint16 Child1 = 0;
     qint16 Child2 = 0;
@@ -20,7 +20,7 @@ struct NewBookingRoom {
 struct NewBooker {
     qint32 MadeBy = 0;
     QString ShortName;
-    QString ClientType;  // "C" or "I", for a new client
+    QString ClientType; // "C" or "I", for a new client
     QString FirstName;
     QString Surname;
     QString Company;
@@ -28,7 +28,7 @@ struct NewBooker {
 
 struct CreatedBooking {
     qint32 BBBookingID = 0;
-    qint32 BBRoomID = 0;  // the first room: the booking editor opens on it
+    qint32 BBRoomID = 0; // the first room: the booking editor opens on it
 };
 
 // Stores a desk booking in one transaction: the booker when new, the booking

@@ -24,7 +24,8 @@
 #include <QTableWidget>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Guest counts as whole numbers: a negative entry is taken as positive, and
 // text without a leading number counts 0.
@@ -88,11 +89,11 @@ void ConfirmBooking::setGridHeadings()
     grid->setColumnCount(colCount);
     grid->setRowCount(0);
     const QString children = getString(1790, QStringLiteral("Children"));
-    grid->setHorizontalHeaderLabels({getString(1709, QStringLiteral("Room ID")), getString(1711, QStringLiteral("Room")),
-                                     getString(1788, QStringLiteral("Applied Rate")),
-                                     getString(1789, QStringLiteral("Adults")),
-                                     children + QLatin1Char('\n') + m_childPolicy.AgeCategory1,
-                                     children + QLatin1Char('\n') + m_childPolicy.AgeCategory2});
+    grid->setHorizontalHeaderLabels(
+        {getString(1709, QStringLiteral("Room ID")), getString(1711, QStringLiteral("Room")),
+         getString(1788, QStringLiteral("Applied Rate")), getString(1789, QStringLiteral("Adults")),
+         children + QLatin1Char('\n') + m_childPolicy.AgeCategory1,
+         children + QLatin1Char('\n') + m_childPolicy.AgeCategory2});
     grid->setColumnHidden(colRoomID, true);
     grid->setColumnWidth(colRoom, 100);
     grid->setColumnWidth(colRate, 250);

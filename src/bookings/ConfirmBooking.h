@@ -16,7 +16,8 @@ class QComboBox;
 
 // The new-booking confirmation: the booker, and per room the rate and the
 // guests; OK stores the booking and opens it in the booking editor.
-class ConfirmBooking : public IClientSearch {
+class ConfirmBooking : public IClientSearch
+{
 public:
     // The stay from arrival for nights nights in the rooms given (in the
     // order of the main window's list). Returns when the dialog has closed.

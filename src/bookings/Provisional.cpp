@@ -14,7 +14,8 @@
 #include <QWidget>
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool g_running = false;
 
@@ -66,11 +67,10 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
                                AmountCells::languageLocale().toString(e.arrival, QStringLiteral("ddd dd MMM yyyy"));
         if (window && window->isMinimized())
             window->showMaximized();
-        const MsgAnswer answer =
-            Ui::msgBox(getString(1988, QStringLiteral("This is a reminder for one of your bookings. Do you want to "
-                                                      "view it now and possibly make some changes?")),
-                       MsgButtons::YesNo, MsgIcon::Information,
-                       getString(1989, QStringLiteral("Booking Reminder - ")) + suffix);
+        const MsgAnswer answer = Ui::msgBox(
+            getString(1988, QStringLiteral("This is a reminder for one of your bookings. Do you want to "
+                                           "view it now and possibly make some changes?")),
+            MsgButtons::YesNo, MsgIcon::Information, getString(1989, QStringLiteral("Booking Reminder - ")) + suffix);
         if (answer == MsgAnswer::Yes) {
             viewBooking(e.BBBookingID);
         } else {

@@ -8,7 +8,8 @@ class QWidget;
 // The reminder of provisional bookings whose reserve-until time has passed:
 // each is asked about in turn; Yes opens it in the booking editor, No puts the
 // reminder off by four hours. The main window's timer runs it.
-class Provisional {
+class Provisional
+{
 public:
     // window: the main window, raised from minimised before asking (may be null).
     void checkExpired(AppContext& main, QWidget* window = nullptr);

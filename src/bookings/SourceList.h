@@ -7,7 +7,8 @@ class dlgSourceList;
 
 // The booking source picker: the sources bookings already carry, narrowed by
 // what is typed, or a new one. getSource is empty when the user left.
-class SourceList {
+class SourceList
+{
 public:
     void initialise(AppContext& main);
     QString getSource() const { return m_source; }

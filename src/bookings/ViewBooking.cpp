@@ -44,8 +44,8 @@ void ViewBooking::initialise(AppContext& main, qint32 BBRoomID, qint32 BBBooking
     formDetails = &window;
     mChanged = false;
     mIgnoreClicks = false;
-    ml_RuntimeSupport = std::make_unique<LanguageSubscription>(
-        [](int id, const QString& name) { changeLanguage(id, name); });
+    ml_RuntimeSupport =
+        std::make_unique<LanguageSubscription>([](int id, const QString& name) { changeLanguage(id, name); });
     connectWindow();
     applyChildPolicy(main, window);
     if (load(BBRoomID, BBBookingID))
@@ -103,8 +103,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     w.lblBookingDate->setText(booking.BookingDate.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     mBookingType = booking.BookingType;
     w.lblSource->setText(booking.Source.trimmed());
-    if (booking.BookingType == QLatin1String("N") &&
-        booking.Source != getString(2045, QStringLiteral("WebView")))
+    if (booking.BookingType == QLatin1String("N") && booking.Source != getString(2045, QStringLiteral("WebView")))
         w.cmdSources->hide();
     w.txtAgentComm->setText(formatAmount(booking.AgentComm));
     mBBRateSheetID = booking.BBRateSheetID;
@@ -124,8 +123,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
             stored.update(db);
         }
         mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
-        Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID,
-                                       mGuestAccount->BBAccountID);
+        Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID, mGuestAccount->BBAccountID);
         transaction.commit();
     }
     showNames();
@@ -153,7 +151,8 @@ void ViewBooking::connectWindow()
     QObject::connect(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
     QObject::connect(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
     QObject::connect(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
-    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w, [this] { formDetails->lblNoNights->setText(getNoNights()); });
+    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w,
+                     [this] { formDetails->lblNoNights->setText(getNoNights()); });
     QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this] { formDetails->lblNoNights->setText(getNoNights()); });
     QObject::connect(w.cmdAccount, &QPushButton::clicked, &w, [this] { cmdAccount_Click(); });
     QObject::connect(w.cmdGuestAccount, &QPushButton::clicked, &w, [this] { cmdGuestAccount_Click(); });
@@ -411,9 +410,8 @@ void ViewBooking::cmdPrint_Click()
 
 void ViewBooking::cmdExit_Click()
 {
-    if (mChanged &&
-        Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
-                   MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
+    if (mChanged && Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
+                               MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
         if (bookingEditorHooks().saveChanges)
             bookingEditorHooks().saveChanges(*this);
     }

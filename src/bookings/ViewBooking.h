@@ -15,7 +15,8 @@ class LanguageSubscription;
 // in dlgDetails and applies the status and account rules. Saving, cancelling,
 // splitting and the room, guest and extras buttons are not in yet: those
 // buttons are present and do nothing.
-class ViewBooking {
+class ViewBooking
+{
 public:
     ViewBooking();
     ~ViewBooking();

@@ -90,8 +90,8 @@ void ViewBooking::cmdAccount_Click()
         Account::hasPayments(db, mAccount->BBAccountID) &&
         Ui::msgBox(QStringLiteral("This account contains a payment. Would you like to mark this booking as "
                                   "'Confirmed'?"),
-                   MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Mark booking as confirmed?")) ==
-            MsgAnswer::Yes)
+                   MsgButtons::YesNo, MsgIcon::Question,
+                   QStringLiteral("Mark booking as confirmed?")) == MsgAnswer::Yes)
         setStatusConfirmed();
 }
 

@@ -12,7 +12,8 @@ class ucClientSearch;
 
 // The new-booking confirmation window: the booker through the client-search
 // control, the stay's dates, and one grid row per room with its rate and guests.
-class dlgBookConfirm : public QDialog {
+class dlgBookConfirm : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgBookConfirm(QWidget* parent = nullptr);
@@ -20,7 +21,7 @@ public:
     void setCaptions();
 
     QGroupBox* frmSearch = nullptr;
-    ucClientSearch* ucSearch = nullptr;  // object name "ucClientSearch"
+    ucClientSearch* ucSearch = nullptr; // object name "ucClientSearch"
     QGroupBox* frmConfirmBookingDetails = nullptr;
     QLabel* outArriving = nullptr;
     QLabel* lblIn = nullptr;

@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-namespace {
+namespace
+{
 
 template <typename W> W* named(W* w, const char* name)
 {
@@ -255,8 +256,8 @@ void dlgDetails::buildAccountFrame()
     QWidget* f = frmAccountInformation;
     cmdGuestAccount = named(new QPushButton(QStringLiteral("Room account"), f), "cmdGuestAccount");
     cmdGuestAccount->setToolTip(QStringLiteral("View invoice account"));
-    lblDifferentAccount =
-        named(new QLabel(QStringLiteral("This account is different from the booking account."), f), "lblDifferentAccount");
+    lblDifferentAccount = named(new QLabel(QStringLiteral("This account is different from the booking account."), f),
+                                "lblDifferentAccount");
     lblDifferentAccount->setWordWrap(true);
     lblDifferentAccount->setStyleSheet(QStringLiteral("color: rgb(140, 0, 0);"));
     outInvoiceTo = named(new QLabel(QStringLiteral("Invoice To:"), f), "outInvoiceTo");

@@ -17,7 +17,8 @@ class QToolButton;
 
 // The booking editor's window: one room (leg) of a booking with the
 // booking-wide fields, in four frames, and the editor's buttons below.
-class dlgDetails : public QDialog {
+class dlgDetails : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgDetails(QWidget* parent = nullptr);

@@ -9,7 +9,8 @@ class QPushButton;
 class QTableWidget;
 
 // The source picker's window. Its texts are fixed (English only).
-class dlgSourceList : public QDialog {
+class dlgSourceList : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgSourceList(QWidget* parent = nullptr);

@@ -79,6 +79,20 @@ QString calendarDateKey(const QDate& night)
     return key;
 }
 
+QString storedDay(const QDate& day)
+{
+    QString text;
+    text.reserve(19);
+    appendTwoDigits(text, day.year() / 100);
+    appendTwoDigits(text, day.year());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, day.month());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, day.day());
+    text += QLatin1String(" 00:00:00");
+    return text;
+}
+
 QString calendarCellKey(const QDate& night, qint32 roomID)
 {
     QString key = calendarDateKey(night);
@@ -114,8 +128,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
 
     ++m_queries;
     const qint64 stay = longestStay(db);
-    Recordset rs = db.query(kLegsSql, {sqlDate(firstMissing.addDays(-stay - 1)), sqlDate(lastMissing.addDays(1)),
-                                       sqlDate(firstMissing.addDays(1))});
+    Recordset rs = db.query(kLegsSql, {storedDay(firstMissing.addDays(-stay - 1)), storedDay(lastMissing.addDays(1)),
+                                       storedDay(firstMissing.addDays(1))});
     for (; !rs.eof(); rs.moveNext()) {
         auto entry = std::make_shared<CalendarCache>();
         entry->BBBookingID = static_cast<qint32>(rs.value(0).toLongLong());

@@ -24,6 +24,9 @@ using CalendarEntry = std::shared_ptr<CalendarCache>;
 
 // The night as every calendar key writes it: "dd/mm/yy".
 QString calendarDateKey(const QDate& night);
+// Midnight of the day in the stored date form ("2024-03-05 00:00:00"), for
+// binding: made from the digits, with no detour through the local time zone.
+QString storedDay(const QDate& day);
 // The calendar cell key as text: "dd/mm/yy", "/", the local room key ("05/03/24/12").
 QString calendarCellKey(const QDate& night, qint32 roomID);
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <algorithm>
 
 CalendarGrid::CalendarGrid(QWidget* parent) : QAbstractScrollArea(parent)
@@ -198,16 +199,34 @@ void CalendarGrid::paintCell(QPainter& p, int row, int col, const QRect& r, bool
         return;
     }
     // A booked cell holds two lines separated by CR LF: party size and label.
+    // The same few labels fill the grid, so each is laid out once and reused.
     const qsizetype br = c.text.indexOf(QLatin1String("\r\n"));
+    const int middle = inner.top() + inner.height() / 2;
     if (br < 0) {
-        p.drawText(inner, Qt::AlignCenter, c.text);
+        drawCentred(p, c.text, c.bold, inner.center().x(), inner.center().y(), 0);
         return;
     }
-    const QRect upper(inner.left(), inner.top(), inner.width(), inner.height() / 2);
-    const QRect lower(inner.left(), inner.top() + inner.height() / 2, inner.width(), inner.height() - inner.height() / 2);
     if (br > 0)
-        p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, c.text.left(br));
-    p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, c.text.mid(br + 2));
+        drawCentred(p, c.text.left(br), c.bold, inner.center().x(), middle, -1);
+    drawCentred(p, c.text.mid(br + 2), c.bold, inner.center().x(), middle, 1);
+}
+
+void CalendarGrid::drawCentred(QPainter& p, const QString& text, bool bold, int x, int y, int side) const
+{
+    QHash<QString, QStaticText>& cache = bold ? m_boldTexts : m_texts;
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), bold ? m_boldFont : font());
+        it = cache.insert(text, laid);
+    }
+    const QSizeF size = it->size();
+    // side -1: the line ends at y; 1: it starts there; 0: centred on it.
+    const qreal top = side < 0 ? y - size.height() : side > 0 ? y : y - size.height() / 2;
+    p.drawStaticText(QPointF(x - size.width() / 2, top), *it);
 }
 
 void CalendarGrid::paintEvent(QPaintEvent*)
@@ -215,8 +234,14 @@ void CalendarGrid::paintEvent(QPaintEvent*)
     if (!m_redraw)
         return;
     QPainter p(viewport());
-    m_boldFont = font();
-    m_boldFont.setBold(true);
+    QFont bold = font();
+    bold.setBold(true);
+    if (bold != m_boldFont || font() != m_textFont) {
+        m_boldFont = bold;
+        m_textFont = font();
+        m_texts.clear();
+        m_boldTexts.clear();
+    }
     p.fillRect(viewport()->rect(), palette().color(QPalette::Base).darker(104));
     // Grid lines under the cells.
     {

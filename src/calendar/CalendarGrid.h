@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <QVector>
 
@@ -87,6 +89,7 @@ private:
     int rowTop(int row) const;
     void paintCell(class QPainter& p, int row, int col, const QRect& r, bool selected) const;
     void trackMouse(const QPoint& pos);
+    void drawCentred(class QPainter& p, const QString& text, bool bold, int x, int y, int side) const;
 
     int m_rows = 0;
     int m_cols = 0;
@@ -96,4 +99,7 @@ private:
     bool m_redraw = true;
     bool m_dragging = false;
     mutable QFont m_boldFont;
+    mutable QFont m_textFont;
+    mutable QHash<QString, QStaticText> m_texts;
+    mutable QHash<QString, QStaticText> m_boldTexts;
 };

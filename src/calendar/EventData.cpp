@@ -1,6 +1,6 @@
 #include "calendar/EventData.h"
 
-#include "fields/qvLib.h"
+#include "calendar/CalendarCache.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
 
@@ -21,5 +21,5 @@ RecordList<EventData> EventData::getEvents(Database& db, const QDate& fromDate, 
     // By calendar day: a note stored with a time of day still covers its last day.
     return readRecords<EventData>(
         db.query(QStringLiteral("select * from event where fromdate < ? and todate >= ? order by bbeventid"),
-                 {sqlDate(toDate.addDays(1)), sqlDate(fromDate)}));
+                 {storedDay(toDate.addDays(1)), storedDay(fromDate)}));
 }

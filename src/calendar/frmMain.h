@@ -192,6 +192,7 @@ private:
     bool m_closing = false;
     bool preselectGridRooms = false;
     int m_gridHeight = 0;
+    QDate m_drawnFrom;  // dpFrom as the drawing in progress read it
     QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
     QHash<QString, QColor> m_statusColours;
     QHash<const CalendarCache*, QString> m_cellTexts;

@@ -163,6 +163,9 @@ void frmMain::gdCal_SelChange()
 
 void frmMain::showBookingSummary(int row, int col)
 {
+    // A dialog opened from here may have ended the program (a failed drawing).
+    if (m_closing || !hasDB())
+        return;
     if (row < 0 || col < 0 || row >= gdCal->rows() || col >= gdCal->cols() || gdCal->textMatrix(row, col).isEmpty()) {
         txtDetails->clear();
         return;
@@ -280,6 +283,8 @@ void frmMain::cmdCheck_Click()
 
 void frmMain::listFreeRooms()
 {
+    if (m_closing || !hasDB())
+        return;
     QSet<qint32> gridRooms;
     if (preselectGridRooms)
         for (int r = std::min(gdCal->Row, gdCal->RowSel); r <= std::max(gdCal->Row, gdCal->RowSel); ++r)

@@ -117,6 +117,7 @@ void frmMain::drawCalendar()
     const QList<Room>& rooms = Rooms();
     gdCal->setRows(static_cast<int>(rooms.size()) + 3);
     const QDate from = dpFrom->date();
+    m_drawnFrom = from;
     const int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
     const QDate end = from.addDays(days);
     // The notes and the legs are read under one lock of the file, not one each.
@@ -200,7 +201,7 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
     QString& text = m_cellTexts[&entry];
     if (text.isEmpty())
         text = QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
-    if (nightOfColumn(col) == entry.Arrival && entry.Status != QLatin1String("U")) {
+    if (m_drawnFrom.addDays(col - 1) == entry.Arrival && entry.Status != QLatin1String("U")) {
         QString first = QString::number(entry.NoAdults);
         if (entry.Children > 0)
             first += QLatin1Char('+') + QString::number(entry.Children);

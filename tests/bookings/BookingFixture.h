@@ -15,7 +15,8 @@
 // The rates establishment with a 25 % deposit, rooms 1 to 3 of a per-person
 // room type (rate code 11: 100 for one adult, 80 each for two), the delivered
 // statuses, and writers for clients, bookings, accounts, extras and payments.
-class BookingTest : public RatesTest {
+class BookingTest : public RatesTest
+{
 protected:
     void SetUp() override
     {
@@ -39,8 +40,7 @@ protected:
         return qint32(db().lastInsertId());
     }
     qint32 addBooking(qint32 madeBy, const QDate& from, int nights, const QString& status = QStringLiteral("W"),
-                      qint32 account = 0, const QString& type = QStringLiteral("P"),
-                      const QString& source = QString())
+                      qint32 account = 0, const QString& type = QStringLiteral("P"), const QString& source = QString())
     {
         db().execute(QStringLiteral("insert into booking (bookingtype, bookingdate, fromdate, todate, status, madeby, "
                                     "bbaccountid, source) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -76,10 +76,7 @@ protected:
     {
         db().execute(QStringLiteral("insert into payment (bbaccountid, amount) values (?, ?)"), {account, amount});
     }
-    int count(const QString& sql, const QVariantList& params = {})
-    {
-        return db().scalar(sql, params).toInt();
-    }
+    int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }
     // Logs in a front-desk user (key 5) whose group may or may not cancel bookings.
     void logInDeskUser(bool cancelBooking)
     {

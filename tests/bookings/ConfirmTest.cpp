@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QTableWidget>
 
-namespace {
+namespace
+{
 
 // Monday 4 March 2024, two nights, rooms Lily then Rose as the panel lists them.
-class ConfirmTest : public BookingTest {
+class ConfirmTest : public BookingTest
+{
 protected:
     void SetUp() override
     {
@@ -53,7 +55,7 @@ TEST_F(ConfirmTest, RowsRatesAndCountsThenANewBookerIsStoredAndOpened)
         EXPECT_EQ(child<QLabel>(d, "lblIn")->text(), QStringLiteral("Mon 04 Mar 2024"));
         EXPECT_EQ(child<QLabel>(d, "lblOut")->text(), QStringLiteral("Wed 06 Mar 2024"));
 
-        child<QPushButton>(d, "cmdOK")->click();  // no name yet
+        child<QPushButton>(d, "cmdOK")->click(); // no name yet
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 0);
         child<QLineEdit>(d, "txtCompany")->setText(QStringLiteral("acme tours"));
@@ -78,9 +80,9 @@ TEST_F(ConfirmTest, RowsRatesAndCountsThenANewBookerIsStoredAndOpened)
     EXPECT_EQ(editorBooking, confirm.BBBookingID);
     EXPECT_EQ(editorRoom, 2);
     EXPECT_EQ(confirm.ShortName, QStringLiteral("Acm"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select company from client where bbclientid = ?"), {confirm.MadeBy})
-                  .toString(),
-              QStringLiteral("Acme tours"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("select company from client where bbclientid = ?"), {confirm.MadeBy}).toString(),
+        QStringLiteral("Acme tours"));
     EXPECT_EQ(db().scalar(QStringLiteral("select clienttype from client")).toString(), QStringLiteral("C"));
     EXPECT_EQ(count(QStringLiteral("select bbrateid from guest where bbroomid = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("select noadults from guest where bbroomid = 1")), 1);

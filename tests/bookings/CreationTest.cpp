@@ -6,7 +6,8 @@
 #include "records/Booking.h"
 #include "records/client.h"
 
-namespace {
+namespace
+{
 
 TEST_F(BookingTest, DepositRuleTable)
 {
@@ -93,9 +94,9 @@ TEST_F(BookingTest, TwoRoomsForTwoAndOneAdultsWithANewBooker)
     EXPECT_EQ(count(QStringLiteral("select noadults from guest where bbbookingid = ? and bbroomid = 2"),
                     {created.BBBookingID}),
               2);
-    EXPECT_EQ(count(QStringLiteral("select child2 from guest where bbbookingid = ? and bbroomid = 2"),
-                    {created.BBBookingID}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("select child2 from guest where bbbookingid = ? and bbroomid = 2"), {created.BBBookingID}),
+        1);
     Recordset nights = db().query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate where "
                                                  "bbbookingid = ? order by bbroomid, caldate"),
                                   {created.BBBookingID});
@@ -161,8 +162,7 @@ TEST_F(BookingTest, AStayWithoutRatesIsStoredWithNoDepositAfterTheMessage)
     booker.MadeBy = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Click 'View Daily Rates'"));
-    const CreatedBooking created =
-        createDeskBooking(main, kArrival, kArrival.addDays(2), booker, {{1, 0, 2, 0, 0}});
+    const CreatedBooking created = createDeskBooking(main, kArrival, kArrival.addDays(2), booker, {{1, 0, 2, 0, 0}});
     EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where roomrate = 0 and bbbookingid = ?"),
                     {created.BBBookingID}),
               2);

@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 // Tom Berg's booking of Rose and Lily from Monday 4 March 2024 for three nights.
-class EditorTest : public BookingTest {
+class EditorTest : public BookingTest
+{
 protected:
     void SetUp() override
     {
@@ -52,7 +54,7 @@ TEST_F(EditorTest, LoadingShowsTheLegAndGivesTheBookingTheBookersAccountOnce)
     addLeg(booking, 2, tom);
     addNight(booking, 1, arrival, 100);
     addNight(booking, 2, arrival, 60.5);
-    addNight(booking, 3, arrival, 999);  // another room's night is not the booking's
+    addNight(booking, 3, arrival, 999); // another room's night is not the booking's
     open(1, booking, [&](QDialog& d) {
         EXPECT_EQ(child<QLabel>(d, "lblBBBookingID")->text(), QString::number(booking));
         EXPECT_EQ(child<QLabel>(d, "lblBookingDate")->text(), QStringLiteral("10/01/2024 09:30"));
@@ -118,16 +120,13 @@ TEST_F(EditorTest, TypesSourcesAndSingleRooms)
         const char* typeText;
         bool sourcesButton;
     } const cases[] = {
-        {"N", "WebView", "quorvel booking", true},
-        {"N", "", "quorvel booking", false},
-        {"N", "Agency", "quorvel booking", false},
-        {"P", "", "PC Booking", true},
-        {"C", "Agency", "Cell Phone Booking", true},
-        {"X", "", "Unknown booking type", true},
+        {"N", "WebView", "quorvel booking", true},   {"N", "", "quorvel booking", false},
+        {"N", "Agency", "quorvel booking", false},   {"P", "", "PC Booking", true},
+        {"C", "Agency", "Cell Phone Booking", true}, {"X", "", "Unknown booking type", true},
     };
     for (const Case& c : cases) {
-        const qint32 booking = addBooking(tom, arrival, 1, QStringLiteral("C"), 0, QLatin1String(c.type),
-                                          QLatin1String(c.source));
+        const qint32 booking =
+            addBooking(tom, arrival, 1, QStringLiteral("C"), 0, QLatin1String(c.type), QLatin1String(c.source));
         addLeg(booking, 1, tom);
         open(1, booking, [&](QDialog& d) {
             EXPECT_EQ(child<QLabel>(d, "lblType")->text(), QLatin1String(c.typeText)) << c.type << c.source;
@@ -181,7 +180,8 @@ TEST_F(EditorTest, ReservingNeedsTheRightAndABookingWithoutExtras)
             EXPECT_FALSE(editor->mChanged);
             return QDialog::Rejected;
         });
-        ui.expectMessage(QStringLiteral("Your user rights do not allow you to change the booking status to 'Reserved'."));
+        ui.expectMessage(
+            QStringLiteral("Your user rights do not allow you to change the booking status to 'Reserved'."));
         editor = std::make_unique<ViewBooking>();
         editor->initialise(main, 1, provisional);
         EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("User not authorised"));
@@ -244,8 +244,12 @@ TEST_F(EditorTest, AccountQuestionsAfterTheAccountEditor)
         std::vector<std::pair<const char*, MsgAnswer>> questions;
         const char* after;
     } const cases[] = {
-        {"settled, No to paid, Yes to confirmed", "W", 100, 100,
-         {{"settled in full", MsgAnswer::No}, {"contains a payment", MsgAnswer::Yes}}, "C"},
+        {"settled, No to paid, Yes to confirmed",
+         "W",
+         100,
+         100,
+         {{"settled in full", MsgAnswer::No}, {"contains a payment", MsgAnswer::Yes}},
+         "C"},
         {"settled, Yes to paid", "P", 100, 100, {{"settled in full", MsgAnswer::Yes}}, "S"},
         {"half a cent owed is not settled", "R", 100.005, 100, {{"contains a payment", MsgAnswer::No}}, "R"},
         {"confirmed with a payment: nothing asked", "C", 150, 100, {}, "C"},
@@ -259,7 +263,9 @@ TEST_F(EditorTest, AccountQuestionsAfterTheAccountEditor)
         if (c.payment != 0)
             addPayment(account, c.payment);
         QList<qint32> opened;
-        clientHooks().accountForm = [&](AppContext&, qint32 accountID, qint32 caller) { opened << accountID << caller; };
+        clientHooks().accountForm = [&](AppContext&, qint32 accountID, qint32 caller) {
+            opened << accountID << caller;
+        };
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
             child<QPushButton>(d, "cmdAccount")->click();

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QTableWidget>
 
-namespace {
+namespace
+{
 
-class BookingsInMainWindowTest : public CalendarWindowTest {
+class BookingsInMainWindowTest : public CalendarWindowTest
+{
 protected:
     void SetUp() override
     {

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 
-class ShotTest : public BookingTest {
+class ShotTest : public BookingTest
+{
 protected:
     void SetUp() override
     {
@@ -56,8 +58,8 @@ TEST_F(ShotTest, ConfirmationAndEditor)
 
     const qint32 tom = 1;
     const qint32 account = addAccount(tom);
-    const qint32 booking = addBooking(tom, {2024, 3, 4}, 3, QStringLiteral("P"), account, QStringLiteral("P"),
-                                      QStringLiteral("Agency"));
+    const qint32 booking =
+        addBooking(tom, {2024, 3, 4}, 3, QStringLiteral("P"), account, QStringLiteral("P"), QStringLiteral("Agency"));
     db().execute(QStringLiteral("update booking set notes = 'Late arrival, about 22:00.', deposit = 190, "
                                 "agentcomm = 10, reserveduntil = '2024-01-17 16:00:00'"));
     const qint32 leg = addLeg(booking, 1, tom, 0, QStringLiteral("I"));

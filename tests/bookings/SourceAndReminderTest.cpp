@@ -12,7 +12,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 QStringList sourcesShown(QDialog& d)
 {
@@ -43,7 +44,7 @@ TEST_F(BookingTest, SourcePickerListsNarrowsAddsAndIgnoresTheHeading)
             search->clear();
             EXPECT_EQ(sourcesShown(d).size(), 4);
             auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdSources"));
-            emit grid->cellDoubleClicked(-1, 1);  // the heading row
+            emit grid->cellDoubleClicked(-1, 1); // the heading row
             EXPECT_TRUE(d.isVisible());
             emit grid->cellDoubleClicked(3, 1);
             return QDialog::Rejected;
@@ -69,8 +70,8 @@ TEST_F(BookingTest, ANewSourceTakesTheCommissionOfItsNewestBookingUnlessOneIsEnt
 {
     const qint32 tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
     for (double commission : {10.0, 12.5}) {
-        const qint32 b = addBooking(tom, {2024, 2, 1}, 1, QStringLiteral("C"), 0, QStringLiteral("P"),
-                                    QStringLiteral("Agency"));
+        const qint32 b =
+            addBooking(tom, {2024, 2, 1}, 1, QStringLiteral("C"), 0, QStringLiteral("P"), QStringLiteral("Agency"));
         db().execute(QStringLiteral("update booking set agentcomm = ? where bbbookingid = ?"), {commission, b});
     }
     const qint32 booking = addBooking(tom, {2024, 3, 4}, 1);
@@ -97,7 +98,8 @@ TEST_F(BookingTest, ANewSourceTakesTheCommissionOfItsNewestBookingUnlessOneIsEnt
 }
 
 // The clock stands at 15 January 2024, 10:00.
-class ReminderTest : public BookingTest {
+class ReminderTest : public BookingTest
+{
 protected:
     qint32 provisional(qint32 madeBy, const QDateTime& until, const QString& status = QStringLiteral("P"))
     {
@@ -115,8 +117,8 @@ TEST_F(ReminderTest, OnlyExpiredProvisionalBookingsOfKnownBookersAreAsked)
     provisional(tom, now.addSecs(60));
     provisional(tom, now.addSecs(-60), QStringLiteral("R"));
     provisional(tom, now.addSecs(-60), QStringLiteral("W"));
-    provisional(tom, QDateTime());  // never set
-    provisional(999, now.addSecs(-60));  // booker gone
+    provisional(tom, QDateTime());      // never set
+    provisional(999, now.addSecs(-60)); // booker gone
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("This is a reminder for one of your bookings."), MsgAnswer::No);
     Provisional().checkExpired(main);
@@ -136,7 +138,8 @@ TEST_F(ReminderTest, OnlyExpiredProvisionalBookingsOfKnownBookersAreAsked)
 TEST_F(ReminderTest, NoLateAtNightMovesIntoTheNextDay)
 {
     Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(22, 30)));
-    const qint32 due = provisional(addClient(QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("Acme")), now);
+    const qint32 due =
+        provisional(addClient(QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("Acme")), now);
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("reminder"), MsgAnswer::No);
     Provisional().checkExpired(main);
@@ -162,10 +165,10 @@ TEST_F(ReminderTest, YesOpensEachInTurnAndATickMeanwhileAsksNothing)
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblBBBookingID"))->text(), QString::number(first));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblRoom"))->text(), QStringLiteral("Lily"));
         EXPECT_TRUE(Provisional::running());
-        Provisional().checkExpired(main);  // the timer while the editor is up
+        Provisional().checkExpired(main); // the timer while the editor is up
         return QDialog::Rejected;
     });
-    ui.expectMessage(QStringLiteral("reminder"), MsgAnswer::Yes);  // no rooms: nothing opens
+    ui.expectMessage(QStringLiteral("reminder"), MsgAnswer::Yes); // no rooms: nothing opens
     ui.expectMessage(QStringLiteral("reminder"), MsgAnswer::No);
     Provisional().checkExpired(main);
     EXPECT_FALSE(Provisional::running());

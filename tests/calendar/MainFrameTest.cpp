@@ -5,7 +5,9 @@
 #include "calendar/ChooseDatabase.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDialog>
 
 namespace {
@@ -158,6 +160,30 @@ TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
     main->refreshCalendar();
     EXPECT_EQ(grid().rows(), 6);
     EXPECT_EQ(grid().textMatrix(row(1), col(jan(10))), QStringLiteral("2\r\nSmi"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarWindowTest, ANarrowWindowSnapsBackAndTheGridMakesRoomForThePanel)
+{
+    main->initialise();
+    main->show();
+    main->resize(600, 700);
+    QApplication::processEvents();
+    // 12,100 twips outside: 11,980 of client area, 798 pixels at 96 dpi.
+    EXPECT_EQ(main->width(), 798);
+    main->resize(1280, 760);
+    QApplication::processEvents();
+    const int closedWidth = grid().width();
+    main->txtNights->setText(QStringLiteral("2"));
+    main->cmdCheck_Click();
+    EXPECT_LT(grid().width(), closedWidth);
+    EXPECT_LE(grid().geometry().right(), main->frmBook->x());
+    EXPECT_GT(main->lstRooms->height(), 0);
+    main->CloseBox();
+    EXPECT_EQ(grid().width(), closedWidth);
 }
 
 } // namespace

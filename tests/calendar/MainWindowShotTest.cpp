@@ -40,6 +40,7 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
         main.show();
         main.initialise();
         QApplication::processEvents();
+        EXPECT_TRUE(main.grab().save(QDir(out).filePath(QStringLiteral("main-closed-en.png"))));
         // A free stretch of the first room row, a week ahead.
         main.gdCal->selectByUser(5, 15, 6, 17);
         main.cmdCheck_Click();
