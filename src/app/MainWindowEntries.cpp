@@ -2,6 +2,7 @@
 
 #include "accounts/AccountValidator.h"
 #include "accounts/AccountsWindows.h"
+#include "bookings/BookingTools.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarTools.h"
 #include "calendar/MainWindowSeams.h"
@@ -63,4 +64,6 @@ void registerMainWindowEntries()
     TransactionsReport::setCriteriaAsker(askTransactionCriteria);
     // Day notes, colours, occupancy, check-in list, templates, folders, remote support.
     registerCalendarTools();
+    // Booking search, room swap, double-booking check, cancellations, source rename.
+    registerBookingTools();
 }

@@ -124,6 +124,10 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
 
     // 9. Main window.
     main->initialise();
+    // The silent double-booking check can end the program (a booking it cannot
+    // read): the window has closed its database and must not be shown.
+    if (!main->hasDB())
+        return nullptr;
     main->show();
     return main;
 }

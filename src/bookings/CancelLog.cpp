@@ -3,8 +3,65 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
+#include "records/DbLog.h"
 
 #include <QStringList>
+
+namespace {
+
+const QStringList& bookingColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("BBBookingID"),   QStringLiteral("BookingID"),     QStringLiteral("BookingType"),
+        QStringLiteral("BookingDate"),   QStringLiteral("FromDate"),      QStringLiteral("ToDate"),
+        QStringLiteral("Status"),        QStringLiteral("MadeBy"),        QStringLiteral("Deposit"),
+        QStringLiteral("BBRateSheetID"), QStringLiteral("Source"),        QStringLiteral("Notes"),
+        QStringLiteral("ExtBookingID"),  QStringLiteral("BBAccountID"),   QStringLiteral("AgentComm"),
+        QStringLiteral("ReservedUntil"), QStringLiteral("CurrencyCode"),  QStringLiteral("ExchangeRate")};
+    return columns;
+}
+
+const QStringList& guestColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("BBGuestID"), QStringLiteral("GuestID"),     QStringLiteral("BBBookingID"),
+        QStringLiteral("BBRoomID"),  QStringLiteral("BBClientID"),  QStringLiteral("NoAdults"),
+        QStringLiteral("Child1"),    QStringLiteral("Child2"),      QStringLiteral("BBRateID"),
+        QStringLiteral("BBClient2ID"), QStringLiteral("BBAccountID"), QStringLiteral("Reference"),
+        QStringLiteral("CheckInOut")};
+    return columns;
+}
+
+QString marks(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QLatin1Char(','));
+}
+
+// Table and key names are fixed here, never taken from data.
+bool restore(Database& db, const QString& table, const QString& copyTable, const QString& key,
+             const QStringList& columns, qint32 id)
+{
+    Transaction t(db);
+    Recordset copy = db.query(QStringLiteral("select %1 from %2 where %3 = ? limit 1")
+                                  .arg(columns.join(QStringLiteral(", ")), copyTable, key),
+                              {id});
+    if (copy.eof())
+        return false;
+    QVariantList values;
+    for (const QString& column : columns)
+        values << copy.value(column);
+    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())),
+               values);
+    logUpdate(db, table, id);
+    t.commit();
+    return true;
+}
+
+} // namespace
 
 void CancelLog::deleteRecord(Database& db, const Recordset& rs, const QString& kind, const QString& user)
 {
@@ -29,11 +86,20 @@ void CancelLog::deleteRecord(Database& db, const Recordset& rs, const QString& k
 
     Transaction t(db);
     db.execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, key), {rs.value(key)});
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    db.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QStringLiteral(", ")),
-                                                                     marks.join(QLatin1Char(','))),
+    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())),
                values);
     t.commit();
+}
+
+bool CancelLog::restoreBooking(Database& db, qint32 BBBookingID)
+{
+    return restore(db, QStringLiteral("booking"), QStringLiteral("bookingdel"), QStringLiteral("bbbookingid"),
+                   bookingColumns(), BBBookingID);
+}
+
+bool CancelLog::restoreGuest(Database& db, qint32 BBGuestID)
+{
+    return restore(db, QStringLiteral("guest"), QStringLiteral("guestdel"), QStringLiteral("bbguestid"),
+                   guestColumns(), BBGuestID);
 }

@@ -1,0 +1,182 @@
+#include "bookings/Cancellations.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "bookings/CancelLog.h"
+#include "bookings/dlgCancellations.h"
+#include "clients/ClientFinder.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/Booking.h"
+#include "records/Guest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+enum Column { colGuestID, colRoomID, colBookingID, colRoom, colArrival, colLeaving, colClient, colDeleted, colUser };
+
+QString day(const QVariant& stored)
+{
+    if (stored.isNull())
+        return getString(1801, QStringLiteral("Unknown"));
+    return stored.toString().left(10);
+}
+
+} // namespace
+
+void Cancellations::initialise(AppContext& main, DoubleBook::QuitHook quit)
+{
+    m_main = &main;
+    dlgCancellations window;
+    m_window = &window;
+    QObject::connect(window.txtSearch, &QLineEdit::textChanged, &window, [this] { fillCancellations(); });
+    QObject::connect(window.gdBookings, &QTableWidget::cellDoubleClicked, &window,
+                     [this](int row, int) { gdBookings_DblClick(row); });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::accept);
+    QObject::connect(&window, &dlgCancellations::languageChanged, &window, [this] {
+        setupGrid();
+        fillCancellations();
+    });
+    setupGrid();
+    fillCancellations();
+    const int result = Ui::runModal(window);
+    m_window = nullptr;
+    // The title-bar close button leaves without the check; only Exit runs it.
+    if (result != QDialog::Accepted)
+        return;
+    DoubleBook check;
+    check.initialise(main, true, std::move(quit));
+    if (!check.NoDupes && main.hasDB())
+        main.closeDB();
+}
+
+void Cancellations::setupGrid()
+{
+    QTableWidget* grid = m_window->gdBookings;
+    grid->setRowCount(0);
+    grid->setColumnCount(9);
+    grid->setHorizontalHeaderLabels(
+        {getString(1708, QStringLiteral("BBGuest ID")), getString(1709, QStringLiteral("Room ID")),
+         getString(1710, QStringLiteral("Booking ID")), getString(1711, QStringLiteral("Room")),
+         getString(1689, QStringLiteral("Arrival")), getString(1690, QStringLiteral("Leaving")),
+         getString(1712, QStringLiteral("Client")), getString(1713, QStringLiteral("Deleted")),
+         getString(1714, QStringLiteral("User"))});
+    grid->setColumnHidden(colGuestID, true);
+    grid->setColumnHidden(colRoomID, true);
+}
+
+void Cancellations::fillCancellations()
+{
+    Ui::setHourglass(true);
+    QTableWidget* grid = m_window->gdBookings;
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(0);
+    const QString filter = m_window->txtSearch->text();
+    // The stay comes from the copy of the booking when the whole booking went,
+    // else from the live booking when only this room went.
+    QString sql = QStringLiteral(
+        "select guestdel.bbguestid, guestdel.bbroomid, guestdel.bbbookingid, guestdel.deldate, guestdel.deluser, "
+        "room.roomname, client.title, client.firstname, client.surname, client.company, "
+        "coalesce((select fromdate from bookingdel where bookingdel.bbbookingid = guestdel.bbbookingid limit 1), "
+        "(select fromdate from booking where booking.bbbookingid = guestdel.bbbookingid)) as arrival, "
+        "coalesce((select todate from bookingdel where bookingdel.bbbookingid = guestdel.bbbookingid limit 1), "
+        "(select todate from booking where booking.bbbookingid = guestdel.bbbookingid)) as leaving "
+        "from guestdel join room on guestdel.bbroomid = room.bbroomid "
+        "join client on guestdel.bbclientid = client.bbclientid");
+    Database::Params params;
+    if (!filter.isEmpty()) {
+        sql += QStringLiteral(" where client.surname like ? escape '\\'");
+        params << likePrefix(filter);
+    }
+    sql += QStringLiteral(" order by guestdel.deldate desc, guestdel.rowid desc limit %1").arg(maxRows);
+    try {
+        Recordset rs = m_main->DB().query(sql, params);
+        for (; !rs.eof(); rs.moveNext()) {
+            const int row = grid->rowCount();
+            grid->insertRow(row);
+            const auto cell = [&](int column, const QString& text) {
+                grid->setItem(row, column, new QTableWidgetItem(text));
+            };
+            const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };
+            cell(colGuestID, text("bbguestid"));
+            cell(colRoomID, text("bbroomid"));
+            cell(colBookingID, text("bbbookingid"));
+            cell(colRoom, text("roomname"));
+            cell(colArrival, day(rs.value(QStringLiteral("arrival"))));
+            cell(colLeaving, day(rs.value(QStringLiteral("leaving"))));
+            cell(colClient, formatClientName(text("title"), text("firstname"), text("surname"), text("company")));
+            cell(colDeleted, rs.value(QStringLiteral("deldate")).toString().left(16));
+            cell(colUser, text("deluser"));
+        }
+    } catch (...) {
+        grid->setUpdatesEnabled(true);
+        Ui::setHourglass(false);
+        throw;
+    }
+    grid->resizeColumnsToContents();
+    grid->setUpdatesEnabled(true);
+    Ui::setHourglass(false);
+}
+
+void Cancellations::gdBookings_DblClick(int row)
+{
+    if (m_window->gdBookings->rowCount() == 0 || row < 0)
+        return;
+    if (Ui::msgBox(getString(1719, QStringLiteral("Restore this booking?")), MsgButtons::YesNo, MsgIcon::None,
+                   QStringLiteral("Restore booking?")) == MsgAnswer::Yes)
+        restoreCancelled(row);
+}
+
+void Cancellations::restoreCancelled(int row)
+{
+    QTableWidget* grid = m_window->gdBookings;
+    const qint32 guestID = grid->item(row, colGuestID)->text().toInt();
+    const qint32 bookingID = grid->item(row, colBookingID)->text().toInt();
+    Database& db = m_main->DB();
+    Guest live;
+    if (live.fetch(db, guestID)) {
+        Ui::msgBox(getString(1715, QStringLiteral("This booking is still live.")), MsgButtons::OK, MsgIcon::Critical,
+                   getString(1716, QStringLiteral("Booking already live")));
+        return;
+    }
+    // The room and, when it is gone too, its booking header land together.
+    Transaction t(db);
+    if (CancelLog::restoreGuest(db, guestID))
+        db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
+    Booking booking;
+    if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
+        db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
+    t.commit();
+
+    m_main->initCalendar();
+    m_main->drawCalendar();
+    Ui::msgBox(getString(1717, QStringLiteral("This booking has been restored.")), MsgButtons::OK, MsgIcon::None,
+               getString(1718, QStringLiteral("Booking restored")));
+    fillCancellations();
+    warnOtherRooms(bookingID);
+}
+
+void Cancellations::warnOtherRooms(qint32 BBBookingID)
+{
+    Recordset rs = m_main->DB().query(QStringLiteral("select room.roomname from guestdel join room on "
+                                                     "guestdel.bbroomid = room.bbroomid where guestdel.bbbookingid = ? "
+                                                     "order by room.orderby, guestdel.bbguestid"),
+                                      {BBBookingID});
+    QString rooms;
+    for (; !rs.eof(); rs.moveNext())
+        rooms += QLatin1Char('\t') + fieldText(rs, QStringLiteral("roomname")) + QStringLiteral("\r\n");
+    if (rooms.isEmpty())
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    Ui::msgBox(getString(1722, QStringLiteral("This booking (ID ")) + QString::number(BBBookingID)
+                   + getString(1723, QStringLiteral(") was a multi-room booking with the following rooms still "
+                                                    "cancelled:"))
+                   + crlf + crlf + rooms + crlf
+                   + getString(1721, QStringLiteral("Please remember to restore these too, if relevant.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(1724, QStringLiteral("Multi-room booking")));
+}

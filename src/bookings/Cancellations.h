@@ -1,0 +1,33 @@
+#pragma once
+
+#include "bookings/DoubleBook.h"
+
+#include <QString>
+
+class AppContext;
+class dlgCancellations;
+
+// The cancelled rooms, newest first, narrowed by the guest's surname; a
+// double-click restores one, with its booking header when that is gone too.
+// Leaving with Exit runs the silent double-booking check, since a restore
+// checks no availability.
+class Cancellations {
+public:
+    // quit is handed to the double-booking check (see DoubleBook).
+    void initialise(AppContext& main, DoubleBook::QuitHook quit = {});
+
+    void fillCancellations();
+    // Asks, then restores the room of that grid row.
+    void gdBookings_DblClick(int row);
+    void restoreCancelled(int row);
+    void warnOtherRooms(qint32 BBBookingID);
+
+    // At most this many rows are listed.
+    static constexpr int maxRows = 2000;
+
+private:
+    void setupGrid();
+
+    AppContext* m_main = nullptr;
+    dlgCancellations* m_window = nullptr;
+};

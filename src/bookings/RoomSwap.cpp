@@ -1,0 +1,166 @@
+#include "bookings/RoomSwap.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/SecurityAudit.h"
+#include "bookings/dlgRoomSwap.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/DailyRate.h"
+#include "records/DbLog.h"
+#include "records/Guest.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+void RoomSwap::initialise(AppContext& main, const QDate& date)
+{
+    m_main = &main;
+    dlgRoomSwap window;
+    m_window = &window;
+    QObject::connect(window.dpDate, &QDateEdit::dateChanged, &window, [this](const QDate& d) { fillRooms(d); });
+    QObject::connect(window.lstRooms, &QListWidget::itemClicked, &window,
+                     [this, &window](QListWidgetItem* item) { lstRooms_Click(window.lstRooms->row(item)); });
+    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+    fillRooms(date);
+    m_needsRefresh = false;
+    m_nextChoice = 1;
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+void RoomSwap::fillRooms(const QDate& date)
+{
+    {
+        const QSignalBlocker block(m_window->dpDate);
+        m_window->dpDate->setDate(date);
+    }
+    m_window->lstRooms->clear();
+    m_rows.clear();
+    // Staying on the date: arrived on or before it, leaving after it.
+    Recordset rs = m_main->DB().query(
+        QStringLiteral("select guest.bbbookingid, guest.bbguestid, room.bbroomid, booking.fromdate, booking.todate, "
+                       "room.roomname, client.firstname, client.surname, client.company from booking "
+                       "join guest on guest.bbbookingid = booking.bbbookingid "
+                       "join client on guest.bbclientid = client.bbclientid "
+                       "join room on guest.bbroomid = room.bbroomid "
+                       "where booking.fromdate < ? and booking.todate >= ? "
+                       "order by room.orderby, guest.bbguestid"),
+        {sqlDate(date.addDays(1)), sqlDate(date.addDays(1))});
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };
+        m_window->lstRooms->addItem(text("roomname") + QStringLiteral(" (")
+                                    + formatClientName(QString(), text("firstname"), text("surname"), text("company"))
+                                    + QLatin1Char(')'));
+        Stay s;
+        s.BBGuestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
+        s.BBRoomID = qint32(rs.getInt(QStringLiteral("bbroomid")));
+        s.FromDate = rs.getDate(QStringLiteral("fromdate")).date();
+        s.ToDate = rs.getDate(QStringLiteral("todate")).date();
+        s.BBBookingID = qint32(rs.getInt(QStringLiteral("bbbookingid")));
+        m_rows.append(s);
+    }
+    m_window->lblError->clear();
+    m_window->lblRoom1->clear();
+    m_window->lblRoom2->clear();
+    m_window->cmdOK->setEnabled(false);
+}
+
+void RoomSwap::lstRooms_Click(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    const int position = index + 1;
+    const QString text = m_window->lstRooms->item(index)->text();
+    if (m_nextChoice == 1) {
+        m_window->lblRoom1->setText(text);
+        m_choice1 = position;
+        m_nextChoice = 2;
+    } else {
+        m_window->lblRoom2->setText(text);
+        m_choice2 = position;
+        m_nextChoice = 1;
+    }
+    validate();
+}
+
+void RoomSwap::validate()
+{
+    m_window->cmdOK->setEnabled(false);
+    m_window->lblError->clear();
+    if (m_window->lblRoom1->text().isEmpty() || m_window->lblRoom2->text().isEmpty()) {
+        m_window->lblError->setText(QStringLiteral("Two rooms must be selected."));
+        return;
+    }
+    if (m_choice1 == m_choice2) {
+        m_window->lblError->setText(QStringLiteral("Same room selected. Cannot swap."));
+        return;
+    }
+    if (canSwap(m_main->DB(), m_rows.at(m_choice1 - 1), m_rows.at(m_choice2 - 1)))
+        m_window->cmdOK->setEnabled(true);
+    else
+        m_window->lblError->setText(QStringLiteral("Cannot swap these rooms. Overlapping bookings."));
+}
+
+bool RoomSwap::canSwap(Database& db, const Stay& a, const Stay& b)
+{
+    return isRoomFree(db, a.FromDate, a.ToDate, b.BBRoomID, b.BBGuestID)
+           && isRoomFree(db, b.FromDate, b.ToDate, a.BBRoomID, a.BBGuestID);
+}
+
+bool RoomSwap::isRoomFree(Database& db, const QDate& arrival, const QDate& departure, qint32 room,
+                          qint32 guestToLeaveOut)
+{
+    return db.query(QStringLiteral("select 1 from guest join booking on booking.bbbookingid = guest.bbbookingid "
+                                   "where guest.bbroomid = ? and guest.bbguestid <> ? and booking.fromdate < ? "
+                                   "and booking.todate > ? limit 1"),
+                    {room, guestToLeaveOut, sqlDate(departure), sqlDate(arrival)})
+        .eof();
+}
+
+void RoomSwap::cmdOK_Click()
+{
+    if (m_choice1 < 1 || m_choice2 < 1 || m_choice1 > m_rows.size() || m_choice2 > m_rows.size())
+        return;
+    const Stay a = m_rows.at(m_choice1 - 1);
+    const Stay b = m_rows.at(m_choice2 - 1);
+    Database& db = m_main->DB();
+    // Both rows, their nights and journal rows move together or not at all:
+    // no night is ever left under the temporary room key.
+    Transaction t(db);
+    Guest guestA, guestB;
+    if (!guestA.fetch(db, a.BBGuestID) || !guestB.fetch(db, b.BBGuestID)) {
+        Ui::msgBox(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")), MsgButtons::OK,
+                   MsgIcon::Critical, QStringLiteral("Data Error"));
+        // The list is out of date: show what is there now.
+        fillRooms(m_window->dpDate->date());
+        return;
+    }
+    guestA.BBRoomID = b.BBRoomID;
+    guestA.update(db);
+    guestB.BBRoomID = a.BBRoomID;
+    guestB.update(db);
+    constexpr qint32 parked = -1;
+    DailyRate::changeRoom(db, parked, a.BBBookingID, a.BBRoomID);
+    DailyRate::changeRoom(db, a.BBRoomID, b.BBBookingID, b.BBRoomID);
+    DailyRate::changeRoom(db, b.BBRoomID, a.BBBookingID, parked);
+    logUpdate(db, QStringLiteral("booking"), a.BBBookingID);
+    if (b.BBBookingID != a.BBBookingID)
+        logUpdate(db, QStringLiteral("booking"), b.BBBookingID);
+    logUpdate(db, QStringLiteral("guest"), a.BBGuestID);
+    logUpdate(db, QStringLiteral("guest"), b.BBGuestID);
+    SecurityAudit audit;
+    audit.User(m_main->getUser());
+    audit.AuditNote = QStringLiteral("Rooms swapped");
+    audit.Reason = QStringLiteral("Guest IDs ") + QString::number(a.BBGuestID) + QLatin1Char('/')
+                   + QString::number(b.BBGuestID);
+    audit.addAudit(db);
+    t.commit();
+    m_needsRefresh = true;
+    m_window->accept();
+}

@@ -1,0 +1,56 @@
+#include "bookings/dlgCancellations.h"
+
+#include "app/MlStringModule.h"
+#include "bookings/ReadOnlyGrid.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+dlgCancellations::dlgCancellations(QWidget* parent)
+    : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
+          changeLanguage(id, name);
+          setCaptions();
+          emit languageChanged();
+      })
+{
+    setObjectName(QStringLiteral("dlgCancellations"));
+    frmViewCanceledBookings = namedWidget(new QGroupBox(this), "frmViewCanceledBookings");
+    Label1 = namedWidget(new QLabel(QStringLiteral("Surname Filter:"), frmViewCanceledBookings), "Label1");
+    txtSearch = namedWidget(new QLineEdit(frmViewCanceledBookings), "txtSearch");
+    Label1->setBuddy(txtSearch);
+    gdBookings = namedWidget(makeReadOnlyGrid(frmViewCanceledBookings), "gdBookings");
+    lblDoubleClickToRestoreNarr = namedWidget(new QLabel(frmViewCanceledBookings), "lblDoubleClickToRestoreNarr");
+    cmdExit = namedWidget(new QPushButton(this), "cmdExit");
+
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(Label1);
+    filter->addWidget(txtSearch);
+    filter->addStretch();
+    auto* frame = new QVBoxLayout(frmViewCanceledBookings);
+    frame->addLayout(filter);
+    frame->addWidget(gdBookings, 1);
+    frame->addWidget(lblDoubleClickToRestoreNarr);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frmViewCanceledBookings, 1);
+    layout->addLayout(buttons);
+    resize(820, 480);
+    setCaptions();
+}
+
+void dlgCancellations::setCaptions()
+{
+    applyString(1356, QStringLiteral("Cancellations"), [this](const QString& t) { setWindowTitle(t); });
+    applyString(1645, QStringLiteral("View Cancelled bookings"),
+                [this](const QString& t) { frmViewCanceledBookings->setTitle(t); });
+    applyString(1646, QStringLiteral("Double-click to restore a booking."),
+                [this](const QString& t) { lblDoubleClickToRestoreNarr->setText(t); });
+    applyString(1330, QStringLiteral("&Exit"), [this](const QString& t) { cmdExit->setText(t); });
+}

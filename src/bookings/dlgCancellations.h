@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The list of cancelled rooms with its surname filter.
+class dlgCancellations : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgCancellations(QWidget* parent = nullptr);
+
+    void setCaptions();
+
+    QGroupBox* frmViewCanceledBookings = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QTableWidget* gdBookings = nullptr;
+    QLabel* lblDoubleClickToRestoreNarr = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+signals:
+    void languageChanged();
+
+private:
+    LanguageSubscription ml_RuntimeSupport;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The list of double-booked bookings that need correction.
+class dlgDoubleBook : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgDoubleBook(QWidget* parent = nullptr);
+
+    void setCaptions();
+
+    QLabel* lblDoubleClickNarr = nullptr;
+    QTableWidget* gdDouble = nullptr;
+    QLabel* lblCheackAgainNarr = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+signals:
+    void languageChanged();
+
+private:
+    LanguageSubscription ml_RuntimeSupport;
+};

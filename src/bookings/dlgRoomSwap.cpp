@@ -1,0 +1,63 @@
+#include "bookings/dlgRoomSwap.h"
+
+#include "bookings/ReadOnlyGrid.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+dlgRoomSwap::dlgRoomSwap(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgRoomSwap"));
+    setWindowTitle(QStringLiteral("Room Swap"));
+    frmRoomSwap = namedWidget(new QGroupBox(QStringLiteral("Swap Room"), this), "frmRoomSwap");
+    lblDate = namedWidget(new QLabel(QStringLiteral("Choose Date"), frmRoomSwap), "lblDate");
+    dpDate = namedWidget(new QDateEdit(frmRoomSwap), "dpDate");
+    dpDate->setCalendarPopup(true);
+    dpDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lblDate->setBuddy(dpDate);
+    lstRooms = namedWidget(new QListWidget(frmRoomSwap), "lstRooms");
+    lblSwap = namedWidget(new QLabel(QStringLiteral("Swap"), frmRoomSwap), "lblSwap");
+    lblRoom1 = namedWidget(new QLabel(frmRoomSwap), "lblRoom1");
+    lblWith = namedWidget(new QLabel(QStringLiteral("With"), frmRoomSwap), "lblWith");
+    lblRoom2 = namedWidget(new QLabel(frmRoomSwap), "lblRoom2");
+    lblError = namedWidget(new QLabel(frmRoomSwap), "lblError");
+    lblError->setStyleSheet(QStringLiteral("color: #b00020;"));
+    lblError->setWordWrap(true);
+    QFont bold = lblRoom1->font();
+    bold.setBold(true);
+    lblRoom1->setFont(bold);
+    lblRoom2->setFont(bold);
+    cmdOK = namedWidget(new QPushButton(QStringLiteral("Swap"), this), "cmdOK");
+    cmdOK->setEnabled(false);
+    cmdCancel = namedWidget(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+
+    auto* date = new QHBoxLayout;
+    date->addWidget(lblDate);
+    date->addWidget(dpDate);
+    date->addStretch();
+    auto* choices = new QGridLayout;
+    choices->addWidget(lblSwap, 0, 0);
+    choices->addWidget(lblRoom1, 0, 1);
+    choices->addWidget(lblWith, 1, 0);
+    choices->addWidget(lblRoom2, 1, 1);
+    choices->setColumnStretch(1, 1);
+    auto* frame = new QVBoxLayout(frmRoomSwap);
+    frame->addLayout(date);
+    frame->addWidget(lstRooms, 1);
+    frame->addLayout(choices);
+    frame->addWidget(lblError);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frmRoomSwap, 1);
+    layout->addLayout(buttons);
+    resize(440, 460);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The room-swap window. Its texts are fixed English texts.
+class dlgRoomSwap : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgRoomSwap(QWidget* parent = nullptr);
+
+    QGroupBox* frmRoomSwap = nullptr;
+    QLabel* lblDate = nullptr;
+    QDateEdit* dpDate = nullptr;
+    QListWidget* lstRooms = nullptr;
+    QLabel* lblSwap = nullptr;
+    QLabel* lblRoom1 = nullptr;
+    QLabel* lblWith = nullptr;
+    QLabel* lblRoom2 = nullptr;
+    QLabel* lblError = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
