@@ -173,7 +173,7 @@ bool ClientAccounts::chooseAccount(const QList<qint32>& keys, bool withCreate)
 bool ClientAccounts::confirmNewAccount()
 {
     return Ui::msgBox(QStringLiteral("Are you sure you want to move this item to a new account for this client?"),
-                      MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Move this item to new account?"))
+                      MsgButtons::YesNoDefaultNo, MsgIcon::None, QStringLiteral("Move this item to new account?"))
         == MsgAnswer::Yes;
 }
 

@@ -127,7 +127,7 @@ void Cancellations::gdBookings_DblClick(int row)
 {
     if (m_window->gdBookings->rowCount() == 0 || row < 0)
         return;
-    if (Ui::msgBox(getString(1719, QStringLiteral("Restore this booking?")), MsgButtons::YesNo, MsgIcon::None,
+    if (Ui::msgBox(getString(1719, QStringLiteral("Restore this booking?")), MsgButtons::YesNoDefaultNo, MsgIcon::None,
                    QStringLiteral("Restore booking?")) == MsgAnswer::Yes)
         restoreCancelled(row);
 }

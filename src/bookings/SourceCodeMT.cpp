@@ -107,7 +107,7 @@ void SourceCodeMT::cmdReplace_Click()
                              + QStringLiteral("   ") + oldText + crlf2 + getString(1774, QStringLiteral("with"))
                              + crlf2 + QStringLiteral("   ") + newText + crlf2
                              + getString(1775, QStringLiteral("Are you sure you want to continue?"));
-    if (Ui::msgBox(question, MsgButtons::YesNo, MsgIcon::Question, getString(1776, QStringLiteral("Type Replacement")))
+    if (Ui::msgBox(question, MsgButtons::YesNoDefaultNo, MsgIcon::Question, getString(1776, QStringLiteral("Type Replacement")))
         != MsgAnswer::Yes)
         return;
 

@@ -590,7 +590,7 @@ void frmMain::m2DoubleBooking_Click()
 
 void frmMain::m2AccountsCloseEmpty_Click()
 {
-    if (Ui::msgBox(QStringLiteral("Close off all empty accounts?"), MsgButtons::YesNo, MsgIcon::None,
+    if (Ui::msgBox(QStringLiteral("Close off all empty accounts?"), MsgButtons::YesNoDefaultNo, MsgIcon::None,
                    QStringLiteral("Close empty accounts")) != MsgAnswer::Yes)
         return;
     setHourglass(true);

@@ -60,7 +60,7 @@ void ClientDelete::retire()
                    MsgIcon::Critical, QStringLiteral("Cannot retire/replace the same client"));
         return;
     }
-    if (Ui::msgBox(QStringLiteral("Are you ready to retire this client?"), MsgButtons::YesNo, MsgIcon::Question,
+    if (Ui::msgBox(QStringLiteral("Are you ready to retire this client?"), MsgButtons::YesNoDefaultNo, MsgIcon::Question,
                    QStringLiteral("Retire client?"))
         != MsgAnswer::Yes)
         return;

@@ -209,7 +209,7 @@ void ViewClient::deleteField()
     const QTableWidgetItem* value = grid->item(r, dlgClient::ExtraValue);
     const QString question = getString(2130, QStringLiteral("Delete ")) + (type ? type->text() : QString())
         + QStringLiteral(" - ") + (value ? value->text() : QString()) + QLatin1Char('?');
-    if (Ui::msgBox(question, MsgButtons::YesNo, MsgIcon::Question,
+    if (Ui::msgBox(question, MsgButtons::YesNoDefaultNo, MsgIcon::Question,
                    getString(2131, QStringLiteral("Delete field information")))
         == MsgAnswer::Yes)
         grid->removeRow(r);

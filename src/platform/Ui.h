@@ -7,7 +7,9 @@ class QDialog;
 class QWidget;
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
+// YesNoDefaultNo: Yes and No with No as the default button (Enter answers No),
+// for questions that lead to cancelling or removing something.
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoDefaultNo, YesNoCancel, RetryCancel };
 enum class MsgAnswer { OK, Cancel, Yes, No, Retry };
 
 // Everything that waits for the person at the desk goes through here, so a

@@ -180,7 +180,7 @@ void SynchTimer::m2SynchFullClick()
     prompt.initialise(m_main);
     if (!prompt.GoodPassword())
         return;
-    if (Ui::msgBox(QStringLiteral("Are you sure you want to synchronise your entire database?"), MsgButtons::YesNo,
+    if (Ui::msgBox(QStringLiteral("Are you sure you want to synchronise your entire database?"), MsgButtons::YesNoDefaultNo,
                    MsgIcon::None, QStringLiteral("Synchronise entire database?")) != MsgAnswer::Yes)
         return;
     queueFullResend(m_main.DB());

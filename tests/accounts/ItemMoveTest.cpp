@@ -145,7 +145,7 @@ TEST_F(ItemMoveTest, NewAccountNeedsAYesAndMovingTheLastItemCarriesThePayments)
     ui.expectMessage(QStringLiteral("Are you sure you want to move this item to a new account"), MsgAnswer::Yes);
     ClientAccounts move;
     move.initialise(main, QStringLiteral("B"), booking, fromAccount(), true);
-    EXPECT_EQ(ui.messages().at(0).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.messages().at(0).buttons, MsgButtons::YesNoDefaultNo);
     const qint32 target = move.newAccountID();
     ASSERT_GT(target, from);
     EXPECT_EQ(accountStatus(from), QStringLiteral("C"));

@@ -144,7 +144,7 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 1);
     EXPECT_EQ(inits, 1);
     EXPECT_EQ(draws, 1);
-    EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNoDefaultNo);
 }
 
 } // namespace
