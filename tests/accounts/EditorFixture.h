@@ -92,11 +92,13 @@ protected:
         b.update(db());
         return b.BBBookingID;
     }
-    qint32 addGuest(qint32 booking, qint32 room = 1)
+    qint32 addGuest(qint32 booking, qint32 room = 1, qint32 client = 0)
     {
         Guest g;
         g.BBBookingID = booking;
         g.BBRoomID = room;
+        g.BBClientID = client;
+        g.NoAdults = 2;
         g.update(db());
         return g.BBGuestID;
     }
