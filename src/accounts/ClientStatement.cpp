@@ -46,13 +46,12 @@ ClientStatement::ClientStatement() : folder(ProgramFolder::file(QStringLiteral("
 void ClientStatement::initialise(Database& db, qint32 BBClientID)
 {
     Ui::setHourglass(true);
-    m_db = &db;
     client c;
     c.BBClientID = BBClientID;
     c.fetch(db, BBClientID);
     QList<ClientTran> lines;
     try {
-        lines = loadTransactions(BBClientID);
+        lines = loadTransactions(db, BBClientID);
     } catch (...) {
         Ui::setHourglass(false);
         throw;
@@ -71,11 +70,11 @@ void ClientStatement::initialise(Database& db, qint32 BBClientID)
         statementToClipboard(c, lines);
 }
 
-QList<ClientTran> ClientStatement::loadTransactions(qint32 BBClientID)
+QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClientID)
 {
-    ClientTran::matchTransactions(*m_db, BBClientID);
+    ClientTran::matchTransactions(db, BBClientID);
     QList<ClientTran> rows;
-    for (Recordset rs = m_db->query(QStringLiteral("select * from clienttran where bbclientid = ? and not matched"
+    for (Recordset rs = db.query(QStringLiteral("select * from clienttran where bbclientid = ? and not matched"
                                                    " order by trandate, bbclienttranid"),
                                     {BBClientID});
          !rs.eof(); rs.moveNext()) {
@@ -86,16 +85,16 @@ QList<ClientTran> ClientStatement::loadTransactions(qint32 BBClientID)
     QList<ClientTran> lines;
     for (const ClientTran& tran : rows) {
         if (tran.TranType == QLatin1String("INV"))
-            addInvoiceItems(lines, tran);
+            addInvoiceItems(db, lines, tran);
         else
             lines << tran;
     }
     return lines;
 }
 
-void ClientStatement::addInvoiceItems(QList<ClientTran>& lines, const ClientTran& invoiceRow)
+void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow)
 {
-    for (Recordset rs = m_db->query(QStringLiteral("select invoiceitem.* from invoice, invoiceitem"
+    for (Recordset rs = db.query(QStringLiteral("select invoiceitem.* from invoice, invoiceitem"
                                                    " where invoice.bbinvoiceid = invoiceitem.bbinvoiceid"
                                                    " and invoice.invoiceno = ? order by itemdate, bbinvoiceitemid"),
                                     {invoiceRow.TranNo});

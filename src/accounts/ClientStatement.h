@@ -22,7 +22,7 @@ public:
 
     // The client's ledger matched again, then its unmatched rows by date and
     // key, an "INV" row replaced by its invoice's items (by item date, then key).
-    QList<ClientTran> loadTransactions(qint32 BBClientID);
+    static QList<ClientTran> loadTransactions(Database& db, qint32 BBClientID);
     // The clipboard form, CR LF after every line.
     static QString statementText(const client& c, const QList<ClientTran>& lines);
     // The workbook form of the lines.
@@ -34,11 +34,10 @@ public:
     const QString& documentPath() const { return m_path; }
 
 private:
-    void addInvoiceItems(QList<ClientTran>& lines, const ClientTran& invoiceRow);
+    static void addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow);
     bool writeWorkbook(const client& c, const QList<ClientTran>& lines);
     void statementToClipboard(const client& c, const QList<ClientTran>& lines);
 
-    Database* m_db = nullptr;
     QString m_path;
 };
 
