@@ -3,6 +3,7 @@
 #include "accounts/AccountItemMove.h"
 #include "accounts/AccountLines.h"
 #include "accounts/ClientStatement.h"
+#include "accounts/ListFit.h"
 #include "accounts/PaymentLink.h"
 #include "accounts/Payments.h"
 #include "accounts/dlgAccount.h"
@@ -153,6 +154,7 @@ void AccountForm::fillItems()
                       itemAlign);
     }
     grid->setCurrentCell(-1, -1);
+    widenToContents(grid);
     grid->setUpdatesEnabled(true);
     m_window->lblAccommodation->setText(formatAmount(m_accommodationTotal));
     m_window->lblExtras->setText(formatAmount(m_extrasTotal));

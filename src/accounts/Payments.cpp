@@ -1,5 +1,6 @@
 #include "accounts/Payments.h"
 
+#include "accounts/ListFit.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/dlgPayments.h"
 #include "app/AppContext.h"
@@ -63,6 +64,7 @@ void Payments::fillGrid()
                        paymentTypeName(p.PaymentType), p.Reference, formatAmount(p.Amount)},
                       paymentAlign);
     grid->setCurrentCell(-1, -1);
+    widenToContents(grid);
     grid->setUpdatesEnabled(true);
     showTotal();
 }
