@@ -13,7 +13,6 @@
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
 #include "clients/ClientGrid.h"
-#include "clients/ClientHooks.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
@@ -355,13 +354,4 @@ void showAccountForm(AppContext& owner, qint32 accountID, qint32 callerGuestID)
 {
     AccountForm form;
     form.initialise(owner, accountID, callerGuestID);
-}
-
-void registerAccountWindows()
-{
-    ClientHooks& hooks = clientHooks();
-    hooks.accountForm = [](AppContext& owner, qint32 accountID, qint32 callerValue) {
-        showAccountForm(owner, accountID, callerValue);
-    };
-    hooks.clientStatement = [](Database& db, qint32 clientID) { showClientStatement(db, clientID); };
 }

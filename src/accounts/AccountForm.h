@@ -83,5 +83,3 @@ private:
 // Entry points: the booking editor's account and guest-account buttons, the
 // client editor's account list and the account list open the editor here.
 void showAccountForm(AppContext& owner, qint32 accountID, qint32 callerGuestID = 0);
-// Puts the account windows into the client editor's hooks; once at start-up.
-void registerAccountWindows();

@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 
+#include "accounts/AccountWindows.h"
 #include "accounts/ClientStatement.h"
 #include "app/AuditNotes.h"
+#include "clients/ClientHooks.h"
 #include "platform/XlsxTemplate.h"
 #include "records/Invoice.h"
 #include "records/client.h"
@@ -155,6 +157,22 @@ TEST_F(Statement, NothingOpenMeansNoWorkbook)
     ui.expectMessage(QStringLiteral("No transactions to display for this client."));
     statement.initialise(db(), lee);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(Statement, TheClientEditorsButtonAndAccountListReachTheseWindows)
+{
+    openBusiness();
+    ClientHooks hooks;
+    registerAccountWindows(hooks);
+    ASSERT_TRUE(hooks.clientStatement && hooks.accountForm);
+    hooks.clientStatement(db(), lee);
+    EXPECT_EQ(opened.size(), 1);
+    const qint32 account = addAccount(lee);
+    ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Invoice Account ID %1").arg(account));
+        return int(QDialog::Accepted);
+    });
+    hooks.accountForm(main, account, 0);
 }
 
 class PaymentLinkTest : public EditorTest {
