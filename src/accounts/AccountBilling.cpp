@@ -21,7 +21,8 @@
 #include <QLineEdit>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString crlf = QStringLiteral("\r\n");
 const QString generateTitle = QStringLiteral("Generate invoice?");
@@ -52,8 +53,7 @@ bool AccountForm::confirmReprint()
                 crlf +
                 QStringLiteral("If you just added a payment and want the statement to reflect, then a re-print is "
                                "fine.") +
-                crlf + crlf +
-                QStringLiteral("Are you re-generating this invoice because a new invoice is required?"),
+                crlf + crlf + QStringLiteral("Are you re-generating this invoice because a new invoice is required?"),
             QStringLiteral("New invoice is required?"), MsgIcon::Critical)) {
         Ui::msgBox(QStringLiteral("You have stated that booking/invoice data changed. Rather re-open the account and "
                                   "then press Generate"),
@@ -118,14 +118,12 @@ void AccountForm::printDocument(const QString& type)
         return;
     // The numbers are stored by now; say so rather than show nothing.
     const qint32 number = type == QLatin1String("I") ? m_account.InvoiceNo : m_account.ProformaNo;
-    Ui::msgBox((type == QLatin1String("I")
-                    ? getString(65410, QStringLiteral("The invoice is stored under number "))
-                    : getString(65411, QStringLiteral("The pro forma is stored under number "))) +
-                   QString::number(number) +
-                   getString(65412, QStringLiteral(", but its workbook could not be produced.")) + crlf +
-                   getString(65413, QStringLiteral("The Open button beside the number produces it again.")),
-               MsgButtons::OK, MsgIcon::Exclamation,
-               getString(65414, QStringLiteral("Workbook not produced")));
+    Ui::msgBox(
+        (type == QLatin1String("I") ? getString(65410, QStringLiteral("The invoice is stored under number "))
+                                    : getString(65411, QStringLiteral("The pro forma is stored under number "))) +
+            QString::number(number) + getString(65412, QStringLiteral(", but its workbook could not be produced.")) +
+            crlf + getString(65413, QStringLiteral("The Open button beside the number produces it again.")),
+        MsgButtons::OK, MsgIcon::Exclamation, getString(65414, QStringLiteral("Workbook not produced")));
 }
 
 void AccountForm::openDocument(const QString& type)
@@ -156,8 +154,7 @@ void AccountForm::offerSettledInvoice()
     const double payments = roundAmount(m_paymentsTotal);
     const double balance = roundAmount(roundAmount(m_accommodationTotal) + roundAmount(m_extrasTotal) - payments);
     if (payments > 0 && balance == 0 && m_account.InvoiceNo == 0 &&
-        yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"),
-            generateTitle))
+        yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"), generateTitle))
         generateInvoice(false);
 }
 

@@ -32,16 +32,20 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 const QString crlf = QStringLiteral("\r\n");
 
 // Columns of the items list, counted from 0 (0 holds the item's key, hidden).
 constexpr int colKey = 0;
 constexpr int colRoom = 5;
-const QList<Qt::Alignment> itemAlign{Qt::AlignLeft,  Qt::AlignLeft | Qt::AlignVCenter,
-                                     Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
-                                     Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter};
+const QList<Qt::Alignment> itemAlign{Qt::AlignLeft,
+                                     Qt::AlignLeft | Qt::AlignVCenter,
+                                     Qt::AlignLeft | Qt::AlignVCenter,
+                                     Qt::AlignRight | Qt::AlignVCenter,
+                                     Qt::AlignCenter,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
 
 } // namespace
 
@@ -108,8 +112,8 @@ void AccountForm::loadAccount(qint32 BBAccountID)
 void AccountForm::setupGrid()
 {
     setupListGrid(m_window->gdItems,
-                  {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Amount"),
-                   QStringLiteral("BK ID"), QStringLiteral("Room")},
+                  {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"),
+                   QStringLiteral("Amount"), QStringLiteral("BK ID"), QStringLiteral("Room")},
                   {0, 1100, 2500, 1300, 1000, 2500});
 }
 
@@ -234,8 +238,7 @@ void AccountForm::itemDoubleClicked(int row)
     }
     const QString kind = getItemKind(cellText(grid, row, colRoom));
     const qint32 itemID = cellText(grid, row, colKey).toInt();
-    const AccountItemMove moved =
-        moveAccountItem(*m_owner, kind, itemID, m_account, canMoveToNewAccount(row, kind));
+    const AccountItemMove moved = moveAccountItem(*m_owner, kind, itemID, m_account, canMoveToNewAccount(row, kind));
     if (moved.newAccountChosen)
         loadAccount(moved.newAccountID);
 }
@@ -347,7 +350,8 @@ void AccountForm::copyPaymentLink()
                    getString(2059, QStringLiteral("This link is now on your Windows clipboard. Paste the link into "
                                                   "an email or open your Internet browser and press F6, then "
                                                   "Control-V.")),
-               MsgButtons::OK, MsgIcon::Information, getString(2060, QStringLiteral("Tendrix link copied to Clipboard.")));
+               MsgButtons::OK, MsgIcon::Information,
+               getString(2060, QStringLiteral("Tendrix link copied to Clipboard.")));
 }
 
 void showAccountForm(AppContext& owner, qint32 accountID, qint32 callerGuestID)

@@ -15,7 +15,8 @@ class dlgAccount;
 // the credit note), moving items, the payments and the statement. Every
 // action is stored at once, each as one transaction; callers re-read what
 // they show after initialise returns.
-class AccountForm {
+class AccountForm
+{
 public:
     AccountForm();
     ~AccountForm();

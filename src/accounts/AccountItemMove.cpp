@@ -1,6 +1,7 @@
 #include "accounts/AccountItemMove.h"
 
-namespace {
+namespace
+{
 
 AccountItemMover& mover()
 {

@@ -15,7 +15,7 @@ struct AccountItemMove {
 };
 
 using AccountItemMover = std::function<AccountItemMove(AppContext& owner, const QString& itemKind, qint32 itemID,
-                                                        const Account& account, bool allowNewAccount)>;
+                                                       const Account& account, bool allowNewAccount)>;
 
 // nullptr removes the dialog.
 void setAccountItemMover(AccountItemMover mover);

@@ -17,7 +17,8 @@ QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey)
         {accountKey});
     for (; !rs.eof(); rs.moveNext()) {
         AccountBookingLine line;
-        line.BBBookingID = checkedRange<qint32>(rs.getInt(QStringLiteral("bbbookingid")), QStringLiteral("bbbookingid"));
+        line.BBBookingID =
+            checkedRange<qint32>(rs.getInt(QStringLiteral("bbbookingid")), QStringLiteral("bbbookingid"));
         line.FromDate = rs.getDate(QStringLiteral("fromdate"));
         line.bookerFound = !rs.isNull(QStringLiteral("bookerid"));
         line.FirstName = rs.value(QStringLiteral("firstname")).toString();
@@ -49,8 +50,8 @@ Invoice invoiceFromAccount(Database& db, qint32 accountKey, qint32 invoiceTo, qi
         item.itemType = QStringLiteral("B");
         item.ItemID = b.BBBookingID;
         item.ItemDate = QDateTime(b.FromDate.date(), QTime(0, 0));
-        item.Description = QStringLiteral("(Bk ID %1) ").arg(b.BBBookingID) +
-                           (b.bookerFound ? b.Surname : bookerDisplayName(b));
+        item.Description =
+            QStringLiteral("(Bk ID %1) ").arg(b.BBBookingID) + (b.bookerFound ? b.Surname : bookerDisplayName(b));
         item.Qty = 1;
         item.Price = getBookingRoomTotal(db, b.BBBookingID);
         item.VatCode = defaultVatCode;

@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QString crlf = QStringLiteral("\r\n");
 const QString tab = QStringLiteral("\t");
@@ -58,8 +59,8 @@ void ClientStatement::initialise(Database& db, qint32 BBClientID)
     }
     if (lines.isEmpty()) {
         Ui::setHourglass(false);
-        Ui::msgBox(QStringLiteral("No transactions to display for this client. Balance must be zero."),
-                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Empty client statement"));
+        Ui::msgBox(QStringLiteral("No transactions to display for this client. Balance must be zero."), MsgButtons::OK,
+                   MsgIcon::Information, QStringLiteral("Empty client statement"));
         return;
     }
     const bool written = writeWorkbook(c, lines);
@@ -75,8 +76,8 @@ QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClien
     ClientTran::matchTransactions(db, BBClientID);
     QList<ClientTran> rows;
     for (Recordset rs = db.query(QStringLiteral("select * from clienttran where bbclientid = ? and not matched"
-                                                   " order by trandate, bbclienttranid"),
-                                    {BBClientID});
+                                                " order by trandate, bbclienttranid"),
+                                 {BBClientID});
          !rs.eof(); rs.moveNext()) {
         ClientTran tran;
         tran.fillFields(rs);
@@ -95,9 +96,9 @@ QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClien
 void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow)
 {
     for (Recordset rs = db.query(QStringLiteral("select invoiceitem.* from invoice, invoiceitem"
-                                                   " where invoice.bbinvoiceid = invoiceitem.bbinvoiceid"
-                                                   " and invoice.invoiceno = ? order by itemdate, bbinvoiceitemid"),
-                                    {invoiceRow.TranNo});
+                                                " where invoice.bbinvoiceid = invoiceitem.bbinvoiceid"
+                                                " and invoice.invoiceno = ? order by itemdate, bbinvoiceitemid"),
+                                 {invoiceRow.TranNo});
          !rs.eof(); rs.moveNext()) {
         InvoiceItem item;
         item.fillFields(rs);
@@ -150,9 +151,8 @@ void ClientStatement::fillWorkbook(NewWorkbook& book, const client& c, const QLi
     title.bold = true;
     title.fontSize = 12;
     book.setText(1, 1,
-                 QStringLiteral("Statement for: ") +
-                     formatClientName(c.Title, c.FirstName, c.Surname, c.Company) + QStringLiteral(" (") +
-                     QString::number(c.BBClientID) + QStringLiteral(")"),
+                 QStringLiteral("Statement for: ") + formatClientName(c.Title, c.FirstName, c.Surname, c.Company) +
+                     QStringLiteral(" (") + QString::number(c.BBClientID) + QStringLiteral(")"),
                  title);
     // Widths of B to G fitted to what they hold.
     std::vector<int> widths(8, 0);

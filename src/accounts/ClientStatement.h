@@ -14,7 +14,8 @@ class client;
 // credit and signed columns and their subtotals, opened on the desktop. When
 // no workbook can be written the same statement goes to the clipboard as
 // tab-separated text. Nothing is stored in the database.
-class ClientStatement {
+class ClientStatement
+{
 public:
     ClientStatement();
 

@@ -10,5 +10,6 @@ inline void widenToContents(QTableWidget* grid)
 {
     for (int c = 0; c < grid->columnCount(); ++c)
         if (!grid->isColumnHidden(c))
-            grid->setColumnWidth(c, qMax(grid->columnWidth(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c) + 4));
+            grid->setColumnWidth(
+                c, qMax(grid->columnWidth(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c) + 4));
 }

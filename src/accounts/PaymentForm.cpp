@@ -21,7 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 constexpr int typeCount = 5;
 constexpr int creditCard = 2;

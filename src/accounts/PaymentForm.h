@@ -11,7 +11,8 @@ class dlgPayment;
 // account's invoice-to client, or changes the reference of a recorded payment
 // and of its ledger row. A new payment, or a changed reference, leaves an
 // audit line. Each save is one transaction.
-class PaymentForm {
+class PaymentForm
+{
 public:
     PaymentForm();
     void initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPaymentID);

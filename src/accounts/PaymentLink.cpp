@@ -4,7 +4,8 @@
 #include "platform/Database.h"
 #include "records/FieldRange.h"
 
-namespace PaymentLink {
+namespace PaymentLink
+{
 
 QString host()
 {
@@ -25,8 +26,9 @@ QString build(const QString& host, qint32 establishmentID, qint32 serverBookingI
 
 qint32 serverBookingID(Database& db, qint32 accountKey)
 {
-    const Recordset rs = db.query(
-        QStringLiteral("select bookingid from booking where bbaccountid = ? order by bbbookingid limit 1"), {accountKey});
+    const Recordset rs =
+        db.query(QStringLiteral("select bookingid from booking where bbaccountid = ? order by bbbookingid limit 1"),
+                 {accountKey});
     if (rs.eof())
         return -1;
     return checkedRange<qint32>(rs.value(0).toLongLong(), QStringLiteral("booking.bookingid"));

@@ -7,7 +7,8 @@ class Database;
 // The link to the online service's card payment page for a synchronised
 // booking. The host is the setting PaymentLinkHost of the configuration file,
 // the service's own public site when it is not set.
-namespace PaymentLink {
+namespace PaymentLink
+{
 
 QString host();
 // "https://" host "/velgate/tendrix?bbid=" establishment "&bookingid=" booking.

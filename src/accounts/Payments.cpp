@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace {
+namespace
+{
 
 const QList<Qt::Alignment> paymentAlign{Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
                                         Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};

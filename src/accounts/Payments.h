@@ -10,7 +10,8 @@ class dlgPayments;
 // The payments received on one account, by payment date and key, with their
 // total; adding a payment and changing a payment's reference go through the
 // payment editor, after which the list is read again.
-class Payments {
+class Payments
+{
 public:
     Payments();
     void initialise(AppContext& owner, qint32 BBAccountID);

@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
-template <typename W>
-W* named(QWidget* parent, const char* name)
+template <typename W> W* named(QWidget* parent, const char* name)
 {
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
@@ -82,8 +82,9 @@ dlgAccount::dlgAccount(QWidget* parent)
     outBalance->setFont(bold);
     auto* totals = new QGridLayout(frmTotals);
     int row = 0;
-    for (auto [caption, value] : {std::pair{lblAccommodationTotal, lblAccommodation}, std::pair{lblExtrasTotal, lblExtras},
-                                  std::pair{lblPaymentsTotal, lblPayments}, std::pair{lblBalance, outBalance}}) {
+    for (auto [caption, value] :
+         {std::pair{lblAccommodationTotal, lblAccommodation}, std::pair{lblExtrasTotal, lblExtras},
+          std::pair{lblPaymentsTotal, lblPayments}, std::pair{lblBalance, outBalance}}) {
         totals->addWidget(caption, row, 0);
         totals->addWidget(value, row++, 1);
     }
@@ -97,8 +98,8 @@ dlgAccount::dlgAccount(QWidget* parent)
     outInvoiceTo->setFrameShadow(QFrame::Sunken);
     outInvoiceTo->setMinimumWidth(220);
     cmdInvoiceTo = picture(billing, "cmdInvoiceTo", QStyle::SP_FileDialogDetailedView, "View client");
-    cmdInvoiceToChange = picture(billing, "cmdInvoiceToChange", QStyle::SP_FileDialogNewFolder,
-                                 "Change or add new client");
+    cmdInvoiceToChange =
+        picture(billing, "cmdInvoiceToChange", QStyle::SP_FileDialogNewFolder, "Change or add new client");
     lblProformaNo = named<QLabel>(billing, "lblProformaNo");
     txtProformaNo = numberBox(billing, "txtProformaNo");
     cmdProforma = named<QPushButton>(billing, "cmdProforma");

@@ -12,7 +12,8 @@ class QTableWidget;
 class QToolButton;
 
 // The account editor window; its logic is in AccountForm.
-class dlgAccount : public QDialog {
+class dlgAccount : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgAccount(QWidget* parent = nullptr);

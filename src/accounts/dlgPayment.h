@@ -12,7 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 // One payment received; logic in PaymentForm.
-class dlgPayment : public QDialog {
+class dlgPayment : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgPayment(QWidget* parent = nullptr);

@@ -10,7 +10,8 @@ class QPushButton;
 class QTableWidget;
 
 // The payments of an account; logic in Payments.
-class dlgPayments : public QDialog {
+class dlgPayments : public QDialog
+{
     Q_OBJECT
 public:
     explicit dlgPayments(QWidget* parent = nullptr);

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <xlsxwriter.h>
 
-namespace {
+namespace
+{
 
-lxw_format* formatOf(lxw_workbook* book, std::map<NewWorkbook::Format, lxw_format*>& made,
-                     const NewWorkbook::Format& f)
+lxw_format* formatOf(lxw_workbook* book, std::map<NewWorkbook::Format, lxw_format*>& made, const NewWorkbook::Format& f)
 {
     if (f == NewWorkbook::Format{})
         return nullptr;
@@ -100,8 +100,12 @@ bool NewWorkbook::save(const QString& path)
             worksheet_write_number(sheet, row, col, cell.number, format);
             break;
         case Kind::Date: {
-            lxw_datetime when{cell.date.year(), static_cast<uint8_t>(cell.date.month()),
-                              static_cast<uint8_t>(cell.date.day()), 0, 0, 0};
+            lxw_datetime when{cell.date.year(),
+                              static_cast<uint8_t>(cell.date.month()),
+                              static_cast<uint8_t>(cell.date.day()),
+                              0,
+                              0,
+                              0};
             worksheet_write_datetime(sheet, row, col, &when, format);
             break;
         }
@@ -115,10 +119,9 @@ bool NewWorkbook::save(const QString& path)
     if (m_fitWide > 0 || m_fitTall > 0)
         worksheet_fit_to_pages(sheet, static_cast<uint16_t>(m_fitWide), static_cast<uint16_t>(m_fitTall));
     if (m_selected)
-        worksheet_set_selection(sheet, static_cast<lxw_row_t>(m_selected->first - 1),
-                                static_cast<lxw_col_t>(m_selected->second - 1),
-                                static_cast<lxw_row_t>(m_selected->first - 1),
-                                static_cast<lxw_col_t>(m_selected->second - 1));
+        worksheet_set_selection(
+            sheet, static_cast<lxw_row_t>(m_selected->first - 1), static_cast<lxw_col_t>(m_selected->second - 1),
+            static_cast<lxw_row_t>(m_selected->first - 1), static_cast<lxw_col_t>(m_selected->second - 1));
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
         m_error = QString::fromUtf8(lxw_strerror(result));

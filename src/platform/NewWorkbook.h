@@ -13,12 +13,12 @@ enum class CellAlign { General, Left, Center, Right };
 // The whole format of one cell of a NewWorkbook (a cell's format replaces its column's).
 struct CellFormat {
     bool bold = false;
-    double fontSize = 0;  // 0: the default size
+    double fontSize = 0; // 0: the default size
     CellAlign align = CellAlign::General;
-    QString numFormat;          // empty: General
-    bool shortDate = false;     // the reader's own short date form
-    bool topThin = false;       // thin top border, automatic colour
-    bool bottomDouble = false;  // double bottom border, automatic colour
+    QString numFormat;         // empty: General
+    bool shortDate = false;    // the reader's own short date form
+    bool topThin = false;      // thin top border, automatic colour
+    bool bottomDouble = false; // double bottom border, automatic colour
 
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
     friend bool operator<(const CellFormat& a, const CellFormat& b)
@@ -32,7 +32,8 @@ struct CellFormat {
 // .xlsx file. Rows and columns count from 1. Texts are always text cells,
 // whatever they start with; formulas carry their computed result, so a reader
 // that does not recalculate still shows it.
-class NewWorkbook {
+class NewWorkbook
+{
 public:
     using Align = CellAlign;
     using Format = CellFormat;

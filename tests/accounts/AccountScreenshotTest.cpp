@@ -2,6 +2,7 @@
 // DESKVEL_SHOT_DIR names a folder.
 #include "EditorFixture.h"
 
+#include "accounts/ClientStatement.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/Payments.h"
 #include "accounts/dlgPayment.h"
@@ -9,7 +10,8 @@
 
 #include <QApplication>
 
-namespace {
+namespace
+{
 
 using AccountScreenshots = EditorTest;
 
@@ -24,7 +26,8 @@ TEST_F(AccountScreenshots, AccountWindows)
 {
     if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
         GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
-    db().execute(QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Suite Jardín', 1)"));
+    db().execute(
+        QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Suite Jardín', 1)"));
     const qint32 ana = addClient(QStringLiteral("Núñez García"), QStringLiteral("Viajes Ñandú"));
     const qint32 acct = addAccount(ana, QStringLiteral("O"), 0, 41);
     const qint32 b = addBooking(acct, ana, 14, 17);
@@ -66,6 +69,13 @@ TEST_F(AccountScreenshots, AccountWindows)
         fresh.initialise(main, acct, 0);
     }
     changeLanguage(1033, QString());
+
+    // The statement workbook, for a look in a spreadsheet program.
+    addTran(ana, 14, QStringLiteral("PMT"), p, -150, QStringLiteral("VISA 4411"));
+    addTran(ana, 12, QStringLiteral("JNL"), 0, 35.5, QStringLiteral("Late checkout"));
+    ClientStatement statement;
+    statement.folder = qEnvironmentVariable("DESKVEL_SHOT_DIR");
+    statement.initialise(db(), ana);
 }
 
 } // namespace

@@ -9,18 +9,21 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QToolButton>
 
-namespace {
+namespace
+{
 
-class Billing : public EditorTest {
+class Billing : public EditorTest
+{
 protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        db().execute(QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Sea View', 1)"));
+        db().execute(
+            QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Sea View', 1)"));
         smith = addClient(QStringLiteral("Smith"), QString(), QStringLiteral("0123"), QStringLiteral("s@example.com"));
         acct = addAccount(smith);
         booking = addBooking(acct, smith, 2, 4);
@@ -102,12 +105,9 @@ TEST_F(Billing, TheSettledOfferGoesByTheFiguresAsShown)
         qint32 invoiceNo;
         bool offered;
     } cases[] = {
-        {"paid in full", 200, 0, true},
-        {"paid to within half a cent", 199.996, 0, true},
-        {"already invoiced", 200, 17, false},
-        {"nothing paid", 0, 0, false},
-        {"part paid", 150, 0, false},
-        {"overpaid", 250, 0, false},
+        {"paid in full", 200, 0, true},       {"paid to within half a cent", 199.996, 0, true},
+        {"already invoiced", 200, 17, false}, {"nothing paid", 0, 0, false},
+        {"part paid", 150, 0, false},         {"overpaid", 250, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +219,8 @@ TEST_F(Billing, AProFormaKeepsItsNumberWhenGeneratedAgain)
     EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
 }
 
-class Reopening : public Billing {
+class Reopening : public Billing
+{
 protected:
     // Account invoiced under 17 for 250.00 with VAT 32.61.
     void invoiced()

@@ -24,8 +24,8 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -35,7 +35,8 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 // A context over a fresh delivered database, the account editor's windows run
 // from a script, and the desktop's opener and clipboard replaced by recorders.
-class EditorTest : public ::testing::Test {
+class EditorTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -6,14 +6,17 @@
 
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
-class AccountEditor : public EditorTest {
+class AccountEditor : public EditorTest
+{
 protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        db().execute(QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Sea View', 1)"));
+        db().execute(
+            QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Sea View', 1)"));
         smith = addClient(QStringLiteral("Smith"));
         jones = addClient(QStringLiteral("Jones"));
         acct = addAccount(smith);
@@ -43,14 +46,13 @@ TEST_F(AccountEditor, ListsBookingsByArrivalThenExtrasWithTheTotalsAndBalance)
     addNight(orphan, 1, 20, 50);
     withEditor(acct, [&](AccountForm&, dlgAccount& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Invoice Account ID %1").arg(acct));
-        EXPECT_EQ(rows(w.gdItems),
-                  (QStringList{QStringLiteral("%1|%2|* Smith|100.00|%1|").arg(early).arg(shortDate(2)),
-                               QStringLiteral("%1|%2|* Jones|160.00|%1|").arg(late).arg(shortDate(10)),
-                               QStringLiteral("%1|%2|* ???|50.00|%1|").arg(orphan).arg(shortDate(20)),
-                               QStringLiteral("%1|%2|1.5 x Dinner|15.00|%3|Sea View")
-                                   .arg(dinnerExtra)
-                                   .arg(shortDate(11))
-                                   .arg(late)}));
+        EXPECT_EQ(
+            rows(w.gdItems),
+            (QStringList{
+                QStringLiteral("%1|%2|* Smith|100.00|%1|").arg(early).arg(shortDate(2)),
+                QStringLiteral("%1|%2|* Jones|160.00|%1|").arg(late).arg(shortDate(10)),
+                QStringLiteral("%1|%2|* ???|50.00|%1|").arg(orphan).arg(shortDate(20)),
+                QStringLiteral("%1|%2|1.5 x Dinner|15.00|%3|Sea View").arg(dinnerExtra).arg(shortDate(11)).arg(late)}));
         EXPECT_TRUE(w.gdItems->isColumnHidden(0) || w.gdItems->columnWidth(0) == 0);
         EXPECT_EQ(w.lblAccommodation->text(), QStringLiteral("310.00"));
         EXPECT_EQ(w.lblExtras->text(), QStringLiteral("15.00"));
@@ -113,8 +115,12 @@ TEST_F(AccountEditor, NumberBoxesOfThePreviousAccountAreClearedOnLoad)
 
 TEST_F(AccountEditor, InvoiceLinesComeFromTheAccountBookingsFirst)
 {
+    // A booking whose booker row is gone is invoiced too: the balance counts it.
+    const qint32 orphan = addBooking(acct, 999, 11, 12);
+    addGuest(orphan);
+    addNight(orphan, 1, 11, 50);
     const Invoice inv = invoiceFromAccount(db(), acct, smith, 1001, Clock::now(), QStringLiteral("desk"), 1);
-    ASSERT_EQ(inv.getItemCount(), 3);
+    ASSERT_EQ(inv.getItemCount(), 4);
     struct Expected {
         const char* type;
         qint32 id;
@@ -126,9 +132,10 @@ TEST_F(AccountEditor, InvoiceLinesComeFromTheAccountBookingsFirst)
     } expected[] = {
         {"B", early, 2, QStringLiteral("(Bk ID %1) Smith").arg(early), 1, 100, 1},
         {"B", late, 10, QStringLiteral("(Bk ID %1) Jones").arg(late), 1, 160, 1},
+        {"B", orphan, 11, QStringLiteral("(Bk ID %1) ???").arg(orphan), 1, 50, 1},
         {"X", dinnerExtra, 11, QStringLiteral("Dinner"), 1.5, 10, 2},
     };
-    for (qint16 i = 1; i <= 3; ++i) {
+    for (qint16 i = 1; i <= 4; ++i) {
         const InvoiceItem& item = inv.getItem(i);
         const Expected& e = expected[i - 1];
         SCOPED_TRACE(e.description.toStdString());
@@ -144,7 +151,8 @@ TEST_F(AccountEditor, InvoiceLinesComeFromTheAccountBookingsFirst)
 
 // The moving dialog is told what to move and whether a new account may be
 // offered; the editor follows the item when it went elsewhere.
-class ItemMoves : public AccountEditor {
+class ItemMoves : public AccountEditor
+{
 protected:
     void TearDown() override
     {

@@ -7,14 +7,16 @@
 #include "accounts/dlgPayments.h"
 #include "app/AuditNotes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
-#include <QApplication>
 
-namespace {
+namespace
+{
 
-class PaymentWindows : public EditorTest {
+class PaymentWindows : public EditorTest
+{
 protected:
     void SetUp() override
     {
@@ -66,11 +68,10 @@ TEST_F(PaymentWindows, ListsPaymentsByDateThenKeyWithTheirTotalAsShown)
     withList([&](dlgPayments& w) {
         const QString d3 = AuditNotes::dateText(QDate(2024, 3, 3));
         const QString d9 = AuditNotes::dateText(QDate(2024, 3, 9));
-        EXPECT_EQ(rows(w.gdPayment),
-                  (QStringList{QStringLiteral("%1|%2|Unknown Type|Refund|-25.00").arg(first).arg(d3),
-                               QStringLiteral("%1|%2|Bank|BACS|100.00").arg(second).arg(d9),
-                               QStringLiteral("%1|%2|Credit Card||10.00").arg(third).arg(d9),
-                               QStringLiteral("%1|%2|Commission||10.00").arg(fourth).arg(d9)}));
+        EXPECT_EQ(rows(w.gdPayment), (QStringList{QStringLiteral("%1|%2|Unknown Type|Refund|-25.00").arg(first).arg(d3),
+                                                  QStringLiteral("%1|%2|Bank|BACS|100.00").arg(second).arg(d9),
+                                                  QStringLiteral("%1|%2|Credit Card||10.00").arg(third).arg(d9),
+                                                  QStringLiteral("%1|%2|Commission||10.00").arg(fourth).arg(d9)}));
         EXPECT_EQ(w.lblTotal->text(), QStringLiteral("95.00"));
         EXPECT_TRUE(w.gdPayment->isColumnHidden(0) || w.gdPayment->columnWidth(0) == 0);
     });

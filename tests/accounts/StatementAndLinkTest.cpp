@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
-class Statement : public EditorTest {
+class Statement : public EditorTest
+{
 protected:
     void SetUp() override
     {
@@ -47,7 +49,8 @@ protected:
     void openBusiness()
     {
         invoice(lee, 1001, 1,
-                {{3, QStringLiteral("Dinner"), 2, 20}, {2, QStringLiteral("(Bk ID 4) Lee"), 1, 120},
+                {{3, QStringLiteral("Dinner"), 2, 20},
+                 {2, QStringLiteral("(Bk ID 4) Lee"), 1, 120},
                  {3, QStringLiteral("=cmd|' /C calc'!A0"), 1, 15}});
         addTran(lee, 2, QStringLiteral("PMT"), 7, -50, QStringLiteral("Card"));
     }
@@ -59,7 +62,7 @@ protected:
 
 TEST_F(Statement, LinesAreTheUnmatchedRowsWithEachInvoiceGivenAsItsItems)
 {
-    addTran(lee, 1, QStringLiteral("JNL"), 3, 30);  // settled by the next row
+    addTran(lee, 1, QStringLiteral("JNL"), 3, 30); // settled by the next row
     addTran(lee, 1, QStringLiteral("JNL"), 4, -30);
     openBusiness();
     const QList<ClientTran> lines = ClientStatement::loadTransactions(db(), lee);
@@ -71,9 +74,9 @@ TEST_F(Statement, LinesAreTheUnmatchedRowsWithEachInvoiceGivenAsItsItems)
                      .arg(l.TranNo)
                      .arg(l.Reference)
                      .arg(l.Amount);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("2 INV 1001 (Bk ID 4) Lee 120"), QStringLiteral("3 INV 1001 Dinner 40"),
-                                  QStringLiteral("3 INV 1001 =cmd|' /C calc'!A0 15"),
-                                  QStringLiteral("2 PMT 7 Card -50")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("2 INV 1001 (Bk ID 4) Lee 120"), QStringLiteral("3 INV 1001 Dinner 40"),
+                           QStringLiteral("3 INV 1001 =cmd|' /C calc'!A0 15"), QStringLiteral("2 PMT 7 Card -50")}));
 }
 
 TEST_F(Statement, TheClipboardTextIsExactWhenNoWorkbookCanBeWritten)
@@ -88,8 +91,8 @@ TEST_F(Statement, TheClipboardTextIsExactWhenNoWorkbookCanBeWritten)
                                     "Windows application and click Paste."));
     statement.initialise(db(), lee);
     const QString expected = QStringLiteral("Statement for: Ms Ann Lee @ Acme (%1)\r\n\r\n").arg(lee) +
-                             QStringLiteral("Date\tType\tTran No.\tReference\tDR Amount\tCR Amount\tTotal\r\n") +
-                             d(2) + QStringLiteral("\tINV\t1001\t(Bk ID 4) Lee\t120\t\t120\r\n") + d(3) +
+                             QStringLiteral("Date\tType\tTran No.\tReference\tDR Amount\tCR Amount\tTotal\r\n") + d(2) +
+                             QStringLiteral("\tINV\t1001\t(Bk ID 4) Lee\t120\t\t120\r\n") + d(3) +
                              QStringLiteral("\tINV\t1001\tDinner\t40\t\t40\r\n") + d(3) +
                              QStringLiteral("\tINV\t1001\t=cmd|' /C calc'!A0\t15\t\t15\r\n") + d(2) +
                              QStringLiteral("\tPMT\t7\tCard\t\t50\t-50\r\n") + QStringLiteral("\r\n") +
@@ -115,7 +118,7 @@ TEST_F(Statement, TheWorkbookHoldsTheLinesTheirSubtotalsAndFormats)
         EXPECT_TRUE(book.isBold(3, col));
     }
     // Rows 4 to 7: the three items then the payment.
-    EXPECT_EQ(book.number(4, 1), 45353.0);  // 2 March 2024 as a date serial
+    EXPECT_EQ(book.number(4, 1), 45353.0); // 2 March 2024 as a date serial
     EXPECT_EQ(book.text(4, 2), QStringLiteral("INV"));
     EXPECT_EQ(book.number(4, 3), 1001.0);
     EXPECT_EQ(book.text(6, 4), QStringLiteral("=cmd|' /C calc'!A0"));
@@ -150,7 +153,7 @@ TEST_F(Statement, NothingOpenMeansNoWorkbook)
 {
     addTran(lee, 1, QStringLiteral("JNL"), 1, 40);
     addTran(lee, 2, QStringLiteral("PMT"), 2, -40);
-    addTran(lee, 3, QStringLiteral("JNL"), 3, 0);  // the newest row is left out of matching
+    addTran(lee, 3, QStringLiteral("JNL"), 3, 0); // the newest row is left out of matching
     // An invoice whose items are gone adds no line.
     addTran(lee, 3, QStringLiteral("INV"), 5000, 0);
     ClientStatement statement;
@@ -175,7 +178,8 @@ TEST_F(Statement, TheClientEditorsButtonAndAccountListReachTheseWindows)
     hooks.accountForm(main, account, 0);
 }
 
-class PaymentLinkTest : public EditorTest {
+class PaymentLinkTest : public EditorTest
+{
 protected:
     void SetUp() override
     {
@@ -210,10 +214,12 @@ TEST_F(PaymentLinkTest, ClientDetailsAreRequired)
         const qint32 account = addAccount(client);
         addBooking(account, client, 1, 2, 678);
         clipboard.clear();
-        copyLink(account, c.passes ? QStringLiteral("https://www.quorvel.com/velgate/tendrix?bbid=12345&bookingid=678\r\n\r\n")
-                                   : QStringLiteral("Please enter a surname/company name, phone number and email"));
-        EXPECT_EQ(clipboard, c.passes ? QStringLiteral("https://www.quorvel.com/velgate/tendrix?bbid=12345&bookingid=678")
-                                      : QString());
+        copyLink(account,
+                 c.passes ? QStringLiteral("https://www.quorvel.com/velgate/tendrix?bbid=12345&bookingid=678\r\n\r\n")
+                          : QStringLiteral("Please enter a surname/company name, phone number and email"));
+        EXPECT_EQ(clipboard, c.passes
+                                 ? QStringLiteral("https://www.quorvel.com/velgate/tendrix?bbid=12345&bookingid=678")
+                                 : QString());
     }
 }
 
