@@ -6,6 +6,7 @@
 #include "accounts/dlgPayment.h"
 #include "accounts/dlgPayments.h"
 #include "app/AuditNotes.h"
+#include "app/LanguageNotifier.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,6 +188,24 @@ TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
     EXPECT_EQ(box.text(), QStringLiteral("-123.5"));
     EXPECT_EQ(AmountBox::reformat(QStringLiteral("1234.5")), QStringLiteral("1234.50"));
     EXPECT_EQ(AmountBox::reformat(QStringLiteral("abc")), QStringLiteral("0.00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentWindows, CaptionsFollowAChangeOfLanguageWhileOpen)
+{
+    withList([&](dlgPayments& w) {
+        EXPECT_EQ(w.cmdAddPayment->text(), QStringLiteral("&Add Payment"));
+        LanguageNotifier::instance().notify(3082, languageName(3082));
+        EXPECT_EQ(w.cmdAddPayment->text(), QStringLiteral("&Añadir pago"));
+        EXPECT_EQ(w.lblTotalPayments->text(), QStringLiteral("Total pagos:"));
+        // No Spanish text for the tip: the English one stays.
+        EXPECT_EQ(w.gdPayment->toolTip(), QStringLiteral("Double-click to change reference"));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("&Exit"));
+    });
 }
 
 } // namespace
