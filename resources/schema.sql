@@ -555,6 +555,11 @@ CREATE INDEX ix_creditnote_creditnoteid ON creditnote (CreditNoteID);
 -- The calendar reads bookings by date window and their rooms by booking.
 CREATE INDEX ix_booking_fromdate ON booking (FromDate);
 CREATE INDEX ix_booking_todate ON booking (ToDate);
+-- The longest stay bounds how far back the calendar's read by FromDate starts.
+-- Days counted as 31 to a month and 372 to a year: never fewer than the real ones.
+CREATE INDEX ix_booking_stay ON booking (
+    (substr(ToDate, 1, 4) * 372 + substr(ToDate, 6, 2) * 31 + substr(ToDate, 9, 2))
+    - (substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2)));
 CREATE INDEX ix_booking_madeby ON booking (MadeBy);
 CREATE INDEX ix_booking_bbaccountid ON booking (BBAccountID);
 CREATE INDEX ix_guest_bbbookingid ON guest (BBBookingID);
@@ -569,6 +574,9 @@ CREATE INDEX ix_clientextra_bbclientid ON clientextra (BBClientID);
 
 CREATE INDEX ix_extra_bbguestid ON extra (BBGuestID);
 CREATE INDEX ix_extra_bbaccountid ON extra (BBAccountID);
+-- Reports read extras and the audit trail by date.
+CREATE INDEX ix_extra_extradate ON extra (ExtraDate);
+CREATE INDEX ix_audit_auditdate ON audit (auditdate);
 
 CREATE INDEX ix_account_invoiceto ON account (InvoiceTo);
 CREATE INDEX ix_payment_bbaccountid ON payment (BBAccountID);

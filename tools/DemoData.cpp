@@ -37,7 +37,7 @@ void writeReferenceTables(Database& db, const DemoOptions& o)
     for (int t = 0; t < 3; ++t) {
         db.execute(QStringLiteral("insert into roomtype (bbrtid, rtname, rtdesc, ratescheme, maxadults, "
                                   "maxoccupancy, allowchild1, allowchild2, appliesto, defaultmealplanid, orderby) "
-                                  "values (?, ?, ?, '1', ?, ?, 'Y', 'Y', '-----WW', 1, ?)"),
+                                  "values (?, ?, ?, '1', ?, ?, 'Y', 'Y', 'MTWTF--', 1, ?)"),
                    {t + 1, types[t][0], types[t][1], t == 2 ? 4 : 2, t == 2 ? 5 : 3, t + 1});
         db.execute(QStringLiteral("insert into rtmealplan (bbmealplanrc, bbrtid, bbmealplanid) values (?, ?, 1)"),
                    {t + 1, t + 1});

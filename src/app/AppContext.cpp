@@ -15,6 +15,7 @@ const QString kUnknown = QStringLiteral("<Unknown>");
 void AppContext::setDB(std::unique_ptr<Database> db)
 {
     m_db = std::move(db);
+    m_calendar.initCalendar();
     m_setup = BBSetup();
     refreshBBSetup();
     if (DBNumber > 0)
@@ -141,19 +142,4 @@ bool AppContext::enterPassword()
     admin.CancelBooking = admin.CancelRoom = admin.RunReports = admin.ExtrasDelete = admin.PaymentsDelete = true;
     m_user = admin;
     return true;
-}
-
-void AppContext::fillCache(const QDate&, const QDate&)
-{
-}
-
-bool AppContext::roomIsBooked(const QDate& night, qint32 roomID)
-{
-    // By calendar day, as the calendar shows a leg: from the arrival day up to
-    // the day before departure, whatever time of day the dates carry.
-    const QString nextDay = sqlDate(night.addDays(1));
-    return !m_db->query(QStringLiteral("select 1 from booking b join guest g on g.bbbookingid = b.bbbookingid "
-                                       "where g.bbroomid = ? and b.fromdate < ? and b.todate >= ? limit 1"),
-                        {roomID, nextDay, nextDay})
-                .eof();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UserStruct.h"
+#include "calendar/CalendarCache.h"
 #include "platform/Database.h"
 #include "records/BBSetup.h"
 #include "records/Room.h"
@@ -81,11 +82,28 @@ public:
     // Without users in the database everybody is "admin" and nobody is asked.
     bool enterPassword();
 
-    // The calendar cache of the main window answers these from memory. On its
-    // own the context asks the database: a room is booked on a night when a
-    // booking of it arrives on or before that day and leaves on a later day.
-    virtual void fillCache(const QDate& fromDate, const QDate& toDate);
-    virtual bool roomIsBooked(const QDate& night, qint32 roomID);
+    // The calendar cache: booked cells by night and room, read from the
+    // database once per night until initCalendar empties it. Dialogs that
+    // change bookings patch it (addCalEntry, deleteCalEntry, cacheGuest) or
+    // empty it, then call drawCalendar. The free-room lookups read it too.
+    void initCalendar() { m_calendar.initCalendar(); }
+    void fillCache(const QDate& fromDate, const QDate& toDate) { m_calendar.fillCache(*m_db, fromDate, toDate); }
+    void addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry)
+    {
+        m_calendar.addCalEntry(night, roomID, entry);
+    }
+    void deleteCalEntry(qint32 roomID, const QDate& night) { m_calendar.deleteCalEntry(roomID, night); }
+    // A night never filled counts as free: fill the nights first.
+    bool roomIsBooked(const QDate& night, qint32 roomID) const { return m_calendar.roomIsBooked(night, roomID); }
+    void cacheGuest(qint32 clientID, const QString& label) { m_calendar.cacheGuest(clientID, label); }
+    void delGuestEntry(qint32 clientID) { m_calendar.delGuestEntry(clientID); }
+    CalendarEntry getCalendarCache(const QDate& night, qint32 roomID)
+    {
+        return m_calendar.getCalendarCache(night, roomID);
+    }
+    const CalendarStore& calendar() const { return m_calendar; }
+    // Repaints the calendar from the cache; a bare context has none.
+    virtual void drawCalendar() {}
 
     // The main window shows these; a bare context has nowhere to.
     virtual void showUserName(const QString&) {}
@@ -104,5 +122,6 @@ private:
     QHash<qint32, RoomType> m_roomTypeByID;
     QHash<QString, QString> m_preferences;
     VatCodeList m_vatCodes;
+    CalendarStore m_calendar;
     QHash<qint16, VatCode> m_vatCodeByCode;
 };

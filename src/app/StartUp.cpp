@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "accounts/RegisterAccounts3.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
 #include "app/MlStringModule.h"
@@ -78,6 +79,8 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
 
     // The client picker behind selectClient.
     registerClientSearch();
+    // The client editor's ledger dialogs.
+    registerLedgerDialogs();
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();

@@ -7,42 +7,440 @@
 #include "app/StatusLists.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
+#include "calendar/CalendarGrid.h"
+#include "calendar/CalendarMetrics.h"
 #include "calendar/ChooseDatabase.h"
+#include "calendar/EventData.h"
+#include "calendar/MainWindowSeams.h"
+#include "calendar/NewBookingsNotice.h"
+#include "app/DatabaseOpen.h"
 #include "platform/Ui.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The design sizes the window was laid out in are outer sizes: the title bar,
+// menu bar and borders of that platform add this much to the client area.
+constexpr int kOuterExtraHeight = 700;
+constexpr int kOuterExtraWidth = 120;
+constexpr int kBottomRowHeight = 780;
+constexpr int kGridTop = 1320;
+
+QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(parent->style()->standardIcon(icon));
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QAction* entry(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+} // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quorvel"));
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("m1File"));
-    m2ChooseDB = file->addAction(QStringLiteral("&Choose Database"));
-    m2ChooseDB->setObjectName(QStringLiteral("m2ChooseDB"));
-    m2Language = file->addAction(QStringLiteral("Choose &Language"));
-    m2Language->setObjectName(QStringLiteral("m2Language"));
-    applyString(2254, QStringLiteral("Choose &Language"), [this](const QString& t) { m2Language->setText(t); });
+    setWindowTitle(QStringLiteral("quorvel"));
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    setCentralWidget(central);
+
+    gdCal = new CalendarGrid(central);
+    QFont small = font();
+    small.setPointSizeF(8);
+    gdCal->setFont(small);
+    buildDateStrip(central);
+    buildBookingPanel(central);
+    buildBottomRow(central);
+    buildMenus();
+    connectGrid();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(10000);
+    connect(Timer, &QTimer::timeout, this, &frmMain::Timer_Timer);
+    Timer->start();
+
+    // What a window does when it loads.
+    ml_RuntimeSupport = std::make_unique<LanguageSubscription>([this](int id, const QString& name) {
+        changeLanguage(id, name);
+        setCaptions();
+        // Month and weekday names follow the language.
+        if (hasDB() && !Rooms().isEmpty())
+            drawCalendar();
+    });
+    noExitQuestion = false;
+    setCaptions();
+    updateSeamEntries();
+    CloseBox();
+    resize(1280, 760);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus()
+{
+    m1File = menuBar()->addMenu(QStringLiteral("&File"));
+    m1File->setObjectName(QStringLiteral("m1File"));
+    m2ChooseDB = entry(m1File, "m2ChooseDB", QStringLiteral("&Choose Database"));
+    m2Config = entry(m1File, "m2Config", QStringLiteral("&View Config file"));
+    m2Language = entry(m1File, "m2Language", QStringLiteral("Choose &Language"));
+    m2InvoiceFolder = entry(m1File, "m2InvoiceFolder", QStringLiteral("Open &Invoice Folder"));
+    m2quorvelfolder = entry(m1File, "m2quorvelfolder", QStringLiteral("Open &Quorvel Folder"));
+    m2Exit = entry(m1File, "m2Exit", QStringLiteral("&Exit"));
+    connect(m2ChooseDB, &QAction::triggered, this, [this] { chooseDatabase(*this); });
+    connect(m2Config, &QAction::triggered, this, [] { viewConfigFile(); });
     connect(m2Language, &QAction::triggered, this, &frmMain::chooseLanguage);
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("m2Exit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-    addContextActions(file);
-    resize(1024, 700);
+    connect(m2InvoiceFolder, &QAction::triggered, this, [this] { mainWindowSeams().invoiceFolder(*this); });
+    connect(m2quorvelfolder, &QAction::triggered, this, [this] { mainWindowSeams().quorvelFolder(*this); });
+    connect(m2Exit, &QAction::triggered, this, &QWidget::close);
+
+    m1Templates = menuBar()->addMenu(QStringLiteral("Templates"));
+    m1Templates->setObjectName(QStringLiteral("m1Templates"));
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* kind;
+        bool excel;
+    } templates[] = {{"m2Invoice", "Invoice", "I", true},
+                     {"m2Proforma", "Proforma", "P", true},
+                     {"m2CreditNote", "Credit Note", "C", true},
+                     {"m2Registration", "Registration", "R", false},
+                     {"m2Confirmation", "Confirmation", "C", false}};
+    for (const auto& t : templates) {
+        QAction* a = entry(m1Templates, t.name, QLatin1String(t.caption));
+        const QString kind = QLatin1String(t.kind);
+        const bool excel = t.excel;
+        connect(a, &QAction::triggered, this, [this, kind, excel] {
+            if (excel)
+                mainWindowSeams().excelTemplate(*this, kind);
+            else
+                mainWindowSeams().wordTemplate(*this, kind);
+        });
+    }
+
+    m1Synch = menuBar()->addMenu(QStringLiteral("&Synchronisation"));
+    m1Synch->setObjectName(QStringLiteral("m1Synch"));
+    m2SynchLD = entry(m1Synch, "m2SynchLD", QStringLiteral("Latest Data"));
+    m2SynchLD->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m2SynchFull = entry(m1Synch, "m2SynchFull", QStringLiteral("Emergency Synch"));
+    connect(m2SynchLD, &QAction::triggered, this, [this] { mainWindowSeams().synch(*this, true); });
+    connect(m2SynchFull, &QAction::triggered, this, [this] { mainWindowSeams().fullResend(*this); });
+
+    m1Reports = menuBar()->addMenu(QStringLiteral("Reports"));
+    m1Reports->setObjectName(QStringLiteral("m1Reports"));
+    const char* const reports[] = {"Calendar Printout",  "Booking Summary",      "Extras Report",
+                                   "Client Report",      "Arrivals/Departures",  "In-House Report",
+                                   "Outstanding Accounts", "Debtors",            "Transaction Report",
+                                   "Marketing Report",   "Payments Report",      "Security Audit"};
+    for (int n = 1; n <= 12; ++n) {
+        m2xl[n] = entry(m1Reports, qPrintable(QStringLiteral("m2xl%1").arg(n)), QLatin1String(reports[n - 1]));
+        // Reports 1 and 4 are open to everybody; the others need the reports right.
+        connect(m2xl[n], &QAction::triggered, this, [this, n] {
+            if (n == 1 || n == 4)
+                runReport(n);
+            else
+                runRestrictedReport(n);
+        });
+    }
+
+    m1Tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    m1Tools->setObjectName(QStringLiteral("m1Tools"));
+    m2Occupancy = entry(m1Tools, "m2Occupancy", QStringLiteral("Occupancy"));
+    m2Cancellations = entry(m1Tools, "m2Cancellations", QStringLiteral("Cancellations"));
+    m2DoubleBooking = entry(m1Tools, "m2DoubleBooking", QStringLiteral("Double Bookings"));
+    m2Source = entry(m1Tools, "m2Source", QStringLiteral("Replace Marketing Source"));
+    m2Options = entry(m1Tools, "m2Options", QStringLiteral("Options"));
+    connect(m2Occupancy, &QAction::triggered, this, [this] { mainWindowSeams().occupancy(*this); });
+    connect(m2Cancellations, &QAction::triggered, this, [this] { mainWindowSeams().cancellations(*this); });
+    connect(m2DoubleBooking, &QAction::triggered, this, &frmMain::m2DoubleBooking_Click);
+    connect(m2Source, &QAction::triggered, this, [this] { mainWindowSeams().replaceSource(*this); });
+    connect(m2Options, &QAction::triggered, this, [this] {
+        if (!permissionDenied(*this, 0))
+            Preferences().initialise(*this);
+    });
+
+    m1Client = menuBar()->addMenu(QStringLiteral("Clients"));
+    m1Client->setObjectName(QStringLiteral("m1Client"));
+    m2Client = entry(m1Client, "m2Client", QStringLiteral("Client Search"));
+    m2ClientReport = entry(m1Client, "m2ClientReport", QStringLiteral("Client Report"));
+    m2ClientHistory = entry(m1Client, "m2ClientHistory", QStringLiteral("Client History"));
+    m2ClientRetire = entry(m1Client, "m2ClientRetire", QStringLiteral("Client Retire"));
+    connect(m2Client, &QAction::triggered, this, [this] { mainWindowSeams().clientMaintenance(*this); });
+    connect(m2ClientReport, &QAction::triggered, this, [this] { runReport(4); });
+    connect(m2ClientHistory, &QAction::triggered, this, [this] { mainWindowSeams().clientHistory(*this); });
+    connect(m2ClientRetire, &QAction::triggered, this, [this] { mainWindowSeams().clientRetire(*this); });
+
+    m1Accounts = menuBar()->addMenu(QStringLiteral("Accounts"));
+    m1Accounts->setObjectName(QStringLiteral("m1Accounts"));
+    m2AccountsSearch = entry(m1Accounts, "m2AccountsSearch", QStringLiteral("Search"));
+    m2AccountsCloseEmpty = entry(m1Accounts, "m2AccountsCloseEmpty", QStringLiteral("Close empty"));
+    connect(m2AccountsSearch, &QAction::triggered, this, [this] { mainWindowSeams().accountSearch(*this); });
+    connect(m2AccountsCloseEmpty, &QAction::triggered, this, &frmMain::m2AccountsCloseEmpty_Click);
+
+    // A menu-bar entry that opens its dialog itself, without entries of its own.
+    m1Transactions = menuBar()->addAction(QStringLiteral("Transactions"));
+    m1Transactions->setObjectName(QStringLiteral("m1Transactions"));
+    connect(m1Transactions, &QAction::triggered, this, [this] { mainWindowSeams().transactionSearch(*this); });
+
+    m1Help = menuBar()->addMenu(QStringLiteral("&Help"));
+    m1Help->setObjectName(QStringLiteral("m1Help"));
+    m2TeamViewer = entry(m1Help, "m2TeamViewer", QStringLiteral("TeamViewer"));
+    m2TeamViewer->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    m2Upgrade = entry(m1Help, "m2Upgrade", QStringLiteral("&Upgrade"));
+    m2Upgrade->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    m2About = entry(m1Help, "m2About", QStringLiteral("&About"));
+    m2About->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    connect(m2TeamViewer, &QAction::triggered, this, [this] { mainWindowSeams().remoteSupport(*this); });
+    connect(m2Upgrade, &QAction::triggered, this, [this] { mainWindowSeams().upgrade(*this); });
+    connect(m2About, &QAction::triggered, this, [this] {
+        frmAbout about(this);
+        Ui::runModal(about);
+    });
+}
+
+void frmMain::buildDateStrip(QWidget* central)
+{
+    frmDate = new QFrame(central);
+    frmDate->setObjectName(QStringLiteral("frmDate"));
+    cmdRefresh = pictureButton(frmDate, "cmdRefresh", QStyle::SP_BrowserReload);
+    cmdChangeUser = pictureButton(frmDate, "cmdChangeUser", QStyle::SP_DirHomeIcon);
+    cmdChangeUser->setToolTip(QStringLiteral("Change User"));
+    cmdCheckIn = pictureButton(frmDate, "cmdCheckIn", QStyle::SP_ArrowForward);
+    cmdCheckIn->setToolTip(QStringLiteral("Check-In"));
+    cmdCheckOut = pictureButton(frmDate, "cmdCheckOut", QStyle::SP_ArrowBack);
+    cmdCheckOut->setToolTip(QStringLiteral("Check-Out"));
+    cmdSwapRoom = pictureButton(frmDate, "cmdSwapRoom", QStyle::SP_BrowserStop);
+    cmdSwapRoom->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    cmdSwapRoom->setToolTip(QStringLiteral("Swap Room"));
+    lblUserName = new QLabel(frmDate);
+    lblUserName->setObjectName(QStringLiteral("lblUserName"));
+    QFont bold = lblUserName->font();
+    bold.setBold(true);
+    lblUserName->setFont(bold);
+
+    lblViewCalendarFrom = new QLabel(QStringLiteral("View Calendar From:"), frmDate);
+    lblViewCalendarFrom->setObjectName(QStringLiteral("lblViewCalendarFrom"));
+    dpFrom = new QDateEdit(frmDate);
+    dpFrom->setObjectName(QStringLiteral("dpFrom"));
+    dpFrom->setCalendarPopup(true);
+    dpFrom->setDisplayFormat(QStringLiteral("ddd dd/MM/yyyy"));
+    cmdToday = button(frmDate, "cmdToday", QStringLiteral("&Today"));
+    cmdPrevMonth = new QToolButton(frmDate);
+    cmdPrevMonth->setObjectName(QStringLiteral("cmdPrevMonth"));
+    cmdPrevMonth->setText(QStringLiteral("<<"));
+    cmdPrevWeek = new QToolButton(frmDate);
+    cmdPrevWeek->setObjectName(QStringLiteral("cmdPrevWeek"));
+    cmdPrevWeek->setText(QStringLiteral("<"));
+    cmdNextWeek = new QToolButton(frmDate);
+    cmdNextWeek->setObjectName(QStringLiteral("cmdNextWeek"));
+    cmdNextWeek->setText(QStringLiteral(">"));
+    cmdNextMonth = new QToolButton(frmDate);
+    cmdNextMonth->setObjectName(QStringLiteral("cmdNextMonth"));
+    cmdNextMonth->setText(QStringLiteral(">>"));
+
+    // Two rows: the picture buttons and the user, then the date navigation.
+    int x = 0;
+    for (QPushButton* b : {cmdRefresh, cmdChangeUser, cmdCheckIn, cmdCheckOut, cmdSwapRoom}) {
+        b->setGeometry(x, 2, 34, 30);
+        b->setIconSize(QSize(20, 20));
+        x += 38;
+    }
+    lblUserName->setGeometry(x + 10, 2, 200, 30);
+    lblViewCalendarFrom->setGeometry(0, 44, 140, 28);
+    lblViewCalendarFrom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dpFrom->setGeometry(146, 44, 150, 28);
+    cmdToday->setGeometry(304, 44, 80, 28);
+    x = 396;
+    for (QToolButton* b : {cmdPrevMonth, cmdPrevWeek, cmdNextWeek, cmdNextMonth}) {
+        b->setGeometry(x, 44, 36, 28);
+        x += 40;
+    }
+
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmMain::refreshCalendar);
+    connect(cmdChangeUser, &QPushButton::clicked, this, [this] { enterPassword(); });
+    connect(cmdCheckIn, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 1); });
+    connect(cmdCheckOut, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 2); });
+    connect(cmdSwapRoom, &QPushButton::clicked, this, [this] {
+        if (mainWindowSeams().roomSwap(*this))
+            refreshCalendar();
+    });
+    connect(dpFrom, &QDateEdit::userDateChanged, this, [this] { dpFrom_Change(); });
+    connect(cmdToday, &QPushButton::clicked, this, &frmMain::cmdToday_Click);
+    connect(cmdNextWeek, &QToolButton::clicked, this, [this] { moveFrom(7, 0); });
+    connect(cmdPrevWeek, &QToolButton::clicked, this, [this] { moveFrom(-7, 0); });
+    connect(cmdNextMonth, &QToolButton::clicked, this, [this] { moveFrom(0, 1); });
+    connect(cmdPrevMonth, &QToolButton::clicked, this, [this] { moveFrom(0, -1); });
+}
+
+void frmMain::buildBottomRow(QWidget* central)
+{
+    cmdSearch = button(central, "cmdSearch", QStringLiteral("&Search"));
+    cmdView = button(central, "cmdView", QStringLiteral("&View/Cancel  Booking"));
+    txtDetails = new QPlainTextEdit(central);
+    txtDetails->setObjectName(QStringLiteral("txtDetails"));
+    txtDetails->setReadOnly(true);
+    cmdSynch = button(central, "cmdSynch", QStringLiteral("&Synchronise"));
+    cmdExit = button(central, "cmdExit", QStringLiteral("&Exit"));
+    const int h = px(kBottomRowHeight);
+    cmdSearch->resize(px(1200), h);
+    cmdView->resize(px(2100), h);
+    txtDetails->resize(px(4000), h);
+    cmdSynch->resize(px(1500), h);
+    cmdExit->resize(px(1100), h);
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { mainWindowSeams().bookingSearch(*this); });
+    connect(cmdView, &QPushButton::clicked, this, &frmMain::gdCal_DblClick);
+    connect(cmdSynch, &QPushButton::clicked, this, [this] {
+        mainWindowSeams().synch(*this, true);
+        initCalendar();
+        drawCalendar();
+        gdCal->setFocus();
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+int frmMain::px(int twips) const
+{
+    return twipsToPixels(twips, this);
+}
+
+void frmMain::updateSeamEntries()
+{
+    const MainWindowSeams& s = mainWindowSeams();
+    const auto open = [](QObject* o, bool available) {
+        if (auto* a = qobject_cast<QAction*>(o))
+            a->setEnabled(available);
+        else if (auto* w = qobject_cast<QWidget*>(o))
+            w->setEnabled(available);
+    };
+    open(m2InvoiceFolder, bool(s.invoiceFolder));
+    open(m2quorvelfolder, bool(s.quorvelFolder));
+    for (QAction* a : m1Templates->actions()) {
+        const bool excel = a->objectName() != QLatin1String("m2Registration") &&
+                           a->objectName() != QLatin1String("m2Confirmation");
+        open(a, excel ? bool(s.excelTemplate) : bool(s.wordTemplate));
+    }
+    open(m2SynchLD, bool(s.synch));
+    open(m2SynchFull, bool(s.fullResend));
+    open(cmdSynch, bool(s.synch));
+    for (int n = 1; n <= 12; ++n)
+        open(m2xl[n], bool(s.xlReport));
+    open(m2ClientReport, bool(s.xlReport));
+    open(m2Occupancy, bool(s.occupancy));
+    open(m2Cancellations, bool(s.cancellations));
+    open(m2DoubleBooking, bool(s.doubleBook));
+    open(m2Source, bool(s.replaceSource));
+    open(m2Client, bool(s.clientMaintenance));
+    open(m2ClientHistory, bool(s.clientHistory));
+    open(m2ClientRetire, bool(s.clientRetire));
+    open(m2AccountsSearch, bool(s.accountSearch));
+    open(m2AccountsCloseEmpty, bool(s.closeAllEmptyAccounts));
+    open(m1Transactions, bool(s.transactionSearch));
+    open(m2TeamViewer, bool(s.remoteSupport));
+    open(m2Upgrade, bool(s.upgrade));
+    open(cmdSearch, bool(s.bookingSearch));
+    open(cmdView, bool(s.viewBooking));
+    open(cmdCheckIn, bool(s.checkInOut));
+    open(cmdCheckOut, bool(s.checkInOut));
+    open(cmdSwapRoom, bool(s.roomSwap));
+    // cmdBook and cmdQuote follow the free-room list; their hooks are checked when pressed.
+}
+
+void frmMain::setCaptions()
+{
+    // The pickers write weekday and month names in the language of the program.
+    const QLocale names = currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                                      : QLocale(QLocale::English, QLocale::UnitedStates);
+    for (QDateEdit* picker : {dpFrom, dpInDate, dpLeaving})
+        picker->setLocale(names);
+    const auto text = [](int id, const QString& english, auto&& apply) { applyString(id, english, apply); };
+    text(1307, QStringLiteral("quorvel"), [this](const QString& t) { setWindowTitle(t); });
+    text(1324, QStringLiteral("&Book"), [this](const QString& t) { cmdBook->setText(t); });
+    text(1322, QStringLiteral("Make a booking"), [this](const QString& t) { cmdBook->setToolTip(t); });
+    text(1325, QStringLiteral("Select Room(s)"), [this](const QString& t) { cmdCheck->setText(t); });
+    text(1326, QStringLiteral("See available rooms for these dates"),
+         [this](const QString& t) { cmdCheck->setToolTip(t); });
+    text(1330, QStringLiteral("&Exit"), [this](const QString& t) { cmdExit->setText(t); });
+    text(1331, QStringLiteral("Exit program"), [this](const QString& t) { cmdExit->setToolTip(t); });
+    text(1311, QStringLiteral("Next Month"), [this](const QString& t) { cmdNextMonth->setToolTip(t); });
+    text(1315, QStringLiteral("Next Week"), [this](const QString& t) { cmdNextWeek->setToolTip(t); });
+    text(1313, QStringLiteral("Previous Month"), [this](const QString& t) { cmdPrevMonth->setToolTip(t); });
+    text(1317, QStringLiteral("Previous Week"), [this](const QString& t) { cmdPrevWeek->setToolTip(t); });
+    text(1323, QStringLiteral("&Quote"), [this](const QString& t) { cmdQuote->setText(t); });
+    text(1309, QStringLiteral("Refresh Calendar"), [this](const QString& t) { cmdRefresh->setToolTip(t); });
+    text(1318, QStringLiteral("&Search"), [this](const QString& t) { cmdSearch->setText(t); });
+    text(1319, QStringLiteral("Search for a booking"), [this](const QString& t) { cmdSearch->setToolTip(t); });
+    text(1332, QStringLiteral("&Synchronise"), [this](const QString& t) { cmdSynch->setText(t); });
+    text(1333, QStringLiteral("Synchronise with quorvel server"),
+         [this](const QString& t) { cmdSynch->setToolTip(t); });
+    text(1308, QStringLiteral("&Today"), [this](const QString& t) { cmdToday->setText(t); });
+    text(1320, QStringLiteral("&View/Cancel  Booking"), [this](const QString& t) { cmdView->setText(t); });
+    text(1321, QStringLiteral("View a booking"), [this](const QString& t) { cmdView->setToolTip(t); });
+    text(1322, QStringLiteral("Make a booking"), [this](const QString& t) { frmBook->setTitle(t); });
+    text(1328, QStringLiteral("In Date :"), [this](const QString& t) { lblInDate->setText(t); });
+    text(1327, QStringLiteral("Leaving :"), [this](const QString& t) { lblLeaving->setText(t); });
+    text(1329, QStringLiteral("Nights :"), [this](const QString& t) { lblNights->setText(t); });
+    text(1334, QStringLiteral("View Calendar From:"), [this](const QString& t) { lblViewCalendarFrom->setText(t); });
+    text(1335, QStringLiteral("&File"), [this](const QString& t) { m1File->setTitle(t); });
+    text(1336, QStringLiteral("&Choose Database"), [this](const QString& t) { m2ChooseDB->setText(t); });
+    text(1337, QStringLiteral("&View Config file"), [this](const QString& t) { m2Config->setText(t); });
+    text(2254, QStringLiteral("Choose &Language"), [this](const QString& t) { m2Language->setText(t); });
+    text(1338, QStringLiteral("Open &Invoice Folder"), [this](const QString& t) { m2InvoiceFolder->setText(t); });
+    text(1339, QStringLiteral("Open &Quorvel Folder"), [this](const QString& t) { m2quorvelfolder->setText(t); });
+    text(1330, QStringLiteral("&Exit"), [this](const QString& t) { m2Exit->setText(t); });
+    text(1340, QStringLiteral("&Synchronisation"), [this](const QString& t) { m1Synch->setTitle(t); });
+    text(1341, QStringLiteral("Latest Data"), [this](const QString& t) { m2SynchLD->setText(t); });
+    text(1342, QStringLiteral("Emergency Synch"), [this](const QString& t) { m2SynchFull->setText(t); });
+    text(1343, QStringLiteral("Reports"), [this](const QString& t) { m1Reports->setTitle(t); });
+    text(1354, QStringLiteral("Tools"), [this](const QString& t) { m1Tools->setTitle(t); });
+    text(1355, QStringLiteral("Occupancy"), [this](const QString& t) { m2Occupancy->setText(t); });
+    text(1356, QStringLiteral("Cancellations"), [this](const QString& t) { m2Cancellations->setText(t); });
+    text(1357, QStringLiteral("Double Bookings"), [this](const QString& t) { m2DoubleBooking->setText(t); });
+    text(1359, QStringLiteral("Replace Marketing Source"), [this](const QString& t) { m2Source->setText(t); });
+    text(1360, QStringLiteral("Options"), [this](const QString& t) { m2Options->setText(t); });
+    text(1361, QStringLiteral("Clients"), [this](const QString& t) { m1Client->setTitle(t); });
+    text(1362, QStringLiteral("Client Search"), [this](const QString& t) { m2Client->setText(t); });
+    text(1347, QStringLiteral("Client Report"), [this](const QString& t) { m2ClientReport->setText(t); });
+    text(1363, QStringLiteral("Client History"), [this](const QString& t) { m2ClientHistory->setText(t); });
+    text(1365, QStringLiteral("&Help"), [this](const QString& t) { m1Help->setTitle(t); });
+    text(1366, QStringLiteral("&About"), [this](const QString& t) { m2About->setText(t); });
 }
 
 void frmMain::initialise()
 {
-    loadStatuses(DB());
-    loadRoomList();
-    loadRoomTypes();
-    loadPreferences();
-    loadVATCodes();
+    reloadSetup();
+    updateSeamEntries();
+    // Silent: it speaks only when it finds double bookings, and then may end the program.
+    if (mainWindowSeams().doubleBook)
+        mainWindowSeams().doubleBook(*this, true);
 }
 
 void frmMain::chooseLanguage()
@@ -53,56 +451,15 @@ void frmMain::chooseLanguage()
     loadStatuses(DB());
 }
 
+void frmMain::showNewBookings()
+{
+    NewBookingsNotice::showNewBookings(DB());
+}
+
 void frmMain::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
     repaint();
-}
-
-void frmMain::addContextActions(QMenu* file)
-{
-    m2Config = new QAction(QStringLiteral("&View Config file"), this);
-    m2Config->setObjectName(QStringLiteral("m2Config"));
-    file->insertAction(m2Language, m2Config);
-    applyString(1336, QStringLiteral("&Choose Database"), [this](const QString& t) { m2ChooseDB->setText(t); });
-    applyString(1337, QStringLiteral("&View Config file"), [this](const QString& t) { m2Config->setText(t); });
-    connect(m2ChooseDB, &QAction::triggered, this, [this] { chooseDatabase(*this); });
-    connect(m2Config, &QAction::triggered, this, [] { viewConfigFile(); });
-
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
-    tools->setObjectName(QStringLiteral("m1Tools"));
-    m2Options = tools->addAction(QStringLiteral("Options"));
-    m2Options->setObjectName(QStringLiteral("m2Options"));
-    applyString(1354, QStringLiteral("Tools"), [tools](const QString& t) { tools->setTitle(t); });
-    applyString(1360, QStringLiteral("Options"), [this](const QString& t) { m2Options->setText(t); });
-    connect(m2Options, &QAction::triggered, this, [this] {
-        if (!permissionDenied(*this, 0))
-            Preferences().initialise(*this);
-    });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("m1Help"));
-    m2About = help->addAction(QStringLiteral("&About"));
-    m2About->setObjectName(QStringLiteral("m2About"));
-    m2About->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    applyString(1365, QStringLiteral("&Help"), [help](const QString& t) { help->setTitle(t); });
-    applyString(1366, QStringLiteral("&About"), [this](const QString& t) { m2About->setText(t); });
-    connect(m2About, &QAction::triggered, this, [this] {
-        frmAbout about(this);
-        Ui::runModal(about);
-    });
-
-    QToolBar* bar = addToolBar(QStringLiteral("User"));
-    bar->setMovable(false);
-    cmdChangeUser = new QPushButton(bar);
-    cmdChangeUser->setObjectName(QStringLiteral("cmdChangeUser"));
-    cmdChangeUser->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    cmdChangeUser->setToolTip(QStringLiteral("Change User"));
-    bar->addWidget(cmdChangeUser);
-    lblUserName = new QLabel(bar);
-    lblUserName->setObjectName(QStringLiteral("lblUserName"));
-    bar->addWidget(lblUserName);
-    connect(cmdChangeUser, &QPushButton::clicked, this, [this] { enterPassword(); });
 }
 
 void frmMain::showUserName(const QString& name)
@@ -113,4 +470,144 @@ void frmMain::showUserName(const QString& name)
 void frmMain::setChangeUserVisible(bool visible)
 {
     cmdChangeUser->setVisible(visible);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutMainWindow();
+}
+
+void frmMain::layoutMainWindow()
+{
+    if (isMinimized() || !frmBook)
+        return;
+    const int width = pixelsToTwips(this->width(), this) + kOuterExtraWidth;
+    const int height = pixelsToTwips(centralWidget()->height(), this) + kOuterExtraHeight;
+    const bool normal = !isMaximized() && !isFullScreen();
+    if (normal && isVisible() && width < 12000) {
+        resize(px(12100 - kOuterExtraWidth), this->height());
+        return;
+    }
+    if (normal && isVisible() && height < 4600) {
+        resize(this->width(), this->height() + px(4600 - height));
+        return;
+    }
+    const int top = px(height - 945) - cmdSearch->height();
+    for (QWidget* w : {static_cast<QWidget*>(cmdSearch), static_cast<QWidget*>(cmdView),
+                       static_cast<QWidget*>(txtDetails), static_cast<QWidget*>(cmdSynch),
+                       static_cast<QWidget*>(cmdExit)})
+        w->move(w->x(), top);
+    cmdSearch->move(px(120), top);
+    cmdView->move(cmdSearch->geometry().right() + px(100), top);
+    txtDetails->move(cmdView->geometry().right() + px(100), top);
+    if (top - px(kGridTop) - px(120) > 0)
+        m_gridHeight = top - px(kGridTop) - px(120);
+    frmBook->move(px(width - 275 - 3975 - kOuterExtraWidth / 2), px(60));
+    frmBook->resize(px(3975), frmBook->height());
+    frmDate->setGeometry(px(120), px(60), std::max(frmBook->x() - px(300), 1), px(kGridTop - 120));
+    layoutBookingPanel();
+    cmdSynch->move(frmBook->x() + px(900), top);
+    cmdExit->move(cmdSynch->x() + cmdSynch->width() + px(100), top);
+    const int details = cmdSynch->x() - txtDetails->x() - px(255);
+    txtDetails->resize(details > 0 ? details : 1, txtDetails->height());
+    if (hasDB() && !Rooms().isEmpty())
+        drawCalendar();
+}
+
+void frmMain::layoutBookingPanel()
+{
+    const bool open = !cmdCloseBox->isHidden();
+    lblLeaving->setVisible(open);
+    lblOut->setVisible(open);
+    if (open) {
+        if (cmdSearch->y() - px(220) > 0)
+            frmBook->resize(frmBook->width(), cmdSearch->y() - px(220));
+        if (frmBook->x() - px(200) > 0)
+            gdCal->resize(frmBook->x() - px(200), gdCal->height());
+        const int list = frmBook->height() - lstRooms->y() - px(120);
+        lstRooms->resize(lstRooms->width(), list > 0 ? list : 0);
+    } else {
+        frmBook->resize(frmBook->width(), px(1200));
+        gdCal->resize(width() - px(300), gdCal->height());
+    }
+    gdCal->setGeometry(px(120), px(kGridTop), gdCal->width(), m_gridHeight > 0 ? m_gridHeight : gdCal->height());
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    const bool canExit = noExitQuestion || confirmExitWithoutSynch();
+    if (!canExit) {
+        event->ignore();
+        noExitQuestion = false;
+        return;
+    }
+    m_closing = true;
+    ml_RuntimeSupport.reset();
+    Timer->stop();
+    event->accept();
+    // Unloaded: the connection goes first, then the whole program.
+    closeDB();
+    QCoreApplication::quit();
+}
+
+bool frmMain::confirmExitWithoutSynch()
+{
+    if (!hasDB() || DB().query(QStringLiteral("select 1 from dblog limit 1")).eof())
+        return true;
+    return Ui::msgBox(getString(2318, QStringLiteral(" You have not synchronised. Are you sure you want to exit?")),
+                      MsgButtons::YesNo, MsgIcon::None,
+                      getString(2319, QStringLiteral("Exit without synchronising?"))) == MsgAnswer::Yes;
+}
+
+void frmMain::endNicely()
+{
+    noExitQuestion = true;
+    close();
+}
+
+void frmMain::runReport(int report)
+{
+    mainWindowSeams().xlReport(*this, report);
+}
+
+void frmMain::runRestrictedReport(int report)
+{
+    if (!permissionDenied(*this, 3))
+        runReport(report);
+}
+
+void frmMain::m2DoubleBooking_Click()
+{
+    const QString question = getString(2299, QStringLiteral("Check for double bookings?"));
+    if (Ui::msgBox(question, MsgButtons::YesNo, MsgIcon::None, question) == MsgAnswer::Yes)
+        mainWindowSeams().doubleBook(*this, false);
+}
+
+void frmMain::m2AccountsCloseEmpty_Click()
+{
+    if (Ui::msgBox(QStringLiteral("Close off all empty accounts?"), MsgButtons::YesNo, MsgIcon::None,
+                   QStringLiteral("Close empty accounts")) != MsgAnswer::Yes)
+        return;
+    setHourglass(true);
+    try {
+        mainWindowSeams().closeAllEmptyAccounts(DB());
+    } catch (...) {
+        setHourglass(false);
+        throw;
+    }
+    setHourglass(false);
+}
+
+void frmMain::Timer_Timer()
+{
+    // Nothing starts while a dialog is open over the window.
+    if (QApplication::activeWindow() != this)
+        return;
+    if (mainWindowSeams().checkExpired)
+        mainWindowSeams().checkExpired(*this);
 }

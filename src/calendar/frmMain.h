@@ -1,42 +1,200 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "app/LanguageSubscription.h"
 
+#include <QColor>
+#include <QDate>
+#include <QHash>
 #include <QMainWindow>
+#include <QSet>
+#include <memory>
 
+class CalendarGrid;
+class EventData;
 class QAction;
-class QMenu;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+class QToolButton;
 
-// The main window, which is also the application context handed to dialogs.
+// The main window: the booking calendar with its booking panel, the menus and
+// buttons that open everything else, and the application context every dialog
+// is handed. Closing it asks first while changes wait for upload.
 class frmMain : public QMainWindow, public AppContext {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
 
-    // Reloads the setup lists and draws the calendar; run once the user is logged in.
+    // Reloads the setup lists and the calendar, then the silent double-booking check.
     void initialise();
+    // Statuses, rooms, room types, an empty calendar cache, preferences and VAT
+    // codes; the dates back to a week before today; the calendar drawn.
+    void reloadSetup();
+    // Captions and tool tips in the current language.
+    void setCaptions();
 
-    QAction* m2ChooseDB = nullptr;
-    QAction* m2Language = nullptr;
-
-    // The language dialog, then the status names in the chosen language.
+    // The grid from dpFrom on, as many nights as the width allows.
+    void drawCalendar() override;
+    // Moves the calendar to start on that day (booking search's Move).
+    void setFromDate(const QDate& date);
+    // The day notes touching fromDate..toDate, by night and line.
+    void getEvents(const QDate& fromDate, const QDate& toDate);
+    const EventData* eventAt(const QDate& night, int line) const;
+    // initCalendar, drawCalendar, focus to the grid.
+    void refreshCalendar();
+    // Closes the booking panel (the booking confirmation does after a booking).
+    void CloseBox();
+    // Closes without the exit question (upgrade, double-booking list).
+    void endNicely();
+    // File, Choose Language: the language dialog, then the status names in the chosen language.
     void chooseLanguage();
+    // The notice of the bookings a synchronisation brought in.
+    void showNewBookings();
 
-    QAction* m2Config = nullptr;
-    QAction* m2Options = nullptr;
-    QAction* m2About = nullptr;
+    // Grid and panel handlers, public so that they can be driven without a mouse.
+    void gdCal_SelChange();
+    void gdCal_DblClick();
+    void gdCal_MouseMove();
+    void showBookingSummary(int row, int col);
+    void cmdCheck_Click();
+    void listFreeRooms();
+    void cmdBook_Click();
+    void cmdQuote_Click();
+    void dpInDate_Change();
+    void dpLeaving_CloseUp();
+    void dpLeaving_DropDown();
+    void dpFrom_Change();
+    void cmdToday_Click();
+    void moveFrom(int days, int months);
+    void highlightToday();
+    // The pause between the flashes of highlightToday.
+    int flashPauseMs = 150;
+    // The Tools and Accounts questions.
+    void m2DoubleBooking_Click();
+    void m2AccountsCloseEmpty_Click();
+    // Which entries are open depends on which other parts are in (MainWindowSeams).
+    void updateSeamEntries();
+
+    // The night of a grid column, and the room of a grid row (nullptr outside the rooms).
+    QDate nightOfColumn(int col) const;
+    const Room* roomOfRow(int row) const;
+
+    CalendarGrid* gdCal = nullptr;
+    QFrame* frmDate = nullptr;
+    QLabel* lblViewCalendarFrom = nullptr;
+    QDateEdit* dpFrom = nullptr;
+    QPushButton* cmdToday = nullptr;
+    QToolButton* cmdPrevMonth = nullptr;
+    QToolButton* cmdPrevWeek = nullptr;
+    QToolButton* cmdNextWeek = nullptr;
+    QToolButton* cmdNextMonth = nullptr;
+    QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdChangeUser = nullptr;
+    QPushButton* cmdCheckIn = nullptr;
+    QPushButton* cmdCheckOut = nullptr;
+    QPushButton* cmdSwapRoom = nullptr;
     QLabel* lblUserName = nullptr;
+
+    QGroupBox* frmBook = nullptr;
+    QLabel* lblInDate = nullptr;
+    QDateEdit* dpInDate = nullptr;
+    QLabel* lblLeaving = nullptr;
+    QDateEdit* dpLeaving = nullptr;
+    QLabel* lblNights = nullptr;
+    QLineEdit* txtNights = nullptr;
+    QPushButton* cmdCheck = nullptr;
+    QListWidget* lstRooms = nullptr;
+    QLabel* lblOut = nullptr;
+    QPushButton* cmdBook = nullptr;
+    QPushButton* cmdQuote = nullptr;
+    QToolButton* cmdCloseBox = nullptr;
+
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdView = nullptr;
+    QPlainTextEdit* txtDetails = nullptr;
+    QPushButton* cmdSynch = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QTimer* Timer = nullptr;
+
+    QMenu* m1File = nullptr;
+    QAction* m2ChooseDB = nullptr;
+    QAction* m2Config = nullptr;
+    QAction* m2Language = nullptr;
+    QAction* m2InvoiceFolder = nullptr;
+    QAction* m2quorvelfolder = nullptr;
+    QAction* m2Exit = nullptr;
+    QMenu* m1Templates = nullptr;
+    QMenu* m1Synch = nullptr;
+    QAction* m2SynchLD = nullptr;
+    QAction* m2SynchFull = nullptr;
+    QMenu* m1Reports = nullptr;
+    QAction* m2xl[13] = {};  // 1 to 12
+    QMenu* m1Tools = nullptr;
+    QAction* m2Occupancy = nullptr;
+    QAction* m2Cancellations = nullptr;
+    QAction* m2DoubleBooking = nullptr;
+    QAction* m2Source = nullptr;
+    QAction* m2Options = nullptr;
+    QMenu* m1Client = nullptr;
+    QAction* m2Client = nullptr;
+    QAction* m2ClientReport = nullptr;
+    QAction* m2ClientHistory = nullptr;
+    QAction* m2ClientRetire = nullptr;
+    QMenu* m1Accounts = nullptr;
+    QAction* m2AccountsSearch = nullptr;
+    QAction* m2AccountsCloseEmpty = nullptr;
+    QAction* m1Transactions = nullptr;
+    QMenu* m1Help = nullptr;
+    QAction* m2TeamViewer = nullptr;
+    QAction* m2Upgrade = nullptr;
+    QAction* m2About = nullptr;
 
     void showUserName(const QString& name) override;
     void setChangeUserVisible(bool visible) override;
 
 protected:
     void setCaption(const QString& caption) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Log-in, preferences, configuration, about box and database switch.
-    void addContextActions(QMenu* file);
+    void buildMenus();
+    void buildDateStrip(QWidget* central);
+    void buildBookingPanel(QWidget* central);
+    void buildBottomRow(QWidget* central);
+    void connectGrid();
+    void layoutMainWindow();
+    void layoutBookingPanel();
+    bool confirmExitWithoutSynch();
+    void runReport(int report);
+    void runRestrictedReport(int report);
+    void Timer_Timer();
+    QColor headerCellColour(const QDate& night, int line) const;
+    // False when the cell's client has no label: the program is then ending.
+    bool paintBookingCell(int row, int col, const CalendarCache& entry);
+    QColor statusColour(const QString& status);
+    void selectionBounds(int& top, int& bottom, int& first, int& last) const;
+    void setInDate(const QDate& date);
+    int nightsTyped() const;
+    int px(int twips) const;
+
+    bool noExitQuestion = false;
+    bool m_closing = false;
+    bool preselectGridRooms = false;
+    int m_gridHeight = 0;
+    QDate m_drawnFrom;  // dpFrom as the drawing in progress read it
+    QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
+    QHash<QString, QColor> m_statusColours;
+    QHash<const CalendarCache*, QString> m_cellTexts;
+    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 };

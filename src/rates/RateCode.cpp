@@ -18,3 +18,14 @@ void RateCode::fillFields(const Recordset& rs)
     Source = rs.getText(QStringLiteral("Source"));
     SourceID = toInt32(rs, QStringLiteral("SourceID"));
 }
+
+void RateCode::update(Database& db) const
+{
+    db.execute(QStringLiteral("insert into ratecode (bbrateid, source, sourceid) values (?, ?, ?)"),
+               {BBRateID, Source, SourceID});
+}
+
+void RateCode::remove(Database& db)
+{
+    db.execute(QStringLiteral("delete from ratecode"));
+}

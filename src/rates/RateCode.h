@@ -7,7 +7,7 @@ class Recordset;
 
 // Where a rate comes from: Source "R" a room type and meal plan (SourceID a
 // rtmealplan key), "P" a package for one room type (a packagert key), "B" a
-// package as a whole (a package key). Read only; the setup download fills it.
+// package as a whole (a package key). The setup download fills the table.
 class RateCode {
 public:
     qint32 BBRateID = 0;
@@ -17,4 +17,8 @@ public:
     // False, members unchanged, when there is no such rate.
     bool fetch(Database& db, qint32 bbRateID);
     void fillFields(const Recordset& rs);
+    // Appends the members as a new row.
+    void update(Database& db) const;
+    // Empties the table, whatever this object holds.
+    static void remove(Database& db);
 };

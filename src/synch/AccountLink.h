@@ -1,7 +1,46 @@
 #pragma once
 
-class AppContext;
+#include <QString>
+#include <memory>
 
-// Links the open database to an online account (establishment id and
-// password stored in the setup table). False when the user cancelled.
+class AppContext;
+class Database;
+class dlgLogin;
+
+// The account link: asks for the establishment id (BBID) and the online
+// account password, checks their form and stores them in the setup row.
+// Whether the service accepts them shows at the next setup download.
+class login {
+public:
+    login();
+    ~login();
+
+    void setDB(Database& db) { m_db = &db; }
+    void setDBNumber(int n) { m_dbNumber = n; }
+    // Shows the dialog modally; returns when it has closed.
+    void initialise();
+    // True when the person confirmed valid values (they are stored).
+    bool loginOK() const { return m_loginOK; }
+    qint32 getBBID() const { return m_bbid; }
+    QString getPWD() const { return m_password; }
+
+    // Lowest and highest establishment id; below the lowest nothing is linked.
+    static constexpr qint32 minBBID = 10000;
+    static constexpr qint32 maxBBID = 32767;
+
+private:
+    void onOK();
+    void onCancel();
+    void save();
+
+    Database* m_db = nullptr;
+    int m_dbNumber = 0;
+    bool m_loginOK = false;
+    qint32 m_bbid = 0;
+    QString m_password;
+    std::unique_ptr<dlgLogin> m_dialog;
+};
+
+// Links the open database of the context: the dialog above. False when the
+// person cancelled.
 bool linkAccount(AppContext& main);

@@ -1,8 +1,345 @@
 #include "synch/SetupDownload.h"
 
+#include "app/AppContext.h"
+#include "app/Config.h"
+#include "app/MlStringModule.h"
+#include "app/ProgramVersion.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+#include "platform/HttpClient.h"
+#include "platform/PasswordHash.h"
+#include "platform/Process.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/BBSetup.h"
+#include "records/ReferenceTable.h"
+#include "synch/AccountLink.h"
+#include "synch/JSON.h"
+#include "synch/ServiceAddress.h"
+#include "synch/SynchTransport.h"
+#include "synch/WebForm.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QUrl>
+#include <stdexcept>
+
+namespace {
+
+struct Column {
+    QString name;      // lower case
+    enum Kind { Integer, Real, Text, Date, YesNo } kind;
+    QVariant fallback; // what a missing or null member stores
+};
+
+const QStringList kYesNo = {QStringLiteral("cancelbooking"), QStringLiteral("cancelroom"),
+                            QStringLiteral("runreports"), QStringLiteral("extrasdelete"),
+                            QStringLiteral("paymentsdelete")};
+
+QList<Column> columnsOf(Database& db, const QString& table)
+{
+    QList<Column> columns;
+    // table is one of the service tables' fixed names, never text from the wire.
+    Recordset rs = db.query(QStringLiteral("pragma table_info(%1)").arg(table));
+    for (; !rs.eof(); rs.moveNext()) {
+        Column c;
+        c.name = rs.value(QStringLiteral("name")).toString().toLower();
+        const QString type = rs.value(QStringLiteral("type")).toString().toUpper();
+        QString fallback = rs.value(QStringLiteral("dflt_value")).toString();
+        if (fallback.startsWith(QLatin1Char('\'')))
+            fallback = fallback.mid(1, fallback.size() - 2);
+        if (type.contains(QLatin1String("INT"))) {
+            c.kind = kYesNo.contains(c.name) ? Column::YesNo : Column::Integer;
+            c.fallback = fallback.toLongLong();
+        } else if (type.contains(QLatin1String("REAL"))) {
+            c.kind = Column::Real;
+            c.fallback = fallback.toDouble();
+        } else if (fallback == DbDate::toText(DbDate::zero()) || c.name == QLatin1String("lastupdated")) {
+            c.kind = Column::Date;
+            c.fallback = DbDate::toText(DbDate::zero());
+        } else {
+            c.kind = Column::Text;
+            c.fallback = fallback;
+        }
+        columns << c;
+    }
+    return columns;
+}
+
+[[noreturn]] void cannotStore(const QString& table, const Column& c)
+{
+    throw std::invalid_argument(
+        QStringLiteral("Setup value for %1.%2 is not valid").arg(table, c.name).toStdString());
+}
+
+// SQLite keeps what it is given: the text the service sends becomes the
+// column's own type here ("." as the decimal point, yes/no as 0/1).
+QVariant convert(const QString& table, const Column& c, const JsonValue& v)
+{
+    if (v.isEmpty() || v.isNull())
+        return c.fallback;
+    switch (c.kind) {
+    case Column::Integer:
+    case Column::YesNo: {
+        qint64 n = 0;
+        if (v.isInt() || v.isBool()) {
+            n = v.toInt();
+        } else if (v.isDouble()) {
+            n = qint64(std::llround(v.toDouble()));
+        } else {
+            const QString t = v.toString().trimmed();
+            bool ok = false;
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+                n = -1;
+            } else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.isEmpty()) {
+                n = 0;
+            } else {
+                const double d = QLocale::c().toDouble(t, &ok);
+                if (!ok)
+                    cannotStore(table, c);
+                n = qint64(std::llround(d));
+            }
+        }
+        if (c.kind == Column::YesNo)
+            return n != 0 ? 1 : 0;
+        return n;
+    }
+    case Column::Real: {
+        if (v.isNumber() || v.isBool())
+            return v.toDouble();
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return 0.0;
+        bool ok = false;
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok)
+            cannotStore(table, c);
+        return d;
+    }
+    case Column::Date: {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return c.fallback;
+        const QDateTime dt = DbDate::fromText(t);
+        if (!dt.isValid())
+            cannotStore(table, c);
+        return DbDate::toText(dt);
+    }
+    case Column::Text:
+        break;
+    }
+    QString text = v.toString();
+    // Log-in passwords are kept hashed, as everywhere else in the program.
+    if (!text.isEmpty() && ((table == QLatin1String("qvuser") && c.name == QLatin1String("password")) ||
+                            (table == QLatin1String("bbsetup") && c.name == QLatin1String("zrpassword"))))
+        text = PasswordHash::hashForStorage(text);
+    return text;
+}
+
+} // namespace
+
+SetupDownload::SetupDownload() = default;
+SetupDownload::~SetupDownload() = default;
+
+const QStringList& SetupDownload::serviceTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("room"),          QStringLiteral("roomtype"),         QStringLiteral("ratesheet"),
+        QStringLiteral("rates"),         QStringLiteral("rateslongstay"),    QStringLiteral("package"),
+        QStringLiteral("packagerate"),   QStringLiteral("packagert"),        QStringLiteral("packageratesheet"),
+        QStringLiteral("ratesheetrtmp"), QStringLiteral("rtmealplan"),       QStringLiteral("ratecode"),
+        QStringLiteral("stock"),         QStringLiteral("vatcode"),          QStringLiteral("qvuser"),
+        QStringLiteral("qvgroup"),       QStringLiteral("bbsetup"),
+    };
+    return tables;
+}
+
+QStringList getVersionInfo(Database& db)
+{
+    const QString program = QStringLiteral("deskvel ") + programVersion().toString();
+    Recordset rs = db.query(QStringLiteral("select * from qvversion"));
+    const QString database = rs.eof() ? QStringLiteral("0") : fieldText(rs, QStringLiteral("VersionNo"));
+    return {program, database};
+}
+
 void SetupDownload::initialise()
 {
-    // The exchange with the online service is not part of this build yet:
-    // the program starts offline on the rooms it has.
+    m_server = ServiceAddress::configuredServer();
     Status = false;
+    m_inet = std::make_unique<HttpClient>();
+    m_inet->setProxy(readConfig(QStringLiteral("Proxy"), QString()));
+    for (;;) {
+        Ui::setHourglass(true);
+        if (!sendRequest())
+            break;
+        if (handleReply()) {
+            Status = true;
+            break;
+        }
+        if (m_stop)
+            break;
+        // The service refused the id or password: ask for them again.
+        login link;
+        link.setDB(*m_db);
+        link.setDBNumber(m_dbNumber);
+        link.initialise();
+        if (!link.loginOK())
+            Process::end(0);
+        m_bbid = link.getBBID();
+        m_password = link.getPWD();
+    }
+    Ui::setHourglass(false);
+}
+
+bool SetupDownload::sendRequest()
+{
+    const QStringList versions = getVersionInfo(*m_db);
+    QDateTime last = DbDate::fromText(m_lastUpdated);
+    if (!last.isValid())
+        last = DbDate::zero();
+    const QString extra = QStringLiteral("&pclastupdated=") + urlEncode(last.toString(DbDate::format())) +
+                          QStringLiteral("&pcsynchcounter=") + QString::number(m_synchCounter.toLongLong());
+    const QString url = ServiceAddress::synchronisationUrl(m_server, QStringLiteral("s"), m_bbid, m_password,
+                                                           QString::number(versions.at(1).toLongLong()),
+                                                           versions.at(0), extra);
+    m_reply.clear();
+    const QString boundary = makeBoundary(QString());
+    m_inet->setTimeout(requestTimeoutSeconds * 1000);
+    if (m_inet->execute(QUrl(url), buildMultipartBody(boundary, QString()).toUtf8(),
+                        "multipart/form-data; boundary=" + boundary.toLatin1())) {
+        m_inet->waitForFinished();
+        QByteArray bytes;
+        for (QByteArray chunk = m_inet->getChunk(2048); !chunk.isEmpty(); chunk = m_inet->getChunk(2048))
+            bytes += chunk;
+        m_reply = QString::fromUtf8(bytes);
+    }
+    if (!m_reply.isEmpty())
+        return true;
+    report(QStringLiteral("Could not access the Quorvel server. Please test you have an Internet connection and "
+                          "then try again."),
+           getString(2015, QStringLiteral("Connection not established")));
+    return false;
+}
+
+bool SetupDownload::handleReply()
+{
+    const JsonValue parsed = parseJSON(m_reply);
+    m_stop = true;
+    // A reply the reader had to cut short is not used at all.
+    if (!parsed.isObject() || !jsonErrorText().isEmpty()) {
+        communicationError(QStringLiteral("Nothing From Server"));
+        return false;
+    }
+    const JsonObject& reply = *parsed.object();
+    const JsonValue success = reply.value(QStringLiteral("success"));
+    if (!(success.isBool() && success.toBool())) {
+        const JsonObject* error = reply.value(QStringLiteral("error")).object();
+        communicationError(error ? error->value(QStringLiteral("message")).toString() : QString());
+        return false;
+    }
+    if (const JsonValue* counter = reply.find(QStringLiteral("synconly"))) {
+        const qint64 value = counter->toInt();
+        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
+            communicationError(QStringLiteral("Nothing From Server"));
+            return false;
+        }
+        BBSetup setup;
+        if (setup.fetch(*m_db)) {
+            setup.SynchCounter = qint32(value);
+            setup.update(*m_db);
+        }
+        return true;
+    }
+    if (reply.contains(QStringLiteral("loginfail"))) {
+        m_stop = false;
+        if (!m_showForm) {
+            // Unattended: nobody is there to type a new password.
+            m_stop = true;
+        }
+        report(QStringLiteral("Incorrect BBID / Password"), QStringLiteral("Incorrect login details"));
+        return false;
+    }
+    const JsonObject* data = reply.value(QStringLiteral("data")).object();
+    if (!data || data->isEmpty())
+        return false;
+    int stored = 0;
+    if (!storeTables(*data, stored))
+        return false;
+    checkDeletedRooms();
+    if (m_doPostBBSetup && m_main)
+        m_main->refreshBBSetup();
+    return stored > 0;
+}
+
+bool SetupDownload::storeTables(const JsonObject& data, int& stored)
+{
+    stored = 0;
+    try {
+        Transaction t(*m_db);
+        for (const auto& [name, rows] : data) {
+            const QString table = name.toLower();
+            // Only the service's own tables: a name from the wire never picks any other.
+            if (!serviceTables().contains(table)) {
+                appendSynchLog(ProgramFolder::path(), Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                                                          QStringLiteral(" (") + QString::number(m_bbid) +
+                                                          QStringLiteral(")Setup table ignored: ") + name.left(40));
+                continue;
+            }
+            const QList<Column> columns = columnsOf(*m_db, table);
+            QStringList names;
+            for (const Column& c : columns)
+                names << c.name;
+            ReferenceTable::removeAll(*m_db, table);
+            if (const JsonArray* list = rows.array()) {
+                for (const JsonValue& row : *list) {
+                    const JsonObject* fields = row.object();
+                    QVariantList values;
+                    for (const Column& c : columns)
+                        values << convert(table, c, fields ? fields->value(c.name) : JsonValue());
+                    ReferenceTable::append(*m_db, table, names, values);
+                }
+            }
+            ++stored;
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        stored = 0;
+        communicationError(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+void SetupDownload::checkDeletedRooms()
+{
+    const QVariant missing = m_db->scalar(
+        QStringLiteral("select count(*) from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
+                       "where booking.todate >= ? and guest.bbroomid not in (select bbroomid from room)"),
+        {DbDate::toText(Clock::now())});
+    if (missing.toLongLong() > 0)
+        report(QStringLiteral("Rooms have been deleted from the Server Setup with future bookings. Please call Quorvel."),
+               QStringLiteral("Error in database"), false);
+}
+
+void SetupDownload::communicationError(const QString& text)
+{
+    report(text.left(100) + QStringLiteral("\r\n\r\n") + getString(2019, QStringLiteral("Please call Quorvel support")) +
+               QLatin1Char(' ') + ServiceAddress::supportPhone(),
+           QStringLiteral("Communication error"));
+}
+
+void SetupDownload::report(const QString& text, const QString& title, bool resetHourglass)
+{
+    if (!m_showForm) {
+        appendSynchLog(ProgramFolder::path(), Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                                                  QStringLiteral(" (") + QString::number(m_bbid) + QLatin1Char(')') +
+                                                  QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+        return;
+    }
+    if (resetHourglass)
+        Ui::setHourglass(false);
+    Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, title);
 }

@@ -1,32 +1,67 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
+class AppContext;
 class Database;
-class frmMain;
+class HttpClient;
+class JsonObject;
 
-// Downloads the establishment setup from the online service at start-up.
+// Downloads the establishment setup from the online service (action "s") and
+// replaces the local copies of the service's reference tables with what it
+// sends. A refused id or password opens the account link dialog and asks again.
 class SetupDownload {
 public:
+    SetupDownload();
+    ~SetupDownload();
+
+    // True when the last download succeeded: "synconly", or at least one table stored.
     bool Status = false;
 
     void setDB(Database& db) { m_db = &db; }
+    void setFrmMain(AppContext& main) { m_main = &main; }
     void setDBNumber(int n) { m_dbNumber = n; }
     void setBBID(int bbid) { m_bbid = bbid; }
     void setPassword(const QString& password) { m_password = password; }
-    void setDoPostBBSetup(const QString& flag) { m_doPostBBSetup = flag; }
     void setLastUpdated(const QString& text) { m_lastUpdated = text; }
     void setSynchCounter(const QString& text) { m_synchCounter = text; }
-    void setFrmMain(frmMain& main) { m_main = &main; }
+    void setDoPostBBSetup(const QString& flag) { m_doPostBBSetup = flag.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
+    // False for an unattended run: nothing is shown, failures go to synch.err.
+    void setShowForm(bool show) { m_showForm = show; }
     void initialise();
 
+    // Seconds the request may take: short, so that a start without network
+    // reaches the diary quickly.
+    static constexpr int requestTimeoutSeconds = 20;
+    // The tables the service may replace, in the order of the schema.
+    static const QStringList& serviceTables();
+
 private:
+    bool sendRequest();
+    bool handleReply();
+    // Replaces every table of data in one transaction; false, nothing changed, on failure.
+    bool storeTables(const JsonObject& data, int& stored);
+    void checkDeletedRooms();
+    void communicationError(const QString& text);
+    void report(const QString& text, const QString& title, bool resetHourglass = true);
+
     Database* m_db = nullptr;
+    AppContext* m_main = nullptr;
     int m_dbNumber = 0;
     int m_bbid = 0;
     QString m_password;
-    QString m_doPostBBSetup;
     QString m_lastUpdated;
     QString m_synchCounter;
-    frmMain* m_main = nullptr;
+    bool m_doPostBBSetup = false;
+    bool m_showForm = true;
+    bool m_stop = true;
+    QString m_server;
+    QString m_reply;
+    std::unique_ptr<HttpClient> m_inet;
 };
+
+// The program version ("deskvel 1.0.0") and the database version ("0" when
+// qvversion has no row), as every request to the service carries them.
+QStringList getVersionInfo(Database& db);

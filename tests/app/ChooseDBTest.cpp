@@ -120,6 +120,7 @@ TEST_F(SwitchTest, ChoosingTheOtherDatabaseSwitchesEverything)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
     ui.expectMessage(QStringLiteral("Database changed to Mountain Inn"));
     chooseDatabase(main);
     EXPECT_EQ(main.DBNumber, 2);
@@ -145,6 +146,7 @@ TEST_F(SwitchTest, TheOpenDatabaseOrACancelledLogInLeavesTheOldOneInPlace)
     two.reset();
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         return d.result();

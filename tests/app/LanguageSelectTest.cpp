@@ -171,6 +171,7 @@ TEST_F(LanguageSelect, StartUpAsksOnlyWhileNoLanguageIsStored)
             selectLanguage(d, 1033);
             return clickOk(d);
         });
+        ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
         ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
         EXPECT_EQ(startUp(options), nullptr);
     }
@@ -180,6 +181,7 @@ TEST_F(LanguageSelect, StartUpAsksOnlyWhileNoLanguageIsStored)
         folder.writeConfig({QStringLiteral("Language=1031")});
         changeLanguage(3082, QString());
         ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
         ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
         EXPECT_EQ(startUp(options), nullptr);
         EXPECT_EQ(currentLanguageId(), 1033);

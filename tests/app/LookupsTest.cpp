@@ -55,6 +55,8 @@ TEST_F(LookupsTest, FreeRoomsForAStay)
     EXPECT_EQ(freeRooms(3, arrival, arrival.addDays(2)), QStringList({"Red#2"}));
     EXPECT_EQ(freeRooms(0, arrival.addDays(2), arrival.addDays(3)), QStringList({"Green#3"}));
     book(3, arrival.addDays(1), arrival.addDays(2));
+    // Written behind the calendar's back: it shows once the calendar is emptied.
+    main.initCalendar();
     EXPECT_EQ(freeRooms(2, arrival, arrival.addDays(2)), QStringList());
 
     // Times of day on the dates do not move the nights a leg takes.

@@ -7,6 +7,8 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@ namespace {
 
 // Test programs run side by side: each process takes its own lock.
 const StartUpOptions kOptions{QStringLiteral("deskvel-test-%1").arg(QCoreApplication::applicationPid())};
+// The setup download of a start without the online service.
+const QString kOffline = QStringLiteral("Could not access the Quorvel server.");
 
 TEST(StartUp, SecondInstanceIsRefusedBeforeTouchingAnything)
 {
@@ -35,6 +39,7 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
     folder.writeConfig({QStringLiteral("Language=1033"),
                         QStringLiteral("Database=") + folder.file(QStringLiteral("QVbase.db"))});
     ScriptedUi ui;
+    ui.expectMessage(kOffline);
     std::unique_ptr<frmMain> main = startUp(kOptions);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
@@ -53,6 +58,7 @@ TEST(StartUp, SecondDatabaseEntryOpensDatabaseOneAndCaptionsIt)
                         QStringLiteral("Database=") + folder.file(QStringLiteral("absent.db")),
                         QStringLiteral("Database1={Beach Lodge}") + folder.file(QStringLiteral("one.db"))});
     ScriptedUi ui;
+    ui.expectMessage(kOffline);
     std::unique_ptr<frmMain> main = startUp(kOptions);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->DBNumber, 1);
@@ -68,11 +74,12 @@ TEST(StartUp, OfflineWithoutRoomsEnds)
     db.reset();
     folder.writeConfig({QStringLiteral("Language=1033")});
     ScriptedUi ui;
+    ui.expectMessage(kOffline);
     ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
     Ui::setHourglass(true);
     EXPECT_EQ(startUp(kOptions), nullptr);
-    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("No rooms set up."));
-    EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::Critical);
+    EXPECT_EQ(ui.messages().at(1).title, QStringLiteral("No rooms set up."));
+    EXPECT_EQ(ui.messages().at(1).icon, MsgIcon::Critical);
     EXPECT_FALSE(Ui::hourglass());
 }
 
@@ -92,11 +99,12 @@ TEST(StartUp, DatabaseThatCannotBeOpenedEndsTheProcess)
 
     folder.createDemoDatabase(QStringLiteral("absent.db"));
     ScriptedUi ui;
+    ui.expectMessage(kOffline);
     EXPECT_NE(startUp(kOptions), nullptr);
 }
 
-// Establishment ids below 10000 are not linked: the account link runs (and, as
-// built today, is cancelled), so the start ends before any download or log-in.
+// Establishment ids below 10000 are not linked: the account link dialog runs
+// and, cancelled, ends the start before any download or log-in.
 TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
 {
     struct Case {
@@ -113,6 +121,14 @@ TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
         db.reset();
         folder.writeConfig({QStringLiteral("Language=1033")});
         ScriptedUi ui;  // no message on the way out
+        if (c.starts) {
+            ui.expectMessage(kOffline);
+        } else {
+            ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                return d.result();
+            });
+        }
         EXPECT_EQ(startUp(kOptions) != nullptr, c.starts) << c.bbid;
         // Backed up before the link was asked for.
         EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db")))) << c.bbid;

@@ -1,0 +1,87 @@
+#include "accounts/AccountsWindows.h"
+
+#include "accounts/AccountSearch.h"
+#include "accounts/ClientTranSearch.h"
+#include "accounts/Extras.h"
+#include "clients/ClientHooks.h"
+
+#include <QDate>
+#include <algorithm>
+#include <QTableWidget>
+#include <QWidget>
+
+namespace {
+
+AccountEditorOpener& editorOpener()
+{
+    static AccountEditorOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void showExtras(AppContext& main, qint32 guestID)
+{
+    Extras extras;
+    extras.initialise(main, guestID);
+}
+
+void showAccountSearch(AppContext& main)
+{
+    AccountSearch search;
+    search.initialise(main);
+}
+
+void showTransactionSearch(AppContext& main)
+{
+    ClientTranSearch search;
+    search.initialise(main);
+}
+
+void setAccountEditorOpener(AccountEditorOpener opener)
+{
+    editorOpener() = std::move(opener);
+}
+
+void openAccountEditor(AppContext& main, qint32 accountID)
+{
+    if (editorOpener()) {
+        editorOpener()(main, accountID);
+        return;
+    }
+    if (clientHooks().accountForm)
+        clientHooks().accountForm(main, accountID, 0);
+}
+
+QString likePrefixPattern(const QString& typed)
+{
+    QString pattern;
+    pattern.reserve(typed.size() + 2);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+QWidget* childNamed(QWidget& parent, const QString& objectName)
+{
+    return parent.findChild<QWidget*>(objectName);
+}
+
+void widenToContents(QTableWidget* grid)
+{
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        if (grid->isColumnHidden(col) || grid->columnWidth(col) == 0)
+            continue;
+        const int given = grid->columnWidth(col);
+        grid->resizeColumnToContents(col);
+        grid->setColumnWidth(col, std::max(given, grid->columnWidth(col)));
+    }
+}
+
+QString listDate(const QDate& day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}

@@ -1,0 +1,236 @@
+#include "accounts/ClientAccounts.h"
+
+#include "accounts/AccountValidator.h"
+#include "accounts/AccountsWindows.h"
+#include "accounts/dlgClientAccounts.h"
+#include "accounts/dlgClientAccounts2.h"
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/SharedLookups.h"
+#include "clients/ViewClient.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/Booking.h"
+#include "records/Extra.h"
+#include "records/ExtrasFromAccount.h"
+#include "records/client.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+QString shortDate(const QDateTime& d)
+{
+    return listDate(d.date());
+}
+
+constexpr qint32 createAccount = -1;  // chosen: a new account of the target client
+
+} // namespace
+
+void ClientAccounts::initialise(AppContext& owner, const QString& itemKind, qint32 itemID, const Account& account,
+                                bool allowNewAccount)
+{
+    m_owner = &owner;
+    m_db = &owner.DB();
+    m_itemKind = itemKind;
+    m_itemID = itemID;
+    m_account = account;
+    m_invoiceTo = account.InvoiceTo;
+    m_otherAccounts = fetchOtherOpenAccounts(*m_db, m_invoiceTo, account.BBAccountID);
+    dlgClientAccounts window;
+    m_window = &window;
+    showItem();
+    window.cmdNewAccount->setVisible(allowNewAccount);
+    m_newAccountID = 0;
+    QObject::connect(window.cmdAccountChange, &QPushButton::clicked, &window, [this] {
+        if (chooseAccount(m_otherAccounts, false)) {
+            moveItemToAccount(m_newAccountID);
+            m_window->accept();
+        }
+    });
+    QObject::connect(window.cmdNewAccount, &QPushButton::clicked, &window, [this] {
+        if (!confirmNewAccount())
+            return;
+        m_targetClient = m_invoiceTo;
+        moveItemToAccount(createAccount);
+        m_window->accept();
+    });
+    QObject::connect(window.cmdInvoiceToChange, &QPushButton::clicked, &window, [this] { changeInvoiceTo(); });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+QList<qint32> ClientAccounts::fetchOtherOpenAccounts(Database& db, qint32 clientID, qint32 exceptAccount)
+{
+    QList<qint32> keys;
+    for (Recordset rs = db.query(QStringLiteral("select bbaccountid from account where invoiceto = ? and bbaccountid <> ?"
+                                                " and status = 'O' order by bbaccountid"),
+                                 {clientID, exceptAccount});
+         !rs.eof(); rs.moveNext())
+        keys.append(qint32(rs.getInt(QStringLiteral("bbaccountid"))));
+    return keys;
+}
+
+QString ClientAccounts::bookingDescription(Database& db, qint32 bookingID)
+{
+    Recordset rs = db.query(QStringLiteral("select booking.bbbookingid, booking.fromdate, booking.todate, client.* "
+                                           "from booking, client where booking.madeby = client.bbclientid "
+                                           "and booking.bbbookingid = ?"),
+                            {bookingID});
+    if (rs.eof())
+        return QStringLiteral("Error - for BK ID ") + QString::number(bookingID);
+    return QStringLiteral("BkID ") + QString::number(bookingID) + QStringLiteral(" arriving ")
+        + shortDate(rs.getDate(QStringLiteral("fromdate"))) + QStringLiteral(" - ")
+        + shortDate(rs.getDate(QStringLiteral("todate"))) + QLatin1Char(' ')
+        + formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
+                           fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company")));
+}
+
+QString ClientAccounts::extraDescription(Database& db, qint32 extraID)
+{
+    Recordset rs = db.query(QStringLiteral("select extra.*, stock.stockname from extra, stock "
+                                           "where extra.bbstockid = stock.bbstockid and extra.bbextraid = ?"),
+                            {extraID});
+    if (rs.eof())
+        return QStringLiteral("Error - for Extra ID - ") + QString::number(extraID);
+    return QStringLiteral("Extra - ") + shortDate(rs.getDate(QStringLiteral("extradate"))) + QStringLiteral(" (")
+        + QString::number(rs.getDouble(QStringLiteral("qty"))) + QStringLiteral(" x ")
+        + fieldText(rs, QStringLiteral("stockname")) + QStringLiteral(" @")
+        + QString::number(roundAmount(rs.getDouble(QStringLiteral("price"))), 'f', 2) + QLatin1Char(')');
+}
+
+QString ClientAccounts::accountDescription(Database& db, qint32 accountID)
+{
+    const QVariant booking = db.scalar(
+        QStringLiteral("select bbbookingid from booking where bbaccountid = ? order by fromdate, todate, bbbookingid"),
+        {accountID});
+    if (!booking.isNull())
+        return bookingDescription(db, booking.toInt());
+    const RecordList<Extra> extras = ExtrasFromAccount::getExtras(db, accountID);
+    if (!extras.isEmpty())
+        return extraDescription(db, extras.first().BBExtraID);
+    return QString();
+}
+
+QString ClientAccounts::itemDescription() const
+{
+    return m_itemKind == QLatin1String("B") ? bookingDescription(*m_db, m_itemID) : extraDescription(*m_db, m_itemID);
+}
+
+void ClientAccounts::showItem()
+{
+    m_window->lblItem->setText(itemDescription());
+    QString text = QStringLiteral("ID ") + QString::number(m_account.BBAccountID);
+    if (!m_account.Reference.isEmpty())
+        text += QStringLiteral(" / ") + m_account.Reference;
+    m_window->lblInvoiceMessage->setText(QStringLiteral("On account ") + text + QStringLiteral(" will be invoiced to:"));
+    client c;
+    c.fetch(*m_db, m_invoiceTo);
+    m_window->lblInvoiceTo->setText(formatClientName(c.Title, c.FirstName, c.Surname, c.Company));
+    m_window->cmdAccountChange->setVisible(!m_otherAccounts.isEmpty());
+}
+
+bool ClientAccounts::chooseAccount(const QList<qint32>& keys, bool withCreate)
+{
+    dlgClientAccounts2 window;
+    window.cmdCreateAccount->setVisible(withCreate);
+    for (const qint32 key : keys)
+        window.cboAccounts->addItem(QStringLiteral("A/C ID ") + QString::number(key) + QStringLiteral(" - ")
+                                    + accountDescription(*m_db, key));
+    window.cboAccounts->setCurrentIndex(0);
+    int chosenIndex = 0;
+    bool create = false;
+    QObject::connect(window.cmdSelect, &QPushButton::clicked, &window, [&] {
+        chosenIndex = window.cboAccounts->currentIndex() + 1;
+        window.accept();
+    });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(window.cmdCreateAccount, &QPushButton::clicked, &window, [&] {
+        if (confirmNewAccount()) {
+            create = true;
+            window.accept();
+        }
+    });
+    Ui::runModal(window);
+    if (create) {
+        m_newAccountID = createAccount;
+        return true;
+    }
+    if (chosenIndex > 0 && chosenIndex <= keys.size()) {
+        m_newAccountID = keys.at(chosenIndex - 1);
+        return true;
+    }
+    return false;
+}
+
+bool ClientAccounts::confirmNewAccount()
+{
+    return Ui::msgBox(QStringLiteral("Are you sure you want to move this item to a new account for this client?"),
+                      MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Move this item to new account?"))
+        == MsgAnswer::Yes;
+}
+
+void ClientAccounts::changeInvoiceTo()
+{
+    qint32 chosen = selectClient(*m_owner);
+    if (chosen == -1 || chosen == m_invoiceTo)
+        return;
+    if (chosen == 0) {
+        ViewClient editor;
+        editor.initialise(*m_owner, 0);
+        if (!editor.ChangesMade)
+            return;
+        chosen = editor.NewClientID;
+    }
+    if (moveToClient(chosen))
+        m_window->accept();
+}
+
+bool ClientAccounts::moveToClient(qint32 clientID)
+{
+    const QList<qint32> open = fetchOtherOpenAccounts(*m_db, clientID, 0);
+    m_targetClient = clientID;
+    if (open.isEmpty()) {
+        moveItemToAccount(createAccount);
+    } else if (open.size() == 1) {
+        moveItemToAccount(open.first());
+    } else {
+        if (!chooseAccount(open, true))
+            return false;
+        moveItemToAccount(m_newAccountID);
+    }
+    return true;
+}
+
+void ClientAccounts::moveItemToAccount(qint32 target)
+{
+    // The new account, the move and the validations land together or not at all.
+    Transaction tx(*m_db);
+    if (target == createAccount)
+        target = openNewAccount(*m_owner, m_targetClient);
+    AccountValidator validator;
+    if (m_itemKind == QLatin1String("B")) {
+        Booking booking;
+        booking.fetch(*m_db, m_itemID);
+        const qint32 oldAccount = booking.BBAccountID;
+        booking.BBAccountID = target;
+        booking.update(*m_db);
+        validator.validateBooking(*m_db, booking, oldAccount);
+    } else {
+        Extra extra;
+        extra.fetch(*m_db, m_itemID);
+        extra.BBAccountID = target;
+        extra.update(*m_db);
+        validator.validateGuestAccount(*m_db, extra.BBGuestID);
+    }
+    validator.validateAccount(*m_db, m_account.BBAccountID, target);
+    tx.commit();
+    m_newAccountID = target;
+}

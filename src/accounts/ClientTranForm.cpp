@@ -1,0 +1,152 @@
+#include "accounts/ClientTranForm.h"
+
+#include "accounts/DocumentNumbering.h"
+#include "accounts/ImmediateTransaction.h"
+#include "accounts/dlgClientTran.h"
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
+#include "records/ClientTran.h"
+#include "records/Payment.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <optional>
+
+namespace {
+
+// A typed figure in the program's notation or with "." as decimal point.
+std::optional<double> readFigure(const QString& text)
+{
+    bool ok = false;
+    double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void ClientTranForm::initialise(AppContext& owner, qint32 clientID)
+{
+    m_owner = &owner;
+    m_clientID = clientID;
+    m_newData = false;
+    dlgClientTran window;
+    m_window = &window;
+    window.cboTranType->addItems({QStringLiteral("CRN"), QStringLiteral("PMT"), QStringLiteral("JNL")});
+    window.cboTranType->setCurrentIndex(0);
+    for (int code = 0; code <= 4; ++code)
+        window.cboPaymentType->addItem(paymentTypeName(QString::number(code)));
+    window.cboPaymentType->setCurrentIndex(0);
+    window.dpTranDate->setDate(Clock::today());
+    QObject::connect(window.cboTranType, &QComboBox::currentIndexChanged, &window, [this] { showFieldsForType(); });
+    QObject::connect(&window, &dlgClientTran::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
+    QObject::connect(&window, &dlgClientTran::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
+    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+    // Once, before the window shows: a later activation must not turn a
+    // credit note being typed into a payment.
+    window.cboTranType->setCurrentIndex(1);
+    showFieldsForType();
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+void ClientTranForm::showFieldsForType()
+{
+    const bool payment = m_window->cboTranType->currentText() == QLatin1String("PMT");
+    m_window->lblPaymentType->setVisible(payment);
+    m_window->cboPaymentType->setVisible(payment);
+    m_window->lblVAT->setVisible(!payment);
+    m_window->txtVAT->setVisible(!payment);
+}
+
+void ClientTranForm::boxFocusIn(QLineEdit* box)
+{
+    if (box != m_window->txtVAT || m_window->txtAmount->text().isEmpty() || !box->text().isEmpty())
+        return;
+    const std::optional<double> amount = readFigure(m_window->txtAmount->text());
+    if (!amount)
+        return;
+    const VatCode& code = m_owner->getVatCode(m_owner->getDefaultVATCode());
+    box->setText(QString::number(code.calculateVAT(*amount)));
+}
+
+void ClientTranForm::boxFocusOut(QLineEdit* box)
+{
+    // A text that is no number stays as typed, for Save to refuse.
+    if (box->text().isEmpty())
+        return;
+    if (const std::optional<double> value = readFigure(box->text()))
+        box->setText(formatAmount(*value));
+}
+
+void ClientTranForm::save()
+{
+    dlgClientTran& w = *m_window;
+    const std::optional<double> amount = w.txtAmount->text().isEmpty() ? std::nullopt
+                                                                       : readFigure(w.txtAmount->text());
+    if (!amount) {
+        Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Critical,
+                   QStringLiteral("Invalid amount"));
+        return;
+    }
+    if (!w.txtVAT->text().isEmpty()) {
+        const std::optional<double> vat = readFigure(w.txtVAT->text());
+        if (!vat) {
+            Ui::msgBox(QStringLiteral("Please enter a valid VAT amount."), MsgButtons::OK, MsgIcon::Critical,
+                       QStringLiteral("Invalid VAT"));
+            return;
+        }
+        if (*vat * *amount < 0) {
+            Ui::msgBox(QStringLiteral("The amount and Vat should be the same sign (debit/credit)."), MsgButtons::OK,
+                       MsgIcon::Critical, QStringLiteral("Error on amount/vat"));
+            return;
+        }
+    }
+    saveTransaction(*amount);
+    w.accept();
+}
+
+void ClientTranForm::saveTransaction(double amount)
+{
+    dlgClientTran& w = *m_window;
+    Database& db = m_owner->DB();
+    const QString type = w.cboTranType->currentText();
+    ImmediateTransaction tx(db);
+    ClientTran tran;
+    if (type == QLatin1String("PMT")) {
+        Payment payment;
+        payment.CreateDate = Clock::now();
+        payment.CreateUser = m_owner->getUser().UserName;
+        payment.PaymentDate = w.dpTranDate->date().startOfDay();
+        payment.PaymentType = QString::number(w.cboPaymentType->currentIndex());
+        payment.Reference = w.txtReference->text();
+        payment.Amount = amount;
+        payment.update(db);
+        tran.TranNo = payment.BBPaymentID;
+    } else {
+        tran.TranNo = nextTransactionNumber(db, type);
+    }
+    tran.BBClientID = m_clientID;
+    tran.TranDate = w.dpTranDate->date().startOfDay();
+    tran.TranType = type;
+    tran.Reference = w.txtReference->text();
+    tran.Amount = type == QLatin1String("JNL") ? amount : -amount;
+    if (type == QLatin1String("CRN") && m_owner->isVat() && !w.txtVAT->text().isEmpty())
+        tran.VAT = m_owner->getVatCode(m_owner->getDefaultVATCode()).calculateVAT(tran.Amount);
+    tran.update(db);
+    ClientTran::matchTransactions(db, m_clientID);
+    tx.commit();
+    m_newData = true;
+}

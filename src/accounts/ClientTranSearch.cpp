@@ -1,0 +1,210 @@
+#include "accounts/ClientTranSearch.h"
+
+#include "accounts/AccountsWindows.h"
+#include "accounts/dlgClientTranSearch.h"
+#include "app/AppContext.h"
+#include "clients/ClientGrid.h"
+#include "clients/ViewClient.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+std::optional<double> readNumber(const QString& text)
+{
+    bool ok = false;
+    double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+LedgerFilter buildLedgerFilter(const LedgerCriteria& c)
+{
+    QStringList conditions;
+    LedgerFilter filter;
+    if (!c.tranType.isEmpty()) {
+        conditions << QStringLiteral("clienttran.trantype = ?");
+        filter.params << c.tranType;
+    }
+    if (c.tranNo) {
+        conditions << QStringLiteral("clienttran.tranno = ?");
+        filter.params << *c.tranNo;
+    }
+    conditions << QStringLiteral("clienttran.trandate >= ?") << QStringLiteral("clienttran.trandate < ?");
+    filter.params << sqlDate(c.start) << sqlDate(c.end.addDays(1));
+    if (!c.reference.isEmpty()) {
+        conditions << QStringLiteral("clienttran.reference like ? escape '\\'");
+        filter.params << likePrefixPattern(c.reference);
+    }
+    if (c.amount) {
+        // Stored amounts are doubles: equal to the cent.
+        conditions << QStringLiteral("abs(clienttran.amount - ?) < 0.005");
+        filter.params << *c.amount;
+    }
+    filter.where = conditions.join(QStringLiteral(" and "));
+    return filter;
+}
+
+LedgerCriteria defaultLedgerCriteria(const QDate& today)
+{
+    LedgerCriteria c;
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    c.end = firstOfMonth.addDays(-1);
+    c.start = QDate(c.end.year(), c.end.month(), 1);
+    return c;
+}
+
+QList<LedgerRow> findLedgerRows(Database& db, const LedgerFilter& filter)
+{
+    QList<LedgerRow> rows;
+    const QString sql = QStringLiteral("select clienttran.*, client.title, client.firstname, client.surname, "
+                                       "client.company from clienttran join client on clienttran.bbclientid = "
+                                       "client.bbclientid where ")
+        + filter.where + QStringLiteral(" order by clienttran.trandate desc, clienttran.bbclienttranid desc");
+    for (Recordset rs = db.query(sql, filter.params); !rs.eof(); rs.moveNext()) {
+        LedgerRow row;
+        row.BBClientID = qint32(rs.getInt(QStringLiteral("bbclientid")));
+        row.tranDate = rs.getDate(QStringLiteral("trandate")).date();
+        row.tranType = fieldText(rs, QStringLiteral("trantype"));
+        row.tranNo = qint32(rs.getInt(QStringLiteral("tranno")));
+        row.client = QLatin1Char('(') + QString::number(row.BBClientID) + QStringLiteral(") ")
+            + formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
+                               fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company")));
+        row.amount = rs.getDouble(QStringLiteral("amount"));
+        row.reference = fieldText(rs, QStringLiteral("reference"));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void ClientTranSearch::initialise(AppContext& owner)
+{
+    m_owner = &owner;
+    dlgClientTranSearch window;
+    m_window = &window;
+    QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
+    fillTranTypes(window);
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+void ClientTranSearch::fillTranTypes(dlgClientTranSearch& window)
+{
+    window.cboTranType->clear();
+    window.cboTranType->addItems({QStringLiteral("All"), QStringLiteral("INV"), QStringLiteral("PMT"),
+                                  QStringLiteral("CRN"), QStringLiteral("JNL")});
+    window.cboTranType->setCurrentIndex(0);
+    const LedgerCriteria c = defaultLedgerCriteria(Clock::today());
+    window.dpStart->setDate(c.start);
+    window.dpEnd->setDate(c.end);
+    window.txtTranNo->clear();
+    window.txtReference->clear();
+    window.txtAmount->clear();
+}
+
+std::optional<LedgerCriteria> ClientTranSearch::readCriteria(const dlgClientTranSearch& window)
+{
+    LedgerCriteria c;
+    c.start = window.dpStart->date();
+    c.end = window.dpEnd->date();
+    if (c.end < c.start) {
+        Ui::msgBox(QStringLiteral("Start date is after the end date."), MsgButtons::OK, MsgIcon::Critical,
+                   QStringLiteral("Date error"));
+        return std::nullopt;
+    }
+    if (window.cboTranType->currentIndex() > 0)
+        c.tranType = window.cboTranType->currentText();
+    if (!window.txtTranNo->text().isEmpty()) {
+        bool ok = false;
+        const qint32 number = window.txtTranNo->text().trimmed().toInt(&ok);
+        if (!ok) {
+            Ui::msgBox(QStringLiteral("Please enter a whole number for the transaction number."), MsgButtons::OK,
+                       MsgIcon::Critical, QStringLiteral("Invalid number"));
+            return std::nullopt;
+        }
+        c.tranNo = number;
+    }
+    c.reference = window.txtReference->text();
+    if (!window.txtAmount->text().isEmpty()) {
+        c.amount = readNumber(window.txtAmount->text());
+        if (!c.amount) {
+            Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Critical,
+                       QStringLiteral("Invalid amount"));
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+void ClientTranSearch::search()
+{
+    const std::optional<LedgerCriteria> criteria = readCriteria(*m_window);
+    if (!criteria)
+        return;
+    m_filter = buildLedgerFilter(*criteria);
+    ClientTranList list;
+    list.initialise(*m_owner, *this);
+}
+
+void ClientTranList::initialise(AppContext& owner, const ClientTranSearch& search)
+{
+    m_owner = &owner;
+    m_search = &search;
+    dlgClientTranList window;
+    m_window = &window;
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(window.gdTransactions, &QTableWidget::cellDoubleClicked, &window, [this] { rowDoubleClicked(); });
+    setupListGrid(window.gdTransactions,
+                  {QStringLiteral("ID"), QStringLiteral("Tran Date"), QStringLiteral("Tran Type"),
+                   QStringLiteral("Tran No"), QStringLiteral("Client"), QStringLiteral("Amount"),
+                   QStringLiteral("Reference")},
+                  {0, 1200, 1000, 1000, 3000, 1500, 2000});
+    fillTransactions();
+    if (window.gdTransactions->rowCount() == 0)
+        Ui::msgBox(QStringLiteral("No transactions found with this search criteria"), MsgButtons::OK,
+                   MsgIcon::Critical, QStringLiteral("No Records found"));
+    else
+        Ui::runModal(window);
+    m_window = nullptr;
+}
+
+void ClientTranList::fillTransactions()
+{
+    QTableWidget* grid = m_window->gdTransactions;
+    grid->setUpdatesEnabled(false);
+    clearListGrid(grid);
+    for (const LedgerRow& row : findLedgerRows(m_owner->DB(), m_search->getSQL()))
+        appendListRow(grid,
+                      {QString::number(row.BBClientID), listDate(row.tranDate),
+                       row.tranType, QString::number(row.tranNo), row.client, formatAmount(row.amount), row.reference},
+                      {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,
+                       Qt::AlignRight, Qt::AlignLeft});
+    widenToContents(grid);
+    grid->setCurrentCell(-1, -1);
+    grid->setUpdatesEnabled(true);
+}
+
+void ClientTranList::rowDoubleClicked()
+{
+    QTableWidget* grid = m_window->gdTransactions;
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    ViewClient editor;
+    editor.initialise(*m_owner, cellText(grid, row, 0).toInt());
+}

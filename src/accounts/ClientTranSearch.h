@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class AppContext;
+class Database;
+class dlgClientTranSearch;
+
+// What the ledger search asks for; the transactions report reads the same.
+struct LedgerCriteria {
+    QString tranType;               // "INV", "PMT", "CRN", "JNL"; empty for all
+    std::optional<qint32> tranNo;
+    QDate start;
+    QDate end;                      // both inclusive
+    QString reference;              // prefix, any letter case, wildcards literal
+    std::optional<double> amount;   // the signed ledger amount, to the cent
+};
+
+// Conditions on table clienttran (named "clienttran") joined by "and", with
+// "?" markers for params in order. Never empty: the dates always apply.
+struct LedgerFilter {
+    QString where;
+    QVariantList params;
+};
+
+LedgerFilter buildLedgerFilter(const LedgerCriteria& criteria);
+
+// The search's defaults for a day: the whole previous calendar month.
+LedgerCriteria defaultLedgerCriteria(const QDate& today);
+
+struct LedgerRow {
+    qint32 BBClientID = 0;
+    QDate tranDate;
+    QString tranType;
+    qint32 tranNo = 0;
+    QString client;  // "(12) Jane Doe"
+    double amount = 0;
+    QString reference;
+};
+
+// The ledger rows passing the filter, newest date first, then last entered first.
+QList<LedgerRow> findLedgerRows(Database& db, const LedgerFilter& filter);
+
+// The ledger search window. Its window is also the criteria window of the
+// transactions report, which drives it with its own handlers.
+class ClientTranSearch {
+public:
+    void initialise(AppContext& owner);
+
+    // The filter of the last accepted Search.
+    const LedgerFilter& getSQL() const { return m_filter; }
+
+    // Puts the defaults into a window (type "All", previous month, empty boxes).
+    static void fillTranTypes(dlgClientTranSearch& window);
+    // The criteria the window shows; nullopt, after a message, when the dates
+    // are the wrong way round or a number or amount does not read as one.
+    static std::optional<LedgerCriteria> readCriteria(const dlgClientTranSearch& window);
+
+private:
+    void search();
+
+    AppContext* m_owner = nullptr;
+    dlgClientTranSearch* m_window = nullptr;
+    LedgerFilter m_filter;
+};
+
+// The ledger rows found; a double click opens the row's client.
+class ClientTranList {
+public:
+    void initialise(AppContext& owner, const ClientTranSearch& search);
+
+private:
+    void fillTransactions();
+    void rowDoubleClicked();
+
+    AppContext* m_owner = nullptr;
+    const ClientTranSearch* m_search = nullptr;
+    class dlgClientTranList* m_window = nullptr;
+};

@@ -1,0 +1,275 @@
+#include "accounts/ExtraForm.h"
+
+#include "accounts/AccountValidator.h"
+#include "accounts/dlgExtra.h"
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/Booking.h"
+#include "records/Extra.h"
+#include "records/Guest.h"
+#include "records/client.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+bool isClosed(const Account& account)
+{
+    return account.Status == QLatin1String("C");
+}
+
+} // namespace
+
+void ExtraForm::initialise(AppContext& owner, qint32 guestID, qint32 extraID)
+{
+    m_owner = &owner;
+    m_db = &owner.DB();
+    m_guestID = guestID;
+    m_extraID = extraID;
+    dlgExtra window;
+    m_window = &window;
+    m_audit.User(owner.getUser());
+    QObject::connect(&window, &dlgExtra::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
+    QObject::connect(&window, &dlgExtra::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
+    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+    if (fillStock()) {
+        loadAccounts();
+        bool ok = true;
+        if (extraID == 0) {
+            m_startingAccount = m_guest.BBAccountID;
+            window.dpExtraDate->setDate(Clock::today());
+        } else {
+            ok = showExtra();
+        }
+        if (ok) {
+            checkAccounts();
+            Ui::runModal(window);
+        }
+    }
+    m_window = nullptr;
+}
+
+bool ExtraForm::fillStock()
+{
+    const RecordList<Stock> items = Stock::fetchActive(*m_db);
+    if (items.isEmpty()) {
+        Ui::msgBox(QStringLiteral("You need to create stock codes on the Setup before you can add extras."),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Please add Stock on Setup"));
+        return false;
+    }
+    for (const Stock& item : items) {
+        m_window->cboStock->addItem(item.StockName, item.BBStockID);
+        m_stock.insert(item.BBStockID, item);
+    }
+    m_window->cboStock->setCurrentIndex(0);
+    return true;
+}
+
+void ExtraForm::loadAccounts()
+{
+    Guest guest;
+    guest.fetch(*m_db, m_guestID);
+    Booking booking;
+    booking.fetch(*m_db, guest.BBBookingID);
+    m_main = Account();
+    m_main.fetch(*m_db, booking.BBAccountID);
+    m_guestIsMain = guest.BBAccountID < 1;
+    m_guest = m_main;
+    if (!m_guestIsMain)
+        m_guest.fetch(*m_db, guest.BBAccountID);
+    if (isClosed(m_main) && (isClosed(m_guest) || m_guestIsMain)) {
+        // The extra needs an open account to go to; the link stays even if the editor is cancelled.
+        Transaction tx(*m_db);
+        const qint32 key = linkGuestAccount();
+        tx.commit();
+        m_guest = Account();
+        m_guest.fetch(*m_db, key);
+        m_guestIsMain = false;
+    }
+}
+
+qint32 ExtraForm::linkGuestAccount()
+{
+    Guest guest;
+    guest.fetch(*m_db, m_guestID);
+    guest.BBAccountID = openNewAccount(*m_owner, guest.BBClientID);
+    guest.update(*m_db);
+    return guest.BBAccountID;
+}
+
+bool ExtraForm::showExtra()
+{
+    Extra extra;
+    if (!extra.fetch(*m_db, m_extraID)) {
+        Ui::msgBox(getString(2295, QStringLiteral("Internal error: No such BBExtraID ")) + QString::number(m_extraID)
+                       + QLatin1Char('.'),
+                   MsgButtons::OK, MsgIcon::Critical, getString(1804, QStringLiteral("Could not fetch Extra")));
+        return false;
+    }
+    m_window->dpExtraDate->setDate(extra.ExtraDate.date());
+    QComboBox* combo = m_window->cboStock;
+    int index = combo->findData(extra.BBStockID);
+    if (index < 0) {
+        // An item taken off sale stays the extra's item unless the person picks another.
+        Stock old;
+        const QString name = old.fetch(*m_db, extra.BBStockID) ? old.StockName
+                                                               : QStringLiteral("Item ") + QString::number(extra.BBStockID);
+        old.BBStockID = extra.BBStockID;
+        old.StockName = name;
+        m_stock.insert(extra.BBStockID, old);
+        combo->addItem(name + QStringLiteral(" (inactive)"), extra.BBStockID);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+    m_window->txtQty->setText(formatAmount(extra.Qty));
+    m_window->txtPrice->setText(formatAmount(extra.Price));
+    m_oldStockID = QString::number(extra.BBStockID);
+    m_oldQty = extra.Qty;
+    m_oldPrice = extra.Price;
+    m_startingAccount = extra.BBAccountID;
+    return true;
+}
+
+void ExtraForm::checkAccounts()
+{
+    dlgExtra& w = *m_window;
+    if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
+        w.frmGuestAccount->setVisible(true);
+        w.frmSpecialAccount->setVisible(false);
+        w.opMainAccount->setEnabled(true);
+        w.opGuestAccount->setEnabled(true);
+        if (!isClosed(m_main) && (m_guestIsMain || !isClosed(m_guest))) {
+            if (m_startingAccount == m_main.BBAccountID)
+                w.opMainAccount->setChecked(true);
+            else
+                w.opGuestAccount->setChecked(true);
+        } else if (!isClosed(m_main)) {
+            w.opGuestAccount->setEnabled(false);
+            w.opMainAccount->setChecked(true);
+        } else {
+            w.opMainAccount->setEnabled(false);
+            w.opGuestAccount->setChecked(true);
+        }
+    } else {
+        w.lblSpecialAccount->setText(describeAccount(*m_db, m_startingAccount));
+        w.frmSpecialAccount->setVisible(true);
+        w.frmGuestAccount->setVisible(false);
+    }
+}
+
+QString ExtraForm::describeAccount(Database& db, qint32 accountID)
+{
+    Account account;
+    account.fetch(db, accountID);
+    client c;
+    c.fetch(db, account.InvoiceTo);
+    return formatClientName(c.Title, c.FirstName, c.Surname, c.Company) + QStringLiteral(" (")
+        + QString::number(c.BBClientID) + QStringLiteral(") account: ID ") + QString::number(account.BBAccountID);
+}
+
+qint32 ExtraForm::selectedStockID() const
+{
+    return m_window->cboStock->currentData().toInt();
+}
+
+QString ExtraForm::selectedStockName() const
+{
+    const auto found = m_stock.constFind(selectedStockID());
+    return found == m_stock.constEnd() ? m_window->cboStock->currentText() : found->StockName;
+}
+
+void ExtraForm::boxFocusIn(QLineEdit* box)
+{
+    if (box == m_window->txtPrice && (box->text().isEmpty() || toDouble(box->text()) == 0)) {
+        const auto found = m_stock.constFind(selectedStockID());
+        if (found != m_stock.constEnd())
+            box->setText(formatAmount(found->Price));
+    }
+    box->selectAll();
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+}
+
+void ExtraForm::boxFocusOut(QLineEdit* box)
+{
+    box->setText(formatAmount(toDouble(box->text())));
+}
+
+void ExtraForm::save()
+{
+    dlgExtra& w = *m_window;
+    if (w.cboStock->currentText().isEmpty() || w.cboStock->currentIndex() < 0) {
+        Ui::msgBox(getString(1807, QStringLiteral("Please type in a description.")), MsgButtons::OK, MsgIcon::Critical,
+                   getString(1808, QStringLiteral("No description entered.")));
+        w.cboStock->setFocus();
+        return;
+    }
+    if (w.txtQty->text().isEmpty()) {
+        Ui::msgBox(getString(1809, QStringLiteral("Please type in the quantity.")), MsgButtons::OK, MsgIcon::Critical,
+                   getString(1810, QStringLiteral("No quantity entered.")));
+        w.txtQty->setFocus();
+        return;
+    }
+    if (w.txtPrice->text().isEmpty()) {
+        Ui::msgBox(getString(1811, QStringLiteral("Please type in the item amount.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(1812, QStringLiteral("No item amount entered.")));
+        w.txtPrice->setFocus();
+        return;
+    }
+    saveExtra();
+    w.accept();
+}
+
+void ExtraForm::saveExtra()
+{
+    dlgExtra& w = *m_window;
+    Transaction tx(*m_db);
+    Extra extra;
+    if (m_extraID != 0) {
+        extra.fetch(*m_db, m_extraID);
+    } else {
+        extra.BBGuestID = m_guestID;
+    }
+    extra.ExtraDate = w.dpExtraDate->date().startOfDay();
+    extra.BBStockID = selectedStockID();
+    extra.Qty = toDouble(w.txtQty->text());
+    extra.Price = toDouble(w.txtPrice->text());
+    if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
+        if (w.opMainAccount->isChecked())
+            extra.BBAccountID = m_main.BBAccountID;
+        else if (!m_guestIsMain)
+            extra.BBAccountID = m_guest.BBAccountID;
+        else
+            extra.BBAccountID = linkGuestAccount();
+    }
+    extra.update(*m_db);
+    if (m_extraID != 0
+        && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || toDouble(w.txtQty->text()) != m_oldQty
+            || toDouble(w.txtPrice->text()) != m_oldPrice)) {
+        m_audit.AuditNote = QStringLiteral("Extra changed from ") + QString::number(m_oldQty) + QStringLiteral(" x ")
+            + m_oldStockID + QStringLiteral(" (") + formatCurrencyAmount(m_oldPrice) + QStringLiteral(") to ")
+            + w.txtQty->text() + QStringLiteral(" x ") + selectedStockName() + QStringLiteral(" (")
+            + formatCurrencyAmount(toDouble(w.txtPrice->text())) + QLatin1Char(')');
+        m_audit.Reason = QStringLiteral("Account ID ") + QString::number(m_guest.BBAccountID);
+        m_audit.addAudit(*m_db);
+    }
+    if (extra.BBAccountID != m_startingAccount) {
+        AccountValidator validator;
+        validator.validateAccount(*m_db, m_startingAccount, extra.BBAccountID);
+        validator.validateGuestAccount(*m_db, m_guestID);
+    }
+    tx.commit();
+}

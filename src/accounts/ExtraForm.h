@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/SecurityAudit.h"
+#include "records/Account.h"
+#include "records/Stock.h"
+
+#include <QHash>
+#include <QString>
+
+class AppContext;
+class Database;
+class QLineEdit;
+class dlgExtra;
+
+// Adds an extra to a booked room or changes one: item, date, quantity, unit
+// price and the account it goes to (the booking's, the room's own, or the
+// other account it was moved to, which it keeps). A changed item, quantity or
+// price is audited; a save that moves the extra validates the accounts.
+class ExtraForm {
+public:
+    void initialise(AppContext& owner, qint32 guestID, qint32 extraID);
+
+    // "Jane Doe (12) account: ID 75".
+    static QString describeAccount(Database& db, qint32 accountID);
+
+private:
+    bool fillStock();
+    void loadAccounts();
+    qint32 linkGuestAccount();
+    bool showExtra();
+    void checkAccounts();
+    void boxFocusIn(QLineEdit* box);
+    void boxFocusOut(QLineEdit* box);
+    void save();
+    void saveExtra();
+    qint32 selectedStockID() const;
+    QString selectedStockName() const;
+
+    AppContext* m_owner = nullptr;
+    Database* m_db = nullptr;
+    qint32 m_guestID = 0;
+    qint32 m_extraID = 0;
+    qint32 m_startingAccount = 0;
+    Account m_main;
+    Account m_guest;
+    bool m_guestIsMain = true;
+    dlgExtra* m_window = nullptr;
+    SecurityAudit m_audit;
+    QHash<qint32, Stock> m_stock;
+    QString m_oldStockID;
+    double m_oldQty = 0;
+    double m_oldPrice = 0;
+};

@@ -1,0 +1,212 @@
+#include "accounts/Extras.h"
+
+#include "accounts/AccountValidator.h"
+#include "accounts/AccountsWindows.h"
+#include "accounts/ExtraForm.h"
+#include "accounts/dlgExtras.h"
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "app/Password.h"
+#include "app/SecurityAudit.h"
+#include "app/SharedLookups.h"
+#include "clients/ClientGrid.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/Booking.h"
+#include "records/ExtrasFromAccount.h"
+#include "records/Guest.h"
+#include "records/Stock.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+enum Column { colID, colDate, colDescription, colQty, colAmount, colTotal, colAccount };
+
+} // namespace
+
+QString Extras::buildCaption(const Account& account)
+{
+    QString caption = QStringLiteral("Guest Extras. Default A/C ID: ") + QString::number(account.BBAccountID);
+    if (!account.Reference.isEmpty())
+        caption += QStringLiteral(" - ") + account.Reference;
+    return caption;
+}
+
+Account Extras::getDefaultAccount(Database& db, qint32 guestID)
+{
+    Guest guest;
+    guest.fetch(db, guestID);
+    Account account;
+    if (guest.BBAccountID >= 1) {
+        account.fetch(db, guest.BBAccountID);
+    } else {
+        Booking booking;
+        booking.fetch(db, guest.BBBookingID);
+        account.fetch(db, booking.BBAccountID);
+    }
+    return account;
+}
+
+void Extras::initialise(AppContext& owner, qint32 guestID)
+{
+    m_owner = &owner;
+    m_db = &owner.DB();
+    m_guestID = guestID;
+    dlgExtras window;
+    m_window = &window;
+    QObject::connect(window.cmdAdd, &QPushButton::clicked, &window, [this] { addExtra(); });
+    QObject::connect(window.cmdDelete, &QPushButton::clicked, &window, [this] { deleteExtra(); });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::accept);
+    QObject::connect(window.gdExtras, &QTableWidget::cellDoubleClicked, &window, [this] { changeExtra(); });
+    loadHeader();
+    setupGrid();
+    fillGrid();
+    window.outGuest->setText(getClientName(*m_db, m_default.InvoiceTo));
+    window.outRoom->setText(getGuestRoomName(*m_db, guestID));
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+void Extras::loadHeader()
+{
+    m_default = getDefaultAccount(*m_db, m_guestID);
+    m_window->setWindowTitle(buildCaption(m_default));
+}
+
+void Extras::setupGrid()
+{
+    QTableWidget* grid = m_window->gdExtras;
+    setupListGrid(grid,
+                  {getString(1826, QStringLiteral("Extra ID")), getString(1827, QStringLiteral("Date")),
+                   getString(1828, QStringLiteral("Description")), getString(1829, QStringLiteral("Qty")),
+                   getString(1830, QStringLiteral("Amount")), getString(1750, QStringLiteral("Total")),
+                   QStringLiteral("Account ID")},
+                  {0, 1000, 2200, 500, 1000, 1000, 1000});
+    // Several rows may be selected so that Delete can refuse them.
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void Extras::fillGrid()
+{
+    QTableWidget* grid = m_window->gdExtras;
+    grid->setUpdatesEnabled(false);
+    clearListGrid(grid);
+    for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
+        Stock stock;
+        const QString name = stock.fetch(*m_db, extra.BBStockID) ? stock.StockName : QString();
+        appendListRow(grid,
+                      {QString::number(extra.BBExtraID), listDate(extra.ExtraDate.date()),
+                       name, QString::number(extra.Qty), formatAmount(extra.Price),
+                       formatAmount(extra.Qty * extra.Price), QString::number(extra.BBAccountID)},
+                      {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                       Qt::AlignHCenter});
+    }
+    widenToContents(grid);
+    grid->setCurrentCell(-1, -1);
+    grid->clearSelection();
+    grid->setUpdatesEnabled(true);
+    m_window->cmdDelete->setEnabled(grid->rowCount() > 0);
+    showTotal();
+}
+
+void Extras::showTotal()
+{
+    // From the cells as shown, so the total uses the two-decimal unit price.
+    QTableWidget* grid = m_window->gdExtras;
+    double total = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        total += leadingNumber(cellText(grid, row, colQty)) * toDouble(cellText(grid, row, colAmount));
+    m_window->lblTotalAmount->setText(formatAmount(total));
+}
+
+bool Extras::isAccountClosed(qint32 accountID)
+{
+    Account account;
+    account.fetch(*m_db, accountID);
+    return account.Status == QLatin1String("C");
+}
+
+void Extras::addExtra()
+{
+    ExtraForm editor;
+    editor.initialise(*m_owner, m_guestID, 0);
+    loadHeader();
+    fillGrid();
+}
+
+void Extras::changeExtra()
+{
+    QTableWidget* grid = m_window->gdExtras;
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    if (isAccountClosed(cellText(grid, row, colAccount).toInt())) {
+        Ui::msgBox(QStringLiteral("Account is closed. Extra can't be edited. Re-open the account if this is what you "
+                                  "intended."),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Account closed. Cannot edit extras"));
+        return;
+    }
+    ExtraForm editor;
+    editor.initialise(*m_owner, m_guestID, cellText(grid, row, colID).toInt());
+    loadHeader();
+    fillGrid();
+}
+
+void Extras::deleteExtra()
+{
+    if (permissionDenied(*m_owner, 4))
+        return;
+    QTableWidget* grid = m_window->gdExtras;
+    if (grid->rowCount() == 0) {
+        Ui::msgBox(getString(1813, QStringLiteral("There are no Extras to delete.")), MsgButtons::OK,
+                   MsgIcon::Information, getString(1814, QStringLiteral("No Extras to delete")));
+        return;
+    }
+    const QModelIndexList selected = grid->selectionModel()->selectedRows();
+    if (selected.size() > 1) {
+        Ui::msgBox(getString(1815, QStringLiteral("Please select only one extra to delete.")), MsgButtons::OK,
+                   MsgIcon::Information, getString(1818, QStringLiteral("Select one extra to delete.")));
+        return;
+    }
+    const int row = grid->currentRow();
+    if (row < 0 || selected.isEmpty()) {
+        Ui::msgBox(getString(1816, QStringLiteral("Click on an extra and then delete.")), MsgButtons::OK,
+                   MsgIcon::Information, getString(1817, QStringLiteral("No extra selected for delete.")));
+        return;
+    }
+    const qint32 extraID = cellText(grid, row, colID).toInt();
+    if (isAccountClosed(cellText(grid, row, colAccount).toInt())) {
+        Ui::msgBox(QStringLiteral("The parent account is closed for this extra. Re-open the account if you want to "
+                                  "make changes."),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Account closed for extra"));
+        return;
+    }
+    if (Ui::msgBox(getString(1819, QStringLiteral("Are you sure you want to delete this Extra?")), MsgButtons::YesNo,
+                   MsgIcon::None, getString(1820, QStringLiteral("Delete Extra?")))
+        != MsgAnswer::Yes)
+        return;
+    SecurityAudit audit;
+    audit.User(m_owner->getUser());
+    if (!audit.enterReason())
+        return;
+    audit.AuditNote = QStringLiteral("Extra Deleted. A/C ID ") + QString::number(m_default.BBAccountID)
+        + QStringLiteral(": ") + cellText(grid, row, colQty) + QStringLiteral(" x ")
+        + cellText(grid, row, colDescription) + QStringLiteral(" @ ")
+        + formatCurrencyAmount(toDouble(cellText(grid, row, colAmount)));
+    {
+        Transaction tx(*m_db);
+        audit.addAudit(*m_db);
+        Extra::remove(*m_db, extraID);
+        AccountValidator().validateGuestAccount(*m_db, m_guestID);
+        tx.commit();
+    }
+    fillGrid();
+    if (grid->rowCount() == 0)
+        loadHeader();
+}

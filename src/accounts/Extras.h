@@ -1,0 +1,40 @@
+#pragma once
+
+#include "records/Account.h"
+
+#include <QString>
+
+class AppContext;
+class Database;
+class dlgExtras;
+
+// The extras charged to one booked room, on whatever account each sits, with
+// their total; adds and changes them through the extra editor and deletes
+// them (right 4, a confirmation, a reason and an audit entry).
+class Extras {
+public:
+    void initialise(AppContext& owner, qint32 guestID);
+
+    // "Guest Extras. Default A/C ID: 57 - Smith wedding" (no dash part
+    // without a reference).
+    static QString buildCaption(const Account& account);
+    // The booked room's own account when it has one, else the booking's; an
+    // empty record when neither is found.
+    static Account getDefaultAccount(Database& db, qint32 guestID);
+
+private:
+    void loadHeader();
+    void setupGrid();
+    void fillGrid();
+    void showTotal();
+    void addExtra();
+    void changeExtra();
+    void deleteExtra();
+    bool isAccountClosed(qint32 accountID);
+
+    AppContext* m_owner = nullptr;
+    Database* m_db = nullptr;
+    qint32 m_guestID = 0;
+    dlgExtras* m_window = nullptr;
+    Account m_default;
+};

@@ -1,0 +1,108 @@
+#include "accounts/InvoiceView.h"
+
+#include "accounts/AccountsWindows.h"
+#include "accounts/dlgInvoiceView.h"
+#include "app/AppContext.h"
+#include "clients/ClientGrid.h"
+#include "documents/InvoicePrint.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
+#include "records/Account.h"
+#include "records/ClientTran.h"
+#include "records/CreditNote.h"
+#include "records/Invoice.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cmath>
+
+QString invoiceQtyText(double qty)
+{
+    // Scaled through its shortest decimal form, so 1.25 is an exact tie.
+    const double scaled = QString::number(qty * 10, 'g', 15).toDouble();
+    const double floorPart = std::floor(scaled);
+    double rounded;
+    if (scaled - floorPart == 0.5)
+        rounded = std::fmod(floorPart, 2.0) == 0 ? floorPart : floorPart + 1;
+    else
+        rounded = std::round(scaled);
+    return QString::number(rounded / 10);
+}
+
+InvoiceItemsView invoiceItemsView(Database& db, qint32 invoiceNo)
+{
+    InvoiceItemsView view;
+    for (Recordset rs = db.query(QStringLiteral("select invoiceitem.* from invoiceitem join invoice on "
+                                                "invoiceitem.bbinvoiceid = invoice.bbinvoiceid where invoice.invoiceno = ? "
+                                                "order by invoiceitem.itemdate, invoiceitem.bbinvoiceitemid"),
+                                 {invoiceNo});
+         !rs.eof(); rs.moveNext()) {
+        const double qty = rs.getDouble(QStringLiteral("qty"));
+        const double price = rs.getDouble(QStringLiteral("price"));
+        view.rows.append({QString::number(rs.getInt(QStringLiteral("bbinvoiceitemid"))),
+                          listDate(rs.getDate(QStringLiteral("itemdate")).date()),
+                          fieldText(rs, QStringLiteral("description")),
+                          invoiceQtyText(qty), formatAmount(roundAmount(price)), formatAmount(roundAmount(qty * price))});
+        view.total += qty * price;
+    }
+    return view;
+}
+
+void InvoiceView::initialise(AppContext& owner, qint32 invoiceNo)
+{
+    Database& db = owner.DB();
+    dlgInvoiceView window;
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
+    QTableWidget* grid = window.gdInvoice;
+    setupListGrid(grid,
+                  {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("QTY"),
+                   QStringLiteral("Price"), QStringLiteral("Total")},
+                  {0, 1200, 3000, 1000, 1000, 1000});
+    grid->setUpdatesEnabled(false);
+    const InvoiceItemsView view = invoiceItemsView(db, invoiceNo);
+    for (const QStringList& row : view.rows)
+        appendListRow(grid, row,
+                      {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight});
+    widenToContents(grid);
+    grid->setCurrentCell(-1, -1);
+    window.lblInvoiceTotal->setText(formatAmount(view.total));
+    grid->setUpdatesEnabled(true);
+    Ui::runModal(window);
+}
+
+bool CreditNoteView::creditNoteAccount(Database& db, qint32 creditNoteNo, Account& account)
+{
+    ClientTran tran;
+    if (!tran.fetchByTranNo(db, QStringLiteral("CRN"), creditNoteNo)) {
+        Ui::msgBox(QStringLiteral("Invalid Credit Note No passed to CreditNoteView - ") + QString::number(creditNoteNo),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invalid ID"));
+        return false;
+    }
+    // Without its own account the document would list every unallocated
+    // payment of every client, so a credit note with no invoice behind it
+    // (one typed into the ledger by hand) makes no document.
+    CreditNote note;
+    Invoice invoice;
+    if (!note.fetch(db, creditNoteNo) || !invoice.fetch(db, note.InvoiceNo) || invoice.BBAccountID < 1) {
+        Ui::msgBox(QStringLiteral("Error fetching details for credit note - ") + QString::number(creditNoteNo));
+        return false;
+    }
+    account = Account();
+    account.BBAccountID = invoice.BBAccountID;
+    account.InvoiceTo = tran.BBClientID;
+    account.InvoiceNo = tran.TranNo;
+    return true;
+}
+
+void CreditNoteView::initialise(AppContext& owner, qint32 creditNoteNo)
+{
+    Account account;
+    if (!creditNoteAccount(owner.DB(), creditNoteNo, account))
+        return;
+    InvoicePrint printer;
+    printer.initialise(owner, account, QStringLiteral("C"));
+    printer.makeInvoice();
+}

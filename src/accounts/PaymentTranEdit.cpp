@@ -1,0 +1,151 @@
+#include "accounts/PaymentTranEdit.h"
+
+#include "accounts/dlgClientTran.h"
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/SecurityAudit.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/ClientTran.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <optional>
+
+void PaymentTranEdit::initialise(AppContext& owner, qint32 clientID, qint32 paymentID)
+{
+    m_owner = &owner;
+    m_clientID = clientID;
+    m_dataChanged = false;
+    dlgPaymentTranEdit window;
+    m_window = &window;
+    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] {
+        savePayment();
+        m_window->accept();
+    });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+    m_found = showPayment(paymentID);
+    fillAccountList();
+    Ui::runModal(window);
+    m_window = nullptr;
+}
+
+bool PaymentTranEdit::showPayment(qint32 paymentID)
+{
+    m_payment = Payment();
+    if (!m_payment.fetch(m_owner->DB(), paymentID)) {
+        Ui::msgBox(QStringLiteral("Internal error. No payment found for ID ") + QString::number(paymentID)
+                       + QStringLiteral(". Please call the Quorvel support line to see why this might happen."),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("No Payment ") + QString::number(paymentID));
+        return false;
+    }
+    m_window->txtTranDate->setText(QLocale().toString(m_payment.PaymentDate.date(), QLocale::LongFormat));
+    m_window->txtType->setText(paymentTypeName(m_payment.PaymentType));
+    m_window->txtAmount->setText(formatAmount(-m_payment.Amount));
+    m_window->txtReference->setText(m_payment.Reference);
+    return true;
+}
+
+QList<Account> PaymentTranEdit::fetchOpenAccounts()
+{
+    QList<Account> accounts;
+    for (Recordset rs = m_owner->DB().query(
+             QStringLiteral("select * from account where invoiceto = ? and status = 'O' order by bbaccountid desc"),
+             {m_clientID});
+         !rs.eof(); rs.moveNext()) {
+        Account account;
+        account.fillFields(rs);
+        accounts.append(account);
+    }
+    return accounts;
+}
+
+QString PaymentTranEdit::accountCaption(Database& db, const Account& account)
+{
+    QString caption = QStringLiteral("A/C ID ") + QString::number(account.BBAccountID);
+    if (!account.Reference.isEmpty())
+        caption += QStringLiteral(" (") + account.Reference + QLatin1Char(')');
+    return caption + QStringLiteral(" O/S = ") + formatAmount(Account::getBalanceOnAccount(db, account.BBAccountID));
+}
+
+void PaymentTranEdit::fillAccountList()
+{
+    Database& db = m_owner->DB();
+    QComboBox* combo = m_window->cboAccount;
+    combo->clear();
+    combo->addItem(QStringLiteral("Payment not allocated to a single account"), 0);
+    for (const Account& account : fetchOpenAccounts())
+        combo->addItem(accountCaption(db, account), account.BBAccountID);
+    int index = combo->findData(m_payment.BBAccountID);
+    if (index < 0 && m_payment.BBAccountID > 0) {
+        // The account the payment is on stays offered, so that saving a new
+        // reference does not take the payment off it.
+        Account current;
+        if (current.fetch(db, m_payment.BBAccountID)) {
+            QString caption = accountCaption(db, current);
+            if (current.Status != QLatin1String("O"))
+                caption += QStringLiteral(" - closed");
+            if (current.InvoiceTo != m_clientID)
+                caption += QStringLiteral(" - another client");
+            combo->addItem(caption, current.BBAccountID);
+            index = combo->count() - 1;
+        }
+    }
+    combo->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void PaymentTranEdit::savePayment()
+{
+    // Nothing to change when the payment was never found.
+    if (!m_found)
+        return;
+    Database& db = m_owner->DB();
+    Payment payment;
+    if (!payment.fetch(db, m_payment.BBPaymentID))
+        return;
+    payment.Reference = m_window->txtReference->text().trimmed();
+    payment.BBAccountID = m_window->cboAccount->currentData().toInt();
+    const bool referenceChanged = payment.Reference != m_payment.Reference;
+    const bool accountChanged = payment.BBAccountID != m_payment.BBAccountID;
+    if (!referenceChanged && !accountChanged)
+        return;
+    std::optional<ClientTran> ledger;
+    if (referenceChanged) {
+        ClientTran row;
+        if (row.fetchByTranNo(db, QStringLiteral("PMT"), payment.BBPaymentID))
+            ledger = row;
+        else
+            Ui::msgBox(QStringLiteral("Invalid BBPaymentID offered in getClientTran: ")
+                           + QString::number(payment.BBPaymentID),
+                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error reading database"));
+    }
+    SecurityAudit audit;
+    audit.User(m_owner->getUser());
+    audit.Reason = QStringLiteral("Payment ID ") + QString::number(payment.BBPaymentID) + QStringLiteral(" changed.");
+    Transaction tx(db);
+    payment.update(db);
+    if (referenceChanged) {
+        if (ledger) {
+            ledger->Reference = payment.Reference;
+            ledger->update(db);
+        }
+        audit.AuditNote = QStringLiteral("Ref changed ");
+        if (!m_payment.Reference.trimmed().isEmpty())
+            audit.AuditNote += QStringLiteral("from '") + m_payment.Reference.trimmed() + QLatin1Char('\'');
+        audit.AuditNote += QStringLiteral(" to '") + payment.Reference + QLatin1Char('\'');
+        audit.addAudit(db);
+    }
+    if (accountChanged) {
+        audit.AuditNote = QStringLiteral("Account ID changed ");
+        if (m_payment.BBAccountID > 0)
+            audit.AuditNote += QStringLiteral("from ") + QString::number(m_payment.BBAccountID);
+        audit.AuditNote += QStringLiteral(" to ") + QString::number(payment.BBAccountID);
+        audit.addAudit(db);
+    }
+    tx.commit();
+    m_dataChanged = true;
+}

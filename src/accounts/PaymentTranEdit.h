@@ -1,0 +1,36 @@
+#pragma once
+
+#include "records/Account.h"
+#include "records/Payment.h"
+
+#include <QList>
+#include <QString>
+
+class AppContext;
+class dlgPaymentTranEdit;
+
+// A payment opened from a client's ledger: its reference (carried to its
+// ledger row) and the account it is allocated to can be changed; each change
+// is audited. The account it is on stays offered even when closed.
+class PaymentTranEdit {
+public:
+    void initialise(AppContext& owner, qint32 clientID, qint32 paymentID);
+
+    bool dataChanged() const { return m_dataChanged; }
+
+    // "A/C ID 42 (Smith wedding) O/S = 150.00".
+    static QString accountCaption(Database& db, const Account& account);
+
+private:
+    bool showPayment(qint32 paymentID);
+    QList<Account> fetchOpenAccounts();
+    void fillAccountList();
+    void savePayment();
+
+    AppContext* m_owner = nullptr;
+    qint32 m_clientID = 0;
+    Payment m_payment;
+    bool m_found = false;
+    bool m_dataChanged = false;
+    dlgPaymentTranEdit* m_window = nullptr;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// "View invoice details"; filled by InvoiceView. Fixed English texts.
+class dlgInvoiceView : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgInvoiceView(QWidget* parent = nullptr);
+
+    QTableWidget* gdInvoice = nullptr;
+    QLabel* lblInvoiceTotal = nullptr;
+    QPushButton* cmdExit = nullptr;
+};

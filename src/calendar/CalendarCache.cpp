@@ -1,0 +1,205 @@
+#include "calendar/CalendarCache.h"
+
+#include "app/DiaryLib.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void appendTwoDigits(QString& s, int n)
+{
+    s += QLatin1Char(static_cast<char>('0' + n / 10 % 10));
+    s += QLatin1Char(static_cast<char>('0' + n % 10));
+}
+
+// The legs of the nights first..last, read through the FromDate index: a leg
+// that covers first cannot have arrived more than the longest stored stay
+// before it, so the scan starts there instead of at the beginning of the diary.
+const QString kLegsSql = QStringLiteral(
+    "select booking.bbbookingid, guest.bbclientid, booking.status, guest.checkinout, "
+    "booking.fromdate, booking.todate, guest.bbroomid, "
+    "client.firstname, client.surname, client.company, guest.noadults, guest.child1 + guest.child2 "
+    "from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
+    // A leg whose client row is missing is still a booked room: it shows "???".
+    "left join client on guest.bbclientid = client.bbclientid "
+    "where booking.fromdate >= ? and booking.fromdate < ? and booking.todate >= ?");
+
+// An upper bound of the longest stay in days, from the index on the stay
+// length (months counted as 31 days and years as 372, so never too short).
+qint64 longestStay(Database& db)
+{
+    // Written as the index is, and as an ORDER BY, which older SQLite reads from the index.
+    const QVariant v = db.scalar(QStringLiteral(
+        "select (substr(ToDate, 1, 4) * 372 + substr(ToDate, 6, 2) * 31 + substr(ToDate, 9, 2)) "
+        "- (substr(FromDate, 1, 4) * 372 + substr(FromDate, 6, 2) * 31 + substr(FromDate, 9, 2)) from booking "
+        "order by 1 desc limit 1"));
+    return v.isNull() ? 0 : std::max<qint64>(0, static_cast<qint64>(std::ceil(v.toDouble())));
+}
+
+// The calendar day of a stored date ("yyyy-MM-dd HH:mm:ss"), read by position:
+// thousands of rows pass here on a cold drawing. Invalid for anything else.
+QDate dayOf(const QVariant& value)
+{
+    const QString text = value.toString();
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    auto number = [&text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const int digit = text.at(i).unicode() - '0';
+            if (digit < 0 || digit > 9)
+                return -1;
+            n = n * 10 + digit;
+        }
+        return n;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
+}
+
+QString textAt(const Recordset& rs, int col)
+{
+    return trimBlanks(rs.value(col).toString());
+}
+
+} // namespace
+
+QString calendarDateKey(const QDate& night)
+{
+    QString key;
+    key.reserve(8);
+    appendTwoDigits(key, night.day());
+    key += QLatin1Char('/');
+    appendTwoDigits(key, night.month());
+    key += QLatin1Char('/');
+    appendTwoDigits(key, night.year());
+    return key;
+}
+
+QString storedDay(const QDate& day)
+{
+    QString text;
+    text.reserve(19);
+    appendTwoDigits(text, day.year() / 100);
+    appendTwoDigits(text, day.year());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, day.month());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, day.day());
+    text += QLatin1String(" 00:00:00");
+    return text;
+}
+
+QString calendarCellKey(const QDate& night, qint32 roomID)
+{
+    QString key = calendarDateKey(night);
+    key += QLatin1Char('/');
+    key += QString::number(roomID);
+    return key;
+}
+
+void CalendarStore::initCalendar()
+{
+    m_cells = {};
+    // A screenful of a large house, so that the first drawing does not rehash as it fills.
+    m_cells.reserve(4096);
+    m_labels = {};
+    m_cachedDates = {};
+    m_queries = 0;
+}
+
+void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& toDate)
+{
+    QDate firstMissing, lastMissing;
+    QList<qint64> missing;
+    for (QDate d = fromDate; d <= toDate; d = d.addDays(1)) {
+        if (m_cachedDates.contains(d.toJulianDay()))
+            continue;
+        if (!firstMissing.isValid())
+            firstMissing = d;
+        lastMissing = d;
+        missing.append(d.toJulianDay());
+    }
+    if (missing.isEmpty())
+        return;
+
+    ++m_queries;
+    const qint64 stay = longestStay(db);
+    Recordset rs = db.query(kLegsSql, {storedDay(firstMissing.addDays(-stay - 1)), storedDay(lastMissing.addDays(1)),
+                                       storedDay(firstMissing.addDays(1))});
+    for (; !rs.eof(); rs.moveNext()) {
+        auto entry = std::make_shared<CalendarCache>();
+        entry->BBBookingID = static_cast<qint32>(rs.value(0).toLongLong());
+        entry->BBClientID = static_cast<qint32>(rs.value(1).toLongLong());
+        const QString status = textAt(rs, 2);
+        const QString checkInOut = textAt(rs, 3);
+        entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
+        const QDate from = dayOf(rs.value(4));
+        const QDate to = dayOf(rs.value(5));
+        entry->Arrival = from;
+        const qint32 room = static_cast<qint32>(rs.value(6).toLongLong());
+        entry->NoAdults = static_cast<qint16>(rs.value(10).toInt());
+        entry->Children = static_cast<qint16>(rs.value(11).toInt());
+        cacheGuest(entry->BBClientID, shortClientName(textAt(rs, 7), textAt(rs, 8), textAt(rs, 9)));
+
+        const QDate first = from > firstMissing ? from : firstMissing;
+        const QDate last = to.addDays(-1) < lastMissing ? to.addDays(-1) : lastMissing;
+        for (QDate n = first; n <= last; n = n.addDays(1)) {
+            // The leg read first keeps a doubly booked cell.
+            const CalendarCellKey key(n, room);
+            if (!m_cells.contains(key))
+                m_cells.insert(key, entry);
+        }
+    }
+    for (qint64 night : missing)
+        m_cachedDates.insert(night);
+}
+
+void CalendarStore::addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry)
+{
+    deleteCalEntry(roomID, night);
+    m_cells.insert(CalendarCellKey(night, roomID), entry);
+}
+
+void CalendarStore::deleteCalEntry(qint32 roomID, const QDate& night)
+{
+    m_cells.remove(CalendarCellKey(night, roomID));
+}
+
+bool CalendarStore::roomIsBooked(const QDate& night, qint32 roomID) const
+{
+    return m_cells.contains(CalendarCellKey(night, roomID));
+}
+
+void CalendarStore::cacheGuest(qint32 clientID, const QString& label)
+{
+    delGuestEntry(clientID);
+    m_labels.insert(clientID, label);
+}
+
+void CalendarStore::delGuestEntry(qint32 clientID)
+{
+    m_labels.remove(clientID);
+}
+
+CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
+{
+    CalendarEntry& entry = m_cells[CalendarCellKey(night, roomID)];
+    if (!entry)
+        entry = std::make_shared<CalendarCache>();
+    return entry;
+}
+
+CalendarCache* CalendarStore::entryAt(const QDate& night, qint32 roomID) const
+{
+    return entryAt(night.toJulianDay(), roomID);
+}
+
+CalendarCache* CalendarStore::entryAt(qint64 julianDay, qint32 roomID) const
+{
+    const auto it = m_cells.constFind(CalendarCellKey(julianDay, roomID));
+    return it == m_cells.constEnd() ? nullptr : it->get();
+}

@@ -1,0 +1,7 @@
+#include "calendar/MainWindowSeams.h"
+
+MainWindowSeams& mainWindowSeams()
+{
+    static MainWindowSeams seams;
+    return seams;
+}

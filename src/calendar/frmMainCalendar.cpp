@@ -1,0 +1,294 @@
+// The calendar grid of the main window: loading the setup it is built on,
+// drawing it from the calendar cache, and moving it in time.
+#include "calendar/frmMain.h"
+
+#include "app/DatabaseOpen.h"
+#include "app/MlStringModule.h"
+#include "app/StatusLists.h"
+#include "calendar/CalendarGrid.h"
+#include "calendar/CalendarMetrics.h"
+#include "calendar/EventData.h"
+#include "platform/Clock.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+
+#include <QDateEdit>
+#include <QLocale>
+#include <QThread>
+#include <stdexcept>
+
+namespace {
+
+const QColor kEventLine[] = {QColor(255, 210, 110), QColor(155, 210, 110), QColor(190, 190, 70)};
+const QColor kWeekend(192, 192, 192);
+const QColor kWeekday(230, 230, 230);
+const QColor kToday(205, 60, 100);
+const QColor kCheckedIn(250, 250, 90);
+const QColor kCheckedOut(255, 255, 215);
+const QColor kFlash(255, 180, 255);
+
+bool isWeekend(const QDate& d)
+{
+    return d.dayOfWeek() >= 6;
+}
+
+QLocale namesLocale()
+{
+    return currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                       : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// The event cache key: the night's day number and the line, in one number.
+qint64 eventKey(const QDate& night, int line)
+{
+    return night.toJulianDay() * 4 + line;
+}
+
+void setDateQuietly(QDateEdit* picker, const QDate& date)
+{
+    const bool blocked = picker->blockSignals(true);
+    picker->setDate(date);
+    picker->blockSignals(blocked);
+}
+
+} // namespace
+
+void frmMain::reloadSetup()
+{
+    loadStatuses(DB());
+    loadRoomList();
+    loadRoomTypes();
+    initCalendar();
+    loadPreferences();
+    loadVATCodes();
+    const QDate today = Clock::today();
+    setDateQuietly(dpFrom, today.addDays(-7));
+    setDateQuietly(dpInDate, today);
+    setDateQuietly(dpLeaving, today);
+    drawCalendar();
+}
+
+QDate frmMain::nightOfColumn(int col) const
+{
+    return dpFrom->date().addDays(col - 1);
+}
+
+const Room* frmMain::roomOfRow(int row) const
+{
+    const int index = row - gdCal->FixedRows;
+    return index >= 0 && index < Rooms().size() ? &Rooms().at(index) : nullptr;
+}
+
+void frmMain::getEvents(const QDate& fromDate, const QDate& toDate)
+{
+    m_events.clear();
+    for (const EventData& note : EventData::getEvents(DB(), fromDate, toDate)) {
+        auto shared = std::make_shared<EventData>(note);
+        for (QDate d = note.FromDate.date(); d <= note.ToDate.date(); d = d.addDays(1)) {
+            // Notes written elsewhere may overlap on a line: the first one keeps the day.
+            const qint64 key = eventKey(d, note.EventIndex);
+            if (!m_events.contains(key))
+                m_events.insert(key, shared);
+        }
+    }
+}
+
+const EventData* frmMain::eventAt(const QDate& night, int line) const
+{
+    const auto it = m_events.constFind(eventKey(night, line));
+    return it == m_events.constEnd() ? nullptr : it->get();
+}
+
+QColor frmMain::headerCellColour(const QDate& night, int line) const
+{
+    if (eventAt(night, line) && line >= 1 && line <= 3)
+        return kEventLine[line - 1];
+    return isWeekend(night) ? kWeekend : kWeekday;
+}
+
+void frmMain::drawCalendar()
+{
+    if (m_closing || !hasDB())
+        return;
+    setHourglass(true);
+    gdCal->setRedraw(false);
+    // Colours may have been changed since the last drawing.
+    m_statusColours.clear();
+    const QList<Room>& rooms = Rooms();
+    gdCal->setRows(static_cast<int>(rooms.size()) + 3);
+    const QDate from = dpFrom->date();
+    m_drawnFrom = from;
+    const int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
+    const QDate end = from.addDays(days);
+    // The notes and the legs are read under one lock of the file, not one each.
+    Transaction read(DB());
+    getEvents(from, end);
+    const int nights = days + 1;
+    gdCal->setCols(nights + 1);
+
+    gdCal->setColWidth(0, px(2000));
+    const QLocale locale = namesLocale();
+    const QDate today = Clock::today();
+    const int nightWidth = px(450);
+    QHash<int, QString> monthNames, dayNames;
+    for (int c = 1; c <= nights; ++c) {
+        const QDate d = from.addDays(c - 1);
+        gdCal->setColWidth(c, nightWidth);
+        QString& month = monthNames[d.month()];
+        if (month.isEmpty())
+            month = locale.toString(d, QStringLiteral("MMM"));
+        QString& weekday = dayNames[d.dayOfWeek()];
+        if (weekday.isEmpty())
+            weekday = locale.toString(d, QStringLiteral("ddd"));
+        const QString texts[] = {month, weekday, QString::number(d.day())};
+        for (int r = 0; r < 3; ++r) {
+            CalendarGrid::Cell& cell = gdCal->cell(r, c);
+            cell.bold = isWeekend(d);
+            cell.back = headerCellColour(d, r + 1);
+            cell.fore = d == today ? kToday : QColor(Qt::black);
+            cell.text = texts[r];
+        }
+    }
+
+    fillCache(from, end);
+    read.commit();
+    const CalendarStore& store = calendar();
+    m_cellTexts.clear();
+    const int rowHeight = px(500);
+    const QColor white(Qt::white);
+    const qint64 firstDay = from.toJulianDay();
+    for (int r = 3; r < rooms.size() + 3; ++r) {
+        const Room& room = rooms.at(r - 3);
+        gdCal->cell(r, 0).text = room.RoomName;
+        gdCal->setRowHeight(r, rowHeight);
+        for (int c = 1; c <= nights; ++c) {
+            if (const CalendarCache* entry = store.entryAt(firstDay + c - 1, room.BBRoomID)) {
+                if (!paintBookingCell(r, c, *entry)) {
+                    setHourglass(false);
+                    return;
+                }
+            } else {
+                CalendarGrid::Cell& cell = gdCal->cell(r, c);
+                cell.back = white;
+                if (!cell.text.isEmpty())
+                    cell.text = QString();
+            }
+        }
+    }
+    gdCal->setRedraw(true);
+    setHourglass(false);
+    update();
+}
+
+bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
+{
+    CalendarGrid::Cell& cell = gdCal->cell(row, col);
+    if (entry.Status == QLatin1String("I"))
+        cell.back = kCheckedIn;
+    else if (entry.Status == QLatin1String("K"))
+        cell.back = kCheckedOut;
+    else
+        cell.back = statusColour(entry.Status);
+    if (!calendar().hasLabel(entry.BBClientID)) {
+        // The cache and the database disagree: say so and leave through the normal way out.
+        gdCal->setRedraw(true);
+        Ui::msgBox(QStringLiteral("Could not find guest data for booking: ") + QString::number(entry.BBBookingID),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("System error."));
+        endNicely();
+        return false;
+    }
+    // Every night of a leg shows the same label; the text is made once per drawing and shared.
+    QString& text = m_cellTexts[&entry];
+    if (text.isEmpty())
+        text = QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
+    if (m_drawnFrom.addDays(col - 1) == entry.Arrival && entry.Status != QLatin1String("U")) {
+        QString first = QString::number(entry.NoAdults);
+        if (entry.Children > 0)
+            first += QLatin1Char('+') + QString::number(entry.Children);
+        cell.text = first + text;
+    } else {
+        cell.text = text;
+    }
+    return true;
+}
+
+QColor frmMain::statusColour(const QString& status)
+{
+    const auto it = m_statusColours.constFind(status);
+    if (it != m_statusColours.constEnd())
+        return *it;
+    QColor colour;
+    try {
+        colour = getStatus(status).colour();
+    } catch (const std::out_of_range&) {
+        // A status the table does not know (brought by a synchronisation): still a booked room.
+        colour = QColor(200, 200, 200);
+    }
+    m_statusColours.insert(status, colour);
+    return colour;
+}
+
+void frmMain::setFromDate(const QDate& date)
+{
+    setDateQuietly(dpFrom, date);
+    dpFrom_Change();
+}
+
+void frmMain::dpFrom_Change()
+{
+    drawCalendar();
+    setInDate(dpFrom->date());
+}
+
+void frmMain::cmdToday_Click()
+{
+    setFromDate(Clock::today().addDays(-7));
+    highlightToday();
+}
+
+void frmMain::moveFrom(int days, int months)
+{
+    const QDate from = dpFrom->date();
+    if (months == 0) {
+        setFromDate(from.addDays(days));
+        return;
+    }
+    int month = from.month() + months;
+    int year = from.year();
+    if (month > 12) {
+        month = 1;
+        ++year;
+    } else if (month < 1) {
+        month = 12;
+        --year;
+    }
+    setFromDate(monthDate(from.day(), month, year));
+}
+
+void frmMain::highlightToday()
+{
+    const int col = static_cast<int>(dpFrom->date().daysTo(Clock::today())) + 1;
+    if (col < 1 || col > 35 || col >= gdCal->cols())
+        return;
+    QList<QColor> remembered;
+    for (int r = 0; r < gdCal->rows(); ++r)
+        remembered << gdCal->cell(r, col).back;
+    for (int i = 1; i <= 6; ++i) {
+        gdCal->setRedraw(false);
+        for (int r = 0; r < gdCal->rows(); ++r)
+            gdCal->cell(r, col).back = i % 2 ? kFlash : remembered.at(r);
+        gdCal->setRedraw(true);
+        gdCal->viewport()->repaint();
+        QThread::msleep(static_cast<unsigned long>(flashPauseMs));
+    }
+    for (int r = 0; r < gdCal->rows(); ++r)
+        gdCal->cell(r, col).back = remembered.at(r);
+    gdCal->viewport()->update();
+}
+
+void frmMain::refreshCalendar()
+{
+    initCalendar();
+    drawCalendar();
+    gdCal->setFocus();
+}

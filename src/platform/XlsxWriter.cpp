@@ -1,0 +1,198 @@
+#include "platform/XlsxWriter.h"
+
+#include "platform/Sheet.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr lxw_row_t rowIndex(qint32 row)
+{
+    return static_cast<lxw_row_t>(row - 1);
+}
+
+constexpr lxw_col_t colIndex(int col)
+{
+    return static_cast<lxw_col_t>(col - 1);
+}
+
+// One workbook format per distinct style, made on first use.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
+
+    lxw_format* get(const CellStyle& s, bool isDate, bool hasTime)
+    {
+        if (s.empty() && !isDate)
+            return nullptr;
+        CellStyle key = s;
+        // A date without a number format of its own shows in the reader's date form.
+        if (isDate && !key.numFormat)
+            key.numFormat = hasTime ? NumFormat::dateTime : NumFormat::date;
+        // A report has a handful of distinct formats: a short list is the quickest lookup.
+        for (const auto& [style, format] : m_formats)
+            if (style == key)
+                return format;
+        lxw_format* f = workbook_add_format(m_wb);
+        if (key.bold.value_or(false))
+            format_set_bold(f);
+        if (key.fontSize)
+            format_set_font_size(f, *key.fontSize);
+        switch (key.align.value_or(HAlign::General)) {
+        case HAlign::Left:
+            format_set_align(f, LXW_ALIGN_LEFT);
+            break;
+        case HAlign::Center:
+            format_set_align(f, LXW_ALIGN_CENTER);
+            break;
+        case HAlign::Right:
+            format_set_align(f, LXW_ALIGN_RIGHT);
+            break;
+        case HAlign::General:
+            break;
+        }
+        if (key.numFormat) {
+            if (*key.numFormat == NumFormat::date)
+                format_set_num_format_index(f, 14);
+            else if (*key.numFormat == NumFormat::dateTime)
+                format_set_num_format_index(f, 22);
+            else
+                format_set_num_format(f, key.numFormat->toUtf8().constData());
+        }
+        if (key.border.value_or(false))
+            format_set_border(f, LXW_BORDER_THIN);
+        m_formats.emplace_back(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_wb;
+    std::vector<std::pair<CellStyle, lxw_format*>> m_formats;
+};
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* wb) const
+    {
+        if (wb)
+            workbook_close(wb);
+    }
+};
+
+} // namespace
+
+namespace XlsxWriter {
+
+double dateSerial(const QDateTime& value)
+{
+    return Sheet::toSerial(value.date(), value.time());
+}
+
+bool write(const Sheet& sheet, const QString& path, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (sheet.overflowed())
+        return fail(QStringLiteral("The report has more rows than a sheet holds."));
+
+    const QByteArray file = QFile::encodeName(path);
+    // Its scratch files go beside the workbook, in the same private folder.
+    QByteArray tmp = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = tmp.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
+    if (!wb)
+        return fail(QStringLiteral("Could not create the workbook."));
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+    if (!ws)
+        return fail(QStringLiteral("Could not add a worksheet."));
+    Formats formats(wb.get());
+
+    const auto& widths = sheet.columnWidths();
+    const auto& colStyles = sheet.columnStyles();
+    const size_t cols = std::max(widths.size(), colStyles.size());
+    for (size_t i = 0; i < cols; ++i) {
+        const std::optional<double> w = i < widths.size() ? widths[i] : std::nullopt;
+        const CellStyle s = i < colStyles.size() ? colStyles[i] : CellStyle{};
+        if (!w && s.empty())
+            continue;
+        worksheet_set_column(ws, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), w.value_or(LXW_DEF_COL_WIDTH),
+                             formats.get(s, false, false));
+    }
+
+    for (const CellRange& m : sheet.merges())
+        worksheet_merge_range(ws, rowIndex(m.firstRow), colIndex(m.firstCol), rowIndex(m.lastRow),
+                              colIndex(m.lastCol), "", formats.get(sheet.effectiveStyle(m.firstRow, m.firstCol),
+                                                                   false, false));
+
+    lxw_error rc = LXW_NO_ERROR;
+    const qint32 rows = sheet.rowCount();
+    for (qint32 r = 1; r <= rows && rc == LXW_NO_ERROR; ++r) {
+        for (int c = 1;; ++c) {
+            const SheetCell* cell = sheet.cell(r, c);
+            if (!cell)
+                break;
+            const lxw_row_t row = rowIndex(r);
+            const lxw_col_t col = colIndex(c);
+            const CellStyle& own = cell->style;
+            const CellStyle* column = static_cast<size_t>(c) <= colStyles.size() ? &colStyles[static_cast<size_t>(c) - 1]
+                                                                                  : nullptr;
+            CellStyle merged;
+            const CellStyle* styleRef = &own;
+            if (column && !column->empty()) {
+                merged = sheet.effectiveStyle(r, c);
+                styleRef = &merged;
+            }
+            const CellStyle& style = *styleRef;
+            switch (cell->kind) {
+            case CellKind::Blank:
+                if (lxw_format* f = formats.get(style, false, false))
+                    rc = worksheet_write_blank(ws, row, col, f);
+                break;
+            case CellKind::Text:
+                rc = worksheet_write_string(ws, row, col, cell->text.toUtf8().constData(),
+                                            formats.get(style, false, false));
+                break;
+            case CellKind::Number:
+                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false));
+                break;
+            case CellKind::Date:
+                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, true, cell->hasTime()));
+                break;
+            case CellKind::Formula:
+                rc = worksheet_write_formula_num(ws, row, col, cell->text.toUtf8().constData(),
+                                                 formats.get(style, false, false), cell->number);
+                break;
+            }
+            if (rc != LXW_NO_ERROR)
+                break;
+        }
+    }
+    if (rc != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(rc)));
+
+    if (const auto& f = sheet.autoFilter())
+        worksheet_autofilter(ws, rowIndex(f->firstRow), colIndex(f->firstCol), rowIndex(f->lastRow),
+                             colIndex(f->lastCol));
+    const CellRange& sel = sheet.selection();
+    worksheet_set_selection(ws, rowIndex(sel.firstRow), colIndex(sel.firstCol), rowIndex(sel.lastRow),
+                            colIndex(sel.lastCol));
+    if (sheet.landscape())
+        worksheet_set_landscape(ws);
+    if (sheet.fitWide() > 0 || sheet.fitTall() > 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(sheet.fitWide()), static_cast<uint16_t>(sheet.fitTall()));
+
+    rc = workbook_close(wb.release());
+    if (rc != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(rc)));
+    return true;
+}
+
+} // namespace XlsxWriter

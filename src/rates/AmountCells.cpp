@@ -1,0 +1,39 @@
+#include "rates/AmountCells.h"
+
+#include "app/MlStringModule.h"
+#include "fields/qvLib.h"
+
+#include <QTableWidget>
+
+namespace AmountCells {
+
+void set(QTableWidget& grid, int row, int column, double value)
+{
+    QTableWidgetItem* item = grid.item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid.setItem(row, column, item);
+    }
+    item->setData(Qt::UserRole, value);
+    item->setText(formatAmount(value));
+}
+
+double value(const QTableWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toDouble() : 0;
+}
+
+double parse(const QString& text)
+{
+    QString t = text;
+    return leadingNumber(t.replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+QLocale languageLocale()
+{
+    return currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                       : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+} // namespace AmountCells

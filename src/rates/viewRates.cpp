@@ -1,0 +1,370 @@
+#include "rates/viewRates.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/SecurityAudit.h"
+#include "fields/qvLib.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "rates/AmountCells.h"
+#include "rates/GuardedAction.h"
+#include "rates/RateLists.h"
+#include "rates/RatesCalculator.h"
+#include "rates/dlgRates.h"
+#include "records/Booking.h"
+#include "records/DailyRate.h"
+#include "records/FieldRange.h"
+#include "records/RateSheet.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <exception>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Grid columns, counted from 0: the hidden room key, the room, then the nights.
+constexpr int kRoomKey = 0;
+constexpr int kRoom = 1;
+constexpr int kFirstNight = 2;
+
+QString loadedKey(int row, int column)
+{
+    // Rows and columns as the grid numbers them from 1.
+    return QString::number(row + 1) + QLatin1Char('/') + QString::number(column + 1);
+}
+
+QString roomText(const QString& roomName, qint64 adults, qint64 children)
+{
+    return roomName + QLatin1Char('\n') + QString::number(adults)
+        + (adults == 1 ? getString(1922, QStringLiteral(" Adult, ")) : getString(1923, QStringLiteral(" Adults, ")))
+        + QString::number(children)
+        + (children == 1 ? getString(1924, QStringLiteral(" Child")) : getString(1925, QStringLiteral(" Children")));
+}
+
+} // namespace
+
+void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& firstNight, const QDate& lastNight,
+                           qint32 bbRateSheetID)
+{
+    m_main = &main;
+    m_bookingID = bbBookingID;
+    m_firstNight = firstNight;
+    m_lastNight = lastNight;
+    BBRateSheetID = bbRateSheetID;
+    OK = false;
+    m_loaded.clear();
+
+    dlgRates dlg;
+    m_dlg = &dlg;
+    Database& db = main.DB();
+    if (hasForeignRateSheets(db)) {
+        dlg.lblCurrency->show();
+        dlg.txtExchangeRate->show();
+        Booking booking;
+        booking.fetch(db, m_bookingID);
+        if (!booking.CurrencyCode.isEmpty()) {
+            dlg.lblCurrency->setText(booking.CurrencyCode);
+            dlg.txtExchangeRate->setText(fieldText(QVariant(booking.ExchangeRate)));
+        } else {
+            dlg.lblCurrency->setText(rateSheetCurrency(BBRateSheetID));
+            dlg.txtExchangeRate->setText(QStringLiteral("1"));
+        }
+    }
+    fillRateSheetList(db, *dlg.cboRateSheet, BBRateSheetID);
+    fillRatesGrid();
+    showTotal();
+
+    // Connected once filled: only the user's changes reach the handlers.
+    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+    QObject::connect(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
+                     [this](int row, int column) { cellEdited(row, column); });
+    QObject::connect(dlg.cmdCopyRight, &QPushButton::clicked, &dlg, [this] { copyRateRight(); });
+    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg, [this] {
+        if (Ui::msgBox(getString(2141, QStringLiteral("Are you sure you want to refresh the rates?")),
+                       MsgButtons::YesNo, MsgIcon::Question, getString(2142, QStringLiteral("Refresh rates?")))
+            != MsgAnswer::No)
+            guardedAction(m_dlg->windowTitle(), [this] { recalculateRates(); });
+    });
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [this] { saveRates(); });
+    QObject::connect(dlg.cmdCancel, &QPushButton::clicked, &dlg, [this] {
+        OK = false;
+        m_dlg->reject();
+    });
+
+    Ui::runModal(dlg);
+    m_dlg = nullptr;
+}
+
+QString viewRates::rateSheetCurrency(qint32 bbRateSheetID) const
+{
+    if (bbRateSheetID > 0) {
+        RateSheet sheet;
+        if (sheet.fetch(m_main->DB(), bbRateSheetID) && !sheet.CurrencyCode.isEmpty())
+            return sheet.CurrencyCode;
+    }
+    return m_main->getBBSetup().CurrencyCode;
+}
+
+int viewRates::nights() const
+{
+    return static_cast<int>(m_firstNight.daysTo(m_lastNight)) + 1;
+}
+
+double viewRates::cellValue(int row, int column) const
+{
+    return AmountCells::value(m_dlg->gdRates->item(row, column));
+}
+
+void viewRates::setCellValue(int row, int column, double value)
+{
+    const QSignalBlocker quiet(m_dlg->gdRates);
+    AmountCells::set(*m_dlg->gdRates, row, column, value);
+}
+
+void viewRates::fillRatesGrid()
+{
+    Ui::setHourglass(true);
+    Database& db = m_main->DB();
+    QTableWidget& grid = *m_dlg->gdRates;
+    const QSignalBlocker quiet(&grid);
+
+    // Two stored prices for one night and room: the first read stands, the
+    // other goes at once, so the grid and the table agree.
+    std::map<std::pair<QDate, qint32>, double> stored;
+    std::vector<qint64> duplicates;
+    for (Recordset rs = db.query(QStringLiteral("select rowid, caldate, bbroomid, roomrate from dailyrate "
+                                                "where bbbookingid = ? order by rowid"),
+                                 {m_bookingID});
+         !rs.eof(); rs.moveNext()) {
+        const auto key = std::pair{rs.getDate(QStringLiteral("CalDate")).date(), toInt32(rs, QStringLiteral("BBRoomID"))};
+        if (stored.contains(key))
+            duplicates.push_back(rs.getInt(QStringLiteral("rowid")));
+        else
+            stored.emplace(key, rs.getDouble(QStringLiteral("RoomRate")));
+    }
+    if (!duplicates.empty()) {
+        Transaction t(db);
+        for (const qint64 rowid : duplicates)
+            db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {rowid});
+        t.commit();
+    }
+
+    const int nightCount = std::max(nights(), 0);
+    grid.clear();
+    grid.setRowCount(0);
+    grid.setColumnCount(kFirstNight + nightCount);
+    grid.setHorizontalHeaderItem(kRoomKey, new QTableWidgetItem(getString(1799, QStringLiteral("RoomID"))));
+    grid.setHorizontalHeaderItem(kRoom, new QTableWidgetItem(getString(1985, QStringLiteral("Rooms"))));
+    const QLocale names = AmountCells::languageLocale();
+    for (int n = 0; n < nightCount; ++n) {
+        const QDate night = m_firstNight.addDays(n);
+        grid.setHorizontalHeaderItem(kFirstNight + n,
+                                     new QTableWidgetItem(names.toString(night, QStringLiteral("MMM")) + QLatin1Char('\n')
+                                                          + names.toString(night, QStringLiteral("ddd")).left(3)
+                                                          + QLatin1Char(' ') + QString::number(night.day())));
+    }
+    grid.setColumnHidden(kRoomKey, true);
+
+    for (Recordset rs = db.query(QStringLiteral("select guest.*, roomname from guest, room "
+                                                "where guest.bbroomid = room.bbroomid and bbbookingid = ? "
+                                                "order by room.orderby, guest.bbguestid"),
+                                 {m_bookingID});
+         !rs.eof(); rs.moveNext()) {
+        const int row = grid.rowCount();
+        grid.insertRow(row);
+        const qint32 roomID = toInt32(rs, QStringLiteral("BBRoomID"));
+        auto* key = new QTableWidgetItem(QString::number(roomID));
+        key->setFlags(Qt::ItemIsEnabled);
+        grid.setItem(row, kRoomKey, key);
+        auto* room = new QTableWidgetItem(roomText(rs.getText(QStringLiteral("RoomName")),
+                                                   rs.getInt(QStringLiteral("NoAdults")),
+                                                   rs.getInt(QStringLiteral("Child1")) + rs.getInt(QStringLiteral("Child2"))));
+        room->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid.setItem(row, kRoom, room);
+        for (int n = 0; n < nightCount; ++n) {
+            const auto it = stored.find({m_firstNight.addDays(n), roomID});
+            const double price = it != stored.end() && it->second != 0 ? it->second : 0;
+            AmountCells::set(grid, row, kFirstNight + n, price);
+            m_loaded.insert(loadedKey(row, kFirstNight + n), price);
+        }
+    }
+    grid.resizeColumnToContents(kRoom);
+    grid.setColumnWidth(kRoom, grid.columnWidth(kRoom) + 20);
+    grid.resizeRowsToContents();
+    fitNightColumns();
+    Ui::setHourglass(false);
+}
+
+void viewRates::fitNightColumns()
+{
+    // 50 pixels, or wider where a price would not fit.
+    QTableWidget& grid = *m_dlg->gdRates;
+    for (int column = kFirstNight; column < grid.columnCount(); ++column) {
+        grid.resizeColumnToContents(column);
+        grid.setColumnWidth(column, std::max(grid.columnWidth(column), 50));
+    }
+}
+
+void viewRates::showTotal()
+{
+    const QTableWidget& grid = *m_dlg->gdRates;
+    double total = 0;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = kFirstNight; column < grid.columnCount(); ++column)
+            total += cellValue(row, column);
+    m_dlg->lblTotal->setText(formatAmount(total));
+}
+
+void viewRates::cellEdited(int row, int column)
+{
+    if (column < kFirstNight)
+        return;
+    // The typed text becomes the cell's number, shown as an amount.
+    setCellValue(row, column, AmountCells::parse(m_dlg->gdRates->item(row, column)->text()));
+    showTotal();
+}
+
+void viewRates::copyRateRight()
+{
+    const QTableWidget& grid = *m_dlg->gdRates;
+    const int row = grid.currentRow();
+    const int column = grid.currentColumn();
+    if (row < 0 || column < kFirstNight)
+        return;
+    const double value = cellValue(row, column);
+    for (int c = column + 1; c < grid.columnCount(); ++c)
+        setCellValue(row, c, value);
+    showTotal();
+}
+
+qint32 viewRates::selectedRateSheet() const
+{
+    return m_dlg->cboRateSheet->currentData().toInt();
+}
+
+void viewRates::recalculateRates()
+{
+    Ui::setHourglass(true);
+    const qint32 sheet = selectedRateSheet();
+    QTableWidget& grid = *m_dlg->gdRates;
+    std::vector<NoGuests> guests(static_cast<std::size_t>(grid.rowCount()));
+    for (int row = 0; row < grid.rowCount(); ++row)
+        guests[static_cast<std::size_t>(row)].BBRoomID = grid.item(row, kRoomKey)->text().toInt();
+    grid.setUpdatesEnabled(false);
+    struct Redraw {
+        QTableWidget& grid;
+        ~Redraw() { grid.setUpdatesEnabled(true); }
+    } redraw{grid};
+    Database& db = m_main->DB();
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        NoGuests& g = guests[static_cast<std::size_t>(row)];
+        const Recordset rs = db.query(QStringLiteral("select * from guest where bbbookingid = ? and bbroomid = ? "
+                                                     "order by bbguestid"),
+                                      {m_bookingID, g.BBRoomID});
+        if (rs.eof())
+            continue;
+        g.NoAdults = toInt16(rs, QStringLiteral("NoAdults"));
+        g.Child1 = toInt16(rs, QStringLiteral("Child1"));
+        g.Child2 = toInt16(rs, QStringLiteral("Child2"));
+        RatesCalculator calc;
+        calc.initialise(db, toInt32(rs, QStringLiteral("BBRateID")), m_firstNight, m_lastNight.addDays(1), g, sheet);
+        for (int column = kFirstNight; column < grid.columnCount(); ++column)
+            setCellValue(row, column, calc.DailyRate(column - kFirstNight + 1));
+    }
+    fitNightColumns();
+    showTotal();
+    Ui::setHourglass(false);
+}
+
+void viewRates::rateSheetChanged()
+{
+    m_dlg->lblCurrency->setText(rateSheetCurrency(selectedRateSheet()));
+    if (Ui::msgBox(getString(2139, QStringLiteral("Would you like to recalculate rates based on the new rate sheet?")),
+                   MsgButtons::YesNo, MsgIcon::Question, getString(2140, QStringLiteral("Recalculate rates?")))
+        == MsgAnswer::Yes)
+        recalculateRates();
+}
+
+void viewRates::saveRates()
+{
+    // A foreign currency needs a rate to convert by; without one nothing is saved.
+    const bool foreign = !m_dlg->lblCurrency->isHidden()
+        && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode;
+    if (foreign && AmountCells::parse(m_dlg->txtExchangeRate->text()) <= 0) {
+        Ui::msgBox(getString(1446, QStringLiteral("Enter an exchange rate for this booking.")), MsgButtons::OK,
+                   MsgIcon::Exclamation, m_dlg->windowTitle());
+        m_dlg->txtExchangeRate->setFocus();
+        return;
+    }
+    Ui::setHourglass(true);
+    const qint32 selected = selectedRateSheet();
+    try {
+        writeRates(selected);
+    } catch (const std::exception& e) {
+        // Nothing was written; the prices stay on screen to try again.
+        Ui::setHourglass(false);
+        Ui::msgBox(QString::fromStdString(e.what()), MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
+        return;
+    }
+    BBRateSheetID = selected;
+    Ui::setHourglass(false);
+    OK = true;
+    m_dlg->accept();
+}
+
+void viewRates::writeRates(qint32 selectedSheet)
+{
+    Database& db = m_main->DB();
+    Transaction t(db);
+    Booking booking;
+    booking.fetch(db, m_bookingID);
+    SecurityAudit audit;
+    audit.User(m_main->getUser());
+    if (selectedSheet != BBRateSheetID) {
+        audit.AuditNote = QStringLiteral("Ratesheet Change: From ID %1 to %2").arg(BBRateSheetID).arg(selectedSheet);
+        audit.Reason = QStringLiteral("Booking ID %1").arg(m_bookingID);
+        audit.addAudit(db);
+        booking.BBRateSheetID = selectedSheet;
+    }
+
+    DailyRate::deleteBooking(db, m_bookingID);
+    const QTableWidget& grid = *m_dlg->gdRates;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const qint32 roomID = grid.item(row, kRoomKey)->text().toInt();
+        for (int column = kFirstNight; column < grid.columnCount(); ++column) {
+            const QDate night = m_firstNight.addDays(column - kFirstNight);
+            DailyRate rate;
+            rate.CalDate = QDateTime(night, QTime(0, 0));
+            rate.BBBookingID = m_bookingID;
+            rate.BBRoomID = roomID;
+            rate.RoomRate = roundAmount(cellValue(row, column));
+            rate.update(db);
+            const double loaded = roundAmount(m_loaded.value(loadedKey(row, column)));
+            if (loaded != rate.RoomRate) {
+                audit.AuditNote = QStringLiteral("Booking (ID %1) Rate Change: ").arg(m_bookingID)
+                    + QLocale().toString(night, QLocale::ShortFormat) + QStringLiteral(" - ")
+                    + m_main->RoomName(roomID) + QStringLiteral(" (%1)").arg(roomID);
+                audit.Reason = QStringLiteral("From ") + formatAmount(loaded) + QStringLiteral(" to ")
+                    + formatAmount(rate.RoomRate);
+                audit.addAudit(db);
+            }
+        }
+    }
+
+    booking.CurrencyCode.clear();
+    booking.ExchangeRate = 0;
+    if (!m_dlg->lblCurrency->isHidden() && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode) {
+        booking.CurrencyCode = m_dlg->lblCurrency->text();
+        booking.ExchangeRate = AmountCells::parse(m_dlg->txtExchangeRate->text());
+    }
+    booking.update(db);
+    t.commit();
+}

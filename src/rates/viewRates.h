@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+class AppContext;
+class dlgRates;
+
+// The nightly-rates dialog of one booking: every night of every room, which
+// the user may overwrite, copy forward or recalculate from a rate sheet, and
+// save. The booking editor opens it and reads OK and BBRateSheetID after.
+class viewRates {
+public:
+    // True when the prices were saved with OK.
+    bool OK = false;
+    // The booking's rate sheet after the dialog: the one passed in, or the one saved.
+    qint32 BBRateSheetID = 0;
+
+    // Runs the dialog modally for the nights firstNight to lastNight.
+    void initialise(AppContext& main, qint32 bbBookingID, const QDate& firstNight, const QDate& lastNight,
+                    qint32 bbRateSheetID);
+
+    // The currency of a rate sheet; the establishment's for 0, a missing
+    // sheet or one without a currency.
+    QString rateSheetCurrency(qint32 bbRateSheetID) const;
+
+private:
+    void fillRatesGrid();
+    void fitNightColumns();
+    void showTotal();
+    void copyRateRight();
+    void recalculateRates();
+    void rateSheetChanged();
+    void cellEdited(int row, int column);
+    void saveRates();
+    // Writes everything of the save; throws, leaving the database as it was, on failure.
+    void writeRates(qint32 selectedSheet);
+    qint32 selectedRateSheet() const;
+    int nights() const;
+    double cellValue(int row, int column) const;
+    void setCellValue(int row, int column, double value);
+
+    AppContext* m_main = nullptr;
+    dlgRates* m_dlg = nullptr;
+    qint32 m_bookingID = 0;
+    QDate m_firstNight;
+    QDate m_lastNight;
+    // The price each night cell showed after loading, by "row/column".
+    QHash<QString, double> m_loaded;
+};

@@ -1,0 +1,311 @@
+#include "reports/BookingSummaryReport.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/SharedLookups.h"
+#include "app/StatusLists.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "reports/MissingClients.h"
+#include "reports/ReportFormat.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportSheet.h"
+#include "reports/ReportText.h"
+#include "reports/XLReport.h"
+#include "platform/Ui.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <stdexcept>
+
+namespace BookingSummaryReport {
+
+namespace {
+
+// One statement for the whole report: each booked room with its booking, the
+// booking's client, its account, the room's guest client, and the per-room
+// figures the lines need. ?1 is the first day, ?2 the day after the last.
+// "+" keeps a room key from steering the search: the rooms of one booking are
+// few, the bookings of one room many.
+const QString summarySql = QStringLiteral(
+    "select b.bbbookingid, b.bookingid, b.bookingtype, b.bookingdate, b.fromdate, b.todate, b.status,"
+    " b.agentcomm, b.source, b.currencycode, b.exchangerate,"
+    " g.bbguestid, g.bbroomid, g.bbrateid, g.bbclientid,"
+    " c.firstname, c.surname, c.company,"
+    " a.bbaccountid as accountid, a.invoiceno, a.proformano,"
+    " gc.bbclientid as guestclient, gc.title as gtitle, gc.firstname as gfirstname,"
+    " gc.surname as gsurname, gc.company as gcompany,"
+    " f.noadults as roomadults, f.child1 + f.child2 as roomchildren,"
+    " (select avg(d.roomrate) from dailyrate d where d.bbbookingid = b.bbbookingid"
+    "   and d.bbroomid = g.bbroomid and d.caldate >= ?1 and d.caldate < ?2) as avgroomrate,"
+    " (select sum(x.qty * x.price) from extra x where x.bbguestid = g.bbguestid"
+    "   and x.extradate >= ?1 and x.extradate < ?2) as extras,"
+    " (select sum(p.amount) from payment p where p.bbaccountid = a.bbaccountid) as payments"
+    " from booking b"
+    " join guest g on g.bbbookingid = b.bbbookingid"
+    " join client c on c.bbclientid = b.madeby"
+    " left join account a on a.bbaccountid = b.bbaccountid and b.bbaccountid > 0"
+    " left join client gc on gc.bbclientid = g.bbclientid"
+    " left join guest f on f.bbguestid = (select min(h.bbguestid) from guest h"
+    "   where h.bbbookingid = b.bbbookingid and +h.bbroomid = g.bbroomid)"
+    " where b.todate > ?1 and b.fromdate < ?2"
+    " order by b.fromdate, b.bbbookingid, g.bbguestid");
+
+double roundedOrZero(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : roundAmount(v.toDouble());
+}
+
+QString statusName(const QString& code)
+{
+    try {
+        return getStatus(code).Description;
+    } catch (const std::out_of_range&) {
+        return code;
+    }
+}
+
+QString idText(qint32 id)
+{
+    return id > 0 ? QString::number(id) : QString();
+}
+
+// Positions of the columns in the statement above.
+enum Column {
+    BookingKey, ServiceKey, BookingType, BookingDate, FromDate, ToDate, StatusCode, AgentComm, Source, CurrencyCode,
+    ExchangeRate, GuestKey, RoomKey, RateKey, GuestClientKey, FirstName, Surname, Company, AccountKey, InvoiceNo,
+    ProformaNo, GuestClient, GuestTitle, GuestFirstName, GuestSurname, GuestCompany, RoomAdults, RoomChildren,
+    AvgRoomRate, Extras, Payments
+};
+
+} // namespace
+
+Data gather(AppContext& main, const QDate& from, const QDate& to)
+{
+    Data data;
+    Database& db = main.DB();
+    QSet<qint32> countedAccounts;
+    QHash<qint32, QString> rates;
+    QHash<QString, QString> statuses;
+    Recordset rs = db.query(summarySql, {sqlDate(from), sqlDate(to.addDays(1))});
+    auto text = [&rs](Column c) { return fieldText(rs.value(c)); };
+    for (; !rs.eof(); rs.moveNext()) {
+        Row r;
+        r.bbbookingid = rs.value(BookingKey).toInt();
+        if (!rs.value(AccountKey).isNull()) {
+            r.bbaccountid = rs.value(AccountKey).toInt();
+            r.invoiceno = rs.value(InvoiceNo).toInt();
+            r.proformano = rs.value(ProformaNo).toInt();
+        }
+        r.bookingdate = ReportFormat::storedDate(rs.value(BookingDate));
+        const QString code = text(StatusCode);
+        auto status = statuses.constFind(code);
+        if (status == statuses.constEnd())
+            status = statuses.insert(code, statusName(code));
+        r.status = *status;
+        const qint32 rateID = rs.value(RateKey).toInt();
+        auto rate = rates.constFind(rateID);
+        if (rate == rates.constEnd())
+            rate = rates.insert(rateID, rateDescription(db, rateID));
+        r.ratecode = *rate;
+        r.currencycode = rs.value(CurrencyCode).toString();
+        if (!r.currencycode.isEmpty()) {
+            r.hasCurrency = true;
+            data.currency = true;
+            r.exchangerate = rs.value(ExchangeRate).toDouble();
+        }
+        if (rs.value(GuestClient).isNull())
+            data.missingClients.append(rs.value(GuestClientKey).toInt());
+        else
+            r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
+                                           text(GuestCompany));
+        r.avgroomrate = roundedOrZero(rs.value(AvgRoomRate));
+        r.extras = roundedOrZero(rs.value(Extras));
+        if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
+            countedAccounts.insert(r.bbaccountid);
+            r.payments = roundedOrZero(rs.value(Payments));
+        }
+        r.fromdate = ReportFormat::storedDate(rs.value(FromDate)).date();
+        r.lastnight = ReportFormat::storedDate(rs.value(ToDate)).date().addDays(-1);
+        const QDate first = std::max(r.fromdate, from);
+        const QDate last = std::min(r.lastnight, to);
+        r.nights = static_cast<qint32>(first.daysTo(last) + 1);
+        r.revenue = r.nights * r.avgroomrate;
+        r.agentcomm = rs.value(AgentComm).toDouble() / 100 * (r.nights * r.avgroomrate);
+        r.nett = r.revenue - r.agentcomm;
+        r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
+        r.company = rs.value(Company).toString();
+        r.noadults = rs.value(RoomAdults).toLongLong();
+        r.nochildren = rs.value(RoomChildren).toLongLong();
+        r.roomname = main.RoomName(rs.value(RoomKey).toInt());
+        r.bookingtype = rs.value(BookingType).toString() == QLatin1String("P") ? QStringLiteral("Off-line Booking")
+                                                                               : QStringLiteral("Online Booking");
+        r.qvid = rs.value(ServiceKey).toInt();
+        r.source = text(Source);
+        data.rows.push_back(std::move(r));
+    }
+    return data;
+}
+
+namespace {
+
+QString title(const QDate& from, const QDate& to)
+{
+    return getString(2152, QStringLiteral("Bookings Report from ")) + ReportFormat::shortDate(from)
+        + getString(1688, QStringLiteral(" to ")) + ReportFormat::shortDate(to);
+}
+
+void numberOrEmpty(Sheet& sheet, qint32 row, int col, qint32 value)
+{
+    if (value > 0)
+        sheet.setNumber(row, col, value);
+}
+
+} // namespace
+
+void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& data)
+{
+    using namespace ReportSheet;
+    ReportSheet::title(sheet, title(from, to));
+    sheet.setColumnWidth(1, 10);
+    QStringList heads{getString(1710, QStringLiteral("Booking ID")), getString(2153, QStringLiteral("Arrive Date")),
+                      getString(2154, QStringLiteral("Last Night")),  getString(2155, QStringLiteral("Made By")),
+                      getString(2156, QStringLiteral("Company")),     getString(2157, QStringLiteral("Guest Name")),
+                      getString(1789, QStringLiteral("Adults")),      getString(1790, QStringLiteral("Children")),
+                      getString(2158, QStringLiteral("Avg Rate")),    getString(2159, QStringLiteral("Nights")),
+                      getString(2160, QStringLiteral("Revenue")),     getString(2161, QStringLiteral("Commission")),
+                      getString(2190, QStringLiteral("Nett")),        getString(1384, QStringLiteral("Extras")),
+                      getString(1417, QStringLiteral("Room Name")),   QStringLiteral("A/C ID"),
+                      getString(2162, QStringLiteral("Inv. No.")),    getString(1839, QStringLiteral("Pro forma")),
+                      getString(1796, QStringLiteral("Type")),        getString(1936, QStringLiteral("QVID")),
+                      getString(1432, QStringLiteral("Source")),      getString(2163, QStringLiteral("Booking Date")),
+                      getString(2166, QStringLiteral("Status")),      getString(2164, QStringLiteral("PaidToDate")),
+                      getString(1788, QStringLiteral("Applied Rate"))};
+    if (data.currency)
+        heads << getString(2165, QStringLiteral("Currency")) << getString(2167, QStringLiteral("Ex.Rate"));
+    headings(sheet, heads);
+    const int lastCol = static_cast<int>(heads.size());
+
+    qint32 row = firstDataRow;
+    double totals[5] = {0, 0, 0, 0, 0};  // K, L, M, N, X
+    for (const Row& r : data.rows) {
+        sheet.setNumber(row, 1, r.bbbookingid);
+        sheet.setDate(row, 2, QDateTime(r.fromdate, QTime(0, 0)));
+        sheet.setDate(row, 3, QDateTime(r.lastnight, QTime(0, 0)));
+        sheet.setText(row, 4, r.name);
+        sheet.setText(row, 5, r.company);
+        sheet.setText(row, 6, r.guestname);
+        sheet.setNumber(row, 7, static_cast<double>(r.noadults));
+        sheet.setNumber(row, 8, static_cast<double>(r.nochildren));
+        sheet.setNumber(row, 9, r.avgroomrate);
+        sheet.setNumber(row, 10, r.nights);
+        sheet.setNumber(row, 11, r.revenue);
+        sheet.setNumber(row, 12, r.agentcomm);
+        const QString n = QString::number(row);
+        sheet.setFormula(row, 13, QStringLiteral("=k") + n + QStringLiteral("-l") + n, r.revenue - r.agentcomm);
+        sheet.setNumber(row, 14, r.extras);
+        sheet.setText(row, 15, r.roomname);
+        numberOrEmpty(sheet, row, 16, r.bbaccountid);
+        numberOrEmpty(sheet, row, 17, r.invoiceno);
+        numberOrEmpty(sheet, row, 18, r.proformano);
+        sheet.setText(row, 19, r.bookingtype);
+        sheet.setNumber(row, 20, r.qvid);
+        sheet.setText(row, 21, r.source);
+        sheet.setDate(row, 22, r.bookingdate);
+        sheet.setText(row, 23, r.status);
+        sheet.setNumber(row, 24, r.payments);
+        sheet.setText(row, 25, r.ratecode);
+        if (r.hasCurrency) {
+            sheet.setText(row, 26, r.currencycode);
+            sheet.setNumber(row, 27, r.exchangerate);
+        }
+        totals[0] += r.revenue;
+        totals[1] += r.agentcomm;
+        totals[2] += r.revenue - r.agentcomm;
+        totals[3] += r.extras;
+        totals[4] += r.payments;
+        ++row;
+    }
+    const qint32 lastRow = row - 1;
+    const qint32 totalRow = lastRow + 2;
+    const int totalCols[5] = {11, 12, 13, 14, 24};
+    for (int i = 0; i < 5; ++i)
+        subtotal(sheet, totalRow, totalCols[i], lastRow, totals[i]);
+    sheet.applyStyle({firstDataRow, 1, totalRow, 1}, centred());
+    sheet.applyStyle({firstDataRow, 16, totalRow, 17}, centred());
+    CellStyle dates = numberFormat(QStringLiteral("ddd dd mmm"));
+    dates.align = HAlign::Left;
+    sheet.applyColumnStyle(2, 3, dates);
+    sheet.applyColumnStyle(11, 14, money());
+    sheet.applyColumnStyle(24, 24, money());
+    sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), lastCol});
+    sheet.autoFit(2, 26);
+    setPageSetup(sheet);
+    sheet.select(firstDataRow, 1);
+}
+
+void writeText(ReportText& text, const QDate& from, const QDate& to, const Data& data)
+{
+    using ReportFormat::plainNumber;
+    QString line = title(from, to);
+    text.appendReportLine(line);
+    QStringList heads{getString(1710, QStringLiteral("Booking ID")), getString(2153, QStringLiteral("Arrive Date")),
+                      getString(2154, QStringLiteral("Last Night")),  getString(2155, QStringLiteral("Made By")),
+                      QStringLiteral("Company"),                      getString(2157, QStringLiteral("Guest Name")),
+                      getString(1789, QStringLiteral("Adults")),      getString(1790, QStringLiteral("Children")),
+                      getString(2158, QStringLiteral("Avg Rate")),    getString(2159, QStringLiteral("Nights")),
+                      QStringLiteral("Revenue"),                      getString(2161, QStringLiteral("Commission")),
+                      QStringLiteral("Nett"),                         getString(1417, QStringLiteral("Room Name")),
+                      QStringLiteral("Account ID"),                   getString(2162, QStringLiteral("Inv. No.")),
+                      getString(1839, QStringLiteral("Pro forma")),   getString(1796, QStringLiteral("Type")),
+                      getString(1936, QStringLiteral("QVID")),        getString(1432, QStringLiteral("Source")),
+                      getString(2163, QStringLiteral("Booking Date")), getString(2166, QStringLiteral("Status")),
+                      getString(2164, QStringLiteral("PaidToDate")),  getString(1788, QStringLiteral("Applied Rate"))};
+    if (data.currency)
+        heads << getString(2165, QStringLiteral("Currency")) << getString(2167, QStringLiteral("Ex.Rate"));
+    text.appendFields(heads);
+    for (const Row& r : data.rows) {
+        QStringList f{QString::number(r.bbbookingid),
+                      ReportFormat::shortDate(r.fromdate),
+                      ReportFormat::shortDate(r.lastnight),
+                      r.name,
+                      r.company,
+                      r.guestname,
+                      QString::number(r.noadults),
+                      QString::number(r.nochildren),
+                      plainNumber(r.avgroomrate),
+                      QString::number(r.nights),
+                      plainNumber(r.revenue),
+                      plainNumber(r.agentcomm),
+                      plainNumber(r.nett),
+                      r.roomname,
+                      idText(r.bbaccountid),
+                      idText(r.invoiceno),
+                      idText(r.proformano),
+                      r.bookingtype,
+                      QString::number(r.qvid),
+                      r.source,
+                      ReportFormat::generalDate(r.bookingdate),
+                      r.status,
+                      plainNumber(r.payments),
+                      r.ratecode};
+        if (data.currency) {
+            f << r.currencycode << (r.hasCurrency ? plainNumber(r.exchangerate) : QString());
+        }
+        text.appendFields(f);
+    }
+}
+
+} // namespace BookingSummaryReport
+
+void XLReport::xlBookingSummary(const QDate& from, const QDate& to)
+{
+    Ui::setHourglass(true);
+    const auto data = BookingSummaryReport::gather(owner(), from, to);
+    ReportOutput::deliver(
+        QStringLiteral("Booking Summary"),
+        [&](Sheet& sheet) { BookingSummaryReport::writeSheet(sheet, from, to, data); },
+        [&](ReportText& text) { BookingSummaryReport::writeText(text, from, to, data); });
+    tellMissingClients(data.missingClients);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// How the report texts write dates and numbers: in the reader's own forms
+// (the default locale), the way the clipboard text is pasted into a sheet.
+namespace ReportFormat {
+
+// The locale's short date.
+QString shortDate(const QDate& date);
+QString shortDate(const QDateTime& date);
+// The short date, and the time of day after a blank when it is not midnight.
+QString generalDate(const QDateTime& value);
+// A stored date ("yyyy-MM-dd HH:mm:ss") as its wall-clock day and time, in a
+// value no time zone applies to; read without the general date parser, as
+// reports read many thousands of them.
+QDateTime storedDate(const QVariant& value);
+
+// A number without thousands separators or a fixed count of decimals (at most
+// 15 significant digits), with the locale's decimal separator.
+QString plainNumber(double value);
+
+} // namespace ReportFormat

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ReportText;
+class Sheet;
+
+// Where a finished report goes. Normally a new workbook in the user's private
+// report folder, opened with the desktop's spreadsheet program; when the
+// workbook cannot be written or opened, when the report has more rows than a
+// sheet holds, or when the setting ReportsToClipboard=Y asks for it, the
+// report's text goes on the clipboard and the person is told.
+namespace ReportOutput {
+
+enum class Result { Workbook, Clipboard };
+
+using SheetWriter = std::function<void(Sheet&)>;
+using TextWriter = std::function<void(ReportText&)>;
+
+// Builds the sheet or the text (only the one that is needed) and hands it
+// over; the hourglass is off afterwards. name is the start of the file name.
+Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWriter& writeText);
+
+// The clipboard hand-over of a finished text with the usual message.
+void reportToClipboard(const ReportText& text);
+
+// True when qvconfig.ini says ReportsToClipboard=Y.
+bool clipboardForced();
+
+// The private folder of report workbooks; made (owner-only) when missing.
+// Empty when it cannot be made.
+QString folder();
+// Another folder in place of the user's (tests); empty text puts it back.
+void setFolder(const QString& path);
+// Workbooks older than this many days are removed when the next one is written.
+inline constexpr int keepDays = 7;
+
+// The path of the workbook written last (empty before the first).
+QString lastWorkbook();
+
+} // namespace ReportOutput

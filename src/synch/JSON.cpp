@@ -1,0 +1,236 @@
+#include "synch/JSON.h"
+
+#include "platform/Recordset.h"
+#include "synch/cStringBuilder.h"
+
+#include <QLocale>
+#include <exception>
+
+namespace {
+
+void writeValue(cStringBuilder& out, const JsonValue& value);
+
+void writeNumber(cStringBuilder& out, const JsonValue& value)
+{
+    // Always "." as the decimal point and no grouping, whatever the locale.
+    if (value.isInt())
+        out.Append(QString::number(value.toInt()));
+    else
+        out.Append(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+}
+
+void writeValue(cStringBuilder& out, const JsonValue& value)
+{
+    switch (value.type()) {
+    case JsonValue::Type::Empty:
+        break;
+    case JsonValue::Type::Null:
+        out.Append(u"null");
+        break;
+    case JsonValue::Type::Bool:
+        out.Append(value.toBool() ? u"true" : u"false");
+        break;
+    case JsonValue::Type::Int:
+    case JsonValue::Type::Double:
+        writeNumber(out, value);
+        break;
+    case JsonValue::Type::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        out.Append(QLatin1Char('"'));
+        out.Append(dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        out.Append(QLatin1Char('"'));
+        break;
+    }
+    case JsonValue::Type::String:
+        out.Append(QLatin1Char('"'));
+        out.Append(encodeJSONString(value.toString()));
+        out.Append(QLatin1Char('"'));
+        break;
+    case JsonValue::Type::Object: {
+        out.Append(QLatin1Char('{'));
+        bool first = true;
+        for (const auto& [key, member] : *value.object()) {
+            if (!first)
+                out.Append(QLatin1Char(','));
+            first = false;
+            out.Append(QLatin1Char('"'));
+            out.Append(key);
+            out.Append(u"\":");
+            writeValue(out, member);
+        }
+        out.Append(QLatin1Char('}'));
+        break;
+    }
+    case JsonValue::Type::Array: {
+        out.Append(QLatin1Char('['));
+        bool first = true;
+        for (const JsonValue& element : *value.array()) {
+            if (!first)
+                out.Append(QLatin1Char(','));
+            first = false;
+            writeValue(out, element);
+        }
+        out.Append(QLatin1Char(']'));
+        break;
+    }
+    }
+}
+
+void writeDimension(cStringBuilder& out, const JsonMultiArray& a, int dim, qsizetype offset, qsizetype stride)
+{
+    const qsizetype count = a.dimensions.at(dim);
+    const qsizetype inner = stride / std::max<qsizetype>(count, 1);
+    out.Append(QLatin1Char('['));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            out.Append(QLatin1Char(','));
+        if (dim + 1 < a.dimensions.size())
+            writeDimension(out, a, dim + 1, offset + i * inner, inner);
+        else
+            writeValue(out, a.elements.value(offset + i));
+    }
+    out.Append(QLatin1Char(']'));
+}
+
+// The stored date form, "yyyy-MM-dd HH:mm:ss".
+bool looksLikeStoredDate(const QString& t)
+{
+    if (t.size() != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const char16_t c = t[i].unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        switch (i) {
+        case 4:
+        case 7:
+            if (c != u'-')
+                return false;
+            break;
+        case 10:
+            if (c != u' ')
+                return false;
+            break;
+        case 13:
+        case 16:
+            if (c != u':')
+                return false;
+            break;
+        default:
+            if (!digit)
+                return false;
+        }
+    }
+    return true;
+}
+
+JsonValue fromField(const QVariant& v)
+{
+    if (v.isNull())
+        return JsonValue::null();
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default: {
+        const QString text = v.toString();
+        if (looksLikeStoredDate(text)) {
+            const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (dt.isValid())
+                return dt;
+        }
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+QString toJSON(const JsonValue& value)
+{
+    cStringBuilder out;
+    writeValue(out, value);
+    return out.toString();
+}
+
+QString encodeJSONString(QStringView text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out.append(QLatin1Char('\\'));
+            out.append(ch);
+            break;
+        case 8:
+            out.append(u"\\b");
+            break;
+        case 12:
+            out.append(u"\\f");
+            break;
+        case 10:
+            out.append(u"\\n");
+            break;
+        case 13:
+            out.append(u"\\r");
+            break;
+        case 9:
+            out.append(u"\\t");
+            break;
+        default:
+            if (c >= 32 && c <= 126) {
+                out.append(ch);
+            } else {
+                const char16_t u[] = {u'\\', u'u', char16_t(hex[(c >> 12) & 15]), char16_t(hex[(c >> 8) & 15]),
+                                      char16_t(hex[(c >> 4) & 15]), char16_t(hex[c & 15])};
+                out.append(QStringView(u, 6));
+            }
+        }
+    }
+    return out;
+}
+
+QString arrayToJSON(const JsonMultiArray& array)
+{
+    if (array.dimensions.isEmpty())
+        return QStringLiteral("[]");
+    qsizetype total = 1;
+    for (qsizetype d : array.dimensions)
+        total *= d;
+    cStringBuilder out;
+    writeDimension(out, array, 0, 0, total);
+    return out.toString();
+}
+
+JsonValue recordsetToCollection(Recordset& rs, bool keepList)
+{
+    try {
+        JsonArrayPtr list = JsonArray::create();
+        const int fields = rs.fieldCount();
+        QStringList names;
+        for (int i = 0; i < fields; ++i)
+            names << rs.fieldName(i);
+        for (; !rs.eof(); rs.moveNext()) {
+            JsonObjectPtr row = JsonObject::create();
+            for (int i = 0; i < fields; ++i)
+                row->add(names[i], fromField(rs.value(i)));
+            list->append(row);
+        }
+        if (!keepList && list->count() == 1)
+            return list->at(0);
+        if (!keepList && list->isEmpty())
+            return JsonObject::create();
+        return list;
+    } catch (const std::exception&) {
+        return {};
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "synch/JsonValue.h"
+
+#include <QList>
+#include <QString>
+
+class Recordset;
+
+// The only place that reads or writes JSON text.
+//
+// The reader is lenient (single-quoted strings and names, unquoted names,
+// comments, a leading "+", missing commas) and never throws: a failure ends
+// the object or list being read, adds a line to jsonErrorText(), and the caller
+// receives what was read. Whole numbers are read as 64-bit integers.
+
+// An object or a list; the empty value when the text starts with neither.
+JsonValue parseJSON(QStringView text);
+// The failures of the last parseJSON, one line each; empty when it read cleanly.
+const QString& jsonErrorText();
+
+// JSON text without blanks or line ends. Keys are written as they stand (they
+// are the program's own column and member names).
+QString toJSON(const JsonValue& value);
+// The text with JSON string escapes, without the enclosing quotation marks;
+// everything outside printable ASCII as \uXXXX.
+QString encodeJSONString(QStringView text);
+
+// A rectangular array of any number of dimensions, its elements stored with the
+// last index running fastest; written as nested lists.
+struct JsonMultiArray {
+    QList<qsizetype> dimensions;
+    QList<JsonValue> elements;
+};
+QString arrayToJSON(const JsonMultiArray& array);
+
+// The rows from the current one to the end as dictionaries keyed by column
+// name (nulls stay null). With keepList false, one row gives its dictionary
+// and no row an empty dictionary; otherwise (or for several rows) a list.
+// Dates are stored as text, so a value in the stored date form comes back as
+// a date-time. The empty value when a row cannot be read.
+JsonValue recordsetToCollection(Recordset& rs, bool keepList);

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <variant>
+
+class JsonObject;
+class JsonArray;
+using JsonObjectPtr = std::shared_ptr<JsonObject>;
+using JsonArrayPtr = std::shared_ptr<JsonArray>;
+
+// One value of the tree the JSON reader builds and the writer walks. Objects
+// and lists are held by reference, so a copied value still names the same
+// object. Empty is "nothing readable" (the end of the text), distinct from null.
+class JsonValue {
+public:
+    enum class Type { Empty, Null, Bool, Int, Double, String, DateTime, Object, Array };
+
+    JsonValue() = default;
+    JsonValue(bool b) : m_v(b) {}
+    JsonValue(int i) : m_v(qint64(i)) {}
+    JsonValue(qint64 i) : m_v(i) {}
+    JsonValue(double d) : m_v(d) {}
+    JsonValue(const QString& s) : m_v(s) {}
+    JsonValue(QString&& s) : m_v(std::move(s)) {}
+    JsonValue(const char* s) : m_v(QString::fromUtf8(s)) {}
+    JsonValue(const QDateTime& dt) : m_v(dt) {}
+    JsonValue(JsonObjectPtr o) : m_v(std::move(o)) {}
+    JsonValue(JsonArrayPtr a) : m_v(std::move(a)) {}
+    static JsonValue null()
+    {
+        JsonValue v;
+        v.m_v = Null{};
+        return v;
+    }
+
+    Type type() const { return static_cast<Type>(m_v.index()); }
+    bool isEmpty() const { return type() == Type::Empty; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isInt() const { return type() == Type::Int; }
+    bool isDouble() const { return type() == Type::Double; }
+    bool isNumber() const { return isInt() || isDouble(); }
+    bool isString() const { return type() == Type::String; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isArray() const { return type() == Type::Array; }
+
+    bool toBool() const;
+    // Numbers, booleans (true is -1, as the service's own peers count) and
+    // texts holding a whole number; anything else gives 0.
+    qint64 toInt() const;
+    double toDouble() const;
+    // The value as text: texts as they are, numbers with "." as the decimal
+    // point, booleans "True"/"False", null and empty as empty text.
+    QString toString() const;
+    QDateTime toDateTime() const;
+    // nullptr unless the value is an object (a list).
+    JsonObject* object() const;
+    JsonArray* array() const;
+
+    // Objects and lists by content.
+    friend bool operator==(const JsonValue& a, const JsonValue& b);
+
+private:
+    struct Null {
+        friend bool operator==(Null, Null) { return true; }
+    };
+    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr> m_v;
+};
+
+// A keyed dictionary: keys compared exactly, insertion order kept.
+class JsonObject {
+public:
+    using Member = std::pair<QString, JsonValue>;
+
+    static JsonObjectPtr create() { return std::make_shared<JsonObject>(); }
+
+    qsizetype count() const { return m_members.size(); }
+    bool isEmpty() const { return m_members.isEmpty(); }
+    bool contains(const QString& key) const { return indexOf(key) >= 0; }
+    // nullptr when absent.
+    const JsonValue* find(const QString& key) const;
+    // The empty value when absent.
+    JsonValue value(const QString& key) const;
+    // False, nothing changed, when the key is present already.
+    bool add(const QString& key, JsonValue value);
+    // Adds, or replaces the value of a present key in its place.
+    void set(const QString& key, JsonValue value);
+    void reserve(qsizetype n) { m_members.reserve(n); }
+
+    const QList<Member>& members() const { return m_members; }
+    QList<Member>::const_iterator begin() const { return m_members.cbegin(); }
+    QList<Member>::const_iterator end() const { return m_members.cend(); }
+
+private:
+    qsizetype indexOf(const QString& key) const;
+
+    QList<Member> m_members;
+    // Built once an object grows past a few members; small rows scan faster.
+    std::unique_ptr<QHash<QString, qsizetype>> m_index;
+};
+
+// An ordered list.
+class JsonArray {
+public:
+    static JsonArrayPtr create() { return std::make_shared<JsonArray>(); }
+
+    qsizetype count() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    // 0-based.
+    const JsonValue& at(qsizetype i) const { return m_items.at(i); }
+    void append(JsonValue v) { m_items.append(std::move(v)); }
+    void reserve(qsizetype n) { m_items.reserve(n); }
+
+    const QList<JsonValue>& items() const { return m_items; }
+    QList<JsonValue>::const_iterator begin() const { return m_items.cbegin(); }
+    QList<JsonValue>::const_iterator end() const { return m_items.cend(); }
+
+private:
+    QList<JsonValue> m_items;
+};

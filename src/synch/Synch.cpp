@@ -1,0 +1,6 @@
+#include "synch/Synch.h"
+
+void Synch::Synchronise()
+{
+    // The upload and download rounds plug in here.
+}

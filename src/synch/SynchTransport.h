@@ -1,0 +1,55 @@
+#pragma once
+
+#include "synch/cStringBuilder.h"
+
+#include <QString>
+#include <memory>
+
+class HttpClient;
+class dlgSynch;
+
+// Carries one message of a synchronisation to the online service and brings
+// its reply back, and reports an exchange that failed: in a message box when
+// the person started the run, in synch.err when it runs unattended. The
+// synchronisation run builds on it.
+class SynchTransport {
+public:
+    SynchTransport();
+    virtual ~SynchTransport();
+
+    QString server;
+    qint32 establishmentId = 0;
+    QString accountPassword;
+    qint16 databaseVersion = 0;
+    QString programVersion;  // as given; encoded when the address is built
+    QString replyText;
+    bool showForm = false;
+    bool failed = false;
+    // The run's progress dialog; nullptr for an unattended run.
+    dlgSynch* progressForm = nullptr;
+
+    // Makes the text the message of the current cycle.
+    void setMessage(const QString& json);
+    QString message() const { return m_message.toString(); }
+    // Posts the message for the action; false, after reportTimeout, when no reply came.
+    bool sendRequest(const QString& action);
+    // The whole reply body; empty when there is none.
+    QString httpPost(const QString& url, const QString& data);
+    void reportTimeout();
+    void reportFailure(const QString& text);
+
+    // The transfer object: the progress dialog's when there is one.
+    HttpClient& Inet();
+    // True while a request waits for its reply (the windows keep working meanwhile).
+    static bool exchangeInProgress();
+
+    // Seconds a synchronisation request may take.
+    static constexpr int requestTimeoutSeconds = 300;
+
+private:
+    cStringBuilder m_message;
+    std::unique_ptr<HttpClient> m_ownInet;
+};
+
+// Appends one line, ending CR LF, to synch.err in folder (created when missing).
+void appendSynchLog(const QString& folder, const QString& line);

@@ -1,0 +1,334 @@
+#include "synch/Upgrade.h"
+
+#include "app/AppContext.h"
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "platform/Gzip.h"
+#include "platform/HttpClient.h"
+#include "platform/Process.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
+#include "platform/Ui.h"
+#include "platform/UpgradeSignature.h"
+#include "records/BBSetup.h"
+#include "synch/ServiceAddress.h"
+#include "synch/SynchTransport.h"
+#include "synch/dlgUpgrade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kWebSite =
+    QStringLiteral("by visiting the Quorvel web site using your normal web browser. If this works, ");
+const QString kNoConnection = QStringLiteral("Connection not established");
+
+void critical(const QString& text, const QString& title)
+{
+    Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, title);
+}
+
+// Seconds the new program waits at most for this one to end.
+constexpr int restartWaitSteps = 300;  // of 0.2 s
+// A whole program over a slow line takes longer than a synchronisation request.
+constexpr int downloadTimeoutMs = 20 * 60 * 1000;
+
+} // namespace
+
+Upgrade::Upgrade(EndNicely endNicely)
+    : executablePath(QCoreApplication::applicationFilePath()),
+      arguments(QCoreApplication::arguments().mid(1)),
+      processId(QCoreApplication::applicationPid()),
+      m_endNicely(std::move(endNicely))
+{
+}
+
+Upgrade::~Upgrade() = default;
+
+QString Upgrade::workingFolder()
+{
+    return ProgramFolder::file(workingFolderName);
+}
+
+dlgUpgrade& Upgrade::window()
+{
+    if (!m_dialog) {
+        m_dialog = std::make_unique<dlgUpgrade>();
+        QObject::connect(m_dialog->cmdUpgrade, &QPushButton::clicked, m_dialog.get(), [this] { onUpgrade(); });
+    }
+    return *m_dialog;
+}
+
+void Upgrade::initialise(AppContext& main)
+{
+    m_main = &main;
+    m_started = false;
+    m_dialog.reset();
+    dlgUpgrade& dialog = window();
+    const QString proxy = readConfig(QStringLiteral("Proxy"), QString());
+    if (!proxy.isEmpty())
+        dialog.Inet->setProxy(proxy);
+    Ui::runModal(dialog);
+    if (m_started) {
+        // The new program waits for this one to end before it starts.
+        if (m_endNicely)
+            m_endNicely();
+        else
+            Process::end(0);
+    }
+}
+
+void Upgrade::onUpgrade()
+{
+    dlgUpgrade& dialog = window();
+    dialog.cmdUpgrade->setEnabled(false);
+    dialog.cmdExit->setEnabled(false);
+    dialog.setBusy(true);
+    Ui::setHourglass(true);
+    bool allowed = false;
+    try {
+        allowed = checkUpgradeAllowed();
+        m_started = allowed && upgradeSoftware();
+    } catch (...) {
+        // A window that refuses to close must not outlive a failed step.
+        Ui::setHourglass(false);
+        dialog.setBusy(false);
+        dialog.reject();
+        throw;
+    }
+    Ui::setHourglass(false);
+    dialog.setBusy(false);
+    if (m_started) {
+        dialog.accept();
+        return;
+    }
+    dialog.reject();
+    if (!allowed)
+        return;
+    critical(QStringLiteral("The upgrade did not complete. Please try again but if the problem persists,") + kCrLf +
+                 QStringLiteral("please call Quorvel on ") + ServiceAddress::supportPhone() + QLatin1Char('.'),
+             QStringLiteral("Failure in upgrade"));
+}
+
+bool Upgrade::checkUpgradeAllowed()
+{
+    BBSetup setup;
+    if (m_main)
+        setup.fetch(m_main->DB());
+    // The password is encoded so that "&" or "=" in it cannot change the query.
+    const QString url = ServiceAddress::base(ServiceAddress::configuredServer()) +
+                        QStringLiteral("/velgate/Synchronisation?a=upgrade&bbid=") + QString::number(setup.BBID) +
+                        QStringLiteral("&p=") + QString::fromLatin1(QUrl::toPercentEncoding(setup.Password));
+    HttpClient& inet = *window().Inet;
+    inet.cancel();
+    inet.setTimeout(SynchTransport::requestTimeoutSeconds * 1000);
+    QString reply;
+    // An empty form: the type a POST without a body carries anyway.
+    if (inet.execute(QUrl(url), QByteArray(), "application/x-www-form-urlencoded")) {
+        inet.waitForFinished();
+        reply = QString::fromUtf8(inet.getChunk(2048));
+    }
+    if (reply.isEmpty()) {
+        showConnectionTimeout();
+        return false;
+    }
+    if (reply == QLatin1String("OK"))
+        return true;
+    Ui::setHourglass(false);
+    critical(QStringLiteral("Upgrade failure. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") + reply + kCrLf +
+                 QStringLiteral("Please call Quorvel support on ") + ServiceAddress::supportPhone(),
+             QStringLiteral("Upgrade Failure"));
+    return false;
+}
+
+void Upgrade::showConnectionTimeout()
+{
+    window().showProgress(QStringLiteral("Connection Timeout..."));
+    Ui::setHourglass(false);
+    critical(QStringLiteral("Error accessing the Quorvel server. You can test you have an Internet connection ") +
+                 kWebSite + QStringLiteral("try to run the upgrade program again."),
+             kNoConnection);
+}
+
+void Upgrade::failure(const QString& progress, const QString& text, const QString& title)
+{
+    if (!progress.isEmpty())
+        window().showProgress(progress);
+    Ui::setHourglass(false);
+    critical(text, title);
+}
+
+bool Upgrade::upgradeSoftware()
+{
+    const QString folder = workingFolder();
+    QDir dir(folder);
+    if (dir.exists() && !dir.removeRecursively()) {
+        failure({}, QStringLiteral("Error: Could not remove directory ") + folder,
+                QStringLiteral("Failure to remove upgrade directory"));
+        return false;
+    }
+    if (!QDir().mkdir(folder)) {
+        failure({}, QStringLiteral("Error: Could not create directory ") + folder,
+                QStringLiteral("Failure to create upgrade directory"));
+        return false;
+    }
+    QFile::remove(ProgramFolder::file(errorLogName));
+    backupDatabases();
+
+    window().showProgress(QStringLiteral("Downloading new software..."));
+    const QByteArray package = fetch(packagePath);
+    if (package.isEmpty()) {
+        failure({}, QStringLiteral("Could not access the Quorvel server. You can test you have an Internet connection ") +
+                    kWebSite + QStringLiteral("try pressing Upgrade again."),
+                kNoConnection);
+        return false;
+    }
+    // Missing or wrong, the signature shows at the check below.
+    const QByteArray signature = fetch(signaturePath);
+    {
+        QFile file(dir.filePath(packageName));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(package);
+    }
+
+    window().showProgress(QStringLiteral("Unzipping new files..."));
+    QByteArray program;
+    if (unpack()) {
+        QFile file(dir.filePath(programName));
+        if (file.open(QIODevice::ReadOnly))
+            program = file.readAll();
+    }
+    if (program.isEmpty()) {
+        failure(QStringLiteral("Upgrade files not found..."), QStringLiteral("Failed: Upgrade did not download correctly."),
+                QStringLiteral("Failed: No upgrade files were found."));
+        return false;
+    }
+
+    // Checked on the very bytes that are put in place, before anything else is touched.
+    const QByteArray key = UpgradeSignature::publicKeyFromText(readConfig(signingKeySetting, QString()));
+    if (!UpgradeSignature::verify(program, signature, key)) {
+        QFile::remove(dir.filePath(programName));
+        QFile::remove(dir.filePath(packageName));
+        failure(QStringLiteral("Signature check failed..."),
+                QStringLiteral("Failed: The new program is not signed by Quorvel. The download has been deleted."),
+                QStringLiteral("Failed: Upgrade signature not valid."));
+        return false;
+    }
+
+    QString error;
+    if (!replaceProgram(program, error)) {
+        failure(QStringLiteral("Failed copying files..."),
+                QStringLiteral("Error: Could not copy qvNew.exe into ") + QFileInfo(executablePath).absolutePath(),
+                error.left(40));
+        return false;
+    }
+
+    writeUpgradeMarker();
+    const Command command = restartCommand(executablePath, arguments, processId);
+    if (!Shell::startProgram(command.program, command.arguments)) {
+        window().showProgress(QStringLiteral("Failed starting the new program..."));
+        return false;
+    }
+    return true;
+}
+
+QByteArray Upgrade::fetch(const QString& path)
+{
+    HttpClient& inet = *window().Inet;
+    inet.cancel();
+    inet.setTimeout(downloadTimeoutMs);
+    if (!inet.executeGet(QUrl(ServiceAddress::base(ServiceAddress::configuredServer()) + path)))
+        return {};
+    inet.waitForFinished();
+    // An error page is not the file.
+    if (inet.status() < 200 || inet.status() > 299)
+        return {};
+    QByteArray bytes;
+    for (QByteArray chunk = inet.getChunk(1 << 20); !chunk.isEmpty(); chunk = inet.getChunk(1 << 20))
+        bytes += chunk;
+    return bytes;
+}
+
+void Upgrade::backupDatabases()
+{
+    for (int n = hasSecondDatabase() ? 1 : 0; !getDatabasePath(n).isEmpty(); ++n)
+        backupDatabase(n);
+}
+
+bool Upgrade::unpack()
+{
+    const QDir dir(workingFolder());
+    const Gzip::Outcome outcome =
+        Gzip::decompressFile(dir.filePath(packageName), dir.filePath(programName), maxProgramBytes);
+    // The stored name must be the program's (none stands for the package's name
+    // less ".gz"); it is compared, never used as a path.
+    const bool rightName =
+        !outcome.header.hasName || outcome.header.name.compare(programName, Qt::CaseInsensitive) == 0;
+    if (outcome.ok() && rightName)
+        return true;
+    QFile::remove(dir.filePath(programName));
+    return false;
+}
+
+bool Upgrade::replaceProgram(const QByteArray& program, QString& error)
+{
+    const QFileInfo old(executablePath);
+    // Written beside the running program and renamed over it in one step, so
+    // the program file is always either the old or the whole new one.
+    QSaveFile file(executablePath);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if (old.exists())
+        permissions |= old.permissions();
+    if (file.write(program) != program.size() || !file.setPermissions(permissions)) {
+        error = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void Upgrade::writeUpgradeMarker()
+{
+    QFile file(ProgramFolder::file(markerName));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("\r\n");
+}
+
+Upgrade::Command Upgrade::restartCommand(const QString& program, const QStringList& arguments, qint64 pid)
+{
+    // "$1" is the process to wait for; after it the program and its arguments.
+    const QString script = QStringLiteral("i=0; while kill -0 \"$1\" 2>/dev/null && [ \"$i\" -lt %1 ]; do "
+                                          "sleep 0.2; i=$((i+1)); done; shift; exec \"$@\"")
+                               .arg(restartWaitSteps);
+    Command command;
+    command.program = QStringLiteral("/bin/sh");
+    command.arguments = {QStringLiteral("-c"), script, QStringLiteral("deskvel-upgrade"), QString::number(pid),
+                         program};
+    command.arguments += arguments;
+    return command;
+}
+
+void showUpgrade(AppContext& main, Upgrade::EndNicely endNicely)
+{
+    Upgrade upgrade(std::move(endNicely));
+    upgrade.initialise(main);
+}

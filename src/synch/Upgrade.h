@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class AppContext;
+class dlgUpgrade;
+
+// The self-upgrade: asks the online service whether this establishment may
+// upgrade, backs up every configured database, downloads the new program as a
+// gzip package with its detached signature, unpacks it, checks the signature
+// against the key of the settings, puts it in place of the running program and
+// starts it, and then has the main window end this program.
+class Upgrade {
+public:
+    // The main window's "end without the question about unsent changes".
+    using EndNicely = std::function<void()>;
+
+    explicit Upgrade(EndNicely endNicely = {});
+    ~Upgrade();
+
+    // Shows the upgrade window modally; returns when it has closed (after a
+    // successful upgrade, once endNicely has been asked to end the program).
+    void initialise(AppContext& main);
+    // True when the new program was put in place and started.
+    bool upgradeSoftware();
+
+    // The service's answer to the permission request: true only for "OK".
+    bool checkUpgradeAllowed();
+    void showConnectionTimeout();
+    void writeUpgradeMarker();
+
+    // The program that is replaced and restarted, and the arguments it gets:
+    // the running program and its own arguments unless a caller says otherwise.
+    QString executablePath;
+    QStringList arguments;
+    // The process whose end the new program waits for before it starts.
+    qint64 processId = 0;
+
+    // Files and folders in the program folder.
+    static inline const QString workingFolderName = QStringLiteral("upgrade");
+    static inline const QString packageName = QStringLiteral("qvnew.exe.gz");
+    static inline const QString programName = QStringLiteral("qvnew.exe");
+    static inline const QString markerName = QStringLiteral("qvnew.txt");
+    static inline const QString errorLogName = QStringLiteral("upgrade.err");
+    // Where the service keeps the package and the signature of the program in it.
+    static inline const QString packagePath = QStringLiteral("/download/qvnew.exe.gz");
+    static inline const QString signaturePath = QStringLiteral("/download/qvnew.exe.sig");
+    // The settings key holding the public key the signature must verify against.
+    static inline const QString signingKeySetting = QStringLiteral("SigningKey");
+    // Largest unpacked program accepted.
+    static constexpr qint64 maxProgramBytes = 512LL * 1024 * 1024;
+
+    static QString workingFolder();
+
+    // The detached start of the new program: a shell that waits until process
+    // pid has ended (this program holds the one-copy lock until then) and then
+    // runs program with arguments. Every value is an argument of its own.
+    struct Command {
+        QString program;
+        QStringList arguments;
+    };
+    static Command restartCommand(const QString& program, const QStringList& arguments, qint64 pid);
+
+private:
+    dlgUpgrade& window();
+    void onUpgrade();
+    QByteArray fetch(const QString& path);
+    void backupDatabases();
+    bool unpack();
+    bool replaceProgram(const QByteArray& program, QString& error);
+    void failure(const QString& progress, const QString& text, const QString& title);
+
+    EndNicely m_endNicely;
+    AppContext* m_main = nullptr;
+    std::unique_ptr<dlgUpgrade> m_dialog;
+    bool m_started = false;
+};
+
+// The Tools menu's Upgrade entry.
+void showUpgrade(AppContext& main, Upgrade::EndNicely endNicely);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class HttpClient;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The upgrade window: advice, the Upgrade Software and Exit buttons and a
+// progress line. Its captions are fixed English texts (it does not follow a
+// change of language); its logic is in Upgrade. It also holds the transfer
+// object of both upgrade requests.
+class dlgUpgrade : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgUpgrade(QWidget* parent = nullptr);
+
+    QGroupBox* frmInstructions = nullptr;
+    QLabel* lblUpgradeInstructionsNarr = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblProgress = nullptr;
+    QPushButton* cmdUpgrade = nullptr;
+    QPushButton* cmdExit = nullptr;
+    HttpClient* Inet = nullptr;
+
+    // Shows text on the progress line and paints it at once.
+    void showProgress(const QString& text);
+    // While busy, Escape and the close box do nothing: the upgrade must be
+    // allowed to finish what it started.
+    void setBusy(bool busy) { m_busy = busy; }
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_busy = false;
+};

@@ -1,0 +1,321 @@
+// The extras of a booked room and the extra editor.
+#include "DeskFixture.h"
+
+#include "accounts/ExtraForm.h"
+#include "accounts/Extras.h"
+#include "fields/qvLib.h"
+#include "records/Account.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+class ExtrasTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        jane = addClient(QStringLiteral("Doe"), QStringLiteral("Jane"));
+        dinner = addStock(QStringLiteral("Dinner"), 12.5);
+        wine = addStock(QStringLiteral("Wine"), 20);
+    }
+
+    // A booking on a new account (open unless said) with one room.
+    void book(const QString& mainStatus = QStringLiteral("O"), const QString& roomStatus = QString())
+    {
+        mainAccount = addAccount(jane, mainStatus, QStringLiteral("Smith wedding"));
+        const qint32 booking = addBooking(jane, mainAccount);
+        ownAccount = roomStatus.isEmpty() ? 0 : addAccount(jane, roomStatus);
+        room = addGuest(booking, jane, ownAccount);
+    }
+
+    struct Choice {
+        bool guestFrame;
+        bool mainEnabled, guestEnabled;
+        bool mainChosen;
+        QString special;
+    };
+    static Choice choiceOf(QDialog& d)
+    {
+        return {child<QGroupBox>(d, "frmGuestAccount")->isVisibleTo(&d),
+                child<QRadioButton>(d, "opMainAccount")->isEnabled(),
+                child<QRadioButton>(d, "opGuestAccount")->isEnabled(),
+                child<QRadioButton>(d, "opMainAccount")->isChecked(),
+                child<QGroupBox>(d, "frmSpecialAccount")->isVisibleTo(&d)
+                    ? child<QLabel>(d, "lblSpecialAccount")->text()
+                    : QString()};
+    }
+
+    qint32 jane = 0, dinner = 0, wine = 0, mainAccount = 0, ownAccount = 0, room = 0;
+};
+
+TEST_F(ExtrasTest, AccountChoiceFollowsWhichAccountsAreOpen)
+{
+    struct Case {
+        const char* name;
+        QString mainStatus, roomStatus;
+        bool guestFrame, mainEnabled, guestEnabled, mainChosen;
+        bool linksAtOpening;
+    };
+    const Case cases[] = {
+        {"booking open, no room account", "O", "", true, true, true, true, false},
+        {"room account open", "O", "O", true, true, true, false, false},
+        {"room account closed", "O", "C", true, true, false, true, false},
+        {"booking closed, no room account", "C", "", true, false, true, false, true},
+        {"both closed", "C", "C", true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book(c.mainStatus, c.roomStatus);
+        const int accountsBefore = count(QStringLiteral("select count(*) from account"));
+        ScriptedUi ui;
+        Choice seen{};
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            seen = choiceOf(d);
+            return int(QDialog::Rejected);
+        });
+        ExtraForm().initialise(main, room, 0);
+        EXPECT_EQ(seen.guestFrame, c.guestFrame);
+        EXPECT_EQ(seen.mainEnabled, c.mainEnabled);
+        EXPECT_EQ(seen.guestEnabled, c.guestEnabled);
+        EXPECT_EQ(seen.mainChosen, c.mainChosen);
+        // Cancelled, yet the account linked at opening stays.
+        EXPECT_EQ(count(QStringLiteral("select count(*) from account")), accountsBefore + (c.linksAtOpening ? 1 : 0));
+        if (c.linksAtOpening) {
+            EXPECT_GT(roomAccount(room), ownAccount);
+            EXPECT_EQ(accountStatus(roomAccount(room)), QStringLiteral("O"));
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 0);
+    }
+}
+
+TEST_F(ExtrasTest, NewExtraGoesToTheChosenAccountAndAGuestAccountIsOpenedForIt)
+{
+    book();
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        child<QComboBox>(d, "cboStock")->setCurrentIndex(0);  // Dinner
+        type(d, "txtQty", QStringLiteral("2"));
+        auto* price = child<QLineEdit>(d, "txtPrice");
+        tabThrough(price);
+        EXPECT_EQ(price->text(), formatAmount(12.5));
+        child<QRadioButton>(d, "opGuestAccount")->setChecked(true);
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, 0);
+    const qint32 roomOwn = roomAccount(room);
+    ASSERT_GT(roomOwn, mainAccount);
+    EXPECT_EQ(db().scalar(QStringLiteral("select bbaccountid from extra")).toInt(), roomOwn);
+    EXPECT_EQ(accountStatus(mainAccount), QStringLiteral("O"));  // keeps its booking
+    EXPECT_TRUE(auditNotes().isEmpty());
+}
+
+TEST_F(ExtrasTest, ChangedItemQuantityOrPriceIsAuditedButADateAloneIsNot)
+{
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        child<QDateEdit>(d, "dpExtraDate")->setDate(QDate(2024, 1, 12));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, extra);
+    EXPECT_TRUE(auditNotes().isEmpty());
+
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        auto* stock = child<QComboBox>(d, "cboStock");
+        stock->setCurrentIndex(stock->findText(QStringLiteral("Dinner")));
+        type(d, "txtQty", QStringLiteral("3.00"));
+        type(d, "txtPrice", QStringLiteral("12"));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, extra);
+    ASSERT_EQ(auditNotes().size(), 1);
+    EXPECT_EQ(auditNotes().at(0), QStringLiteral("Extra changed from 2 x %1 (%2) to 3.00 x Dinner (%3) (Account ID %4)")
+                                      .arg(wine)
+                                      .arg(formatCurrencyAmount(10), formatCurrencyAmount(12))
+                                      .arg(mainAccount));
+    EXPECT_EQ(db().scalar(QStringLiteral("select bbstockid from extra")).toInt(), dinner);
+}
+
+TEST_F(ExtrasTest, AnInactiveItemStaysTheExtrasItem)
+{
+    book();
+    const qint32 old = addStock(QStringLiteral("Minibar"), 4, false);
+    const qint32 extra = addExtra(room, mainAccount, old, 1, 4);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        auto* stock = child<QComboBox>(d, "cboStock");
+        EXPECT_EQ(stock->currentText(), QStringLiteral("Minibar (inactive)"));
+        EXPECT_EQ(stock->currentData().toInt(), old);
+        type(d, "txtQty", QStringLiteral("2"));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, extra);
+    EXPECT_EQ(db().scalar(QStringLiteral("select bbstockid from extra")).toInt(), old);
+    EXPECT_TRUE(auditNotes().value(0).contains(QStringLiteral("x Minibar (")));
+}
+
+TEST_F(ExtrasTest, AnExtraOnAnotherClientsAccountKeepsIt)
+{
+    book();
+    const qint32 other = addClient(QStringLiteral("Roe"), QStringLiteral("Rita"));
+    const qint32 special = addAccount(other);
+    const qint32 extra = addExtra(room, special, dinner, 1, 12.5);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        EXPECT_EQ(choiceOf(d).special, QStringLiteral("Rita Roe (%1) account: ID %2").arg(other).arg(special));
+        EXPECT_FALSE(choiceOf(d).guestFrame);
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, extra);
+    EXPECT_EQ(extraAccount(extra), special);
+}
+
+TEST_F(ExtrasTest, MissingStockOrExtraOpensNothing)
+{
+    book();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Internal error: No such BBExtraID 99."));
+    ExtraForm().initialise(main, room, 99);
+    db().execute(QStringLiteral("update stock set active = 'N'"));
+    ui.expectMessage(QStringLiteral("You need to create stock codes on the Setup before you can add extras."));
+    ExtraForm().initialise(main, room, 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 0);
+}
+
+TEST_F(ExtrasTest, ListShowsEveryAccountsExtrasWithTheirTotal)
+{
+    book(QStringLiteral("O"), QStringLiteral("O"));
+    addExtra(room, mainAccount, dinner, 1.5, 10);
+    addExtra(room, ownAccount, wine, 3, 3.333, QDate(2024, 1, 12));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Guest Extras. Default A/C ID: %1").arg(ownAccount));
+        auto* grid = child<QTableWidget>(d, "gdExtras");
+        EXPECT_EQ(grid->rowCount(), 2);
+        QStringList first, second;
+        for (int col = 3; col <= 6; ++col) {
+            first << grid->item(0, col)->text();
+            second << grid->item(1, col)->text();
+        }
+        EXPECT_EQ(first, QStringList({"1.5", formatAmount(10), formatAmount(15), QString::number(mainAccount)}));
+        EXPECT_EQ(second, QStringList({"3", formatAmount(3.33), formatAmount(10), QString::number(ownAccount)}));
+        EXPECT_EQ(child<QLabel>(d, "lblTotalAmount")->text(), formatAmount(24.99));
+        EXPECT_TRUE(child<QPushButton>(d, "cmdDelete")->isEnabled());
+        return int(QDialog::Accepted);
+    });
+    Extras().initialise(main, room);
+    Account a;
+    a.fetch(db(), mainAccount);
+    EXPECT_EQ(Extras::buildCaption(a), QStringLiteral("Guest Extras. Default A/C ID: %1 - Smith wedding").arg(mainAccount));
+}
+
+TEST_F(ExtrasTest, DeletingNeedsTheRightAConfirmationAndAReason)
+{
+    book(QStringLiteral("O"), QStringLiteral("O"));
+    const qint32 extra = addExtra(room, ownAccount, dinner, 2, 12.5);
+    ScriptedUi ui;
+    const auto selectFirst = [](QDialog& d) { child<QTableWidget>(d, "gdExtras")->selectRow(0); };
+    // No, then an empty reason: nothing happens.
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        click(d, "cmdDelete");  // nothing selected
+        selectFirst(d);
+        click(d, "cmdDelete");
+        click(d, "cmdDelete");
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Click on an extra and then delete."));
+    ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::No);
+    ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::Yes);
+    ui.expectInput(QStringLiteral("Enter reason:"), QString());
+    Extras().initialise(main, room);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 1);
+    EXPECT_TRUE(auditNotes().isEmpty());
+
+    // With a reason: deleted, audited, and the room's emptied own account is let go and closed.
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        selectFirst(d);
+        click(d, "cmdDelete");
+        EXPECT_EQ(child<QTableWidget>(d, "gdExtras")->rowCount(), 0);
+        EXPECT_FALSE(child<QPushButton>(d, "cmdDelete")->isEnabled());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Guest Extras. Default A/C ID: %1 - Smith wedding").arg(mainAccount));
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::Yes);
+    ui.expectInput(QStringLiteral("Enter reason:"), QStringLiteral("charged twice"));
+    Extras().initialise(main, room);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra where bbextraid = ?"), {extra}), 0);
+    EXPECT_EQ(auditNotes(), QStringList({QStringLiteral("Extra Deleted. A/C ID %1: 2 x Dinner @ %2 (charged twice)")
+                                             .arg(ownAccount)
+                                             .arg(formatCurrencyAmount(12.5))}));
+    EXPECT_EQ(roomAccount(room), 0);
+    EXPECT_EQ(accountStatus(ownAccount), QStringLiteral("C"));
+}
+
+TEST_F(ExtrasTest, WithoutTheRightThePermissionMessageComesFirst)
+{
+    book();
+    addExtra(room, mainAccount, dinner, 1, 12.5);
+    logInWithoutRights();
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        child<QTableWidget>(d, "gdExtras")->selectRow(0);
+        click(d, "cmdDelete");
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
+    Extras().initialise(main, room);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 1);
+}
+
+TEST_F(ExtrasTest, ExtrasOnAClosedAccountCanNeitherBeChangedNorDeleted)
+{
+    book(QStringLiteral("O"), QStringLiteral("C"));
+    addExtra(room, ownAccount, dinner, 1, 12.5);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        auto* grid = child<QTableWidget>(d, "gdExtras");
+        grid->selectRow(0);
+        emit grid->cellDoubleClicked(0, 1);
+        click(d, "cmdDelete");
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(QStringLiteral("Account is closed. Extra can't be edited."));
+    ui.expectMessage(QStringLiteral("The parent account is closed for this extra."));
+    Extras().initialise(main, room);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 1);
+}
+
+TEST_F(ExtrasTest, AFailedSaveLeavesNeitherTheExtraNorItsNewAccount)
+{
+    book();
+    db().setStatementHook([](const QString& sql) {
+        if (sql.contains(QStringLiteral("insert into extra"), Qt::CaseInsensitive))
+            throw std::runtime_error("disk full");
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        type(d, "txtQty", QStringLiteral("1"));
+        type(d, "txtPrice", QStringLiteral("5"));
+        child<QRadioButton>(d, "opGuestAccount")->setChecked(true);
+        EXPECT_THROW(click(d, "cmdSave"), std::runtime_error);
+        return int(QDialog::Rejected);
+    });
+    ExtraForm().initialise(main, room, 0);
+    db().setStatementHook({});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from account")), 1);
+    EXPECT_EQ(roomAccount(room), 0);
+}
+
+} // namespace

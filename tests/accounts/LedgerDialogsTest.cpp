@@ -1,0 +1,369 @@
+// The manual ledger entry, the payment transaction editor and the invoice and
+// credit-note viewers.
+#include "DeskFixture.h"
+
+#include "accounts/ClientTranForm.h"
+#include "accounts/InvoiceView.h"
+#include "accounts/PaymentTranEdit.h"
+#include "accounts/RegisterAccounts3.h"
+#include "fields/qvLib.h"
+#include "records/Account.h"
+#include "records/CreditNote.h"
+#include "records/Invoice.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+class LedgerEntryTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        ann = addClient(QStringLiteral("Ann"));
+    }
+
+    struct Row {
+        QString type;
+        qint32 no;
+        double amount, vat;
+        QString reference;
+    };
+    QList<Row> ledger()
+    {
+        QList<Row> rows;
+        for (Recordset rs = db().query(QStringLiteral("select * from clienttran order by bbclienttranid")); !rs.eof();
+             rs.moveNext())
+            rows.append({rs.getText(QStringLiteral("trantype")), qint32(rs.getInt(QStringLiteral("tranno"))),
+                         rs.getDouble(QStringLiteral("amount")), rs.getDouble(QStringLiteral("vat")),
+                         rs.getText(QStringLiteral("reference"))});
+        return rows;
+    }
+
+    // Opens the entry, types into it and saves; answers whether it saved.
+    bool enter(const QString& tranType, const QString& amount, const QString& vat = QString(), int paymentType = 0)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+            auto* types = child<QComboBox>(d, "cboTranType");
+            types->setCurrentIndex(types->findText(tranType));
+            child<QComboBox>(d, "cboPaymentType")->setCurrentIndex(paymentType);
+            if (tranType == QLatin1String("JNL"))
+                type(d, "txtReference", QStringLiteral("adjust"));
+            type(d, "txtAmount", amount);
+            type(d, "txtVAT", vat);
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ClientTranForm form;
+        form.initialise(main, ann);
+        return form.NewData();
+    }
+
+    qint32 ann = 0;
+};
+
+TEST_F(LedgerEntryTest, OpensAsAPaymentAndShowsTheFieldsOfTheType)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+        auto* types = child<QComboBox>(d, "cboTranType");
+        EXPECT_EQ(types->currentText(), QStringLiteral("PMT"));
+        EXPECT_EQ(child<QComboBox>(d, "cboPaymentType")->currentText(), QStringLiteral("Bank"));
+        EXPECT_EQ(child<QDateEdit>(d, "dpTranDate")->date(), QDate(2024, 1, 15));
+        EXPECT_FALSE(child<QLineEdit>(d, "txtVAT")->isVisibleTo(&d));
+        EXPECT_EQ(child<QLineEdit>(d, "txtReference")->maxLength(), 20);
+        types->setCurrentIndex(0);
+        EXPECT_TRUE(child<QLineEdit>(d, "txtVAT")->isVisibleTo(&d));
+        EXPECT_FALSE(child<QComboBox>(d, "cboPaymentType")->isVisibleTo(&d));
+        // Leaving the amount formats it; entering the empty VAT box fills in the VAT it holds.
+        auto* amount = child<QLineEdit>(d, "txtAmount");
+        amount->setText(QStringLiteral("100"));
+        tabThrough(amount);
+        EXPECT_EQ(amount->text(), formatAmount(100));
+        focusIn(child<QLineEdit>(d, "txtVAT"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtVAT")->text(), QStringLiteral("13.04"));
+        // A box shown over it or a switch of window leaves the credit note a credit note.
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        EXPECT_EQ(types->currentText(), QStringLiteral("CRN"));
+        click(d, "cmdCancel");
+        return d.result();
+    });
+    ClientTranForm form;
+    form.initialise(main, ann);
+    EXPECT_FALSE(form.NewData());
+    EXPECT_TRUE(ledger().isEmpty());
+}
+
+TEST_F(LedgerEntryTest, SignsVatAndNumbersByType)
+{
+    main.bbSetup().VatNo = QStringLiteral("GB1");
+    ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100"), QStringLiteral("5")));
+    ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100")));
+    ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("-50"), QStringLiteral("-5")));
+    ASSERT_TRUE(enter(QStringLiteral("JNL"), QStringLiteral("-30"), QStringLiteral("-4")));
+    ASSERT_TRUE(enter(QStringLiteral("PMT"), QStringLiteral("250"), QString(), 1));
+    const QList<Row> rows = ledger();
+    ASSERT_EQ(rows.size(), 5);
+    // The stored VAT is computed from the amount, never the typed figure.
+    EXPECT_DOUBLE_EQ(rows[0].amount, -100);
+    EXPECT_DOUBLE_EQ(rows[0].vat, -13.04);
+    EXPECT_DOUBLE_EQ(rows[1].vat, 0);  // VAT box left empty
+    EXPECT_DOUBLE_EQ(rows[2].amount, 50);
+    EXPECT_DOUBLE_EQ(rows[2].vat, 6.52);
+    EXPECT_EQ(rows[1].no, rows[0].no + 1);
+    EXPECT_EQ(rows[3].type, QStringLiteral("JNL"));
+    EXPECT_DOUBLE_EQ(rows[3].amount, -30);
+    EXPECT_DOUBLE_EQ(rows[3].vat, 0);
+    EXPECT_EQ(rows[3].reference, QStringLiteral("adjust"));
+    const qint32 payment = db().scalar(QStringLiteral("select bbpaymentid from payment")).toInt();
+    EXPECT_EQ(rows[4].type, QStringLiteral("PMT"));
+    EXPECT_EQ(rows[4].no, payment);
+    EXPECT_DOUBLE_EQ(rows[4].amount, -250);
+    EXPECT_EQ(db().scalar(QStringLiteral("select paymenttype || '/' || amount || '/' || bbaccountid from payment"))
+                  .toString(),
+              QStringLiteral("1/250.0/0"));
+}
+
+TEST_F(LedgerEntryTest, NotRegisteredStoresNoVatAndBadFiguresAreRefused)
+{
+    ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100"), QStringLiteral("13.04")));
+    EXPECT_DOUBLE_EQ(ledger().at(0).vat, 0);
+    struct Case {
+        QString amount, vat, message;
+    };
+    const Case cases[] = {
+        {QString(), QString(), QStringLiteral("Please enter a valid amount.")},
+        {QStringLiteral("1-0"), QString(), QStringLiteral("Please enter a valid amount.")},
+        {QStringLiteral("50"), QStringLiteral("-5"), QStringLiteral("The amount and Vat should be the same sign")},
+        {QStringLiteral("50"), QStringLiteral("five"), QStringLiteral("Please enter a valid VAT amount.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+            child<QComboBox>(d, "cboTranType")->setCurrentIndex(0);
+            type(d, "txtAmount", c.amount);
+            type(d, "txtVAT", c.vat);
+            click(d, "cmdSave");
+            EXPECT_EQ(child<QLineEdit>(d, "txtAmount")->text(), c.amount);
+            return d.result();
+        });
+        ui.expectMessage(c.message);
+        ClientTranForm form;
+        form.initialise(main, ann);
+        EXPECT_FALSE(form.NewData());
+    }
+    EXPECT_EQ(ledger().size(), 1);
+}
+
+TEST_F(LedgerEntryTest, APaymentEntryIsOneTransaction)
+{
+    db().setStatementHook([](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("insert into clienttran"), Qt::CaseInsensitive))
+            throw std::runtime_error("disk full");
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+        type(d, "txtAmount", QStringLiteral("10"));
+        EXPECT_THROW(click(d, "cmdSave"), std::runtime_error);
+        return int(QDialog::Rejected);
+    });
+    ClientTranForm().initialise(main, ann);
+    db().setStatementHook({});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from payment")), 0);
+}
+
+class PaymentEditTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        ann = addClient(QStringLiteral("Ann"));
+        a12 = addAccount(ann, QStringLiteral("O"), QStringLiteral("June"));
+        a15 = addAccount(ann);
+        addAccount(addClient(QStringLiteral("Other")));  // never offered
+        payment = addPayment(a12, 100, QStringLiteral("A1"));
+        addTran(ann, QDate(2024, 1, 12), QStringLiteral("PMT"), payment, -100, QStringLiteral("A1"));
+    }
+
+    // Opens the editor, lets edit work on it and saves.
+    bool edit(const std::function<void(QDialog&)>& work)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
+            work(d);
+            click(d, "cmdSave");
+            return d.result();
+        });
+        PaymentTranEdit editor;
+        editor.initialise(main, ann, payment);
+        return editor.dataChanged();
+    }
+
+    static void chooseAccount(QDialog& d, qint32 key)
+    {
+        auto* list = child<QComboBox>(d, "cboAccount");
+        list->setCurrentIndex(list->findData(key));
+    }
+
+    qint32 ann = 0, a12 = 0, a15 = 0, payment = 0;
+};
+
+TEST_F(PaymentEditTest, ShowsThePaymentAndOffersTheClientsOpenAccountsNewestFirst)
+{
+    QStringList offered;
+    EXPECT_FALSE(edit([&](QDialog& d) {
+        EXPECT_EQ(child<QLineEdit>(d, "txtAmount")->text(), formatAmount(-100));
+        EXPECT_EQ(child<QLineEdit>(d, "txtType")->text(), QStringLiteral("Cash"));
+        auto* list = child<QComboBox>(d, "cboAccount");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        EXPECT_EQ(list->currentData().toInt(), a12);
+        type(d, "txtReference", QStringLiteral("  A1 "));  // blanks alone are no change
+    }));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Payment not allocated to a single account"),
+                                    QStringLiteral("A/C ID %1 O/S = %2").arg(a15).arg(formatAmount(0)),
+                                    QStringLiteral("A/C ID %1 (June) O/S = %2").arg(a12).arg(formatAmount(-100))}));
+    EXPECT_TRUE(auditNotes().isEmpty());
+}
+
+TEST_F(PaymentEditTest, ReferenceAndAccountChangesAreAuditedAndTheLedgerFollowsTheReference)
+{
+    EXPECT_TRUE(edit([&](QDialog& d) {
+        type(d, "txtReference", QStringLiteral("B2"));
+        chooseAccount(d, a15);
+    }));
+    EXPECT_EQ(auditNotes(), QStringList({QStringLiteral("Ref changed from 'A1' to 'B2' (Payment ID %1 changed.)").arg(payment),
+                                         QStringLiteral("Account ID changed from %1 to %2 (Payment ID %3 changed.)")
+                                             .arg(a12)
+                                             .arg(a15)
+                                             .arg(payment)}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran")).toString(), QStringLiteral("B2"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select bbaccountid from payment")).toInt(), a15);
+
+    db().execute(QStringLiteral("update payment set reference = '', bbaccountid = 0"));
+    EXPECT_TRUE(edit([&](QDialog& d) {
+        type(d, "txtReference", QStringLiteral("C3"));
+        chooseAccount(d, a12);
+    }));
+    EXPECT_EQ(auditNotes().mid(2), QStringList({QStringLiteral("Ref changed  to 'C3' (Payment ID %1 changed.)").arg(payment),
+                                                QStringLiteral("Account ID changed  to %1 (Payment ID %2 changed.)")
+                                                    .arg(a12)
+                                                    .arg(payment)}));
+}
+
+TEST_F(PaymentEditTest, APaymentOnAClosedAccountKeepsItUnlessTheUserMovesIt)
+{
+    db().execute(QStringLiteral("update account set status = 'C' where bbaccountid = ?"), {a12});
+    QString shown;
+    EXPECT_TRUE(edit([&](QDialog& d) {
+        shown = child<QComboBox>(d, "cboAccount")->currentText();
+        type(d, "txtReference", QStringLiteral("B2"));
+    }));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("A/C ID %1 (June)").arg(a12)));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" - closed")));
+    EXPECT_EQ(db().scalar(QStringLiteral("select bbaccountid from payment")).toInt(), a12);
+    EXPECT_EQ(auditNotes().size(), 1);
+    EXPECT_TRUE(edit([&](QDialog& d) { chooseAccount(d, 0); }));
+    EXPECT_EQ(auditNotes().last(),
+              QStringLiteral("Account ID changed from %1 to 0 (Payment ID %2 changed.)").arg(a12).arg(payment));
+}
+
+TEST_F(PaymentEditTest, AMissingPaymentIsReportedAndNothingIsWritten)
+{
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Internal error. No payment found for ID 999"));
+    ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
+        type(d, "txtReference", QStringLiteral("X"));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    PaymentTranEdit editor;
+    editor.initialise(main, ann, 999);
+    EXPECT_FALSE(editor.dataChanged());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from payment")), 1);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("No Payment 999"));
+}
+
+class ViewerTest : public DeskTest {
+protected:
+    void addInvoice(qint32 number, qint32 accountID, const QList<std::tuple<QDate, double, double>>& items)
+    {
+        Invoice invoice;
+        invoice.InvoiceNo = number;
+        invoice.BBAccountID = accountID;
+        invoice.BBClientID = 1;
+        for (const auto& [date, qty, price] : items) {
+            InvoiceItem item;
+            item.ItemDate = date.startOfDay();
+            item.Description = QStringLiteral("Line");
+            item.Qty = qty;
+            item.Price = price;
+            item.VatCode = 1;
+            invoice.addItem(item);
+        }
+        invoice.update(db());
+    }
+};
+
+TEST_F(ViewerTest, QuantitiesRoundToOneDecimalAndTheTotalAddsUnroundedLines)
+{
+    const std::pair<double, const char*> qtys[] = {{1.25, "1.2"}, {1.35, "1.4"}, {2, "2"}, {1.5, "1.5"}, {0.05, "0"}};
+    for (const auto& [qty, text] : qtys)
+        EXPECT_EQ(invoiceQtyText(qty), QLatin1String(text)) << qty;
+    addInvoice(7, 3, {{QDate(2024, 3, 2), 1, 0.004}, {QDate(2024, 1, 10), 1, 0.004}, {QDate(2024, 3, 2), 1, 0.004}});
+    addInvoice(8, 3, {{QDate(2024, 1, 1), 1.25, 10}});
+    InvoiceItemsView view = invoiceItemsView(db(), 7);
+    ASSERT_EQ(view.rows.size(), 3);
+    // By day, then in the order stored.
+    EXPECT_EQ(view.rows[0][1], QStringLiteral("10/01/2024"));
+    EXPECT_LT(view.rows[1][0].toInt(), view.rows[2][0].toInt());
+    for (const QStringList& row : view.rows)
+        EXPECT_EQ(row[5], formatAmount(0));
+    EXPECT_EQ(formatAmount(view.total), formatAmount(0.01));
+    view = invoiceItemsView(db(), 8);
+    EXPECT_EQ(view.rows[0].mid(3), QStringList({"1.2", formatAmount(10), formatAmount(12.5)}));
+    EXPECT_TRUE(invoiceItemsView(db(), 99).rows.isEmpty());
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgInvoiceView"), [&](QDialog& d) {
+        EXPECT_EQ(child<QTableWidget>(d, "gdInvoice")->rowCount(), 3);
+        EXPECT_EQ(child<QLabel>(d, "lblInvoiceTotal")->text(), formatAmount(0.01));
+        return int(QDialog::Rejected);
+    });
+    registerLedgerDialogs();
+    clientHooks().invoiceView(main, 7);
+}
+
+TEST_F(ViewerTest, TheCreditNoteIsMadeOnTheInvoicesOwnAccount)
+{
+    const qint32 ann = addClient(QStringLiteral("Ann"));
+    const qint32 account = addAccount(ann, QStringLiteral("C"));
+    addInvoice(21, account, {{QDate(2024, 1, 1), 1, 100}});
+    CreditNote note;
+    note.CreditNoteNo = 4;
+    note.InvoiceNo = 21;
+    note.update(db());
+    addTran(ann, QDate(2024, 1, 14), QStringLiteral("CRN"), 4, -100);
+    addTran(ann, QDate(2024, 1, 14), QStringLiteral("CRN"), 5, -20);  // typed by hand: no credit note
+    Account made;
+    ASSERT_TRUE(CreditNoteView::creditNoteAccount(db(), 4, made));
+    EXPECT_EQ(made.BBAccountID, account);
+    EXPECT_EQ(made.InvoiceTo, ann);
+    EXPECT_EQ(made.InvoiceNo, 4);
+
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Error fetching details for credit note - 5"));
+    ui.expectMessage(QStringLiteral("Invalid Credit Note No passed to CreditNoteView - 6"));
+    CreditNoteView().initialise(main, 5);
+    CreditNoteView().initialise(main, 6);
+    EXPECT_EQ(ui.messages().at(1).title, QStringLiteral("Invalid ID"));
+}
+
+} // namespace

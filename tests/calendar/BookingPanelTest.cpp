@@ -1,0 +1,196 @@
+#include "CalendarWindowFixture.h"
+
+#include "support/ScriptedUi.h"
+
+namespace {
+
+QStringList listed(const QListWidget* list, bool selectedOnly = false)
+{
+    QStringList rooms;
+    for (int i = 0; i < list->count(); ++i)
+        if (!selectedOnly || list->item(i)->isSelected())
+            rooms << list->item(i)->text() + QLatin1Char('#') + list->item(i)->data(Qt::UserRole).toString();
+    return rooms;
+}
+
+TEST_F(CalendarWindowTest, DraggedSelectionPreparesTheStayAndPreselectsItsRooms)
+{
+    book(13, jan(12), 2);  // Iris is taken on one night of the stay
+    main->initialise();
+    // Dragged from Iris on the 17th up and left to Rose on the 14th.
+    grid().selectByUser(row(3), col(jan(17)), row(1), col(jan(14)));
+    EXPECT_EQ(main->dpInDate->date(), jan(14));
+    EXPECT_EQ(main->dpLeaving->date(), jan(14));
+    EXPECT_EQ(main->txtNights->text(), QStringLiteral("4"));
+    main->cmdCheck_Click();
+    EXPECT_FALSE(main->cmdCloseBox->isHidden());
+    EXPECT_EQ(listed(main->lstRooms), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
+    EXPECT_EQ(listed(main->lstRooms, true), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
+    EXPECT_EQ(main->lblOut->text(), QStringLiteral("Thu 18 Jan 2024"));
+    EXPECT_TRUE(main->cmdBook->isEnabled());
+    EXPECT_TRUE(main->cmdQuote->isEnabled());
+
+    // From the 12th Iris is booked; an arrival picked by hand preselects nothing.
+    main->dpInDate->setDate(jan(12));
+    main->dpInDate_Change();
+    EXPECT_EQ(main->lstRooms->count(), 0);
+    main->cmdCheck_Click();
+    EXPECT_EQ(listed(main->lstRooms), QStringList({"Rose#11", "Lily#12"}));
+    EXPECT_TRUE(listed(main->lstRooms, true).isEmpty());
+
+    main->CloseBox();
+    EXPECT_TRUE(main->cmdCloseBox->isHidden());
+    EXPECT_TRUE(main->lblOut->isHidden());
+}
+
+TEST_F(CalendarWindowTest, SummaryOfTheTopLeftCell)
+{
+    struct Case {
+        int adults, child1, child2;
+        QString phone, notes, source, expected;
+    };
+    const Case cases[] = {
+        {2, 1, 0, "555 1234", "Late arrival", "WEB",
+         "Mr John Smith / 555 1234 (2 adults, 1 Child)\nLate arrival\nSource: WEB"},
+        {1, 0, 0, "", "", "", "Mr John Smith (1 adult)"},
+        {2, 2, 1, "", "", "  ", "Mr John Smith (2 adults, 3 children)"},
+    };
+    int room = 1;
+    for (const Case& c : cases) {
+        const qint32 who = client(QStringLiteral("John"), QStringLiteral("Smith"), QStringLiteral("Mr"), c.phone);
+        book(10 + room, jan(9), 3, QStringLiteral("C"), who, c.adults, c.child1, c.child2, c.notes, c.source);
+        ++room;
+    }
+    main->initialise();
+    room = 1;
+    for (const Case& c : cases) {
+        // A selection from a free night up to a booked one shows nothing: the top-left cell is free.
+        grid().selectByUser(row(room), col(jan(8)), row(room), col(jan(10)));
+        EXPECT_EQ(main->txtDetails->toPlainText(), QString());
+        grid().selectByUser(row(room), col(jan(10)), row(room), col(jan(12)));
+        EXPECT_EQ(main->txtDetails->toPlainText(), c.expected);
+        ++room;
+    }
+}
+
+TEST_F(CalendarWindowTest, DoubleClickOpensTheBookingOrTheDayNote)
+{
+    const qint32 booking = book(12, jan(9), 3);
+    main->initialise();
+    QList<QString> opened;
+    mainWindowSeams().viewBooking = [&opened](frmMain&, qint32 room, qint32 key) {
+        opened << QStringLiteral("booking %1 room %2").arg(key).arg(room);
+    };
+    mainWindowSeams().dayNote = [&opened](frmMain&, const QDate& night, int line) {
+        opened << QStringLiteral("note %1 line %2").arg(night.toString(Qt::ISODate)).arg(line);
+    };
+    // Several cells selected: the booking of the top-left one, wherever the mouse is.
+    grid().setSelection(row(3), col(jan(12)), row(2), col(jan(10)));
+    grid().MouseRow = row(3);
+    grid().MouseCol = col(jan(20));
+    main->gdCal_DblClick();
+    grid().MouseRow = 1;
+    grid().MouseCol = col(jan(20));
+    main->gdCal_DblClick();
+    grid().MouseCol = 0;
+    main->gdCal_DblClick();
+    EXPECT_EQ(opened, QList<QString>({QStringLiteral("booking %1 room 12").arg(booking), "note 2024-01-20 line 2",
+                                      "note 2024-01-07 line 2"}));
+
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("No booking selected."));
+    grid().setSelection(row(1), col(jan(9)), row(1), col(jan(9)));
+    grid().MouseRow = row(1);
+    main->gdCal_DblClick();
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Please select a booking"));
+}
+
+TEST_F(CalendarWindowTest, NightsAndRoomsAreCheckedBeforeListingAndBooking)
+{
+    book(11, jan(20), 3);
+    book(12, jan(20), 3);
+    book(13, jan(21), 1);
+    main->initialise();
+    ScriptedUi ui;
+    main->txtNights->clear();
+    ui.expectMessage(QStringLiteral("How many nights is the booking for?"));
+    main->cmdCheck_Click();
+    main->txtNights->setText(QStringLiteral("0"));
+    ui.expectMessage(QStringLiteral("The number of nights must be greater than zero."));
+    main->cmdCheck_Click();
+
+    main->setFromDate(jan(18));
+    main->dpInDate->setDate(jan(20));
+    main->dpInDate_Change();
+    main->txtNights->setText(QStringLiteral("2"));
+    ui.expectMessage(QStringLiteral("There are no rooms free for these dates."));
+    main->cmdCheck_Click();
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("No rooms available"));
+    EXPECT_EQ(main->lstRooms->count(), 0);
+
+    // An empty list: Book and Quote only switch themselves off.
+    main->cmdBook->setEnabled(true);
+    main->cmdQuote->setEnabled(true);
+    main->cmdBook_Click();
+    EXPECT_FALSE(main->cmdBook->isEnabled());
+    EXPECT_FALSE(main->cmdQuote->isEnabled());
+    main->cmdQuote->setEnabled(true);
+    main->cmdQuote_Click();
+    EXPECT_FALSE(main->cmdQuote->isEnabled());
+
+    main->txtNights->setText(QStringLiteral("1"));
+    main->cmdCheck_Click();
+    EXPECT_EQ(listed(main->lstRooms), QStringList({"Iris#13"}));
+    ui.expectMessage(QStringLiteral("You didn't pick a room."));
+    main->cmdBook_Click();
+    int confirmed = 0;
+    mainWindowSeams().confirmBooking = [&confirmed](frmMain& m) {
+        ++confirmed;
+        EXPECT_EQ(m.lstRooms->selectedItems().at(0)->data(Qt::UserRole).toInt(), 13);
+    };
+    main->lstRooms->item(0)->setSelected(true);
+    main->cmdBook_Click();
+    EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
+{
+    main->initialise();
+    main->dpInDate->setDate(jan(20));
+    main->dpInDate_Change();
+    main->txtNights->setText(QStringLiteral("5"));
+    main->lstRooms->addItem(QStringLiteral("Rose"));
+    main->dpLeaving->setDate(jan(23));
+    main->dpLeaving_CloseUp();
+    EXPECT_EQ(main->txtNights->text(), QStringLiteral("3"));
+    EXPECT_EQ(main->lstRooms->count(), 1);  // a shorter stay keeps the listed rooms
+    main->dpLeaving->setDate(jan(26));
+    main->dpLeaving_CloseUp();
+    EXPECT_EQ(main->txtNights->text(), QStringLiteral("6"));
+    EXPECT_EQ(main->lstRooms->count(), 0);
+    main->dpLeaving->setDate(jan(20));
+    main->dpLeaving_CloseUp();
+    EXPECT_EQ(main->txtNights->text(), QString());
+}
+
+TEST_F(CalendarWindowTest, FreeRoomLookupsOfTheContextReadTheCalendar)
+{
+    book(11, jan(10), 2);
+    main->initialise();
+    // Behind the calendar's back: not seen until the calendar is emptied.
+    book(12, jan(10), 2);
+    auto free = [this](const QDate& night) {
+        main->fillCache(night, night);
+        QStringList rooms;
+        for (const Room& r : main->Rooms())
+            if (!main->roomIsBooked(night, r.BBRoomID))
+                rooms << r.RoomName;
+        return rooms;
+    };
+    EXPECT_EQ(free(jan(11)), QStringList({"Lily", "Iris"}));
+    main->refreshCalendar();
+    EXPECT_EQ(free(jan(11)), QStringList({"Iris"}));
+    EXPECT_EQ(free(jan(12)), QStringList({"Rose", "Lily", "Iris"}));
+}
+
+} // namespace

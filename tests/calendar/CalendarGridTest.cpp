@@ -1,0 +1,171 @@
+#include "CalendarWindowFixture.h"
+
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
+#include "calendar/CalendarMetrics.h"
+#include "support/ScriptedUi.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QMenu>
+
+namespace {
+
+TEST(CalendarMetrics, DayCountRoundsHalvesToEven)
+{
+    const std::pair<int, int> cases[] = {{15300, 30}, {15555, 30}, {15045, 30}, {16065, 32},
+                                         {15400, 30}, {15556, 31}, {0, 0}};
+    for (const auto& [twips, days] : cases)
+        EXPECT_EQ(calendarDayCount(twips), days) << twips;
+}
+
+TEST(CalendarMetrics, MonthDateFallsBackToTheMonthsLastDay)
+{
+    EXPECT_EQ(monthDate(31, 2, 2023), QDate(2023, 2, 28));
+    EXPECT_EQ(monthDate(31, 2, 2024), QDate(2024, 2, 29));
+    EXPECT_EQ(monthDate(31, 4, 2024), QDate(2024, 4, 30));
+    EXPECT_EQ(monthDate(15, 1, 2025), QDate(2025, 1, 15));
+}
+
+TEST_F(CalendarWindowTest, HeadersRoomsAndCells)
+{
+    const qint32 smith = client(QStringLiteral("John"), QStringLiteral("Smith"));
+    book(11, jan(8), 3, QStringLiteral("C"), smith, 2, 1);
+    book(12, jan(5), 4, QStringLiteral("W"), client(QStringLiteral("Ann"), QStringLiteral("Brown")));
+    book(13, jan(10), 2, QStringLiteral("U"), client(QStringLiteral("Closed"), QString()));
+    book(12, jan(14), 1, QStringLiteral("C"), client(QStringLiteral("Eve"), QStringLiteral("Ng")), 1, 0, 0, {}, {},
+         QStringLiteral("I"));
+    main->initialise();
+
+    EXPECT_EQ(main->dpFrom->date(), jan(8));
+    EXPECT_EQ(grid().rows(), 6);
+    // 1280 px at 96 dpi is 19,320 twips outside: 38 nights beyond the first.
+    EXPECT_EQ(grid().cols(), 40);
+    EXPECT_EQ(grid().textMatrix(0, 1), QStringLiteral("Jan"));
+    EXPECT_EQ(grid().textMatrix(1, 1), QStringLiteral("Mon"));
+    EXPECT_EQ(grid().textMatrix(2, 1), QStringLiteral("8"));
+    EXPECT_EQ(grid().textMatrix(row(2), 0), QStringLiteral("Lily"));
+    const CalendarGrid::Cell& saturday = grid().cell(1, col(jan(13)));
+    EXPECT_TRUE(saturday.bold);
+    EXPECT_EQ(saturday.back, QColor(192, 192, 192));
+    EXPECT_FALSE(grid().cell(1, col(jan(12))).bold);
+    EXPECT_EQ(grid().cell(1, col(jan(12))).back, QColor(230, 230, 230));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(grid().cell(r, col(jan(15))).fore, QColor(205, 60, 100));
+    EXPECT_EQ(grid().cell(2, col(jan(16))).fore, QColor(Qt::black));
+
+    // Party size on the arrival night only, never for an unavailable room.
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(8))), QStringLiteral("2+1\r\nSmi"));
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(9))), QStringLiteral("\r\nSmi"));
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(11))), QString());
+    EXPECT_EQ(grid().cell(row(1), col(jan(11))).back, QColor(Qt::white));
+    EXPECT_EQ(grid().cell(row(1), col(jan(8))).back, QColor(85, 185, 255));
+    EXPECT_EQ(grid().textMatrix(row(2), col(jan(8))), QStringLiteral("\r\nBro"));  // arrived before the view
+    EXPECT_EQ(grid().cell(row(2), col(jan(8))).back, QColor(175, 240, 255));
+    EXPECT_EQ(grid().textMatrix(row(3), col(jan(10))), QStringLiteral("\r\nClo"));
+    EXPECT_EQ(grid().textMatrix(row(2), col(jan(14))), QStringLiteral("1\r\nNg"));
+    EXPECT_EQ(grid().cell(row(2), col(jan(14))).back, QColor(250, 250, 90));
+}
+
+TEST_F(CalendarWindowTest, DayNotesColourTheirLineAndTheFirstNoteKeepsADay)
+{
+    db().execute(QStringLiteral("insert into event (eventindex, fromdate, todate, eventnote) values "
+                                "(2, '2024-01-12 00:00:00', '2024-01-14 00:00:00', 'Wine festival'), "
+                                "(2, '2024-01-14 00:00:00', '2024-01-16 00:00:00', 'Overlapping, from elsewhere'), "
+                                "(1, '2024-01-20 00:00:00', '2024-01-20 00:00:00', 'Month line')"));
+    main->initialise();
+    for (int day = 12; day <= 16; ++day) {
+        EXPECT_EQ(grid().cell(1, col(jan(day))).back, QColor(155, 210, 110)) << day;
+        EXPECT_NE(grid().cell(0, col(jan(day))).back, QColor(155, 210, 110));
+        EXPECT_NE(grid().cell(2, col(jan(day))).back, QColor(155, 210, 110));
+    }
+    EXPECT_EQ(grid().cell(0, col(jan(20))).back, QColor(255, 210, 110));
+    EXPECT_EQ(main->eventAt(jan(14), 2)->EventNote, QStringLiteral("Wine festival"));
+    EXPECT_EQ(main->eventAt(jan(15), 2)->EventNote, QStringLiteral("Overlapping, from elsewhere"));
+
+    // Tool tips: the note, the invitation on a bare header, the room type.
+    grid().MouseRow = 1;
+    grid().MouseCol = col(jan(13));
+    main->gdCal_MouseMove();
+    EXPECT_EQ(grid().toolTip(), QStringLiteral("Wine festival"));
+    grid().MouseCol = col(jan(25));
+    main->gdCal_MouseMove();
+    EXPECT_EQ(grid().toolTip(), QStringLiteral("Double-click date to add an event"));
+    grid().MouseRow = row(2);
+    grid().MouseCol = 0;
+    main->gdCal_MouseMove();
+    EXPECT_EQ(grid().toolTip(), QStringLiteral("Twin"));
+    grid().MouseRow = row(3);
+    main->gdCal_MouseMove();
+    EXPECT_EQ(grid().toolTip(), QString());
+}
+
+TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
+{
+    main->initialise();
+    main->flashPauseMs = 0;
+    struct Case {
+        QDate start;
+        int days, months;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {QDate(2024, 1, 31), 0, 1, QDate(2024, 2, 29)},  {QDate(2023, 1, 31), 0, 1, QDate(2023, 2, 28)},
+        {QDate(2023, 12, 15), 0, 1, QDate(2024, 1, 15)}, {QDate(2024, 3, 31), 0, -1, QDate(2024, 2, 29)},
+        {QDate(2024, 1, 10), 0, -1, QDate(2023, 12, 10)}, {QDate(2024, 1, 10), 7, 0, QDate(2024, 1, 17)},
+        {QDate(2024, 1, 10), -7, 0, QDate(2024, 1, 3)},
+    };
+    for (const Case& c : cases) {
+        main->setFromDate(c.start);
+        main->moveFrom(c.days, c.months);
+        EXPECT_EQ(main->dpFrom->date(), c.expected) << qPrintable(c.start.toString());
+        // The stay being prepared starts again from the first night shown.
+        EXPECT_EQ(main->dpInDate->date(), c.expected);
+        EXPECT_EQ(grid().textMatrix(2, 1), QString::number(c.expected.day()));
+    }
+    main->cmdToday_Click();
+    EXPECT_EQ(main->dpFrom->date(), jan(8));
+    EXPECT_EQ(col(jan(15)), 8);
+}
+
+TEST_F(CalendarWindowTest, MissingLabelSaysSoAndLeavesThroughTheNormalWayOut)
+{
+    main->initialise();
+    auto entry = std::make_shared<CalendarCache>();
+    entry->BBBookingID = 77;
+    entry->BBClientID = 5;
+    entry->Status = QStringLiteral("C");
+    main->addCalEntry(jan(9), 11, entry);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not find guest data for booking: 77"));
+    main->drawCalendar();
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("System error."));
+    EXPECT_FALSE(main->hasDB());
+}
+
+TEST_F(CalendarWindowTest, AStatusTheTableDoesNotKnowStillShowsABookedRoom)
+{
+    book(11, jan(9), 2, QStringLiteral("X"));
+    main->initialise();
+    EXPECT_EQ(grid().cell(row(1), col(jan(9))).back, QColor(200, 200, 200));
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(9))), QStringLiteral("2\r\nSmi"));
+}
+
+TEST_F(CalendarWindowTest, LanguageChangeRecaptionsMenusTitleAndHeaders)
+{
+    main->initialise();
+    main->DBNumber = 1;
+    main->setWindowTitle(QStringLiteral("Quorvel - Beach Lodge"));
+    LanguageNotifier::instance().notify(3082, languageName(3082));
+    EXPECT_EQ(main->m2Language->text(), QStringLiteral("Elegir &idioma"));
+    EXPECT_EQ(main->m1File->title(), QStringLiteral("&Archivo"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("quorvel"));
+    EXPECT_EQ(main->cmdCheck->text(), QStringLiteral("Elegir habitación(es)"));
+    EXPECT_EQ(grid().textMatrix(1, 1), QStringLiteral("lun"));
+    LanguageNotifier::instance().notify(1033, languageName(1033));
+    EXPECT_EQ(main->m1File->title(), QStringLiteral("&File"));
+    EXPECT_EQ(main->m2Language->text(), QStringLiteral("Choose &Language"));
+    EXPECT_EQ(grid().textMatrix(1, 1), QStringLiteral("Mon"));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "CalendarWindowFixture.h"
+
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "calendar/ChooseDatabase.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QDialog>
+
+namespace {
+
+TEST_F(CalendarWindowTest, ClosingAsksOnlyWhileChangesWaitForUpload)
+{
+    main->initialise();
+    {
+        // Nothing waiting: the window closes and the database with it.
+        ScriptedUi ui;
+        EXPECT_TRUE(main->close());
+        EXPECT_FALSE(main->hasDB());
+    }
+    main = std::make_unique<frmMain>();
+    main->setDB(Database::open(folder.file(QStringLiteral("QVbase.db")), QByteArray()));
+    main->enterPassword();
+    main->initialise();
+    db().execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) "
+                                "values ('2024-01-15 09:00:00', 'U', 'booking', 1)"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("You have not synchronised. Are you sure you want to exit?"), MsgAnswer::No);
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->hasDB());
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Exit without synchronising?"));
+    EXPECT_EQ(ui.messages().at(0).buttons, MsgButtons::YesNo);
+    ui.expectMessage(QStringLiteral("You have not synchronised."), MsgAnswer::Yes);
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(main->hasDB());
+}
+
+TEST_F(CalendarWindowTest, EndNicelyClosesWithoutTheQuestion)
+{
+    main->initialise();
+    db().execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) "
+                                "values ('2024-01-15 09:00:00', 'U', 'booking', 1)"));
+    ScriptedUi ui;
+    main->endNicely();
+    EXPECT_FALSE(main->hasDB());
+}
+
+TEST_F(CalendarWindowTest, EntriesOfPartsNotYetBuiltStayClosedUntilTheirHookIsFilled)
+{
+    main->initialise();
+    EXPECT_FALSE(main->m2Client->isEnabled());
+    EXPECT_FALSE(main->m1Transactions->isEnabled());
+    EXPECT_FALSE(main->cmdSearch->isEnabled());
+    EXPECT_FALSE(main->m2xl[5]->isEnabled());
+    EXPECT_TRUE(main->m2Options->isEnabled());
+    EXPECT_TRUE(main->m2About->isEnabled());
+
+    QStringList calls;
+    MainWindowSeams& s = mainWindowSeams();
+    s.clientMaintenance = [&calls](frmMain&) { calls << "clients"; };
+    s.transactionSearch = [&calls](frmMain&) { calls << "transactions"; };
+    s.bookingSearch = [&calls](frmMain&) { calls << "search"; };
+    s.xlReport = [&calls](frmMain&, int n) { calls << QStringLiteral("report %1").arg(n); };
+    s.roomSwap = [&calls](frmMain&) {
+        calls << "swap";
+        return true;
+    };
+    main->updateSeamEntries();
+    main->m2Client->trigger();
+    main->m1Transactions->trigger();
+    main->cmdSearch->click();
+    main->m2xl[1]->trigger();
+    main->m2ClientReport->trigger();
+    main->m2xl[7]->trigger();
+    // A swap refreshes the calendar from the database.
+    book(11, jan(10), 1);
+    main->cmdSwapRoom->click();
+    EXPECT_EQ(calls, QStringList({"clients", "transactions", "search", "report 1", "report 4", "report 7", "swap"}));
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(10))), QStringLiteral("2\r\nSmi"));
+}
+
+TEST_F(CalendarWindowTest, ReportsOtherThanOneAndFourNeedTheReportsRight)
+{
+    db().execute(QStringLiteral("insert into qvuser (userid, username, password, groupid) values (3, 'ann', 'pw', 0)"));
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+            auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+            list->setCurrentIndex(list->findData(3));
+            d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
+            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        });
+        ASSERT_TRUE(main->enterPassword());
+    }
+    main->initialise();
+    QList<int> run;
+    mainWindowSeams().xlReport = [&run](frmMain&, int n) { run << n; };
+    main->updateSeamEntries();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
+    ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
+    main->m2xl[4]->trigger();
+    main->m2xl[2]->trigger();
+    main->m2xl[1]->trigger();
+    main->m2xl[12]->trigger();
+    EXPECT_EQ(run, QList<int>({4, 1}));
+}
+
+TEST_F(CalendarWindowTest, DoubleBookingAndCloseEmptyAskFirst)
+{
+    QList<bool> checks;
+    int closed = 0;
+    mainWindowSeams().doubleBook = [&checks](frmMain&, bool silent) { checks << silent; };
+    mainWindowSeams().closeAllEmptyAccounts = [&closed](Database&) { ++closed; };
+    main->initialise();
+    EXPECT_EQ(checks, QList<bool>({true}));  // silently at start
+
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Check for double bookings?"), MsgAnswer::No);
+    main->m2DoubleBooking->trigger();
+    ui.expectMessage(QStringLiteral("Check for double bookings?"), MsgAnswer::Yes);
+    main->m2DoubleBooking->trigger();
+    EXPECT_EQ(checks, QList<bool>({true, false}));
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Check for double bookings?"));
+
+    ui.expectMessage(QStringLiteral("Close off all empty accounts?"), MsgAnswer::No);
+    main->m2AccountsCloseEmpty->trigger();
+    ui.expectMessage(QStringLiteral("Close off all empty accounts?"), MsgAnswer::Yes);
+    main->m2AccountsCloseEmpty->trigger();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Close empty accounts"));
+}
+
+TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
+{
+    folder.createDatabase(QStringLiteral("empty.db"))
+        ->execute(QStringLiteral("insert into bbsetup (bbid, bbname) values (10002, 'Empty Lodge')"));
+    folder.writeConfig({"Language=1033", "Database1={Town House}" + folder.file(QStringLiteral("QVbase.db")),
+                        "Database2={Empty Lodge}" + folder.file(QStringLiteral("empty.db"))});
+    main->DBNumber = 1;
+    book(11, jan(10), 2);
+    main->initialise();
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), [](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+        list->clearSelection();
+        list->item(1)->setSelected(true);
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    // Offline and without rooms, the other database cannot start.
+    ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
+    main->m2ChooseDB->trigger();
+    EXPECT_EQ(main->DBNumber, 1);
+    EXPECT_TRUE(main->DB().path().endsWith(QLatin1String("QVbase.db")));
+    main->refreshCalendar();
+    EXPECT_EQ(grid().rows(), 6);
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(10))), QStringLiteral("2\r\nSmi"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarWindowTest, ANarrowWindowSnapsBackAndTheGridMakesRoomForThePanel)
+{
+    main->initialise();
+    main->show();
+    main->resize(600, 700);
+    QApplication::processEvents();
+    // 12,100 twips outside: 11,980 of client area, 798 pixels at 96 dpi.
+    EXPECT_EQ(main->width(), 798);
+    main->resize(1280, 760);
+    QApplication::processEvents();
+    const int closedWidth = grid().width();
+    main->txtNights->setText(QStringLiteral("2"));
+    main->cmdCheck_Click();
+    EXPECT_LT(grid().width(), closedWidth);
+    EXPECT_LE(grid().geometry().right(), main->frmBook->x());
+    EXPECT_GT(main->lstRooms->height(), 0);
+    main->CloseBox();
+    EXPECT_EQ(grid().width(), closedWidth);
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "RatesFixture.h"
+
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
+#include "platform/DbError.h"
+#include "rates/viewRates.h"
+#include "support/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+// Booking 1, 10 to 13 June 2024 (3 nights), on rate sheet 0: room 1 with two
+// adults on rate 11, room 2 with one adult and a child on manual rates.
+class NightlyRatesTest : public RatesTest {
+protected:
+    void SetUp() override
+    {
+        RatesTest::SetUp();
+        roomType(1);
+        room(1, 1, QStringLiteral("Rose"));
+        room(2, 1, QStringLiteral("Lily"));
+        mealPlanRate(11, 1, 1);
+        rates(RateRow{});
+        RateRow sheet1;
+        sheet1.sheet = 1;
+        sheet1.pax = {300, 250, 200, 150, 100};
+        rates(sheet1);
+        rateSheet(1, QStringLiteral("AGENT"), QStringLiteral("ZAR"));
+        db().execute(QStringLiteral("insert into booking (bbbookingid, fromdate, todate, status, bbratesheetid) "
+                                    "values (1, ?, ?, 'C', 0)"),
+                     {first, first.addDays(3)});
+        db().execute(QStringLiteral("insert into guest (bbbookingid, bbroomid, noadults, child1, bbrateid) values "
+                                    "(1, 1, 2, 0, 11), (1, 2, 1, 1, 0)"));
+        for (int n = 0; n < 3; ++n) {
+            storeNight(n, 1, 100);
+            storeNight(n, 2, 50 + n);
+        }
+    }
+    void storeNight(int n, int room, double rate)
+    {
+        db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                    "values (?, 1, ?, ?)"),
+                     {first.addDays(n), room, rate});
+    }
+    QStringList storedNights()
+    {
+        QStringList rows;
+        for (Recordset rs = db().query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate "
+                                                      "where bbbookingid = 1 order by bbroomid, caldate"));
+             !rs.eof(); rs.moveNext())
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(rs.getDate(QStringLiteral("caldate")).date().day())
+                        .arg(rs.getInt(QStringLiteral("bbroomid")))
+                        .arg(rs.getDouble(QStringLiteral("roomrate")));
+        return rows;
+    }
+    QStringList auditNotes()
+    {
+        QStringList notes;
+        for (Recordset rs = db().query(QStringLiteral("select notes from audit order by rowid")); !rs.eof();
+             rs.moveNext())
+            notes << rs.getText(QStringLiteral("notes"));
+        return notes;
+    }
+    // Opens the dialog on the booking and hands it to drive.
+    viewRates open(ScriptedUi& ui, std::function<void(QDialog&)> drive, qint32 sheet = 0)
+    {
+        ui.expectModal(QStringLiteral("dlgRates"), [drive](QDialog& d) {
+            drive(d);
+            return d.result();
+        });
+        viewRates v;
+        v.initialise(main, 1, first, first.addDays(2), sheet);
+        return v;
+    }
+    static QTableWidget& grid(QDialog& d) { return *d.findChild<QTableWidget*>(QStringLiteral("gdRates")); }
+    static QString cell(QDialog& d, int row, int column) { return grid(d).item(row, column)->text(); }
+    static QString total(QDialog& d) { return d.findChild<QLabel*>(QStringLiteral("lblTotal"))->text(); }
+    static void click(QDialog& d, const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); }
+    static void type(QDialog& d, int row, int column, const QString& text) { grid(d).item(row, column)->setText(text); }
+
+    const QDate first{2024, 6, 10};
+};
+
+TEST_F(NightlyRatesTest, OpeningShowsRoomsByNightsAndDropsDuplicateNights)
+{
+    storeNight(1, 1, 999);                     // a second row for night 2 of room 1
+    db().execute(QStringLiteral("delete from dailyrate where bbroomid = 2 and caldate like '2024-06-12%'"));
+    ScriptedUi ui;
+    const viewRates v = open(ui, [](QDialog& d) {
+        QTableWidget& g = grid(d);
+        EXPECT_EQ(g.rowCount(), 2);
+        EXPECT_EQ(g.columnCount(), 5);
+        EXPECT_TRUE(g.isColumnHidden(0));
+        EXPECT_EQ(g.horizontalHeaderItem(1)->text(), QStringLiteral("Rooms"));
+        EXPECT_EQ(g.horizontalHeaderItem(2)->text(), QStringLiteral("Jun\nMon 10"));
+        EXPECT_EQ(cell(d, 0, 1), QStringLiteral("Rose\n2 Adults, 0 Children"));
+        EXPECT_EQ(cell(d, 1, 1), QStringLiteral("Lily\n1 Adult, 1 Child"));
+        EXPECT_EQ(cell(d, 0, 3), QStringLiteral("100.00"));
+        EXPECT_EQ(cell(d, 1, 4), QStringLiteral("0.00"));
+        EXPECT_EQ(total(d), QStringLiteral("401.00"));
+        EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(g.item(0, 2)->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("lblCurrency"))->isHidden());
+        click(d, "cmdCancel");
+    });
+    EXPECT_FALSE(v.OK);
+    EXPECT_EQ(storedNights(), (QStringList{"10 1 100", "11 1 100", "12 1 100", "10 2 50", "11 2 51"}));
+}
+
+TEST_F(NightlyRatesTest, CopyForwardFromTheCurrentNightOnly)
+{
+    ScriptedUi ui;
+    open(ui, [](QDialog& d) {
+        QTableWidget& g = grid(d);
+        click(d, "cmdCopyRight");  // no current cell
+        g.setCurrentCell(0, 1);
+        click(d, "cmdCopyRight");  // the Rooms column
+        g.setCurrentCell(1, 4);
+        click(d, "cmdCopyRight");  // the last night
+        EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        type(d, 0, 2, QStringLiteral("120,5"));
+        EXPECT_EQ(cell(d, 0, 2), QStringLiteral("120.50"));
+        EXPECT_EQ(total(d), QStringLiteral("473.50"));
+        g.setCurrentCell(0, 2);
+        click(d, "cmdCopyRight");
+        EXPECT_EQ(cell(d, 0, 3), QStringLiteral("120.50"));
+        EXPECT_EQ(cell(d, 0, 4), QStringLiteral("120.50"));
+        EXPECT_EQ(cell(d, 1, 2), QStringLiteral("50.00"));
+        EXPECT_EQ(total(d), QStringLiteral("514.50"));
+        click(d, "cmdCancel");
+    });
+}
+
+TEST_F(NightlyRatesTest, RecalculationAsksFirstAndCancelKeepsTheDatabase)
+{
+    ScriptedUi ui;
+    open(ui, [&ui](QDialog& d) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to refresh the rates?"), MsgAnswer::No);
+        click(d, "cmdRefresh");
+        EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        ui.expectMessage(QStringLiteral("Are you sure you want to refresh the rates?"), MsgAnswer::Yes);
+        click(d, "cmdRefresh");
+        EXPECT_EQ(cell(d, 0, 2), QStringLiteral("160.00"));
+        EXPECT_EQ(cell(d, 1, 3), QStringLiteral("0.00"));  // manual rates
+        EXPECT_EQ(total(d), QStringLiteral("480.00"));
+        // A new rate sheet asks again; No keeps the prices.
+        ui.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::No);
+        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(1);
+        EXPECT_EQ(total(d), QStringLiteral("480.00"));
+        ui.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::Yes);
+        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(0);
+        ui.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::Yes);
+        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(1);
+        EXPECT_EQ(cell(d, 0, 2), QStringLiteral("500.00"));
+        click(d, "cmdCancel");
+    });
+    EXPECT_EQ(storedNights(), (QStringList{"10 1 100", "11 1 100", "12 1 100", "10 2 50", "11 2 51", "12 2 52"}));
+    EXPECT_TRUE(auditNotes().isEmpty());
+}
+
+TEST_F(NightlyRatesTest, SavingRewritesEveryNightAndAuditsAgainstTheLoadedPrices)
+{
+    db().execute(QStringLiteral("delete from dailyrate where bbroomid = 2 and caldate like '2024-06-12%'"));
+    ScriptedUi ui;
+    const viewRates v = open(ui, [&ui](QDialog& d) {
+        type(d, 0, 2, QStringLiteral("150"));
+        type(d, 0, 3, QStringLiteral("100.004"));
+        type(d, 1, 2, QStringLiteral("0.125"));
+        ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
+        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(1);
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(v.OK);
+    EXPECT_EQ(v.BBRateSheetID, 1);
+    EXPECT_EQ(storedNights(),
+              (QStringList{"10 1 150", "11 1 100", "12 1 100", "10 2 0.12", "11 2 51", "12 2 0"}));
+    const QString night10 = QLocale().toString(first, QLocale::ShortFormat);
+    EXPECT_EQ(auditNotes(), (QStringList{
+                                "Ratesheet Change: From ID 0 to 1 (Booking ID 1)",
+                                "Booking (ID 1) Rate Change: " + night10 + " - Rose (1) (From 100.00 to 150.00)",
+                                "Booking (ID 1) Rate Change: " + night10 + " - Lily (2) (From 50.00 to 0.12)",
+                            }));
+    EXPECT_EQ(db().scalar(QStringLiteral("select bbratesheetid from booking where bbbookingid = 1")).toInt(), 1);
+
+    // Saving again without a change rewrites the nights and audits nothing.
+    ScriptedUi again;
+    const viewRates w = open(again, [](QDialog& d) { click(d, "cmdOK"); }, 1);
+    EXPECT_TRUE(w.OK);
+    EXPECT_EQ(auditNotes().size(), 3);
+    EXPECT_EQ(storedNights().size(), 6);
+}
+
+TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
+{
+    rateSheet(2, QStringLiteral("EURO"), QStringLiteral("EUR"));
+    auto bookingCurrency = [this] {
+        const Recordset rs = db().query(QStringLiteral("select currencycode, exchangerate from booking"));
+        return rs.getText(QStringLiteral("currencycode")) + QLatin1Char(' ')
+            + QString::number(rs.getDouble(QStringLiteral("exchangerate")));
+    };
+    auto label = [](QDialog& d) { return d.findChild<QLabel*>(QStringLiteral("lblCurrency")); };
+    auto rate = [](QDialog& d) { return d.findChild<QLineEdit*>(QStringLiteral("txtExchangeRate")); };
+    {
+        ScriptedUi ui;
+        open(ui, [&](QDialog& d) {
+            EXPECT_FALSE(label(d)->isHidden());
+            EXPECT_EQ(label(d)->text(), QStringLiteral("ZAR"));
+            EXPECT_EQ(rate(d)->text(), QStringLiteral("1"));
+            ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
+            d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(2);
+            EXPECT_EQ(label(d)->text(), QStringLiteral("EUR"));
+            EXPECT_EQ(rate(d)->text(), QStringLiteral("1"));
+            // A foreign currency without a rate to convert by is not saved.
+            rate(d)->setText(QString());
+            ui.expectMessage(QStringLiteral("Enter an exchange rate for this booking."));
+            click(d, "cmdOK");
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            rate(d)->setText(QStringLiteral("19,5"));
+            click(d, "cmdOK");
+        });
+    }
+    EXPECT_EQ(bookingCurrency(), QStringLiteral("EUR 19.5"));
+    {
+        ScriptedUi ui;
+        open(ui, [&](QDialog& d) {
+            EXPECT_EQ(label(d)->text(), QStringLiteral("EUR"));
+            EXPECT_EQ(rate(d)->text(), QStringLiteral("19.5"));
+            ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
+            d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(0);
+            EXPECT_EQ(label(d)->text(), QStringLiteral("ZAR"));
+            click(d, "cmdOK");
+        }, 2);
+    }
+    EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
+    // Without foreign rate sheets the currency stays hidden and is cleared.
+    db().execute(QStringLiteral("update booking set currencycode = 'EUR', exchangerate = 20"));
+    db().execute(QStringLiteral("delete from ratesheet where bbratesheetid = 2"));
+    ScriptedUi ui;
+    open(ui, [&](QDialog& d) {
+        EXPECT_TRUE(label(d)->isHidden());
+        click(d, "cmdOK");
+    });
+    EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
+}
+
+TEST_F(NightlyRatesTest, BrokenRateDataIsReportedAndTheDialogStaysUsable)
+{
+    longStay(1, 0, 1, {2, 0, 0}, {10, 0, 0});
+    longStay(2, 0, 1, {3, 0, 0}, {20, 0, 0});
+    ScriptedUi ui;
+    const viewRates v = open(ui, [&ui](QDialog& d) {
+        ui.expectMessage(QStringLiteral("refresh the rates"), MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("Two long-stay discounts"));
+        click(d, "cmdRefresh");
+        EXPECT_TRUE(grid(d).updatesEnabled());
+        EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(v.OK);
+}
+
+TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
+{
+    ScriptedUi ui;
+    open(ui, [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Change rates for this booking"));
+        LanguageNotifier::instance().notify(3082, languageName(3082));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Cambiar las tarifas de esta reserva"));
+        EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Habitaciones"));
+        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCopyRight"))->text(), QStringLiteral("Copy Rates Forward"));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Rooms"));
+        click(d, "cmdCancel");
+    });
+}
+
+TEST_F(NightlyRatesTest, SaveIsAllOrNothing)
+{
+    Database& d = db();
+    int outside = 0;
+    d.setStatementHook([&](const QString& sql) {
+        const bool write = sql.startsWith(QLatin1String("insert")) || sql.startsWith(QLatin1String("delete"))
+            || sql.startsWith(QLatin1String("update"));
+        if (write && !d.inTransaction())
+            ++outside;
+        if (sql.startsWith(QLatin1String("insert into audit")))
+            throw DbError(QStringLiteral("disk full"));
+    });
+    ScriptedUi ui;
+    const viewRates v = open(ui, [&ui](QDialog& dlg) {
+        type(dlg, 0, 2, QStringLiteral("150"));
+        ui.expectMessage(QStringLiteral("disk full"));
+        click(dlg, "cmdOK");
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        click(dlg, "cmdCancel");
+    });
+    d.setStatementHook(nullptr);
+    EXPECT_FALSE(v.OK);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(storedNights(), (QStringList{"10 1 100", "11 1 100", "12 1 100", "10 2 50", "11 2 51", "12 2 52"}));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "ReportFixture.h"
+
+#include "platform/Sheet.h"
+#include "reports/OutstandingAccountsReport.h"
+#include "reports/XLReport.h"
+#include "support/ScriptedUi.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+
+namespace {
+
+const QDate kFrom(2024, 3, 1);
+const QDate kTo(2024, 3, 31);
+
+class OutstandingAccountsTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        addRoom(1, QStringLiteral("Blue"), 1);
+        addRoom(2, QStringLiteral("Red"), 2);
+        carl = addClient(QStringLiteral("Carl"), QStringLiteral("Day"), QString(), QStringLiteral("+34 600"),
+                         QStringLiteral("c@x.es"));
+        dora = addClient(QString(), QStringLiteral("Dora"));
+        eve = addClient(QStringLiteral("Eve"), QStringLiteral("Fox"));
+
+        // Account 1: a stay in March with two guest rows in one room, an old
+        // paid stay, an extra and a payment.
+        a1 = addAccount(carl);
+        k1 = addBooking(spec(QDate(2024, 3, 1), QDate(2024, 3, 4), carl, a1, QStringLiteral("C"),
+                             QStringLiteral("line1\r\nline2")));
+        const qint32 g1 = addGuest(k1, 1, carl);
+        addGuest(k1, 1, carl);
+        addGuest(k1, 2, eve);
+        addRates(k1, 1, QDate(2024, 3, 1), {100, 100, 100});
+        addRates(k1, 2, QDate(2024, 3, 1), {50, 50, 50});
+        addExtra(g1, QDate(2024, 3, 2), 2, 10, a1);
+        k2 = addBooking(spec(QDate(2024, 1, 10), QDate(2024, 1, 12), carl, a1, QStringLiteral("S")));
+        addGuest(k2, 1, carl);
+        addRates(k2, 1, QDate(2024, 1, 10), {10, 10});
+        addPayment(a1, 100);
+
+        // Account 2 comes in only through an extra on a room of a booking
+        // charged to account 3 (paid, so account 3 stays out).
+        a2 = addAccount(dora, 55);
+        const qint32 a3 = addAccount(eve);
+        k3 = addBooking(spec(QDate(2024, 2, 27), QDate(2024, 3, 2), eve, a3, QStringLiteral("S")));
+        const qint32 g3 = addGuest(k3, 2, eve);
+        addRates(k3, 2, QDate(2024, 2, 27), {40, 40, 40, 40});
+        addExtra(g3, QDate(2024, 3, 31), 1, 0.01, a2);
+
+        // Account 4 settles to within half a cent: left out.
+        const qint32 a4 = addAccount(eve);
+        addGuest(addBooking(spec(QDate(2024, 3, 5), QDate(2024, 3, 6), eve, a4)), 1, eve);
+        addRates(static_cast<qint32>(db().scalar(QStringLiteral("select max(bbbookingid) from booking")).toInt()), 1,
+                 QDate(2024, 3, 5), {10});
+        addPayment(a4, 10.004);
+
+        // Account 5 is overpaid.
+        a5 = addAccount(eve);
+        k5 = addBooking(spec(QDate(2024, 3, 31), QDate(2024, 4, 2), eve, a5));
+        addGuest(k5, 2, eve);
+        addRates(k5, 2, QDate(2024, 3, 31), {10});
+        addPayment(a5, 15);
+
+        // Account 6 names clients that are gone.
+        a6 = addAccount(999);
+        k6 = addBooking(spec(QDate(2024, 3, 10), QDate(2024, 3, 11), eve, a6));
+        addGuest(k6, 1, 998);
+        addRates(k6, 1, QDate(2024, 3, 10), {30});
+    }
+
+    BookingSpec spec(const QDate& from, const QDate& to, qint32 by, qint32 account,
+                     const QString& status = QStringLiteral("C"), const QString& notes = {})
+    {
+        BookingSpec b;
+        b.from = from;
+        b.to = to;
+        b.madeBy = by;
+        b.account = account;
+        b.status = status;
+        b.notes = notes;
+        return b;
+    }
+
+    void run(bool clipboardExpected)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(kFrom);
+            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(kTo);
+            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            return d.result();
+        });
+        if (clipboardExpected)
+            ui.expectMessage(QStringLiteral("copied to the clipboard"));
+        ui.expectMessage(QStringLiteral("Could not find client (998)"));
+        showOutstandingAccounts(main);
+    }
+
+    static QString n(qint32 v) { return QString::number(v); }
+
+    qint32 carl = 0, dora = 0, eve = 0;
+    qint32 a1 = 0, a2 = 0, a5 = 0, a6 = 0;
+    qint32 k1 = 0, k2 = 0, k3 = 0, k5 = 0, k6 = 0;
+};
+
+TEST_F(OutstandingAccountsTest, ClipboardTextByteForByte)
+{
+    folder.writeConfig({QStringLiteral("ReportsToClipboard=Y")});
+    run(true);
+    const QString blank7 = QStringLiteral("\t\t\t\t\t\t\t");
+    EXPECT_EQ(clipboard,
+              crlf({QStringLiteral("Outstanding Accounts from 01/03/2024 to 31/03/2024"),
+                    QStringLiteral("Account ID\tInvoice No:\tClient ID\tInvoice To\tCompany\tPhone No\tEmail\t"
+                                   "Booking ID\tArrive Date\tLast Night\tBooking Amount\tExtras\tPayments\t"
+                                   "Outstanding\tGuests\tBooking Notes"),
+                    n(a1) + "\t-\t" + n(carl) + "\tCarl Day\t\t+34 600\tc@x.es\t" + n(k1)
+                        + "\t01/03/2024\t03/03/2024\t450\t20\t\t\tCarl Day, Eve Fox\tline1 / line2",
+                    blank7 + n(k2) + "\t10/01/2024\t11/01/2024\t20\t0\t100\t390\tCarl Day\t",
+                    n(a2) + "\t55\t" + n(dora) + "\t Dora\t\t\t\t" + n(k3) + "\t27/02/2024\t01/03/2024\t0\t0.01\t0\t"
+                        + "0.01\t\t",
+                    n(a5) + "\t-\t" + n(eve) + "\tEve Fox\t\t\t\t" + n(k5) + "\t31/03/2024\t01/04/2024\t10\t0\t15\t-5"
+                        + "\tEve Fox\t",
+                    n(a6) + "\t-\t\t\t\t\t\t" + n(k6) + "\t10/03/2024\t10/03/2024\t30\t0\t0\t30"
+                        + "\tUnknown client - ID 998\t"}));
+}
+
+TEST_F(OutstandingAccountsTest, SheetShowsAccountFieldsFirstAndMoneyLast)
+{
+    run(false);
+    const Sheet s = readWorkbook();
+    EXPECT_EQ(cellText(s, 1, 1), QStringLiteral("Outstanding Accounts from 01/03/2024 to 31/03/2024"));
+    EXPECT_EQ(cellText(s, 3, 2) + "|" + cellText(s, 3, 6) + "|" + cellText(s, 3, 11),
+              QStringLiteral("Invoice No.|Phone No.|Accom"));
+    // Account 1 on rows 4 and 5.
+    EXPECT_EQ(cellText(s, 4, 1), n(a1));
+    EXPECT_EQ(cellText(s, 4, 2), QStringLiteral("-"));
+    EXPECT_EQ(cellText(s, 4, 6), QStringLiteral("+34 600"));
+    EXPECT_EQ(s.cell(4, 6)->kind, CellKind::Text);
+    EXPECT_EQ(cellText(s, 4, 9), QStringLiteral("2024-03-01 00:00:00"));
+    EXPECT_EQ(cellText(s, 4, 13), QString());
+    EXPECT_EQ(cellText(s, 5, 1), QString());
+    EXPECT_EQ(cellText(s, 5, 13) + "|" + cellText(s, 5, 14), QStringLiteral("100|390"));
+    EXPECT_EQ(cellText(s, 6, 2), QStringLiteral("55"));
+    EXPECT_EQ(cellText(s, 7, 14), QStringLiteral("-5"));
+    EXPECT_EQ(cellText(s, 8, 14), QStringLiteral("30"));
+    EXPECT_EQ(cellText(s, 9, 14), QString());
+    EXPECT_EQ(cellText(s, 10, 14), QStringLiteral("=sum(n4:n8) -> 415.01"));
+    EXPECT_EQ(s.effectiveStyle(10, 14).numFormat, NumFormat::money);
+    EXPECT_EQ(s.effectiveStyle(10, 2).align, HAlign::Center);
+    EXPECT_EQ(s.effectiveStyle(4, 3).align, std::nullopt);
+    EXPECT_FALSE(s.autoFilter());
+}
+
+TEST_F(OutstandingAccountsTest, EmptyPeriodGivesHeadingsAndASumOverNothing)
+{
+    const auto data = OutstandingAccountsReport::gather(db(), QDate(2023, 1, 1), QDate(2023, 1, 31));
+    EXPECT_TRUE(data.rows.empty());
+    Sheet s;
+    OutstandingAccountsReport::writeSheet(s, QDate(2023, 1, 1), QDate(2023, 1, 31), data);
+    EXPECT_EQ(cellText(s, 3, 16), QStringLiteral("Booking Notes"));
+    EXPECT_EQ(cellText(s, 5, 14), QStringLiteral("=sum(n4:n3) -> 0"));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "ReportFixture.h"
+
+#include "platform/DbError.h"
+#include "platform/Sheet.h"
+#include "platform/Ui.h"
+#include "reports/XLReport.h"
+#include "support/ScriptedUi.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+
+namespace {
+
+class SecurityAuditTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        addAudit(QDateTime(QDate(2024, 2, 9), QTime(23, 59, 59)), QStringLiteral("early"), QStringLiteral("before"));
+        addAudit(QDateTime(QDate(2024, 2, 11), QTime(23, 59, 59)), QStringLiteral("Bob"), QStringLiteral("last second"));
+        addAudit(QDateTime(QDate(2024, 2, 10), QTime(0, 0)), QStringLiteral("Ann"), QStringLiteral("=cmd|' /C calc'!A0"));
+        addAudit(QDateTime(QDate(2024, 2, 10), QTime(12, 5, 7)), QStringLiteral("Ann"),
+                 QStringLiteral("tab\there, line\r\nbreak"));
+        addAudit(QDateTime(QDate(2024, 2, 12), QTime(0, 0)), QStringLiteral("late"), QStringLiteral("after"));
+    }
+
+    // Runs report 12 for the period through its criteria window.
+    void run(const QDate& from, const QDate& to)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(from);
+            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(to);
+            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            return d.result();
+        });
+        if (clipboardExpected)
+            ui.expectMessage(QStringLiteral("this report was copied to the clipboard"));
+        showSecurityAudit(main);
+    }
+
+    bool clipboardExpected = false;
+};
+
+TEST_F(SecurityAuditTest, WorkbookListsTheWholeLastDayOldestFirst)
+{
+    run(QDate(2024, 2, 10), QDate(2024, 2, 11));
+    ASSERT_EQ(opened.size(), 1);
+    const Sheet s = readWorkbook();
+    EXPECT_EQ(cellText(s, 1, 1), QStringLiteral("Security Audit for 10/02/2024 to 11/02/2024"));
+    EXPECT_EQ(s.effectiveStyle(1, 1).fontSize, 12.0);
+    EXPECT_EQ(cellText(s, 3, 1) + "|" + cellText(s, 3, 2) + "|" + cellText(s, 3, 3),
+              QStringLiteral("Audit Date|User|Audit Note"));
+    EXPECT_TRUE(s.effectiveStyle(3, 3).bold.value_or(false));
+    const QStringList expected{
+        QStringLiteral("2024-02-10 00:00:00|Ann|=cmd|' /C calc'!A0"),
+        QStringLiteral("2024-02-10 12:05:07|Ann|tab\there, line\r\nbreak"),
+        QStringLiteral("2024-02-11 23:59:59|Bob|last second"),
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(cellText(s, 4 + i, 1) + "|" + cellText(s, 4 + i, 2) + "|" + cellText(s, 4 + i, 3), expected.at(i));
+        EXPECT_EQ(s.effectiveStyle(4 + i, 1).align, HAlign::Left);
+    }
+    EXPECT_EQ(s.cell(4, 3)->kind, CellKind::Text);  // the formula-looking note stays text
+    EXPECT_EQ(s.cell(7, 1), nullptr);
+    EXPECT_NEAR(*s.columnWidth(1), 20, 1);
+    EXPECT_NEAR(*s.columnWidth(2), 15, 1);
+    EXPECT_TRUE(s.landscape());
+    EXPECT_EQ(s.selection().firstRow, 4);
+    EXPECT_EQ(clipboardWrites, 0);
+}
+
+TEST_F(SecurityAuditTest, ClipboardTextByteForByte)
+{
+    folder.writeConfig({QStringLiteral("ReportsToClipboard=Y")});
+    clipboardExpected = true;
+    run(QDate(2024, 2, 10), QDate(2024, 2, 11));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(workbooks().isEmpty());
+    EXPECT_EQ(clipboard, crlf({QStringLiteral("Security Audit between 10/02/2024 and 11/02/2024"),
+                               QStringLiteral("Audit Date\tUser\tAudit Note"),
+                               QStringLiteral("10/02/2024 00:00:00\tAnn\t=cmd|' /C calc'!A0"),
+                               QStringLiteral("10/02/2024 12:05:07\tAnn\ttab\there, line\r\nbreak"),
+                               QStringLiteral("11/02/2024 23:59:59\tBob\tlast second")}));
+}
+
+TEST_F(SecurityAuditTest, OneDayAndAnEmptyPeriod)
+{
+    folder.writeConfig({QStringLiteral("ReportsToClipboard=Y")});
+    clipboardExpected = true;
+    run(QDate(2024, 2, 11), QDate(2024, 2, 11));
+    EXPECT_EQ(clipboard, crlf({QStringLiteral("Security Audit between 11/02/2024 and 11/02/2024"),
+                               QStringLiteral("Audit Date\tUser\tAudit Note"),
+                               QStringLiteral("11/02/2024 23:59:59\tBob\tlast second")}));
+    run(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    EXPECT_EQ(clipboard, crlf({QStringLiteral("Security Audit between 01/03/2024 and 31/03/2024"),
+                               QStringLiteral("Audit Date\tUser\tAudit Note")}));
+}
+
+TEST_F(SecurityAuditTest, ADatabaseFailureIsToldAndNothingIsWritten)
+{
+    db().setStatementHook([](const QString& sql) {
+        if (sql.contains(QLatin1String("from audit")))
+            throw DbError(QStringLiteral("disk I/O error"));
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("could not be read from the database: disk I/O error"));
+    showSecurityAudit(main);
+    db().setStatementHook(nullptr);
+    EXPECT_EQ(ui.messages().front().title, QStringLiteral("Data Error"));
+    EXPECT_FALSE(Ui::hourglass());
+    EXPECT_TRUE(workbooks().isEmpty());
+    EXPECT_EQ(clipboardWrites, 0);
+}
+
+} // namespace

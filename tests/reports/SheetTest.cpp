@@ -1,0 +1,126 @@
+#include "platform/Sheet.h"
+#include "platform/XlsxReader.h"
+#include "platform/XlsxWriter.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Sheet sample()
+{
+    Sheet s;
+    s.setText(1, 1, QStringLiteral("Title"));
+    CellStyle title;
+    title.bold = true;
+    title.fontSize = 12;
+    s.applyStyle(1, 1, title);
+    s.setText(4, 1, QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"));
+    s.setText(4, 2, QStringLiteral("+34 600"));
+    s.setNumber(4, 3, 1234.5);
+    s.setDate(4, 4, QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    s.setDate(4, 5, QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+    s.setFormula(6, 3, QStringLiteral("=subtotal(9,c4:c4)"), 1234.5);
+    s.setText(5, 1, QStringLiteral("Ñandú: línea\tcon tab"));
+    CellStyle money;
+    money.numFormat = NumFormat::money;
+    s.applyColumnStyle(3, 3, money);
+    CellStyle days;
+    days.numFormat = QStringLiteral("ddd dd mmm");
+    days.align = HAlign::Left;
+    s.applyColumnStyle(4, 4, days);
+    CellStyle frame;
+    frame.border = true;
+    frame.align = HAlign::Center;
+    s.applyStyle({8, 1, 9, 2}, frame);
+    s.merge({10, 1, 10, 2});
+    s.setText(10, 1, QStringLiteral("merged"));
+    s.setColumnWidth(1, 20);
+    s.setAutoFilter({3, 1, 4, 5});
+    s.select(4, 1);
+    s.setLandscape(true);
+    s.setFitToPages(1, 999);
+    return s;
+}
+
+} // namespace
+
+TEST(SheetTest, WorkbookReadsBackCellForCellWithTheFormats)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.xlsx"));
+    const Sheet written = sample();
+    QString error;
+    ASSERT_TRUE(XlsxWriter::write(written, path, &error)) << error.toStdString();
+    const auto read = XlsxReader::read(path, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+
+    for (qint32 r = 1; r <= written.rowCount(); ++r) {
+        for (int c = 1; c <= written.columnCount(); ++c) {
+            const SheetCell* w = written.cell(r, c);
+            const SheetCell* b = read->cell(r, c);
+            const bool hasW = w && (w->kind != CellKind::Blank || !written.effectiveStyle(r, c).empty());
+            if (!hasW)
+                continue;
+            ASSERT_TRUE(b) << r << "," << c;
+            EXPECT_EQ(static_cast<int>(b->kind), static_cast<int>(w->kind)) << r << "," << c;
+            EXPECT_EQ(b->text, w->text) << r << "," << c;
+            EXPECT_DOUBLE_EQ(b->number, w->number) << r << "," << c;
+            CellStyle expected = written.effectiveStyle(r, c);
+            if (w->kind == CellKind::Date && !expected.numFormat)
+                expected.numFormat = w->hasTime() ? NumFormat::dateTime : NumFormat::date;
+            EXPECT_EQ(read->effectiveStyle(r, c), expected) << r << "," << c;
+        }
+    }
+    ASSERT_EQ(read->merges().size(), 1u);
+    EXPECT_EQ(read->merges().front(), (CellRange{10, 1, 10, 2}));
+    ASSERT_TRUE(read->autoFilter());
+    EXPECT_EQ(*read->autoFilter(), (CellRange{3, 1, 4, 5}));
+    EXPECT_EQ(read->selection().firstRow, 4);
+    EXPECT_TRUE(read->landscape());
+    EXPECT_EQ(read->fitWide(), 1);
+    EXPECT_EQ(read->fitTall(), 999);
+    ASSERT_TRUE(read->columnWidth(1));
+    EXPECT_NEAR(*read->columnWidth(1), 20, 1);
+
+    // A text that looks like a formula is a shared string, never a formula.
+    const QString xml = QString::fromUtf8(XlsxReader::readPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("HYPERLINK")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<f>subtotal(9,c4:c4)</f>")));
+}
+
+TEST(SheetTest, RowsPastTheLimitAreRefusedNotCut)
+{
+    Sheet s;
+    s.setText(Sheet::maxRows, 1, QStringLiteral("last"));
+    EXPECT_FALSE(s.overflowed());
+    s.setText(Sheet::maxRows + 1, 1, QStringLiteral("one too many"));
+    EXPECT_TRUE(s.overflowed());
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(XlsxWriter::write(s, dir.filePath(QStringLiteral("t.xlsx")), &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("t.xlsx"))));
+}
+
+TEST(SheetTest, AutoFitFollowsTheShownTextsAndLeavesMergesOut)
+{
+    Sheet s;
+    s.setText(1, 1, QStringLiteral("a much longer title that is merged"));
+    s.merge({1, 1, 1, 2});
+    s.setText(2, 1, QStringLiteral("12345"));
+    s.setNumber(3, 2, -1234.5);
+    s.applyColumnStyle(2, 2, CellStyle{std::nullopt, std::nullopt, std::nullopt, NumFormat::money, std::nullopt});
+    s.setColumnWidth(3, 7);
+    s.autoFit(1, 3);
+    EXPECT_EQ(s.columnWidth(1), 6.0);                   // "12345" and a margin
+    EXPECT_EQ(s.displayText(3, 2), QStringLiteral(" -1,234.50 "));
+    EXPECT_EQ(s.columnWidth(2), 12.0);
+    EXPECT_EQ(s.columnWidth(3), 7.0);                   // nothing in it: kept
+}
+
+TEST(SheetTest, DateSerialsMatchTheSpreadsheetCalendar)
+{
+    EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0);
+    EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(2024, 1, 1), QTime(0, 0))), 45292);
+    EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(2024, 1, 1), QTime(18, 0))), 45292.75);
+}

@@ -1,0 +1,87 @@
+#include "ServiceFixture.h"
+#include "support/ScriptedUi.h"
+#include "synch/AccountLink.h"
+
+#include <QLabel>
+
+namespace {
+
+class AccountLinkTest : public ServiceFixture {};
+
+TEST_F(AccountLinkTest, TheFormOfTheIdAndPasswordIsChecked)
+{
+    struct Case {
+        const char* bbid;
+        const char* password;
+        const char* message;  // "" when accepted
+        const char* title;
+    } cases[] = {
+        {"", "x", "Please enter a valid BBID", "Valid BBID required"},
+        {"9999", "x", "You must type in the BBID given to you by Quorvel.", "Incorrect BBID"},
+        {"32768", "x", "You must type in the BBID given to you by Quorvel.", "Incorrect BBID"},
+        {"12a45", "x", "You must type in the BBID given to you by Quorvel.", "Incorrect BBID"},
+        {"-1000", "x", "You must type in the BBID given to you by Quorvel.", "Incorrect BBID"},
+        {"10000", "", "Please enter the correct password for this BBID", "Valid password required"},
+        {"10000", "p", "", ""},
+        {"32767", "p", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto db = folder.createDatabase();
+        login link;
+        link.setDB(*db);
+        ScriptedUi ui;
+        const bool accepted = !*c.message;
+        ui.expectModal(QStringLiteral("dlgLogin"), [&](QDialog& d) {
+            typeLink(QString::fromUtf8(c.bbid), QString::fromUtf8(c.password))(d);
+            if (!accepted) {
+                EXPECT_TRUE(d.isVisible());
+                d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            }
+            return d.result();
+        });
+        if (!accepted)
+            ui.expectMessage(QString::fromUtf8(c.message));
+        link.initialise();
+        EXPECT_EQ(link.loginOK(), accepted) << c.bbid;
+        if (!accepted) {
+            EXPECT_EQ(ui.messages().back().title, QString::fromUtf8(c.title));
+            EXPECT_EQ(count(*db, "bbsetup"), 0) << c.bbid;
+        } else {
+            EXPECT_EQ(link.getBBID(), QString::fromUtf8(c.bbid).toInt());
+            EXPECT_EQ(link.getPWD(), QStringLiteral("p"));
+            // An empty setup table gets its first row, waiting for the download.
+            Recordset rs = db->query(QStringLiteral("select * from bbsetup"));
+            EXPECT_EQ(rs.getInt(QStringLiteral("bbid")), QString::fromUtf8(c.bbid).toInt());
+            EXPECT_EQ(rs.getText(QStringLiteral("bbname")), QStringLiteral("Fetching..."));
+            EXPECT_EQ(rs.getText(QStringLiteral("currencycode")), QStringLiteral("ZAR"));
+            EXPECT_EQ(rs.getText(QStringLiteral("password")), QStringLiteral("p"));
+        }
+    }
+}
+
+TEST_F(AccountLinkTest, ALinkedDatabaseOffersItsValuesAndKeepsTheRestOfTheRow)
+{
+    auto db = folder.createDemoDatabase();
+    folder.writeConfig({QStringLiteral("Database1={Beach Lodge}x.db")});
+    login link;
+    link.setDB(*db);
+    link.setDBNumber(1);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Login"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblDatabase"))->text(), QStringLiteral("Beach Lodge"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->text(), QStringLiteral("10001"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("demo"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->maxLength(), 5);
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->echoMode(), QLineEdit::Password);
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    link.initialise();
+    EXPECT_TRUE(link.loginOK());
+    EXPECT_EQ(count(*db, "bbsetup"), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("select bbname from bbsetup")).toString(), QStringLiteral("Demo Guest House"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select password from bbsetup")).toString(), QStringLiteral("demo"));
+}
+
+} // namespace

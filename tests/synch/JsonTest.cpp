@@ -1,0 +1,219 @@
+#include "synch/JSON.h"
+#include "synch/cStringBuilder.h"
+#include "support/TestFolder.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// What the reader gives, written back without blanks (an empty element
+// writes nothing), and the lines it reported.
+struct ReadCase {
+    const char* text;
+    const char* tree;       // toJSON of the result; "" for nothing
+    const char* errorPart;  // "" for a clean read
+};
+
+TEST(JsonReader, LenientRulesAndEdgeCases)
+{
+    const ReadCase cases[] = {
+        {"  [1, 2.5, 'x', true, null]", "[1,2.5,\"x\",true,null]", ""},
+        {"{a:1}", "{\"a\":1}", ""},
+        {"[1 2]", "[1,2]", ""},
+        {"{'a':1,'a':2}", "{\"a\":1}", "already associated with an element of this collection: a\r\n"},
+        // Whole numbers are 64-bit: a value past 32 bits does not cut the list.
+        {"[1,2147483648,3]", "[1,2147483648,3]", ""},
+        {"[1,99999999999999999999,3]", "[1]", "Overflow: ,3]"},
+        {"[1.5e2]", "[150]", ""},
+        {"['\\u00e9', '\\x', \"it\\'s\", 'a\\/b\\\\c']", "[\"\\u00E9\",\"x\",\"it's\",\"a\\/b\\\\c\"]", ""},
+        {"{'first name':'Ann'}", "{\"firstname\":\"Ann\"}", ""},
+        {"/* note */ {a:1}", "{\"a\":1}", ""},
+        {"[1, /* two */ 2, // rest\n 3]", "[1,2,3]", ""},
+        {"[1, 2,", "[1,2]", ""},
+        {"[1, 2", "[1,]", ""},
+        {"{a:1,", "{\"a\":1,\"\":}", "collection: \r\n"},
+        {"[tru]", "[]", "Invalid Boolean at position 2 : tru]\r\n"},
+        {"[nul]", "[]", "Invalid null value at position 2 : nul]\r\n"},
+        {"abc", "", "Invalid JSON"},
+        {"", "", "Invalid JSON"},
+        {"[+5, -7, 1.2.3, .]", "[5,-7,1.2,0]", ""},
+        {"{'a' 1}", "{\"a\":1}", "Invalid Key at position 6 : a\r\n"},
+        // A failure ends only the object in which it happened.
+        {"[{'a':1,'a':2},3]", "[{\"a\":1}]", "collection: a\r\n"},
+        {"{\"a\":[1,{\"b\":\"c\"}],\"d\":{}}", "{\"a\":[1,{\"b\":\"c\"}],\"d\":{}}", ""},
+        {"['unclosed", "[\"unclosed\"]", ""},
+        {"[-9223372036854775808, 9223372036854775807]", "[-9223372036854775808,9223372036854775807]", ""},
+    };
+    for (const ReadCase& c : cases) {
+        const JsonValue v = parseJSON(q(c.text));
+        EXPECT_EQ(toJSON(v), q(c.tree)) << c.text;
+        if (*c.errorPart)
+            EXPECT_TRUE(jsonErrorText().contains(q(c.errorPart))) << c.text << " -> " << jsonErrorText().toStdString();
+        else
+            EXPECT_TRUE(jsonErrorText().isEmpty()) << c.text << " -> " << jsonErrorText().toStdString();
+    }
+}
+
+TEST(JsonReader, KindsOfValues)
+{
+    const JsonValue v = parseJSON(u"  [1, 2.5, 'x', true, null, 1.5e2]");
+    ASSERT_TRUE(v.isArray());
+    const JsonArray& a = *v.array();
+    ASSERT_EQ(a.count(), 6);
+    EXPECT_TRUE(a.at(0).isInt());
+    EXPECT_TRUE(a.at(1).isDouble());
+    EXPECT_EQ(a.at(2), JsonValue("x"));
+    EXPECT_EQ(a.at(3), JsonValue(true));
+    EXPECT_TRUE(a.at(4).isNull());
+    EXPECT_TRUE(a.at(5).isDouble());
+    EXPECT_DOUBLE_EQ(a.at(5).toDouble(), 150.0);
+
+    // An unfinished number at the very end is the empty value, not null.
+    const JsonValue tail = parseJSON(u"[1, 2");
+    EXPECT_TRUE(tail.array()->at(1).isEmpty());
+}
+
+TEST(JsonReader, ObjectsKeepInsertionOrderAndCaseOfKeys)
+{
+    const JsonValue v = parseJSON(u"{\"z\":1,\"a\":2,\"A\":3,\"m\":4,\"k1\":1,\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,"
+                                  u"\"k6\":6,\"k7\":7,\"k8\":8,\"k9\":9,\"z\":0}");
+    ASSERT_TRUE(v.isObject());
+    QStringList keys;
+    for (const auto& m : *v.object())
+        keys << m.first;
+    EXPECT_EQ(keys.mid(0, 4), QStringList({"z", "a", "A", "m"}));
+    EXPECT_EQ(v.object()->value("A").toInt(), 3);
+    EXPECT_EQ(v.object()->value("k9").toInt(), 9);
+    // The duplicate found through the index of a large object too.
+    EXPECT_TRUE(jsonErrorText().contains(QStringLiteral(": z")));
+}
+
+TEST(JsonReader, HostileNestingEndsTheReadWithALine)
+{
+    const QString deep = QString(100000, QLatin1Char('['));
+    const JsonValue v = parseJSON(deep);
+    EXPECT_TRUE(v.isArray());
+    EXPECT_TRUE(jsonErrorText().contains(QStringLiteral("Nesting too deep")));
+}
+
+TEST(JsonWriter, EdgeCases)
+{
+    JsonObjectPtr o = JsonObject::create();
+    o->add("a", 1);
+    o->add("b", "x/y");
+    o->add("c", JsonValue::null());
+    EXPECT_EQ(toJSON(o), q("{\"a\":1,\"b\":\"x\\/y\",\"c\":null}"));
+
+    struct Case {
+        JsonValue value;
+        const char* text;
+    } cases[] = {
+        {JsonValue(q("é")), "\"\\u00E9\""},
+        {JsonValue(q("a\tb\"\\\r\n\b\f")), "\"a\\tb\\\"\\\\\\r\\n\\b\\f\""},
+        {JsonValue(QString(QChar(0x20AC)) + QChar(1)), "\"\\u20AC\\u0001\""},
+        {JsonValue(QDateTime(QDate(2024, 3, 2), QTime(0, 0))), "\"2024-03-02\""},
+        {JsonValue(QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9))), "\"2024-03-02 14:05:09\""},
+        {JsonValue(2.5), "2.5"},
+        {JsonValue(qint64(1) << 40), "1099511627776"},
+        {JsonValue(false), "false"},
+        {JsonValue(), ""},
+    };
+    // The decimal point stays a point under a comma locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    for (const Case& c : cases)
+        EXPECT_EQ(toJSON(c.value), q(c.text)) << c.text;
+    QLocale::setDefault(before);
+
+    JsonArrayPtr list = JsonArray::create();
+    list->append(1);
+    list->append(JsonObject::create());
+    list->append(JsonArray::create());
+    EXPECT_EQ(toJSON(list), q("[1,{},[]]"));
+
+    // 2 x 3: rows of the first dimension, each a list over the second.
+    JsonMultiArray grid{{2, 3}, {1, 2, 3, 4, 5, 6}};
+    EXPECT_EQ(arrayToJSON(grid), q("[[1,2,3],[4,5,6]]"));
+    EXPECT_EQ(arrayToJSON(JsonMultiArray{{3}, {"a", true, JsonValue::null()}}), q("[\"a\",true,null]"));
+}
+
+TEST(JsonWriter, WhatIsWrittenReadsBack)
+{
+    JsonObjectPtr o = JsonObject::create();
+    o->add("name", q("Ibáñez \"O'Neil\" / €"));
+    o->add("n", qint64(-123456789012));
+    o->add("rate", 0.1);
+    const JsonValue back = parseJSON(toJSON(o));
+    ASSERT_TRUE(jsonErrorText().isEmpty());
+    EXPECT_EQ(back, JsonValue(o)) << toJSON(back).toStdString();
+}
+
+TEST(JsonRecords, RecordsetToCollection)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    db->execute("insert into room (bbroomid, bbrtid, roomname, orderby) values (1, 2, 'Sea', 1), (2, 2, 'Hill', 2), "
+                "(3, 1, 'Garden', 3)");
+    Recordset one = db->query("select * from room where bbroomid = 1");
+    const JsonValue row = recordsetToCollection(one, false);
+    ASSERT_TRUE(row.isObject());
+    EXPECT_EQ(toJSON(row), q("{\"BBRoomID\":1,\"BBRTID\":2,\"RoomName\":\"Sea\",\"OrderBy\":1}"));
+    EXPECT_TRUE(one.eof());
+
+    Recordset none = db->query("select * from room where bbroomid = 9");
+    const JsonValue empty = recordsetToCollection(none, false);
+    ASSERT_TRUE(empty.isObject());
+    EXPECT_TRUE(empty.object()->isEmpty());
+
+    Recordset three = db->query("select * from room order by bbroomid");
+    const JsonValue list = recordsetToCollection(three, false);
+    ASSERT_TRUE(list.isArray());
+    EXPECT_EQ(list.array()->count(), 3);
+
+    Recordset kept = db->query("select * from room where bbroomid = 1");
+    EXPECT_TRUE(recordsetToCollection(kept, true).isArray());
+
+    // Dates are stored as text; they travel as dates, nulls as null.
+    Recordset dated = db->query("select '2024-03-02 00:00:00' as d, '2024-03-02 14:05:09' as t, null as n");
+    EXPECT_EQ(toJSON(recordsetToCollection(dated, false)), q("{\"d\":\"2024-03-02\",\"t\":\"2024-03-02 14:05:09\",\"n\":null}"));
+}
+
+TEST(StringBuilder, GrowthFindAndBounds)
+{
+    cStringBuilder b;
+    EXPECT_EQ(b.Capacity(), 0);
+    EXPECT_EQ(b.ChunkSize(), 8192);
+    b.Append(QString(8193, QLatin1Char('x')));
+    EXPECT_EQ(b.Capacity(), 16384);
+    EXPECT_EQ(b.Length(), 8193);
+    b.Remove(10, 8183);
+    EXPECT_EQ(b.Length(), 10);
+    EXPECT_EQ(b.Capacity(), 16384);
+    b.HeapMinimize();
+    EXPECT_EQ(b.Capacity(), 8192);
+
+    b.setTheString(QStringLiteral("hello world"));
+    EXPECT_EQ(b.Find(u"d"), b.Length());
+    EXPECT_EQ(b.Find(u"o", 6), 8);
+    EXPECT_EQ(b.Find(u"WORLD", 0, Qt::CaseInsensitive), 7);
+    EXPECT_EQ(b.Find(u"WORLD"), 0);
+    EXPECT_THROW(b.Insert(b.Length() + 1, u"x"), std::out_of_range);
+    EXPECT_THROW(b.Remove(5, 7), std::out_of_range);
+    EXPECT_EQ(b.toString(), QStringLiteral("hello world"));
+    b.Insert(b.Length(), u"!");
+    b.Insert(0, u">");
+    b.AppendNL(u"");
+    EXPECT_EQ(b.toString(), QStringLiteral(">hello world!\r\n"));
+    b.setTheString(QString());
+    EXPECT_EQ(b.Capacity(), 0);
+    EXPECT_EQ(b.toString(), QString());
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "ServiceFixture.h"
+#include "app/MlStringModule.h"
+#include "support/ScriptedUi.h"
+#include "synch/JSON.h"
+#include "synch/Synch.h"
+#include "synch/ServiceAddress.h"
+#include "synch/dlgSynch.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+class TransportTest : public ServiceFixture {
+protected:
+    void prepare(SynchTransport& t, bool showForm)
+    {
+        t.server = service.server();
+        t.establishmentId = 10001;
+        t.accountPassword = QStringLiteral("pa&ss=1");
+        t.databaseVersion = 3;
+        t.programVersion = QStringLiteral("deskvel 1.0.0");
+        t.showForm = showForm;
+    }
+};
+
+TEST_F(TransportTest, EachMessageCarriesItsOwnTextAndTheReplyLandsInReplyText)
+{
+    service.setHandler(QStringLiteral("pcsynch"), [](const FakeService::Request& r) {
+        return FakeService::Reply::text("echo:" + r.mydata.toUtf8());
+    });
+    SynchTransport t;
+    prepare(t, true);
+    ScriptedUi ui;
+    t.setMessage(QString(70000, QLatin1Char('x')));
+    ASSERT_TRUE(t.sendRequest(QStringLiteral("pcsynch")));
+    EXPECT_EQ(t.replyText.size(), 70005);
+    t.setMessage(QStringLiteral("{\"b\":2}"));
+    ASSERT_TRUE(t.sendRequest(QStringLiteral("pcsynch")));
+    EXPECT_EQ(t.replyText, QStringLiteral("echo:{\"b\":2}"));
+    EXPECT_FALSE(t.failed);
+
+    const FakeService::Request& r = service.requests().last();
+    EXPECT_EQ(r.query.value("a"), QStringLiteral("pcsynch"));
+    EXPECT_EQ(r.query.value("bbid"), QStringLiteral("10001"));
+    EXPECT_EQ(r.query.value("p"), QStringLiteral("pa&ss=1"));
+    EXPECT_EQ(r.query.value("version"), QStringLiteral("3"));
+    EXPECT_EQ(r.query.value("velgateversion"), QStringLiteral("deskvel 1.0.0"));
+    // The body is the multipart form, byte for byte around the message.
+    const QByteArray boundary = r.contentType.mid(r.contentType.indexOf("boundary=") + 9);
+    EXPECT_EQ(boundary.size(), 16);
+    EXPECT_EQ(r.body, "--" + boundary + "\r\nContent-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
+                                        "Content-Type: application/octet-stream\r\n\r\n{\"b\":2}\r\n--" +
+                          boundary + "--\r\n");
+}
+
+TEST_F(TransportTest, NoReplyWithTheWindowShowsTheTimeoutMessage)
+{
+    service.script(QStringLiteral("pcsynch"), FakeService::Reply::text("", 200));
+    dlgSynch form;
+    SynchTransport t;
+    prepare(t, true);
+    t.progressForm = &form;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not access the Quorvel server. You can test you have an Internet connection "
+                                    "by visiting the Quorvel web site using your normal web browser. If this works, "
+                                    "try pressing the Synchronise button again."));
+    t.setMessage(QStringLiteral("{}"));
+    EXPECT_FALSE(t.sendRequest(QStringLiteral("pcsynch")));
+    EXPECT_TRUE(t.failed);
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
+    EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Synchronisation Timeout..."));
+
+    ui.expectMessage(QStringLiteral("Synchronisation failed - ") + QString(100, QLatin1Char('z')) +
+                     QStringLiteral("\r\nPlease call Quorvel support +"));
+    t.reportFailure(QString(130, QLatin1Char('z')));
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Synchronisation failed"));
+    EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Synchronisation failed..."));
+}
+
+TEST_F(TransportTest, UnattendedRunsLogTimeoutsInLogDirAndFailuresInTheProgramFolder)
+{
+    const QString logDir = folder.file(QStringLiteral("logs"));
+    QDir().mkpath(logDir);
+    folder.writeConfig({QStringLiteral("Server=") + service.server(), QStringLiteral("LogDir=") + logDir});
+    SynchTransport t;
+    prepare(t, false);
+    ScriptedUi ui;  // nothing is shown
+    service.setRefusing(true);
+    EXPECT_FALSE(t.sendRequest(QStringLiteral("pcsynch")));
+    t.reportFailure(QStringLiteral("Nothing From Server"));
+    EXPECT_EQ(logFile(logDir), QStringLiteral("15/01/2024 10:00 (10001) - Timeout error.\r\n"));
+    EXPECT_EQ(logFile(folder.path()), QStringLiteral("15/01/2024 10:00 (10001)Nothing From Server\r\n"));
+
+    // Without LogDir both land in the one file.
+    folder.writeConfig({QStringLiteral("Server=") + service.server()});
+    QFile::remove(folder.file(QStringLiteral("synch.err")));
+    t.reportTimeout();
+    t.reportFailure(QStringLiteral("x"));
+    EXPECT_EQ(logFile(folder.path()),
+              QStringLiteral("15/01/2024 10:00 (10001) - Timeout error.\r\n15/01/2024 10:00 (10001)x\r\n"));
+}
+
+TEST_F(TransportTest, AnExchangeStartedDuringTheWaitGetsNoReply)
+{
+    service.script(QStringLiteral("pcsynch"), FakeService::Reply::json(FakeService::success(), 200));
+    SynchTransport outer;
+    prepare(outer, false);
+    SynchTransport inner;
+    prepare(inner, false);
+    QString innerReply = QStringLiteral("unset");
+    QTimer::singleShot(50, [&] {
+        EXPECT_TRUE(SynchTransport::exchangeInProgress());
+        innerReply = inner.httpPost(ServiceAddress::base(service.server()), QStringLiteral("{}"));
+    });
+    ScriptedUi ui;
+    outer.setMessage(QStringLiteral("{}"));
+    EXPECT_TRUE(outer.sendRequest(QStringLiteral("pcsynch")));
+    EXPECT_EQ(outer.replyText, QStringLiteral("{\"success\":true}"));
+    EXPECT_EQ(innerReply, QString());
+    EXPECT_FALSE(SynchTransport::exchangeInProgress());
+}
+
+TEST(ServiceAddressTest, HttpsExceptForLoopback)
+{
+    const struct {
+        const char* server;
+        const char* base;
+    } cases[] = {
+        {"sync.quorvel.example", "https://sync.quorvel.example"},
+        {"https://sync.quorvel.example/", "https://sync.quorvel.example"},
+        {"http://sync.quorvel.example", "https://sync.quorvel.example"},
+        {"http://127.0.0.1:8765", "http://127.0.0.1:8765"},
+        {"http://localhost:8765", "http://localhost:8765"},
+        {"http://[::1]:8765", "http://[::1]:8765"},
+        {"http://127.0.0.1.evil.example", "https://127.0.0.1.evil.example"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ServiceAddress::base(QString::fromUtf8(c.server)), QString::fromUtf8(c.base)) << c.server;
+
+    HttpClient client;
+    EXPECT_FALSE(client.execute(QUrl(QStringLiteral("http://sync.quorvel.example/x")), {}, "text/plain"));
+    EXPECT_FALSE(client.error().contains(QLatin1String("quorvel")));
+}
+
+class CountingSynch : public Synch {
+public:
+    int runs = 0;
+    dlgSynch* form = nullptr;
+    void Synchronise() override
+    {
+        ++runs;
+        // While the run works the button cannot start another.
+        EXPECT_FALSE(form->cmdProgress->isEnabled());
+        form->lblProgress->setText(QStringLiteral("Done"));
+    }
+};
+
+TEST(dlgSynchTest, FirstPressRunsSecondPressCloses)
+{
+    for (int language : {1033, 3082}) {
+        changeLanguage(language, QString());
+        dlgSynch form;
+        CountingSynch synch;
+        synch.form = &form;
+        form.setSynch(&synch);
+        EXPECT_EQ(form.windowTitle(), getString(1441, QString()));
+        EXPECT_EQ(form.cmdProgress->text(), getString(1442, QString()));
+        EXPECT_EQ(form.lblProgress->text(), getString(1443, QString()));
+        form.show();
+        form.cmdProgress->click();
+        EXPECT_EQ(synch.runs, 1);
+        EXPECT_EQ(form.cmdProgress->text(), QStringLiteral("Exit"));
+        EXPECT_TRUE(form.cmdProgress->isEnabled());
+        EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Done"));
+        form.setCaptions();
+        EXPECT_EQ(form.cmdProgress->text(), QStringLiteral("Exit"));
+        form.cmdProgress->click();
+        EXPECT_EQ(synch.runs, 1);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_FALSE(form.isVisible());
+    }
+    changeLanguage(1033, QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransportTest, DownloadsComeWholeAndAMissingFileIsAnErrorPage)
+{
+    QByteArray file(100000, '\0');
+    for (int i = 0; i < file.size(); ++i)
+        file[i] = char(i * 7);
+    service.setDownload(QStringLiteral("/download/qvnew.gz"), file);
+    HttpClient client;
+    ASSERT_TRUE(client.executeGet(QUrl(service.server() + QStringLiteral("/download/qvnew.gz"))));
+    client.waitForFinished();
+    QByteArray got;
+    for (QByteArray chunk = client.getChunk(2048); !chunk.isEmpty(); chunk = client.getChunk(2048))
+        got += chunk;
+    EXPECT_EQ(got, file);
+    EXPECT_EQ(client.status(), 200);
+
+    ASSERT_TRUE(client.executeGet(QUrl(service.server() + QStringLiteral("/download/none"))));
+    client.waitForFinished();
+    EXPECT_EQ(client.status(), 404);
+    EXPECT_EQ(service.requests().last().method, QStringLiteral("GET"));
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// With DESKVEL_SHOTS naming a folder, saves pictures of the upgrade window in
+// English and Spanish there, for a person to look at; otherwise does nothing.
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFolder.h"
+#include "synch/Upgrade.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UpgradeScreenshots, TheWindowInBothLanguages)
+{
+    const QString folderPath = qEnvironmentVariable("DESKVEL_SHOTS");
+    if (folderPath.isEmpty())
+        GTEST_SKIP() << "DESKVEL_SHOTS not set";
+    QDir().mkpath(folderPath);
+    TestFolder folder;
+    AppContext main;
+    for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
+        changeLanguage(id, QString());
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            d.grab().save(QDir(folderPath).filePath(QStringLiteral("dlgUpgrade_%1.png").arg(suffix)));
+            d.findChild<QLabel*>(QStringLiteral("lblProgress"))->setText(QStringLiteral("Downloading new software..."));
+            QApplication::processEvents();
+            d.grab().save(QDir(folderPath).filePath(QStringLiteral("dlgUpgrade_progress_%1.png").arg(suffix)));
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        Upgrade upgrade([] {});
+        upgrade.initialise(main);
+    }
+    changeLanguage(1033, QString());
+}
+
+} // namespace

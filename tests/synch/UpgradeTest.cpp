@@ -1,0 +1,310 @@
+#include "ServiceFixture.h"
+#include "app/AppContext.h"
+#include "app/DatabaseOpen.h"
+#include "platform/Gzip.h"
+#include "platform/Shell.h"
+#include "platform/UpgradeSignature.h"
+#include "support/ScriptedUi.h"
+#include "synch/Upgrade.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+
+namespace {
+
+// A linked establishment whose service offers a signed package, and a copy of
+// "the program" in a folder of its own that an upgrade may replace.
+class UpgradeTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        keys = UpgradeSignature::generateKeyPair();
+        configure({});
+        main.setDB(linkedDatabase(QStringLiteral("p&q=1 x")));
+        QDir().mkpath(folder.file(QStringLiteral("bin")));
+        programPath = folder.file(QStringLiteral("bin/deskvel"));
+        writeFile(programPath, oldProgram);
+        QFile::setPermissions(programPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        Shell::setProgramStarter([this](const QString& program, const QStringList& arguments) {
+            started.append(QStringList{program} + arguments);
+            return startResult;
+        });
+    }
+    void TearDown() override
+    {
+        Shell::setProgramStarter(nullptr);
+        ServiceFixture::TearDown();
+    }
+
+    // qvconfig.ini: the service, the signing key, and the extra lines.
+    void configure(const QStringList& extra)
+    {
+        folder.writeConfig(QStringList{QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                                       QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toHex())} +
+                           extra);
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    void offer(const QByteArray& package, const QByteArray& signature)
+    {
+        service.setDownload(Upgrade::packagePath, package);
+        service.setDownload(Upgrade::signaturePath, signature);
+    }
+    void offerGood() { offer(Gzip::compress(newProgram, QStringLiteral("qvnew.exe")), sign(newProgram)); }
+    QByteArray sign(const QByteArray& data) const { return UpgradeSignature::sign(data, keys.secretKey); }
+
+    // Opens the window, presses Upgrade Software and expects the messages (text
+    // parts, in order); true when the program was ended.
+    bool run(ScriptedUi& ui, const QStringList& messages = {})
+    {
+        bool ended = false;
+        Upgrade upgrade([&] { ended = true; });
+        upgrade.executablePath = programPath;
+        upgrade.arguments = {QStringLiteral("--home"), folder.path()};
+        upgrade.processId = 4242;
+        ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
+            openDialog = &d;
+            d.show();
+            d.findChild<QPushButton*>(QStringLiteral("cmdUpgrade"))->click();
+            progress = d.findChild<QLabel*>(QStringLiteral("lblProgress"))->text();
+            openDialog = nullptr;
+            return d.result();
+        });
+        for (const QString& m : messages)
+            ui.expectMessage(m);
+        upgrade.initialise(main);
+        return ended;
+    }
+
+    // Nothing of the program changed and nothing was started.
+    void expectUntouched()
+    {
+        EXPECT_EQ(readFile(programPath), oldProgram);
+        EXPECT_FALSE(QFile::exists(folder.file(Upgrade::markerName)));
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(QDir(folder.file(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"deskvel"});
+    }
+
+    static QString titleOf(const ScriptedUi& ui, const QString& textPart)
+    {
+        for (const auto& m : ui.messages())
+            if (m.text.contains(textPart))
+                return m.title;
+        return QStringLiteral("<none>");
+    }
+
+    const QByteArray oldProgram = "old program";
+    const QByteArray newProgram = QByteArray("#!/bin/sh\nnew program\n").repeated(500);
+    UpgradeSignature::KeyPair keys;
+    AppContext main;
+    QString programPath;
+    QList<QStringList> started;
+    bool startResult = true;
+    QString progress;
+    QDialog* openDialog = nullptr;
+};
+
+TEST_F(UpgradeTest, OnlyAnExactOkAllowsTheUpgrade)
+{
+    struct Case {
+        QByteArray reply;
+        QString message;  // empty: allowed
+        QString title;
+    } cases[] = {
+        {"", "Error accessing the Quorvel server. You can test you have an Internet connection ",
+         "Connection not established"},
+        {"ok", "Upgrade failure. \r\n\r\nReason: ok\r\nPlease call Quorvel support on", "Upgrade Failure"},
+        {"Account not paid", "Reason: Account not paid\r\n", "Upgrade Failure"},
+        {"OK", "", ""},
+    };
+    offerGood();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        service.clearRequests();
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text(c.reply));
+        ScriptedUi ui;
+        const bool ended = run(ui, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(ended, c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(ui.messages().front().title, c.title);
+            EXPECT_EQ(ui.messages().front().icon, MsgIcon::Critical);
+            // Nothing is fetched, prepared or backed up without the service's consent.
+            EXPECT_EQ(service.requests().size(), 1);
+            EXPECT_FALSE(QDir(Upgrade::workingFolder()).exists());
+            expectUntouched();
+        }
+        ASSERT_FALSE(service.requests().isEmpty());
+        const FakeService::Request& r = service.requests().first();
+        EXPECT_EQ(r.method, QStringLiteral("POST"));
+        EXPECT_EQ(r.path, QStringLiteral("/velgate/Synchronisation"));
+        EXPECT_EQ(r.query.value("bbid"), QStringLiteral("10001"));
+        // Encoded in the query, the password's "&" and "=" arrive as typed.
+        EXPECT_EQ(r.query.value("p"), QStringLiteral("p&q=1 x"));
+        EXPECT_TRUE(r.body.isEmpty());
+    }
+    EXPECT_EQ(progress, QStringLiteral("Unzipping new files..."));
+}
+
+TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt)
+{
+    offerGood();
+    // Escape and the close box while the upgrade works: it must go on to the end.
+    service.setHandler(QStringLiteral("upgrade"), [this](const FakeService::Request&) {
+        openDialog->reject();
+        openDialog->close();
+        EXPECT_TRUE(openDialog->isVisible());
+        return FakeService::Reply::text("OK");
+    });
+    // Left by an earlier upgrade and by the new program.
+    QDir().mkpath(folder.file(QStringLiteral("upgrade/old")));
+    writeFile(folder.file(QStringLiteral("upgrade/old/qvnew.exe")), "stale");
+    writeFile(folder.file(Upgrade::errorLogName), "old failure");
+    ScriptedUi ui;
+    EXPECT_TRUE(run(ui));
+
+    EXPECT_EQ(readFile(programPath), newProgram);
+    EXPECT_TRUE(QFileInfo(programPath).isExecutable());
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"deskvel"});
+    EXPECT_EQ(readFile(folder.file(Upgrade::markerName)), QByteArray("\r\n"));
+    EXPECT_FALSE(QFile::exists(folder.file(Upgrade::errorLogName)));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("upgrade/old"))));
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("upgrade/qvnew.exe"))), newProgram);
+    // Database 0 alone is configured: it is backed up.
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/") + rotatingBackupName(0, 1))));
+
+    ASSERT_EQ(started.size(), 1);
+    const Upgrade::Command expected =
+        Upgrade::restartCommand(programPath, {QStringLiteral("--home"), folder.path()}, 4242);
+    EXPECT_EQ(started.front(), QStringList{expected.program} + expected.arguments);
+    EXPECT_EQ(started.front().mid(started.front().size() - 3),
+              (QStringList{programPath, QStringLiteral("--home"), folder.path()}));
+    QStringList order;
+    for (const auto& r : service.requests())
+        order << r.method + QLatin1Char(' ') + r.path;
+    EXPECT_EQ(order, (QStringList{"POST /velgate/Synchronisation", "GET /download/qvnew.exe.gz",
+                                  "GET /download/qvnew.exe.sig"}));
+}
+
+TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
+{
+    const QByteArray good = Gzip::compress(newProgram, QStringLiteral("qvnew.exe"));
+    QByteArray corrupt = good;
+    corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
+    const QString notDownloaded = QStringLiteral("Failed: Upgrade did not download correctly.");
+    const QString notSigned = QStringLiteral("Failed: The new program is not signed by Quorvel.");
+    struct Case {
+        const char* name;
+        QByteArray package;
+        QByteArray signature;
+        QString message;
+        QString title;
+        QString progress;
+    } cases[] = {
+        {"bad signature", good, UpgradeSignature::sign(newProgram, UpgradeSignature::generateKeyPair().secretKey),
+         notSigned, "Failed: Upgrade signature not valid.", "Signature check failed..."},
+        {"signature of other bytes", good, sign(newProgram + "x"), notSigned, "Failed: Upgrade signature not valid.",
+         "Signature check failed..."},
+        {"no signature", good, {}, notSigned, "Failed: Upgrade signature not valid.", "Signature check failed..."},
+        {"truncated", good.left(good.size() - 20), sign(newProgram), notDownloaded,
+         "Failed: No upgrade files were found.", "Upgrade files not found..."},
+        {"damaged", corrupt, sign(newProgram), notDownloaded, "Failed: No upgrade files were found.",
+         "Upgrade files not found..."},
+        {"header naming ../x", Gzip::compress(newProgram, QStringLiteral("../x")), sign(newProgram), notDownloaded,
+         "Failed: No upgrade files were found.", "Upgrade files not found..."},
+        {"another name", Gzip::compress(newProgram, QStringLiteral("setup.exe")), sign(newProgram), notDownloaded,
+         "Failed: No upgrade files were found.", "Upgrade files not found..."},
+        {"not downloadable", {}, sign(newProgram),
+         "Could not access the Quorvel server. You can test you have an Internet connection ",
+         "Connection not established", "Downloading new software..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(c.package, c.signature);
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+        ScriptedUi ui;
+        EXPECT_FALSE(run(ui, {c.message, QStringLiteral("The upgrade did not complete. Please try again but if the "
+                                                        "problem persists,\r\nplease call Quorvel on ")}));
+        EXPECT_EQ(titleOf(ui, c.message), c.title);
+        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Failure in upgrade"));
+        EXPECT_EQ(progress, c.progress);
+        expectUntouched();
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("x"))));
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("upgrade/qvnew.exe"))));
+        // A download that fails its signature is deleted.
+        if (c.message == notSigned) {
+            EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("upgrade/qvnew.exe.gz"))));
+        }
+    }
+}
+
+TEST_F(UpgradeTest, AProgramFolderThatCannotBeWrittenIsReported)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    programPath = folder.file(QStringLiteral("gone/deskvel"));
+    ScriptedUi ui;
+    EXPECT_FALSE(run(ui, {QStringLiteral("Error: Could not copy qvNew.exe into ") + folder.file(QStringLiteral("gone")),
+                          QStringLiteral("The upgrade did not complete.")}));
+    EXPECT_FALSE(ui.messages().front().title.isEmpty());
+    EXPECT_LE(ui.messages().front().title.size(), 40);
+    EXPECT_FALSE(QFile::exists(folder.file(Upgrade::markerName)));
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(UpgradeTest, NumberedDatabasesAreBackedUpWithoutDatabaseZero)
+{
+    folder.createDatabase(QStringLiteral("one.db"));
+    folder.createDatabase(QStringLiteral("two.db"));
+    configure({QStringLiteral("Database1={One}") + folder.file(QStringLiteral("one.db")),
+               QStringLiteral("Database2={Two}") + folder.file(QStringLiteral("two.db"))});
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    // The copies made when the test opened database 0.
+    QDir(folder.file(QStringLiteral("qvbackup"))).removeRecursively();
+    ScriptedUi ui;
+    EXPECT_FALSE(run(ui, {QStringLiteral("Could not access the Quorvel server"),
+                          QStringLiteral("The upgrade did not complete.")}));
+    const QDir backups(folder.file(QStringLiteral("qvbackup")));
+    EXPECT_TRUE(backups.exists(rotatingBackupName(1, 1)));
+    EXPECT_TRUE(backups.exists(rotatingBackupName(2, 1)));
+    EXPECT_FALSE(backups.exists(rotatingBackupName(0, 1)));
+    EXPECT_FALSE(backups.exists(rotatingBackupName(3, 1)));
+}
+
+TEST_F(UpgradeTest, TheRestartWaitsForThisProgramAndPassesEveryArgumentAsItIs)
+{
+    // A process that has already ended stands for this program.
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 pid = gone.processId() > 0 ? gone.processId() : 999999;
+    const QString script = folder.file(QStringLiteral("bin/echoargs"));
+    const QString out = folder.file(QStringLiteral("args.txt"));
+    writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$OUT\"\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QStringList arguments{QStringLiteral("--home"), QStringLiteral("a b"), QStringLiteral("it's $HOME; `x`")};
+    const Upgrade::Command command = Upgrade::restartCommand(script, arguments, pid);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OUT"), out);
+    p.setProcessEnvironment(env);
+    p.start(command.program, command.arguments);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(readFile(out)), arguments.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+} // namespace

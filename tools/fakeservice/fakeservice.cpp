@@ -1,0 +1,62 @@
+// The test double of the online service as a program, for watching a
+// synchronisation by hand:
+//   deskvel-fakeservice [--port 8765] [--rooms 8] [--bbid 10001] [--password demo]
+// then Server=http://127.0.0.1:8765 in the program folder's qvconfig.ini.
+#include "DemoData.h"
+#include "FakeService.h"
+
+#include "platform/Database.h"
+#include "records/Schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in for the online service on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+                                        QStringLiteral("N"), QStringLiteral("8765"));
+    const QCommandLineOption roomsOption(QStringLiteral("rooms"), QStringLiteral("Rooms of the establishment."),
+                                         QStringLiteral("N"), QStringLiteral("8"));
+    const QCommandLineOption bbidOption(QStringLiteral("bbid"), QStringLiteral("Establishment id (BBID)."),
+                                        QStringLiteral("ID"), QStringLiteral("10001"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Account password."),
+                                            QStringLiteral("TEXT"), QStringLiteral("demo"));
+    parser.addOptions({portOption, roomsOption, bbidOption, passwordOption});
+    parser.process(app);
+
+    // The establishment's setup comes from a demo database made for the purpose.
+    QTemporaryDir dir;
+    auto db = Schema::createDelivered(dir.filePath(QStringLiteral("service.db")), QByteArray());
+    DemoOptions options;
+    options.rooms = parser.value(roomsOption).toInt();
+    options.bbid = qint16(parser.value(bbidOption).toInt());
+    options.users = true;
+    options.years = 0;
+    fillDemoDatabase(*db, options);
+    db->execute(QStringLiteral("update bbsetup set password = ?"), {parser.value(passwordOption)});
+
+    FakeService service;
+    service.loadSetupFrom(*db);
+    db.reset();
+    if (!service.listen(quint16(parser.value(portOption).toUInt()))) {
+        std::fprintf(stderr, "Cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+        return 1;
+    }
+    QObject::connect(&service, &FakeService::requestReceived, [](const FakeService::Request& r) {
+        // The password stays out of the output.
+        std::printf("%s %s a=%s bbid=%s (%lld bytes)\n", qPrintable(r.method), qPrintable(r.path),
+                    qPrintable(r.action()), qPrintable(r.query.value(QStringLiteral("bbid"))),
+                    static_cast<long long>(r.mydata.size()));
+        std::fflush(stdout);
+    });
+    std::printf("Quorvel test service on %s: BBID %d, password \"%s\", users Reception/desk and Manager/manager\n",
+                qPrintable(service.server()), service.bbid, qPrintable(parser.value(passwordOption)));
+    std::fflush(stdout);
+    return app.exec();
+}
