@@ -6,17 +6,15 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
-#include "platform/NewWorkbook.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Sheet.h"
 #include "platform/Ui.h"
+#include "platform/XlsxWriter.h"
 #include "records/InvoiceItem.h"
 #include "records/client.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -26,18 +24,11 @@ const QString tab = QStringLiteral("\t");
 const QStringList headings{QStringLiteral("Date"),      QStringLiteral("Type"),      QStringLiteral("Tran No."),
                            QStringLiteral("Reference"), QStringLiteral("DR Amount"), QStringLiteral("CR Amount"),
                            QStringLiteral("Total")};
-const QString moneyFormat = QStringLiteral("_ * #,##0.00_ ;_ * -#,##0.00_ ");
 
 // A number as text the plain way: no grouping, no fixed decimals.
 QString plain(double value)
 {
     return DocumentFiles::plainNumber(value);
-}
-
-// Roughly what a money cell shows, for the width of its column.
-int moneyWidth(double value)
-{
-    return static_cast<int>(QLocale::c().toString(std::abs(value), 'f', 2).size()) + 4;
 }
 
 } // namespace
@@ -136,81 +127,69 @@ QString ClientStatement::statementText(const client& c, const QList<ClientTran>&
     return trimBlanks(text);
 }
 
-void ClientStatement::fillWorkbook(NewWorkbook& book, const client& c, const QList<ClientTran>& lines)
+void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<ClientTran>& lines)
 {
-    using F = CellFormat;
-    using A = CellAlign;
-    auto aligned = [](A align) {
-        F f;
-        f.align = align;
-        return f;
-    };
-    F money;
-    money.numFormat = moneyFormat;
-    F title;
+    CellStyle title;
     title.bold = true;
     title.fontSize = 12;
-    book.setText(1, 1,
-                 QStringLiteral("Statement for: ") + formatClientName(c.Title, c.FirstName, c.Surname, c.Company) +
-                     QStringLiteral(" (") + QString::number(c.BBClientID) + QStringLiteral(")"),
-                 title);
-    // Widths of B to G fitted to what they hold.
-    std::vector<int> widths(8, 0);
-    auto fit = [&widths](int col, int chars) { widths[col] = std::max(widths[col], chars); };
-    for (int col = 1; col <= 7; ++col) {
-        F heading = aligned(A::Center);
-        heading.bold = true;
-        if (col >= 5)
-            heading.numFormat = moneyFormat;
-        book.setText(3, col, headings.at(col - 1), heading);
-        fit(col, static_cast<int>(headings.at(col - 1).size()));
-    }
-    int row = 3;
+    sheet.setText(1, 1,
+                  QStringLiteral("Statement for: ") + formatClientName(c.Title, c.FirstName, c.Surname, c.Company) +
+                      QStringLiteral(" (") + QString::number(c.BBClientID) + QStringLiteral(")"));
+    sheet.applyStyle(1, 1, title);
+    sheet.setColumnWidth(1, 10);
+    for (int col = 1; col <= 7; ++col)
+        sheet.setText(3, col, headings.at(col - 1));
+    CellStyle heading;
+    heading.bold = true;
+    heading.align = HAlign::Center;
+    sheet.applyStyle({3, 1, 3, 7}, heading);
+
+    qint32 row = 3;
     double debit = 0;
     double credit = 0;
     double total = 0;
     for (const ClientTran& line : lines) {
         ++row;
         const double a = line.Amount;
-        book.setDate(row, 1, line.TranDate.date(), aligned(A::Center));
-        book.setText(row, 2, line.TranType, aligned(A::Center));
-        book.setNumber(row, 3, line.TranNo, aligned(A::Center));
-        book.setText(row, 4, line.Reference, aligned(A::Left));
-        fit(2, static_cast<int>(line.TranType.size()));
-        fit(3, static_cast<int>(QString::number(line.TranNo).size()));
-        fit(4, static_cast<int>(line.Reference.size()));
+        sheet.setDate(row, 1, line.TranDate.date());
+        sheet.setText(row, 2, line.TranType);
+        sheet.setNumber(row, 3, line.TranNo);
+        sheet.setText(row, 4, line.Reference);
         if (a >= 0) {
-            book.setNumber(row, 5, a, money);
-            fit(5, moneyWidth(a));
+            sheet.setNumber(row, 5, a);
             debit += a;
         } else {
-            book.setNumber(row, 6, -a, money);
-            fit(6, moneyWidth(a));
+            sheet.setNumber(row, 6, -a);
             credit += -a;
         }
-        book.setNumber(row, 7, a, money);
-        fit(7, moneyWidth(a) + 1);
+        sheet.setNumber(row, 7, a);
         total += a;
     }
-    const int last = row;
+    const qint32 last = row;
     row += 2;
-    F sums = money;
+    sheet.setFormula(row, 5, QStringLiteral("=subtotal(9,e3:e%1)").arg(last), debit);
+    sheet.setFormula(row, 6, QStringLiteral("=subtotal(9,f3:f%1)").arg(last), credit);
+    sheet.setFormula(row, 7, QStringLiteral("=subtotal(9,g3:g%1)").arg(last), total);
+    CellStyle sums;
     sums.bold = true;
-    sums.topThin = true;
-    sums.bottomDouble = true;
-    book.setFormula(row, 5, QStringLiteral("=subtotal(9,e3:e%1)").arg(last), debit, sums);
-    book.setFormula(row, 6, QStringLiteral("=subtotal(9,f3:f%1)").arg(last), credit, sums);
-    book.setFormula(row, 7, QStringLiteral("=subtotal(9,g3:g%1)").arg(last), total, sums);
-    fit(5, moneyWidth(debit));
-    fit(6, moneyWidth(credit));
-    fit(7, moneyWidth(total) + 1);
+    sums.totalRule = true;
+    sheet.applyStyle({row, 5, row, 7}, sums);
 
-    book.setColumns(1, 1, 10);
-    for (int col = 2; col <= 7; ++col)
-        book.setColumns(col, col, widths[col] + 2, col >= 5 ? money : F{});
-    book.setLandscape(true);
-    book.fitToPages(1, 999);
-    book.select(4, 1);
+    if (last >= 4) {
+        CellStyle centred;
+        centred.align = HAlign::Center;
+        sheet.applyStyle({4, 1, last, 3}, centred);
+        CellStyle left;
+        left.align = HAlign::Left;
+        sheet.applyStyle({4, 4, last, 4}, left);
+    }
+    CellStyle money;
+    money.numFormat = NumFormat::money;
+    sheet.applyColumnStyle(5, 7, money);
+    sheet.autoFit(2, 7);
+    sheet.setLandscape(true);
+    sheet.setFitToPages(1, 999);
+    sheet.select(4, 1);
 }
 
 bool ClientStatement::writeWorkbook(const client& c, const QList<ClientTran>& lines)
@@ -225,9 +204,9 @@ bool ClientStatement::writeWorkbook(const client& c, const QList<ClientTran>& li
         if (!QFileInfo::exists(m_path) || !DocumentFiles::isOpenElsewhere(m_path))
             break;
     }
-    NewWorkbook book;
-    fillWorkbook(book, c, lines);
-    return book.save(m_path);
+    Sheet sheet;
+    fillSheet(sheet, c, lines);
+    return XlsxWriter::write(sheet, m_path);
 }
 
 void ClientStatement::statementToClipboard(const client& c, const QList<ClientTran>& lines)

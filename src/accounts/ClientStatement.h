@@ -6,7 +6,7 @@
 #include <QString>
 
 class Database;
-class NewWorkbook;
+class Sheet;
 class client;
 
 // What a client still owes or is owed: its unmatched ledger rows, oldest
@@ -27,7 +27,7 @@ public:
     // The clipboard form, CR LF after every line.
     static QString statementText(const client& c, const QList<ClientTran>& lines);
     // The workbook form of the lines.
-    static void fillWorkbook(NewWorkbook& book, const client& c, const QList<ClientTran>& lines);
+    static void fillSheet(Sheet& sheet, const client& c, const QList<ClientTran>& lines);
 
     // The folder the workbook is written to (a "statements" folder of the
     // program folder unless changed) and the file of the last statement.

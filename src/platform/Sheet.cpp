@@ -16,6 +16,8 @@ void CellStyle::overlay(const CellStyle& over)
         numFormat = over.numFormat;
     if (over.border)
         border = over.border;
+    if (over.totalRule)
+        totalRule = over.totalRule;
 }
 
 SheetCell* Sheet::at(qint32 row, int col)

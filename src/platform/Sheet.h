@@ -20,9 +20,10 @@ struct CellStyle {
     std::optional<HAlign> align;
     std::optional<QString> numFormat;
     std::optional<bool> border;  // a thin frame of the automatic colour on every side
+    std::optional<bool> totalRule;  // a thin top and a double bottom edge, automatic colour (a totals row)
 
     void overlay(const CellStyle& over);
-    bool empty() const { return !bold && !fontSize && !align && !numFormat && !border; }
+    bool empty() const { return !bold && !fontSize && !align && !numFormat && !border && !totalRule; }
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 

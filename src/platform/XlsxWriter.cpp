@@ -66,6 +66,10 @@ public:
         }
         if (key.border.value_or(false))
             format_set_border(f, LXW_BORDER_THIN);
+        if (key.totalRule.value_or(false)) {
+            format_set_top(f, LXW_BORDER_THIN);
+            format_set_bottom(f, LXW_BORDER_DOUBLE);
+        }
         m_formats.emplace_back(key, f);
         return f;
     }
