@@ -172,8 +172,8 @@ void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<Clien
     sheet.setFormula(row, 7, QStringLiteral("=subtotal(9,g3:g%1)").arg(last), total);
     CellStyle sums;
     sums.bold = true;
-    sums.totalRule = true;
     sheet.applyStyle({row, 5, row, 7}, sums);
+    sheet.setTotalRule({row, 5, row, 7});
 
     if (last >= 4) {
         CellStyle centred;

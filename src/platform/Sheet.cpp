@@ -16,8 +16,13 @@ void CellStyle::overlay(const CellStyle& over)
         numFormat = over.numFormat;
     if (over.border)
         border = over.border;
-    if (over.totalRule)
-        totalRule = over.totalRule;
+}
+
+bool Sheet::hasTotalRule(qint32 row, int col) const
+{
+    return std::any_of(m_totalRules.begin(), m_totalRules.end(), [row, col](const CellRange& r) {
+        return row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol;
+    });
 }
 
 SheetCell* Sheet::at(qint32 row, int col)

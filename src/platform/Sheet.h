@@ -20,10 +20,9 @@ struct CellStyle {
     std::optional<HAlign> align;
     std::optional<QString> numFormat;
     std::optional<bool> border;  // a thin frame of the automatic colour on every side
-    std::optional<bool> totalRule;  // a thin top and a double bottom edge, automatic colour (a totals row)
 
     void overlay(const CellStyle& over);
-    bool empty() const { return !bold && !fontSize && !align && !numFormat && !border && !totalRule; }
+    bool empty() const { return !bold && !fontSize && !align && !numFormat && !border; }
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
@@ -89,6 +88,10 @@ public:
     void autoFit(int firstCol, int lastCol);
 
     void merge(const CellRange& range) { m_merges.push_back(range); }
+    // The rule under a totals row: a thin top and a double bottom edge in the
+    // automatic colour on every cell of the range.
+    void setTotalRule(const CellRange& range) { m_totalRules.push_back(range); }
+    bool hasTotalRule(qint32 row, int col) const;
     void setAutoFilter(const CellRange& range) { m_autoFilter = range; }
     void select(qint32 row, int col) { m_selection = {row, col, row, col}; }
     void setLandscape(bool landscape) { m_landscape = landscape; }
@@ -128,6 +131,7 @@ private:
     std::vector<std::optional<double>> m_widths;
     std::vector<CellStyle> m_colStyles;
     std::vector<CellRange> m_merges;
+    std::vector<CellRange> m_totalRules;
     std::optional<CellRange> m_autoFilter;
     CellRange m_selection;
     bool m_landscape = false;
