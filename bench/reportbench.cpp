@@ -16,6 +16,9 @@
 #include "records/Schema.h"
 #include "reports/BookingSummaryReport.h"
 #include "reports/CalendarPrintoutReport.h"
+#include "reports/ClientReport.h"
+#include "reports/DebtorsReport.h"
+#include "reports/PaymentsReport.h"
 #include "reports/OutstandingAccountsReport.h"
 #include "reports/SecurityAuditReport.h"
 
@@ -74,6 +77,34 @@ void addAccountsAndAudit(Database& db, const QDate& from, const QDate& to, int a
                                                           "02/02/2024-04/02/2024")
                                                .arg(1000 + i)});
     }
+    t.commit();
+}
+
+// A client ledger over about 2,000 clients: an invoice and its payment for
+// each of their bookings, matched but for a few percent; and the extra fields
+// the client report shows.
+void addLedgerAndExtras(Database& db)
+{
+    Transaction t(db);
+    const qint64 clients = db.scalar(QStringLiteral("select count(*) from client")).toLongLong();
+    const qint64 step = std::max<qint64>(1, clients / 2000);
+    const Database::Params every{step};
+    db.execute(QStringLiteral("insert into clienttran (bbclientid, trandate, trantype, tranno, reference, amount,"
+                              " vat, matched) select madeby, bookingdate, 'INV', bbbookingid, 'INV ' || bbbookingid,"
+                              " 80 + bbbookingid % 400 + 0.25, 0, bbbookingid % 29 <> 0 from booking"
+                              " where madeby % ? = 0"),
+               every);
+    db.execute(QStringLiteral("insert into clienttran (bbclientid, trandate, trantype, tranno, reference, amount,"
+                              " vat, matched) select madeby, fromdate, 'PMT', bbbookingid, 'Card',"
+                              " -(80 + bbbookingid % 400 + 0.25), 0, bbbookingid % 29 <> 0 from booking"
+                              " where madeby % ? = 0 and bbbookingid % 31 <> 0"),
+               every);
+    db.execute(QStringLiteral("insert into clientextra (bbclientid, fieldtype, fieldvalue)"
+                              " select bbclientid, 'N', case bbclientid % 4 when 0 then 'Irish' when 1 then 'Dutch'"
+                              " when 2 then 'Spanish' else 'British' end from client"));
+    db.execute(QStringLiteral("insert into clientextra (bbclientid, fieldtype, fieldvalue)"
+                              " select bbclientid, 'C', '06 ' || bbclientid from client where bbclientid % 2 = 0"));
+    db.execute(QStringLiteral("update client set active = 'Y'"));
     t.commit();
 }
 
@@ -207,6 +238,7 @@ int main(int argc, char* argv[])
             auto db = Schema::createDelivered(path, QByteArray());
             const DemoCounts c = fillDemoDatabase(*db, o);
             addAccountsAndAudit(*db, from, to, p.value(QStringLiteral("audit")).toInt());
+            addLedgerAndExtras(*db);
             std::printf("diary: %d rooms, %d years, %d bookings, %d room nights\n", c.rooms, o.years, c.bookings,
                         c.nights);
         }
@@ -229,6 +261,12 @@ int main(int argc, char* argv[])
              [&](Sheet& s) {
                  OutstandingAccountsReport::writeSheet(s, from, to, OutstandingAccountsReport::gather(db, from, to));
              }},
+            {"report_clients", from, to,
+             [&](Sheet& s) { ClientReport::writeSheet(s, ClientReport::gather(db, {})); }},
+            {"report_debtors", from, to,
+             [&](Sheet& s) { DebtorsReport::writeSheet(s, DebtorsReport::gather(db, to)); }},
+            {"report_payments", from, to,
+             [&](Sheet& s) { PaymentsReport::writeSheet(s, from, to, PaymentsReport::gather(db, from, to)); }},
             {"report_calendar_365", from, to,
              [&](Sheet& s) {
                  CalendarPrintoutReport::writeSheet(s, from, to, false, CalendarPrintoutReport::gather(db, from, to));

@@ -580,11 +580,16 @@ CREATE INDEX ix_audit_auditdate ON audit (auditdate);
 
 CREATE INDEX ix_account_invoiceto ON account (InvoiceTo);
 CREATE INDEX ix_payment_bbaccountid ON payment (BBAccountID);
+-- The payments report reads payments by date and the booked rooms of their accounts.
+CREATE INDEX ix_payment_paymentdate ON payment (PaymentDate);
+CREATE INDEX ix_guest_bbaccountid ON guest (BBAccountID);
 CREATE INDEX ix_invoice_bbaccountid ON invoice (BBAccountID);
 CREATE INDEX ix_invoiceitem_bbinvoiceid ON invoiceitem (BBInvoiceID);
 CREATE INDEX ix_clienttran_bbclientid ON clienttran (BBClientID);
 -- Ledger rows are found by document type and number (payments, numbering).
 CREATE INDEX ix_clienttran_type_no ON clienttran (TranType, TranNo);
+-- The client transactions report reads the ledger by date.
+CREATE INDEX ix_clienttran_trandate ON clienttran (TranDate);
 
 CREATE INDEX ix_event_fromdate ON event (FromDate);
 

@@ -28,4 +28,10 @@ inline QString numbered(const QString& base, int dbNumber, const QString& extens
     return base + (dbNumber > 0 ? QString::number(dbNumber) : QString()) + extension;
 }
 
+// The remote-support program, fetched from the service with its detached
+// signature (the same name and signatureExtension) and kept in the program folder.
+inline const QString remoteSupportProgram = QStringLiteral("teamviewer.exe");
+inline const QString remoteSupportDownload = QStringLiteral("/download/TeamViewer.exe");
+inline const QString signatureExtension = QStringLiteral(".sig");
+
 } // namespace FileNames

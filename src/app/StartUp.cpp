@@ -3,9 +3,11 @@
 #include "accounts/RegisterAccounts3.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/MainWindowEntries.h"
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
+#include "bookings/BookingsMenu.h"
 #include "calendar/frmMain.h"
 #include "clients/ClientsMenu.h"
 #include "platform/DbDate.h"
@@ -79,8 +81,12 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
 
     // The client picker behind selectClient.
     registerClientSearch();
+    // The booking dialogs behind the main window's Book button, double click and timer.
+    registerBookings();
     // The client editor's ledger dialogs.
     registerLedgerDialogs();
+    // The windows behind the main window's menu entries and buttons.
+    registerMainWindowEntries();
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/KeyHandBack.h"
 #include "records/RecordList.h"
 
 #include <QDateTime>
@@ -20,7 +21,16 @@ public:
     QDateTime ToDate;
     QString EventNote;
 
+    // The note's row and its "D" journal row, in one transaction.
+    static void remove(Database& db, qint32 key);
+    // Saves the note under the record save rule and journals "U"; a new note gets its key.
+    void update(Database& db);
+    // False, fields unchanged, when there is no such note.
+    bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
     // The notes touching fromDate..toDate, ordered by key.
     static RecordList<EventData> getEvents(Database& db, const QDate& fromDate, const QDate& toDate);
+
+private:
+    KeyHandBack m_keyHandBack;
 };

@@ -29,6 +29,7 @@ struct MainWindowSeams {
     std::function<void(frmMain&)> cancellations;        // Tools, Cancellations
     std::function<void(frmMain&)> replaceSource;        // Tools, Replace Marketing Source
     std::function<void(frmMain&)> checkExpired;         // every timer tick while the window is active
+    std::function<void(frmMain&)> autoSynch;            // after checkExpired: the unattended synchronisation rule
     // Accounts and billing
     std::function<void(frmMain&)> accountSearch;        // Accounts, Search
     std::function<void(Database&)> closeAllEmptyAccounts;  // Accounts, Close empty (after its question)

@@ -610,4 +610,6 @@ void frmMain::Timer_Timer()
         return;
     if (mainWindowSeams().checkExpired)
         mainWindowSeams().checkExpired(*this);
+    if (mainWindowSeams().autoSynch && QApplication::activeWindow() == this)
+        mainWindowSeams().autoSynch(*this);
 }

@@ -7,6 +7,14 @@
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/Ui.h"
+#include "reports/ArrivalsDeparturesReport.h"
+#include "reports/ClientReport.h"
+#include "reports/DebtorsReport.h"
+#include "reports/ExtrasReport.h"
+#include "reports/InHouseReport.h"
+#include "reports/MarketingReport.h"
+#include "reports/PaymentsReport.h"
+#include "reports/TransactionsReport.h"
 #include "reports/dlgXLQuery.h"
 
 #include <QDateEdit>
@@ -29,13 +37,22 @@ QHash<qint16, XLReport::Writer>& writers()
          [](XLReport& r, const QDate& from, const QDate& to) { r.xlOutstandingAccounts(from, to); }},
         {XLReport::SecurityAudit,
          [](XLReport& r, const QDate& from, const QDate& to) { r.xlSecurityAudit(from, to); }},
+        {XLReport::ExtrasReport, ExtrasReport::run},
+        {XLReport::ArrivalsDepartures, ArrivalsDeparturesReport::run},
+        {XLReport::InHouse, InHouseReport::run},
+        {XLReport::Marketing, MarketingReport::run},
+        {XLReport::Payments, PaymentsReport::run},
     };
     return w;
 }
 
 QHash<qint16, XLReport::Starter>& starters()
 {
-    static QHash<qint16, XLReport::Starter> s;
+    static QHash<qint16, XLReport::Starter> s{
+        {XLReport::ClientReport, ClientReport::start},
+        {XLReport::Debtors, DebtorsReport::start},
+        {XLReport::Transactions, TransactionsReport::start},
+    };
     return s;
 }
 

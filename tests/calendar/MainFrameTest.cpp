@@ -153,6 +153,7 @@ TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
         return d.result();
     });
     // Offline and without rooms, the other database cannot start.
+    ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
     ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
     main->m2ChooseDB->trigger();
     EXPECT_EQ(main->DBNumber, 1);

@@ -152,7 +152,7 @@ TEST_F(XLReportTest, CalendarOrientationIsRememberedOnlyByARun)
 TEST_F(XLReportTest, NumbersWithoutAWindowShowNothing)
 {
     ScriptedUi ui;  // any window or box would fail the test
-    for (int n : {0, 4, 8, 9, 13, -1})
+    for (int n : {0, 9, 13, -1})  // 9 until the ledger search registers its window
         XLReport(main).initialise(n);
     EXPECT_TRUE(workbooks().isEmpty());
 }

@@ -4,6 +4,7 @@
 // then Server=http://127.0.0.1:8765 in the program folder's qvconfig.ini.
 #include "DemoData.h"
 #include "FakeService.h"
+#include "FakeSynchRounds.h"
 
 #include "platform/Database.h"
 #include "records/Schema.h"
@@ -43,6 +44,8 @@ int main(int argc, char* argv[])
 
     FakeService service;
     service.loadSetupFrom(*db);
+    // Answers "pcsynch" rounds: takes uploads under its own keys, acknowledges them.
+    FakeSynchRounds rounds(service);
     db.reset();
     if (!service.listen(quint16(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));

@@ -1,0 +1,7 @@
+#include "bookings/BookingEditorHooks.h"
+
+BookingEditorHooks& bookingEditorHooks()
+{
+    static BookingEditorHooks hooks;
+    return hooks;
+}

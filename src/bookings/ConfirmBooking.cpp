@@ -1,0 +1,234 @@
+#include "bookings/ConfirmBooking.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/Preferences.h"
+#include "app/SharedLookups.h"
+#include "bookings/BookingsMenu.h"
+#include "bookings/dlgBookConfirm.h"
+#include "calendar/frmMain.h"
+#include "clients/ucClientSearch.h"
+#include "fields/qvLib.h"
+#include "platform/Ui.h"
+#include "rates/AmountCells.h"
+#include "rates/RateLists.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <cmath>
+
+namespace
+{
+
+// Guest counts as whole numbers: a negative entry is taken as positive, and
+// text without a leading number counts 0.
+qint16 guestCount(const QString& text)
+{
+    const double n = std::fabs(std::trunc(leadingNumber(text)));
+    return qint16(std::min(n, 999.0));
+}
+
+} // namespace
+
+void ConfirmBooking::initialise(AppContext& main, const QDate& arrival, int nights, const QList<qint32>& rooms)
+{
+    m_main = &main;
+    dlgBookConfirm window;
+    m_window = &window;
+    window.ucSearch->initialise(main.DB(), *this);
+    window.ucSearch->singleClick();
+    QObject::connect(&window, &dlgBookConfirm::activated, &window, [&window] { window.ucSearch->NameFocus(); });
+    QObject::connect(&window, &dlgBookConfirm::languageChanged, &window, [this] { showDates(); });
+    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(window.gdRooms, &QTableWidget::cellChanged, &window,
+                     [this](int row, int col) { cellChanged(row, col); });
+    m_childPolicy.fetchChildPolicy(main.DB());
+
+    MadeBy = 0;
+    FromDate = arrival;
+    ToDate = arrival.addDays(nights);
+    showDates();
+    setGridHeadings();
+    {
+        const QSignalBlocker blocker(window.gdRooms);
+        for (qint32 roomID : rooms)
+            addRow(roomID);
+        for (int row = 0; row < window.gdRooms->rowCount(); ++row)
+            fillRateList(row);
+    }
+    window.gdRooms->resizeRowsToContents();
+    Ui::runModal(window);
+    m_window = nullptr;
+    if (m_created) {
+        if (openEditor)
+            openEditor(main, BBRoomID, BBBookingID);
+        else
+            openBookingEditor(main, BBRoomID, BBBookingID);
+    }
+}
+
+void ConfirmBooking::showDates()
+{
+    const QLocale locale = AmountCells::languageLocale();
+    m_window->lblIn->setText(locale.toString(FromDate, QStringLiteral("ddd dd MMM yyyy")));
+    m_window->lblOut->setText(locale.toString(ToDate, QStringLiteral("ddd dd MMM yyyy")));
+}
+
+void ConfirmBooking::setGridHeadings()
+{
+    QTableWidget* grid = m_window->gdRooms;
+    grid->clear();
+    grid->setColumnCount(colCount);
+    grid->setRowCount(0);
+    const QString children = getString(1790, QStringLiteral("Children"));
+    grid->setHorizontalHeaderLabels(
+        {getString(1709, QStringLiteral("Room ID")), getString(1711, QStringLiteral("Room")),
+         getString(1788, QStringLiteral("Applied Rate")), getString(1789, QStringLiteral("Adults")),
+         children + QLatin1Char('\n') + m_childPolicy.AgeCategory1,
+         children + QLatin1Char('\n') + m_childPolicy.AgeCategory2});
+    grid->setColumnHidden(colRoomID, true);
+    grid->setColumnWidth(colRoom, 100);
+    grid->setColumnWidth(colRate, 250);
+    grid->setColumnWidth(colAdults, 60);
+    grid->setColumnWidth(colChild1, 60);
+    grid->setColumnWidth(colChild2, 60);
+    grid->setColumnHidden(colChild1, m_childPolicy.ChildAge1 <= 0);
+    grid->setColumnHidden(colChild2, m_childPolicy.ChildAge2 <= 0);
+    grid->horizontalHeader()->setStretchLastSection(false);
+}
+
+void ConfirmBooking::addRow(qint32 roomID)
+{
+    QTableWidget* grid = m_window->gdRooms;
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    auto* id = new QTableWidgetItem(QString::number(roomID));
+    id->setFlags(Qt::ItemIsEnabled);
+    grid->setItem(row, colRoomID, id);
+    auto* name = new QTableWidgetItem(m_main->RoomName(roomID));
+    name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    grid->setItem(row, colRoom, name);
+    const QString adults = m_main->getPreference(PrefCode::DefaultGuests);
+    const QStringList counts{QString::number(guestCount(adults)), QStringLiteral("0"), QStringLiteral("0")};
+    for (int col = colAdults; col <= colChild2; ++col) {
+        auto* item = new QTableWidgetItem(counts[col - colAdults]);
+        item->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(row, col, item);
+    }
+}
+
+void ConfirmBooking::fillRateList(int row)
+{
+    QTableWidget* grid = m_window->gdRooms;
+    auto* list = new QComboBox;
+    list->setObjectName(QStringLiteral("ratecode") + QString::number(row + 1));
+    list->addItem(getString(1787, QStringLiteral("No rate selected")), 0);
+    const qint32 roomID = grid->item(row, colRoomID)->text().toInt();
+    for (qint32 rate : getApplicableRates(m_main->DB(), FromDate, ToDate, roomID))
+        list->addItem(rateDescription(m_main->DB(), rate), rate);
+    list->setCurrentIndex(list->count() > 1 ? 1 : 0);
+    grid->setCellWidget(row, colRate, list);
+}
+
+void ConfirmBooking::cellChanged(int row, int col)
+{
+    if (col < colAdults)
+        return;
+    QTableWidgetItem* item = m_window->gdRooms->item(row, col);
+    const QString whole = QString::number(guestCount(item->text()));
+    if (item->text() != whole) {
+        const QSignalBlocker blocker(m_window->gdRooms);
+        item->setText(whole);
+    }
+}
+
+QList<NewBookingRoom> ConfirmBooking::gridRooms() const
+{
+    QList<NewBookingRoom> rooms;
+    QTableWidget* grid = m_window->gdRooms;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        NewBookingRoom room;
+        room.BBRoomID = grid->item(row, colRoomID)->text().toInt();
+        if (auto* list = qobject_cast<QComboBox*>(grid->cellWidget(row, colRate)))
+            room.BBRateID = list->currentData().toInt();
+        room.NoAdults = guestCount(grid->item(row, colAdults)->text());
+        room.Child1 = guestCount(grid->item(row, colChild1)->text());
+        room.Child2 = guestCount(grid->item(row, colChild2)->text());
+        rooms << room;
+    }
+    return rooms;
+}
+
+void ConfirmBooking::cmdOK_Click()
+{
+    ucClientSearch* search = m_window->ucSearch;
+    if (search->MadeBy() == 0) {
+        if (!search->hasName()) {
+            Ui::msgBox(getString(1791, QStringLiteral("You haven't typed in any name.")), MsgButtons::OK,
+                       MsgIcon::Critical, getString(1792, QStringLiteral("Name cannot be blank.")));
+            search->NameFocus();
+            return;
+        }
+        MadeBy = 0;
+    } else {
+        MadeBy = search->MadeBy();
+        ShortName = search->ShortName();
+    }
+    Ui::setHourglass(true);
+    try {
+        createBooking();
+    } catch (...) {
+        Ui::setHourglass(false);
+        throw;
+    }
+    Ui::setHourglass(false);
+    m_window->accept();
+}
+
+void ConfirmBooking::createBooking()
+{
+    ucClientSearch* search = m_window->ucSearch;
+    NewBooker booker;
+    booker.MadeBy = MadeBy;
+    booker.ShortName = ShortName;
+    booker.ClientType = search->ClientType();
+    booker.FirstName = search->FirstName();
+    booker.Surname = search->Surname();
+    booker.Company = search->Company();
+    const CreatedBooking created = createDeskBooking(*m_main, FromDate, ToDate, booker, gridRooms());
+    MadeBy = booker.MadeBy;
+    ShortName = booker.ShortName;
+    BBBookingID = created.BBBookingID;
+    BBRoomID = created.BBRoomID;
+    m_created = true;
+    if (afterCreate)
+        afterCreate();
+    m_main->drawCalendar();
+}
+
+void confirmBookingFromMain(frmMain& main)
+{
+    QList<qint32> rooms;
+    for (int i = 0; i < main.lstRooms->count(); ++i) {
+        const QListWidgetItem* item = main.lstRooms->item(i);
+        if (item->isSelected())
+            rooms << item->data(Qt::UserRole).toInt();
+    }
+    const double typed = std::min(std::max(toDouble(main.txtNights->text()), 0.0), 32767.0);
+    ConfirmBooking confirm;
+    confirm.afterCreate = [&main] {
+        main.txtNights->clear();
+        main.lstRooms->clear();
+        main.lblOut->clear();
+        main.CloseBox();
+    };
+    confirm.initialise(main, main.dpInDate->date(), toInteger16(typed), rooms);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/ChildPolicy.h"
+#include "bookings/BookingCreation.h"
+#include "clients/IClientSearch.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class AppContext;
+class dlgBookConfirm;
+class frmMain;
+class QComboBox;
+
+// The new-booking confirmation: the booker, and per room the rate and the
+// guests; OK stores the booking and opens it in the booking editor.
+class ConfirmBooking : public IClientSearch
+{
+public:
+    // The stay from arrival for nights nights in the rooms given (in the
+    // order of the main window's list). Returns when the dialog has closed.
+    void initialise(AppContext& main, const QDate& arrival, int nights, const QList<qint32>& rooms);
+
+    QDate FromDate;
+    QDate ToDate;
+    qint32 MadeBy = 0;
+    QString ShortName;
+    qint32 BBBookingID = 0;
+    qint32 BBRoomID = 0;
+
+    // Run after the booking is stored and before the editor opens: the main
+    // window empties and closes its booking panel there.
+    std::function<void()> afterCreate;
+    // Opens the editor on the new booking; the booking editor unless replaced.
+    std::function<void(AppContext&, qint32 roomID, qint32 bookingID)> openEditor;
+
+    void singleClick() override {}
+    void doubleClick() override {}
+
+    // The grid's columns, from 0: room key (hidden), room, rate, adults, two child bands.
+    enum Column { colRoomID, colRoom, colRate, colAdults, colChild1, colChild2, colCount };
+
+private:
+    void setGridHeadings();
+    void addRow(qint32 roomID);
+    void fillRateList(int row);
+    void showDates();
+    void cellChanged(int row, int col);
+    void cmdOK_Click();
+    void createBooking();
+    QList<NewBookingRoom> gridRooms() const;
+
+    AppContext* m_main = nullptr;
+    dlgBookConfirm* m_window = nullptr;
+    ChildPolicy m_childPolicy;
+    bool m_created = false;
+};
+
+// The Book button: the stay and rooms chosen in the main window's panel.
+void confirmBookingFromMain(frmMain& main);

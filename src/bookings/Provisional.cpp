@@ -1,0 +1,95 @@
+#include "bookings/Provisional.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "bookings/BookingsMenu.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/DbDate.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "rates/AmountCells.h"
+#include "records/Booking.h"
+
+#include <QWidget>
+#include <vector>
+
+namespace
+{
+
+bool g_running = false;
+
+struct Expired {
+    qint32 BBBookingID = 0;
+    QString name;
+    QDate arrival;
+};
+
+} // namespace
+
+bool Provisional::running()
+{
+    return g_running;
+}
+
+void Provisional::checkExpired(AppContext& main, QWidget* window)
+{
+    if (g_running)
+        return;
+    g_running = true;
+    struct Reset {
+        ~Reset() { g_running = false; }
+    } reset;
+    m_main = &main;
+    Database& db = main.DB();
+
+    // Read in full first: the editor opened on a Yes may change these rows.
+    // A reserve-until time never set (the zero date) counts as none.
+    std::vector<Expired> due;
+    {
+        Recordset rs = db.query(
+            QStringLiteral("select b.bbbookingid, c.firstname, c.surname, c.company, b.fromdate from booking b "
+                           "join client c on b.madeby = c.bbclientid where b.status = 'P' and "
+                           "b.reserveduntil > ? and b.reserveduntil < ? order by b.bbbookingid"),
+            {DbDate::zero(), Clock::now()});
+        for (; !rs.eof(); rs.moveNext()) {
+            Expired e;
+            e.BBBookingID = qint32(rs.getInt(QStringLiteral("bbbookingid")));
+            e.name = formatClientName(QString(), fieldText(rs.value(QStringLiteral("firstname"))),
+                                      fieldText(rs.value(QStringLiteral("surname"))),
+                                      fieldText(rs.value(QStringLiteral("company"))));
+            e.arrival = rs.getDate(QStringLiteral("fromdate")).date();
+            due.push_back(e);
+        }
+    }
+    for (const Expired& e : due) {
+        const QString suffix = e.name + getString(2300, QStringLiteral(" arriving ")) +
+                               AmountCells::languageLocale().toString(e.arrival, QStringLiteral("ddd dd MMM yyyy"));
+        if (window && window->isMinimized())
+            window->showMaximized();
+        const MsgAnswer answer = Ui::msgBox(
+            getString(1988, QStringLiteral("This is a reminder for one of your bookings. Do you want to "
+                                           "view it now and possibly make some changes?")),
+            MsgButtons::YesNo, MsgIcon::Information, getString(1989, QStringLiteral("Booking Reminder - ")) + suffix);
+        if (answer == MsgAnswer::Yes) {
+            viewBooking(e.BBBookingID);
+        } else {
+            Transaction transaction(db);
+            Booking booking;
+            if (booking.fetch(db, e.BBBookingID)) {
+                booking.ReservedUntil = Clock::now().addSecs(4 * 3600);
+                booking.update(db);
+            }
+            transaction.commit();
+        }
+    }
+}
+
+void Provisional::viewBooking(qint32 BBBookingID)
+{
+    const QVariant room = m_main->DB().scalar(
+        QStringLiteral("select bbroomid from guest where bbbookingid = ? order by bbguestid"), {BBBookingID});
+    if (room.isNull())
+        return;
+    openBookingEditor(*m_main, room.toInt(), BBBookingID);
+}

@@ -1,0 +1,419 @@
+#include "bookings/ViewBooking.h"
+
+#include "app/AppContext.h"
+#include "app/ChildPolicy.h"
+#include "app/DiaryLib.h"
+#include "app/LanguageSubscription.h"
+#include "app/MlStringModule.h"
+#include "app/SharedLookups.h"
+#include "app/StatusLists.h"
+#include "bookings/BookingEditorHooks.h"
+#include "bookings/SourceList.h"
+#include "bookings/dlgDetails.h"
+#include "documents/PrintBooking.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "rates/RateLists.h"
+#include "records/Booking.h"
+#include "records/Extra.h"
+#include "records/Guest.h"
+#include "records/client.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+ViewBooking::ViewBooking() = default;
+ViewBooking::~ViewBooking() = default;
+
+void ViewBooking::initialise(AppContext& main, qint32 BBRoomID, qint32 BBBookingID)
+{
+    mFrmMain = &main;
+    mBBBookingID = BBBookingID;
+    mBBRoomID = mOrigBBRoomID = BBRoomID;
+    dlgDetails window;
+    formDetails = &window;
+    mChanged = false;
+    mIgnoreClicks = false;
+    ml_RuntimeSupport =
+        std::make_unique<LanguageSubscription>([](int id, const QString& name) { changeLanguage(id, name); });
+    connectWindow();
+    applyChildPolicy(main, window);
+    if (load(BBRoomID, BBBookingID))
+        Ui::runModal(window);
+    ml_RuntimeSupport.reset();
+    formDetails = nullptr;
+}
+
+bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
+{
+    Database& db = mFrmMain->DB();
+    dlgDetails& w = *formDetails;
+    const QVariant guestKey = db.scalar(QStringLiteral("select g.bbguestid from booking b join guest g on "
+                                                       "g.bbbookingid = b.bbbookingid where b.bbbookingid = ? and "
+                                                       "g.bbroomid = ? order by g.bbguestid"),
+                                        {BBBookingID, BBRoomID});
+    Booking booking;
+    Guest leg;
+    if (guestKey.isNull() || !booking.fetch(db, BBBookingID) || !leg.fetch(db, guestKey.toInt())) {
+        Ui::msgBox(getString(2035, QStringLiteral("Error: Could not fetch booking details.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(2036, QStringLiteral("Could not find booking details")));
+        return false;
+    }
+    mBBGuestID = leg.BBGuestID;
+    mOrigStatus = booking.Status;
+    w.dpReserved->setDateTime(QDateTime(Clock::today(), QTime(0, 0)));
+    fillStatusList(w.cboStatus, booking.Status);
+    if (booking.Status == QLatin1String("P") || booking.Status == QLatin1String("R"))
+        w.dpReserved->setDateTime(booking.ReservedUntil);
+    else
+        w.dpReserved->setDateTime(QDateTime(Clock::today(), QTime(0, 0)));
+
+    mdtFrom = booking.FromDate.date();
+    mdtLeaving = booking.ToDate.date();
+    w.dpFrom->setDate(mdtFrom);
+    w.dpTo->setDate(mdtLeaving);
+    mMadeBy = booking.MadeBy;
+    w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    mNoAdults = leg.NoAdults;
+    mChild1 = leg.Child1;
+    mChild2 = leg.Child2;
+    w.txtnoadults->setText(QString::number(mNoAdults));
+    w.txtchild1->setText(QString::number(mChild1));
+    w.txtChild2->setText(QString::number(mChild2));
+    mBBRateID = mOrigBBRateID = leg.BBRateID;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    mBBClientID = leg.BBClientID;
+    mBBClient2ID = leg.BBClient2ID;
+    showCheckInOut(leg.CheckInOut.trimmed());
+    w.lblBBBookingID->setText(QString::number(booking.BBBookingID));
+    w.lblBookingID->setText(QString::number(booking.BookingID));
+    w.lblBookingDate->setText(booking.BookingDate.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    mBookingType = booking.BookingType;
+    w.lblSource->setText(booking.Source.trimmed());
+    if (booking.BookingType == QLatin1String("N") && booking.Source != getString(2045, QStringLiteral("WebView")))
+        w.cmdSources->hide();
+    w.txtAgentComm->setText(formatAmount(booking.AgentComm));
+    mBBRateSheetID = booking.BBRateSheetID;
+    w.txtDeposit->setText(formatAmount(booking.Deposit));
+    w.txtNotes->setPlainText(booking.Notes);
+
+    // A booking without a (still existing) account gets the booker's open
+    // account before the user sees it; the extras without one follow.
+    mAccount = fetchAccount(booking.BBAccountID);
+    {
+        Transaction transaction(db);
+        if (mAccount->BBAccountID == 0) {
+            mAccount = fetchAccount(getOpenAccount(*mFrmMain, mMadeBy));
+            Booking stored;
+            stored.fetch(db, mBBBookingID);
+            stored.BBAccountID = mAccount->BBAccountID;
+            stored.update(db);
+        }
+        mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
+        Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID, mGuestAccount->BBAccountID);
+        transaction.commit();
+    }
+    showNames();
+    showAccomTotal();
+    showPaymentsTotal();
+    w.txtReference->setText(leg.Reference.trimmed());
+    refreshAccountControls();
+    showTexts();
+    return true;
+}
+
+void ViewBooking::connectWindow()
+{
+    dlgDetails& w = *formDetails;
+    QObject::connect(&w, &dlgDetails::languageChanged, &w, [this] {
+        applyChildPolicy(*mFrmMain, *formDetails);
+        const QString status = selectedStatus();
+        {
+            const QSignalBlocker blocker(formDetails->cboStatus);
+            fillStatusList(formDetails->cboStatus, status);
+        }
+        showTexts();
+    });
+    QObject::connect(w.cboStatus, &QComboBox::currentIndexChanged, &w, [this] { cboStatus_Click(); });
+    QObject::connect(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
+    QObject::connect(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
+    QObject::connect(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
+    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w,
+                     [this] { formDetails->lblNoNights->setText(getNoNights()); });
+    QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this] { formDetails->lblNoNights->setText(getNoNights()); });
+    QObject::connect(w.cmdAccount, &QPushButton::clicked, &w, [this] { cmdAccount_Click(); });
+    QObject::connect(w.cmdGuestAccount, &QPushButton::clicked, &w, [this] { cmdGuestAccount_Click(); });
+    QObject::connect(w.cmdSources, &QToolButton::clicked, &w, [this] { cmdSources_Click(); });
+    QObject::connect(w.cmdPrint, &QPushButton::clicked, &w, [this] { cmdPrint_Click(); });
+    QObject::connect(w.cmdExit, &QPushButton::clicked, &w, [this] { cmdExit_Click(); });
+}
+
+void ViewBooking::showTexts()
+{
+    dlgDetails& w = *formDetails;
+    if (mBookingType == QLatin1String("N"))
+        w.lblType->setText(getString(2041, QStringLiteral("quorvel booking")));
+    else if (mBookingType == QLatin1String("P"))
+        w.lblType->setText(getString(2042, QStringLiteral("PC Booking")));
+    else if (mBookingType == QLatin1String("C"))
+        w.lblType->setText(getString(2043, QStringLiteral("Cell Phone Booking")));
+    else
+        w.lblType->setText(getString(2044, QStringLiteral("Unknown booking type")));
+    w.lblNoNights->setText(getNoNights());
+    showRoomCount();
+}
+
+QString ViewBooking::selectedStatus() const
+{
+    const int index = formDetails->cboStatus->currentIndex();
+    return index < 0 ? QString() : getStatusCodeAt(qint16(index));
+}
+
+QString ViewBooking::getNoNights() const
+{
+    const qint64 nights = formDetails->dpFrom->date().daysTo(formDetails->dpTo->date());
+    return getString(1919, QStringLiteral("Staying: ")) + QString::number(nights) +
+           (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights")));
+}
+
+void ViewBooking::showClient(qint32 clientID, QLabel* label, QString* shortName)
+{
+    client c;
+    if (c.fetch(mFrmMain->DB(), clientID)) {
+        label->setText(c.FullName());
+        label->setToolTip(singleLine(c.Notes));
+        if (shortName)
+            *shortName = shortClientName(c.FirstName, c.Surname, c.Company);
+    } else {
+        label->clear();
+        label->setToolTip(QString());
+        if (shortName)
+            *shortName = shortClientName({}, {}, {});
+    }
+}
+
+void ViewBooking::showNames()
+{
+    showMadeBy();
+    showGuest();
+    showGuest2();
+    showInvoiceTo();
+}
+
+void ViewBooking::showMadeBy()
+{
+    showClient(mMadeBy, formDetails->lblMadeBy, nullptr);
+}
+
+void ViewBooking::showGuest()
+{
+    showClient(mBBClientID, formDetails->lblGuest, &mGuestShortName);
+}
+
+void ViewBooking::showGuest2()
+{
+    if (mBBClient2ID != 0) {
+        showClient(mBBClient2ID, formDetails->lblGuest2, nullptr);
+    } else {
+        formDetails->lblGuest2->clear();
+        formDetails->lblGuest2->setToolTip(QString());
+    }
+}
+
+void ViewBooking::showInvoiceTo()
+{
+    Account account;
+    account.fetch(mFrmMain->DB(), mAccount->BBAccountID);
+    showClient(account.InvoiceTo, formDetails->lblInvoiceTo, nullptr);
+}
+
+void ViewBooking::showAccomTotal()
+{
+    const QVariant total = mFrmMain->DB().scalar(
+        QStringLiteral("select sum(d.roomrate) from guest g join dailyrate d on d.bbbookingid = g.bbbookingid "
+                       "and d.bbroomid = g.bbroomid where g.bbbookingid = ?"),
+        {mBBBookingID});
+    formDetails->lblTotal->setText(formatAmount(total.isNull() ? 0 : total.toDouble()));
+}
+
+void ViewBooking::showPaymentsTotal()
+{
+    const QVariant total = mFrmMain->DB().scalar(
+        QStringLiteral("select sum(amount) from payment where bbaccountid = ?"), {mAccount->BBAccountID});
+    formDetails->lblPayments->setText(formatAmount(total.isNull() ? 0 : total.toDouble()));
+}
+
+void ViewBooking::showRoomCount()
+{
+    const qint64 others =
+        mFrmMain->DB()
+            .scalar(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid <> ?"),
+                    {mBBBookingID, mBBRoomID})
+            .toLongLong();
+    if (others == 0)
+        formDetails->lblSingleMulti->setText(getString(2046, QStringLiteral("* Single Room Booking")));
+    else
+        showMultiRoom();
+}
+
+void ViewBooking::showMultiRoom()
+{
+    dlgDetails& w = *formDetails;
+    w.lblSingleMulti->setText(getString(2047, QStringLiteral("* Multi Room Booking")));
+    w.lblSingleMulti->setStyleSheet(QStringLiteral("color: rgb(140, 0, 0);"));
+    w.cmdViewRooms->show();
+    w.cmdDeleteRoom->show();
+    w.cmdSplit->show();
+}
+
+void ViewBooking::showSingleRoom()
+{
+    dlgDetails& w = *formDetails;
+    w.lblSingleMulti->clear();
+    w.cmdViewRooms->hide();
+    w.cmdDeleteRoom->hide();
+    w.cmdSplit->hide();
+}
+
+void ViewBooking::refreshAccountControls()
+{
+    dlgDetails& w = *formDetails;
+    const bool different = mAccount->BBAccountID != mGuestAccount->BBAccountID;
+    w.cmdGuestAccount->setEnabled(different);
+    w.lblDifferentAccount->setVisible(different || checkDifferentExtras());
+    const bool second = mBBClient2ID >= 1;
+    w.cmdGuest2->setEnabled(second);
+    w.cmdGuest2Email->setEnabled(second);
+    w.cmdGuest2del->setEnabled(second);
+}
+
+bool ViewBooking::checkDifferentExtras()
+{
+    return Extra::hasDifferentExtras(mFrmMain->DB(), mBBGuestID);
+}
+
+std::shared_ptr<Account> ViewBooking::fetchAccount(qint32 BBAccountID)
+{
+    auto account = std::make_shared<Account>();
+    if (BBAccountID > 0 && !account->fetch(mFrmMain->DB(), BBAccountID))
+        *account = Account();
+    return account;
+}
+
+void ViewBooking::reloadBookingAccount()
+{
+    Booking booking;
+    booking.fetch(mFrmMain->DB(), mBBBookingID);
+    mAccount = fetchAccount(booking.BBAccountID);
+}
+
+void ViewBooking::reloadGuestAccount()
+{
+    Guest leg;
+    leg.fetch(mFrmMain->DB(), mBBGuestID);
+    mGuestAccount = leg.BBAccountID != 0 ? fetchAccount(leg.BBAccountID) : mAccount;
+}
+
+void ViewBooking::reloadAccounts()
+{
+    reloadBookingAccount();
+    reloadGuestAccount();
+}
+
+void ViewBooking::showCheckInOut(const QString& code)
+{
+    mIgnoreClicks = true;
+    formDetails->ckCheckedIn->setChecked(code == QLatin1String("I"));
+    formDetails->ckCheckedOut->setChecked(!code.isEmpty() && code != QLatin1String("I"));
+    mIgnoreClicks = false;
+}
+
+void ViewBooking::checkClicked(bool in)
+{
+    if (mIgnoreClicks)
+        return;
+    QCheckBox* clicked = in ? formDetails->ckCheckedIn : formDetails->ckCheckedOut;
+    QCheckBox* other = in ? formDetails->ckCheckedOut : formDetails->ckCheckedIn;
+    if (clicked->isChecked() && other->isChecked()) {
+        mIgnoreClicks = true;
+        other->setChecked(false);
+        mIgnoreClicks = false;
+    }
+}
+
+void ViewBooking::cboRateCode_Click()
+{
+    if (mIgnoreClicks)
+        return;
+    mBBRateID = formDetails->cboRateCode->currentData().toInt();
+    if (mBBRateID != mOrigBBRateID)
+        mChanged = true;
+}
+
+bool ViewBooking::warnUnsavedChanges()
+{
+    if (!mChanged)
+        return false;
+    Ui::msgBox(getString(2090, QStringLiteral("You changed important booking data. Click 'Save Changes' first.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(2091, QStringLiteral("Data was changed")));
+    return true;
+}
+
+bool ViewBooking::bookingHasExtras(qint32 BBBookingID)
+{
+    Recordset rs = mFrmMain->DB().query(
+        QStringLiteral("select bbguestid from guest where bbbookingid = ? order by bbguestid"), {BBBookingID});
+    for (; !rs.eof(); rs.moveNext())
+        if (legHasExtras(qint32(rs.getInt(QStringLiteral("bbguestid")))))
+            return true;
+    return false;
+}
+
+bool ViewBooking::legHasExtras(qint32 BBGuestID)
+{
+    return !mFrmMain->DB()
+                .scalar(QStringLiteral("select 1 from extra where bbguestid = ? limit 1"), {BBGuestID})
+                .isNull();
+}
+
+bool ViewBooking::datesChanged() const
+{
+    return formDetails->dpFrom->date() != mdtFrom || formDetails->dpTo->date() != mdtLeaving;
+}
+
+bool ViewBooking::occupancyChanged() const
+{
+    auto count = [](const QLineEdit* box) { return leadingNumber(box->text()); };
+    return count(formDetails->txtnoadults) != mNoAdults || count(formDetails->txtchild1) != mChild1 ||
+           count(formDetails->txtChild2) != mChild2;
+}
+
+void ViewBooking::cmdPrint_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    PrintBooking().initialise(*mFrmMain, mBBBookingID, mBBRoomID);
+}
+
+void ViewBooking::cmdExit_Click()
+{
+    if (mChanged && Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
+                               MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
+        if (bookingEditorHooks().saveChanges)
+            bookingEditorHooks().saveChanges(*this);
+    }
+    formDetails->close();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "records/Account.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class AppContext;
+class dlgDetails;
+class LanguageSubscription;
+
+// The booking editor on one room (leg) of a booking: loads the leg, shows it
+// in dlgDetails and applies the status and account rules. Saving, cancelling,
+// splitting and the room, guest and extras buttons are not in yet: those
+// buttons are present and do nothing.
+class ViewBooking
+{
+public:
+    ViewBooking();
+    ~ViewBooking();
+
+    // Loads the leg of that room in that booking and shows the editor
+    // modally; a leg that does not exist is reported and nothing is shown.
+    void initialise(AppContext& main, qint32 BBRoomID, qint32 BBBookingID);
+
+    // "Staying: 3 nights", from the two date pickers.
+    QString getNoNights() const;
+
+    void showNames();
+    void showMadeBy();
+    void showGuest();
+    void showGuest2();
+    void showInvoiceTo();
+    void showAccomTotal();
+    void showPaymentsTotal();
+    void showRoomCount();
+    void showMultiRoom();
+    void showSingleRoom();
+    void refreshAccountControls();
+    bool checkDifferentExtras();
+    void showCheckInOut(const QString& code);
+    void reloadBookingAccount();
+    void reloadGuestAccount();
+    void reloadAccounts();
+    // The "Data was changed" guard of the commands that need stored data.
+    bool warnUnsavedChanges();
+    bool bookingHasExtras(qint32 BBBookingID);
+    bool legHasExtras(qint32 BBGuestID);
+    bool datesChanged() const;
+    bool occupancyChanged() const;
+
+    // Status rules and account questions.
+    void cboStatus_Click();
+    void setStatusConfirmed();
+    void setStatusPaid();
+    void cmdAccount_Click();
+    void cmdGuestAccount_Click();
+    void cmdSources_Click();
+    void setDefaultAgentComm();
+    void cmdPrint_Click();
+    void cmdExit_Click();
+
+    // The status code selected in cboStatus; empty when none.
+    QString selectedStatus() const;
+
+    // Editor state, read by the parts of the editor that follow.
+    QDate mdtFrom;
+    QDate mdtLeaving;
+    AppContext* mFrmMain = nullptr;
+    qint32 mBBBookingID = 0;
+    qint32 mBBGuestID = 0;
+    qint32 mBBRateSheetID = 0;
+    qint32 mBBRoomID = 0;
+    qint32 mOrigBBRoomID = 0;
+    qint32 mBBRateID = 0;
+    qint32 mOrigBBRateID = 0;
+    qint32 mMadeBy = 0;
+    qint32 mBBClientID = 0;
+    qint32 mBBClient2ID = 0;
+    // The leg's own account is the booking's one object when the leg has none.
+    std::shared_ptr<Account> mAccount;
+    std::shared_ptr<Account> mGuestAccount;
+    QString mGuestShortName;
+    bool mChanged = false;
+    bool mIgnoreClicks = false;
+    QString mOrigStatus;
+    QList<qint32> mColLinkedBookings;
+    qint16 mNoAdults = 0;
+    qint16 mChild1 = 0;
+    qint16 mChild2 = 0;
+    dlgDetails* formDetails = nullptr;
+
+private:
+    bool load(qint32 BBRoomID, qint32 BBBookingID);
+    void connectWindow();
+    void showTexts();
+    std::shared_ptr<Account> fetchAccount(qint32 BBAccountID);
+    void showClient(qint32 clientID, class QLabel* label, QString* shortName);
+    void checkClicked(bool in);
+    void cboRateCode_Click();
+
+    QString mBookingType;
+    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
+};

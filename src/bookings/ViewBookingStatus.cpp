@@ -1,0 +1,134 @@
+// The booking editor's status rules, account questions and source choice.
+#include "bookings/ViewBooking.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/StatusLists.h"
+#include "bookings/SourceList.h"
+#include "bookings/dlgDetails.h"
+#include "clients/ClientHooks.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Ui.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <cmath>
+
+void ViewBooking::cboStatus_Click()
+{
+    dlgDetails& w = *formDetails;
+    const QString status = selectedStatus();
+    if (status == QLatin1String("R") && mOrigStatus != QLatin1String("R")) {
+        const UserStruct& user = mFrmMain->getUser();
+        if (user.UserID > 0 && !user.CancelBooking) {
+            Ui::msgBox(QStringLiteral("Your user rights do not allow you to change the booking status to 'Reserved'."),
+                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("User not authorised"));
+            selectStatusInList(w.cboStatus, mOrigStatus);
+            return;
+        }
+        if (bookingHasExtras(mBBBookingID)) {
+            Ui::msgBox(QStringLiteral("This booking has extras on it. You can't set the status to 'Reserved', which "
+                                      "may cancel this booking, while it has extras."),
+                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Booking has extras"));
+            selectStatusInList(w.cboStatus, mOrigStatus);
+            return;
+        }
+    }
+    if (status == QLatin1String("R") || status == QLatin1String("P")) {
+        w.lblUntil->show();
+        w.dpReserved->show();
+        const QDateTime midnight(Clock::today(), QTime(0, 0));
+        if (w.dpReserved->dateTime() == midnight)
+            w.dpReserved->setDateTime(midnight.addDays(2).addSecs(16 * 3600));
+    } else {
+        w.lblUntil->hide();
+        w.dpReserved->hide();
+    }
+    if (status == QLatin1String("U"))
+        w.lblTotal->setText(QStringLiteral("0"));
+}
+
+void ViewBooking::setStatusConfirmed()
+{
+    selectStatusInList(formDetails->cboStatus, QStringLiteral("C"));
+    mChanged = true;
+}
+
+void ViewBooking::setStatusPaid()
+{
+    selectStatusInList(formDetails->cboStatus, QStringLiteral("S"));
+    mChanged = true;
+}
+
+void ViewBooking::cmdAccount_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    if (clientHooks().accountForm)
+        clientHooks().accountForm(*mFrmMain, mAccount->BBAccountID, mBBGuestID);
+    reloadAccounts();
+    showInvoiceTo();
+    refreshAccountControls();
+    showNames();
+    showPaymentsTotal();
+
+    Database& db = mFrmMain->DB();
+    // Settled means less than half a cent either way; the sum is first
+    // rounded to nine places so that 100.005 - 100 counts as the half cent it is.
+    const double balance = Account::getBalanceOnAccount(db, mAccount->BBAccountID);
+    if (std::round(std::fabs(balance) * 1e9) < 5e6 && selectedStatus() != QLatin1String("S") &&
+        Ui::msgBox(QStringLiteral("This account has been settled in full. Would you like to mark this booking as "
+                                  "'Paid'?"),
+                   MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Mark booking as paid?")) == MsgAnswer::Yes)
+        setStatusPaid();
+    const QString status = selectedStatus();
+    if ((status == QLatin1String("W") || status == QLatin1String("R") || status == QLatin1String("P")) &&
+        Account::hasPayments(db, mAccount->BBAccountID) &&
+        Ui::msgBox(QStringLiteral("This account contains a payment. Would you like to mark this booking as "
+                                  "'Confirmed'?"),
+                   MsgButtons::YesNo, MsgIcon::Question,
+                   QStringLiteral("Mark booking as confirmed?")) == MsgAnswer::Yes)
+        setStatusConfirmed();
+}
+
+void ViewBooking::cmdGuestAccount_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    if (clientHooks().accountForm)
+        clientHooks().accountForm(*mFrmMain, mGuestAccount->BBAccountID, mBBGuestID);
+    reloadGuestAccount();
+    showNames();
+    showPaymentsTotal();
+    refreshAccountControls();
+}
+
+void ViewBooking::cmdSources_Click()
+{
+    SourceList picker;
+    picker.initialise(*mFrmMain);
+    const QString source = picker.getSource();
+    if (source.isEmpty() || source == formDetails->lblSource->text())
+        return;
+    formDetails->lblSource->setText(source);
+    mChanged = true;
+    setDefaultAgentComm();
+}
+
+void ViewBooking::setDefaultAgentComm()
+{
+    dlgDetails& w = *formDetails;
+    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || toDouble(w.txtAgentComm->text()) != 0)
+        return;
+    Recordset rs = mFrmMain->DB().query(
+        QStringLiteral("select agentcomm from booking where source = ? order by bbbookingid desc limit 1"),
+        {w.lblSource->text()});
+    if (rs.eof())
+        return;
+    w.txtAgentComm->setText(fieldText(rs.value(QStringLiteral("agentcomm"))));
+    mChanged = true;
+}

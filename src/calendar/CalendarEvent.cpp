@@ -1,0 +1,143 @@
+#include "calendar/CalendarEvent.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "calendar/dlgEvent.h"
+#include "clients/ClientGrid.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Ui.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+// Entering the note puts the caret after its text instead of selecting it all.
+class CaretToEnd : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* edit = static_cast<QLineEdit*>(watched);
+            // Queued: the line edit selects its text after this filter has run.
+            QMetaObject::invokeMethod(
+                edit,
+                [edit] {
+                    edit->deselect();
+                    edit->end(false);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+CalendarEvent::CalendarEvent() = default;
+CalendarEvent::~CalendarEvent() = default;
+
+void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line, const EventData* cached)
+{
+    m_main = &main;
+    m_night = night;
+    m_line = line;
+    ml_RuntimeSupport =
+        std::make_unique<LanguageSubscription>([](int id, const QString& name) { changeLanguage(id, name); });
+
+    dlgEvent dialog;
+    m_dialog = &dialog;
+    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog, [this] { cmdOK_Click(); });
+    QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(dialog.cmdDelete, &QPushButton::clicked, &dialog, [this] { cmdDelete_Click(); });
+    dialog.txtEvent->installEventFilter(new CaretToEnd(dialog.txtEvent));
+
+    dialog.frmDate->setTitle(getString(1698, QStringLiteral("Event note for: ")) +
+                             programLocale().toString(night, QStringLiteral("ddd dd MMM yyyy")));
+    if (cached) {
+        m_mode = QStringLiteral("U");
+        m_note = *cached;
+        dialog.dpFrom->setDate(m_note.FromDate.date());
+        dialog.dpTo->setDate(m_note.ToDate.date());
+        dialog.txtEvent->setText(m_note.EventNote);
+        dialog.cmdDelete->setVisible(true);
+    } else {
+        m_mode = QStringLiteral("I");
+        m_note = EventData();
+        dialog.dpFrom->setDate(night);
+        dialog.dpTo->setDate(night);
+        dialog.cmdDelete->setVisible(false);
+    }
+    Ui::runModal(dialog);
+    m_dialog = nullptr;
+    ml_RuntimeSupport.reset();
+}
+
+void CalendarEvent::cmdOK_Click()
+{
+    if (m_dialog->txtEvent->text().isEmpty()) {
+        Ui::msgBox(getString(1702, QStringLiteral("You haven't entered any text.")), MsgButtons::OK, MsgIcon::Critical,
+                   getString(1703, QStringLiteral("No event text entered")));
+        m_dialog->txtEvent->setFocus();
+        return;
+    }
+    if (m_dialog->dpFrom->date() > m_dialog->dpTo->date()) {
+        Ui::msgBox(getString(1704, QStringLiteral("From date cannot be bigger than the To date.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(1705, QStringLiteral("Incorrect dates")));
+        return;
+    }
+    if (checkOverlap())
+        return;
+    saveEvent();
+    m_dialog->accept();
+    m_main->drawCalendar();
+}
+
+bool CalendarEvent::checkOverlap()
+{
+    const QDate from = m_dialog->dpFrom->date();
+    const QDate to = m_dialog->dpTo->date();
+    // By calendar day, so a note the service stored with a time of day still counts on its first day.
+    QString sql = QStringLiteral("select bbeventid from event where fromdate < ? and todate >= ? and eventindex = ?");
+    QVariantList params{sqlDate(to.addDays(1)), sqlDate(from), m_line};
+    if (m_mode == QLatin1String("U")) {
+        sql += QStringLiteral(" and bbeventid <> ?");
+        params << m_note.BBEventID;
+    }
+    if (m_main->DB().query(sql + QStringLiteral(" limit 1"), params).eof())
+        return false;
+    Ui::msgBox(getString(1706, QStringLiteral("The changes you have made overlap an event that already exists. "
+                                              "Please adjust.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(1707, QStringLiteral("Overlapping event dates")));
+    return true;
+}
+
+void CalendarEvent::saveEvent()
+{
+    m_note.FromDate = QDateTime(m_dialog->dpFrom->date(), QTime(0, 0));
+    m_note.ToDate = QDateTime(m_dialog->dpTo->date(), QTime(0, 0));
+    m_note.EventNote = m_dialog->txtEvent->text();
+    m_note.EventIndex = m_line;
+    m_note.update(m_main->DB());
+}
+
+void CalendarEvent::cmdDelete_Click()
+{
+    if (Ui::msgBox(getString(1700, QStringLiteral("Delete this event?")), MsgButtons::YesNo, MsgIcon::None,
+                   getString(1701, QStringLiteral("Delete event"))) != MsgAnswer::Yes) {
+        m_dialog->cmdCancel->setFocus();
+        return;
+    }
+    m_dialog->accept();
+    EventData::remove(m_main->DB(), m_note.BBEventID);
+    m_main->drawCalendar();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+#include "calendar/EventData.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+class AppContext;
+class dlgEvent;
+
+// The day-note editor behind a double click on one of the calendar's three
+// header lines. Notes of one line never share a day; notes of different lines may.
+class CalendarEvent
+{
+public:
+    CalendarEvent();
+    ~CalendarEvent();
+
+    // cached is the note the calendar shows on that night and line (edited
+    // then), nullptr for a new note. Returns when the editor has closed.
+    void initialise(AppContext& main, const QDate& night, qint16 line, const EventData* cached);
+
+    // "I" new note, "U" existing note; fixed when the editor opens.
+    const QString& mode() const { return m_mode; }
+
+private:
+    void cmdOK_Click();
+    void cmdDelete_Click();
+    // True, after its message, when the dates share a day with another note of the line.
+    bool checkOverlap();
+    void saveEvent();
+
+    AppContext* m_main = nullptr;
+    dlgEvent* m_dialog = nullptr;
+    QDate m_night;
+    qint16 m_line = 0;
+    QString m_mode;
+    EventData m_note;
+    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
+};

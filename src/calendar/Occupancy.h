@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calendar/OccupancyFigures.h"
+
+#include <QHash>
+#include <QList>
+
+class AppContext;
+class dlgOccupancy;
+
+// The occupancy calculator (Tools, Occupancy): chosen rooms over a range of
+// nights, by beds or by rooms; the arrows change the capacity shown by hand.
+class Occupancy
+{
+public:
+    void initialise(AppContext& main);
+
+    // Public so that a test can press them without a mouse.
+    void cmdCalc_Click();
+    void cmdCalc2_Click();
+    void udBeds_DownClick();
+    void udBeds_UpClick();
+
+private:
+    void loadRooms();
+    void calculate();
+    void showPercent(qint64 capacity, qint64 sold);
+    QList<qint32> collectSelectedRooms() const;
+    qint64 countNights() const;
+
+    AppContext* m_main = nullptr;
+    dlgOccupancy* m_dialog = nullptr;
+    QHash<qint32, RoomCapacity> m_capacity;
+    bool m_byBeds = true;
+};

@@ -1,0 +1,166 @@
+#include "calendar/RemoteSupport.h"
+
+#include "app/Config.h"
+#include "app/FileNames.h"
+#include "app/MlStringModule.h"
+#include "platform/ChildProcess.h"
+#include "platform/HttpClient.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Ui.h"
+#include "platform/UpgradeSignature.h"
+#include "synch/ServiceAddress.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace
+{
+
+class ServiceSource : public DownloadSource
+{
+public:
+    QByteArray fetch(const QString& path) override
+    {
+        HttpClient inet;
+        inet.setProxy(readConfig(QStringLiteral("Proxy"), QString()));
+        inet.cancel();
+        if (!inet.executeGet(QUrl(ServiceAddress::base(ServiceAddress::configuredServer()) + path)))
+            return {};
+        inet.waitForFinished();
+        if (inet.status() != 200)
+            return {};
+        QByteArray body;
+        for (QByteArray chunk = inet.getChunk(65536); !chunk.isEmpty(); chunk = inet.getChunk(65536))
+            body += chunk;
+        return body;
+    }
+};
+
+QByteArray signingKey()
+{
+    return UpgradeSignature::publicKeyFromText(readConfig(QStringLiteral("SigningKey"), QString()));
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+void notVerified()
+{
+    Ui::msgBox(getString(65103, QStringLiteral("The remote-support program could not be verified as coming from "
+                                               "Quorvel, so it was not started. Please try again later or call "
+                                               "Quorvel support.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(65104, QStringLiteral("Remote support not verified")));
+}
+
+} // namespace
+
+std::unique_ptr<DownloadSource> serviceDownloadSource()
+{
+    return std::make_unique<ServiceSource>();
+}
+
+RemoteSupport::RemoteSupport() = default;
+// Letting go of the handle leaves the program running for the person helping.
+RemoteSupport::~RemoteSupport() = default;
+
+RemoteSupport& RemoteSupport::instance()
+{
+    static RemoteSupport support;
+    return support;
+}
+
+QString RemoteSupport::programPath()
+{
+    return ProgramFolder::file(FileNames::remoteSupportProgram);
+}
+
+QString RemoteSupport::signaturePath()
+{
+    return programPath() + FileNames::signatureExtension;
+}
+
+bool RemoteSupport::running() const
+{
+    return m_process && m_process->running();
+}
+
+void RemoteSupport::closeRunning()
+{
+    if (m_process)
+        m_process->terminate();
+    m_process.reset();
+}
+
+void RemoteSupport::start()
+{
+    closeRunning();
+    if (!QFile::exists(programPath())) {
+        if (Ui::msgBox(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgButtons::YesNo,
+                       MsgIcon::None, QStringLiteral("Fetch TeamViewer?")) != MsgAnswer::Yes)
+            return;
+        const std::unique_ptr<DownloadSource> source = makeSource ? makeSource() : nullptr;
+        if (!source || !download(*source))
+            return;
+    }
+    if (!verifyStored()) {
+        // A program that does not verify is never left where the next click would find it.
+        removeStored();
+        notVerified();
+        return;
+    }
+    m_process = ChildProcess::start(programPath(), {});
+    if (!m_process)
+        Ui::msgBox(getString(65105, QStringLiteral("Could not start the remote-support program.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
+}
+
+bool RemoteSupport::download(DownloadSource& source)
+{
+    Ui::setHourglass(true);
+    const QByteArray program = source.fetch(FileNames::remoteSupportDownload);
+    if (program.isEmpty()) {
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(2012, QStringLiteral("Could not access the Quorvel server. You can test you have an "
+                                                  "Internet connection ")) +
+                       getString(2013, QStringLiteral("by visiting the Quorvel web site using your normal web "
+                                                      "browser. If this works, ")) +
+                       getString(65102, QStringLiteral("try again.")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
+        return false;
+    }
+    const QByteArray signature = source.fetch(FileNames::remoteSupportDownload + FileNames::signatureExtension);
+    if (!UpgradeSignature::verify(program, signature, signingKey())) {
+        Ui::setHourglass(false);
+        notVerified();
+        return false;
+    }
+    const bool saved = writeWhole(programPath(), program) && writeWhole(signaturePath(), signature) &&
+                       QFile::setPermissions(programPath(), QFile::permissions(programPath()) | QFileDevice::ExeOwner);
+    Ui::setHourglass(false);
+    if (!saved) {
+        removeStored();
+        Ui::msgBox(getString(65107, QStringLiteral("Could not save the remote-support program in the program folder.")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
+        return false;
+    }
+    return true;
+}
+
+bool RemoteSupport::verifyStored()
+{
+    QFile program(programPath());
+    QFile signature(signaturePath());
+    if (!program.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
+        return false;
+    return UpgradeSignature::verify(program.readAll(), signature.readAll(), signingKey());
+}
+
+void RemoteSupport::removeStored()
+{
+    QFile::remove(programPath());
+    QFile::remove(signaturePath());
+}

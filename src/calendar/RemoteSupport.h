@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ChildProcess;
+
+// Where downloaded files come from: the online service's host.
+class DownloadSource
+{
+public:
+    virtual ~DownloadSource() = default;
+    // The whole file at path (e.g. "/download/TeamViewer.exe"); empty when nothing came.
+    virtual QByteArray fetch(const QString& path) = 0;
+};
+
+// The service named by the Server setting, over the synchronisation's transfer object.
+std::unique_ptr<DownloadSource> serviceDownloadSource();
+
+// The remote-support program of the Help menu. It is fetched from the service
+// with its detached signature; both are checked against the public key of the
+// SigningKey setting (shared with the upgrade) before the program is saved, and again before every start.
+// This object holds the program it started, and only that one is ever ended.
+class RemoteSupport
+{
+public:
+    RemoteSupport();
+    ~RemoteSupport();
+
+    // The one the Help menu uses, alive for the whole run.
+    static RemoteSupport& instance();
+
+    // Help, TeamViewer: ends the copy started earlier, fetches the program when
+    // it is missing (after asking), checks it and starts it.
+    void start();
+    // Ends the program when this object started it and it still runs.
+    void closeRunning();
+    bool running() const;
+    // Fetches the program and its signature; writes both only when they verify.
+    bool download(DownloadSource& source);
+
+    // Paths in the program folder.
+    static QString programPath();
+    static QString signaturePath();
+
+    // Tests hand in their own source; the default is serviceDownloadSource.
+    std::function<std::unique_ptr<DownloadSource>()> makeSource = serviceDownloadSource;
+
+private:
+    bool verifyStored();
+    void removeStored();
+
+    std::unique_ptr<ChildProcess> m_process;
+};

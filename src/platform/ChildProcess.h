@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// A program this one started and holds on to, so that it can later end that
+// very process and nothing else (never one found by its window title or name).
+// Letting go of the object leaves the program running.
+class ChildProcess
+{
+public:
+    virtual ~ChildProcess() = default;
+    virtual bool running() = 0;
+    // Ends the process and waits for it; silent when it has already gone.
+    virtual void terminate() = 0;
+
+    // Starts program with its arguments, each passed as it stands (no shell);
+    // nullptr when it could not be started.
+    static std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments);
+
+    // Tests replace the start to see what would be started (nullptr puts the real one back).
+    using Starter = std::function<std::unique_ptr<ChildProcess>(const QString&, const QStringList&)>;
+    static void setStarter(Starter starter);
+};

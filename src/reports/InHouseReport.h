@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class Database;
+class ReportText;
+class Sheet;
+class XLReport;
+
+// Every booked room whose stay includes one day, in room order.
+namespace InHouseReport {
+
+struct Row {
+    qint32 bbbookingid = 0;
+    QDate fromdate;
+    QDate todate;
+    QString noguests;  // "2", or "2/1" with children
+    QString ratecode;
+    QString guestname;
+    QString roomname;
+    QString notes;
+    QString status;  // "A" arrives, "D" departs, "IN" stays over
+};
+
+std::vector<Row> gather(Database& db, const QDate& day);
+void writeSheet(Sheet& sheet, const QDate& day, const std::vector<Row>& rows);
+void writeText(ReportText& text, const QDate& day, const std::vector<Row>& rows);
+void run(XLReport& report, const QDate& day, const QDate& unused);
+
+} // namespace InHouseReport

@@ -1,0 +1,131 @@
+#include "reports/MarketingReport.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Sheet.h"
+#include "platform/Ui.h"
+#include "reports/ReportFormat.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportSheet.h"
+#include "reports/ReportText.h"
+#include "reports/XLReport.h"
+
+namespace MarketingReport {
+
+namespace {
+
+// A room that carries two guest rows still has one rate a night: the nights
+// are summed per booked room, not per guest row. ?1 is the first day, ?2 the
+// day after the last.
+const QString marketingSql = QStringLiteral(
+    "select b.bbbookingid, b.source, b.bookingdate, b.fromdate, b.todate, b.agentcomm,"
+    " c.firstname, c.surname, c.company,"
+    " (select sum(d.roomrate) from dailyrate d where d.bbbookingid = b.bbbookingid"
+    "   and d.bbroomid in (select g.bbroomid from guest g where g.bbbookingid = b.bbbookingid)) as total"
+    " from booking b"
+    " join client c on c.bbclientid = b.madeby"
+    " where b.fromdate >= ?1 and b.fromdate < ?2 and length(b.source) > 0"
+    " order by b.fromdate, b.bbbookingid");
+
+QString title(const QDate& from, const QDate& to)
+{
+    return getString(2198, QStringLiteral("Marketing Report from ")) + ReportFormat::shortDate(from)
+        + getString(1688, QStringLiteral(" to ")) + ReportFormat::shortDate(to);
+}
+
+} // namespace
+
+std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
+{
+    std::vector<Row> rows;
+    for (Recordset rs = db.query(marketingSql, {sqlDate(from), sqlDate(to.addDays(1))}); !rs.eof(); rs.moveNext()) {
+        Row r;
+        r.bbbookingid = rs.value(0).toInt();
+        r.source = fieldText(rs.value(1));
+        r.bookingdate = ReportFormat::storedDate(rs.value(2)).date();
+        r.fromdate = ReportFormat::storedDate(rs.value(3)).date();
+        r.lastnight = ReportFormat::storedDate(rs.value(4)).date().addDays(-1);
+        r.agentcomm = rs.value(5).toDouble();
+        r.name = fieldText(rs.value(6)) + QLatin1Char(' ') + fieldText(rs.value(7));
+        r.company = rs.value(8).toString();
+        r.total = rs.value(9).isNull() ? 0.0 : rs.value(9).toDouble();
+        r.commission = r.agentcomm / 100 * r.total;
+        r.nett = r.total - r.commission;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vector<Row>& rows)
+{
+    using namespace ReportSheet;
+    ReportSheet::title(sheet, title(from, to));
+    sheet.setColumnWidth(1, 15);
+    headings(sheet, {getString(1432, QStringLiteral("Source")), getString(1710, QStringLiteral("Booking ID")),
+                     getString(2163, QStringLiteral("Booking Date")), getString(2153, QStringLiteral("Arrive Date")),
+                     getString(2154, QStringLiteral("Last Night")), getString(2155, QStringLiteral("Made By")),
+                     getString(2156, QStringLiteral("Company")), getString(2188, QStringLiteral("Accomm")),
+                     getString(2189, QStringLiteral("% Comm")), getString(2161, QStringLiteral("Commission")),
+                     getString(2190, QStringLiteral("Nett"))});
+    qint32 row = firstDataRow;
+    double totals[3] = {0, 0, 0};
+    for (const Row& r : rows) {
+        const QString n = QString::number(row);
+        sheet.setText(row, 1, r.source);
+        sheet.setText(row, 2, QString::number(r.bbbookingid));
+        sheet.setDate(row, 3, r.bookingdate);
+        sheet.setDate(row, 4, r.fromdate);
+        sheet.setDate(row, 5, r.lastnight);
+        sheet.setText(row, 6, r.name);
+        sheet.setText(row, 7, r.company);
+        sheet.setNumber(row, 8, r.total);
+        sheet.setNumber(row, 9, r.agentcomm);
+        const double commission = r.total * (r.agentcomm / 100);
+        sheet.setFormula(row, 10, QStringLiteral("=h") + n + QStringLiteral("*(i") + n + QStringLiteral("/100)"),
+                         commission);
+        sheet.setFormula(row, 11, QStringLiteral("=h") + n + QStringLiteral("-j") + n, r.total - commission);
+        totals[0] += r.total;
+        totals[1] += commission;
+        totals[2] += r.total - commission;
+        ++row;
+    }
+    const qint32 lastRow = row - 1;
+    subtotal(sheet, lastRow + 2, 8, lastRow, totals[0]);
+    subtotal(sheet, lastRow + 2, 10, lastRow, totals[1]);
+    subtotal(sheet, lastRow + 2, 11, lastRow, totals[2]);
+    sheet.applyColumnStyle(8, 11, money());
+    sheet.applyStyle({headingRow, 8, headingRow, 11}, centred());
+    sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), 11});
+    sheet.autoFit(2, 11);
+    setPageSetup(sheet);
+    sheet.select(firstDataRow, 1);
+}
+
+void writeText(ReportText& text, const QDate& from, const QDate& to, const std::vector<Row>& rows)
+{
+    using ReportFormat::plainNumber;
+    QString line = title(from, to);
+    text.appendReportLine(line);
+    text.appendFields({getString(1432, QStringLiteral("Source")), getString(1710, QStringLiteral("Booking ID")),
+                       getString(2153, QStringLiteral("Arrive Date")), getString(2154, QStringLiteral("Last Night")),
+                       getString(2155, QStringLiteral("Made By")), getString(2156, QStringLiteral("Company")),
+                       getString(2188, QStringLiteral("Accomm")), getString(2189, QStringLiteral("% Comm")),
+                       getString(2161, QStringLiteral("Commission")), getString(2190, QStringLiteral("Nett"))});
+    for (const Row& r : rows)
+        text.appendFields({r.source, QString::number(r.bbbookingid), ReportFormat::shortDate(r.fromdate),
+                           ReportFormat::shortDate(r.lastnight), r.name, r.company, plainNumber(r.total),
+                           plainNumber(r.agentcomm), plainNumber(r.commission), plainNumber(r.nett)});
+}
+
+void run(XLReport& report, const QDate& from, const QDate& to)
+{
+    Ui::setHourglass(true);
+    const auto rows = gather(report.owner().DB(), from, to);
+    ReportOutput::deliver(
+        QStringLiteral("Marketing"), [&](Sheet& sheet) { writeSheet(sheet, from, to, rows); },
+        [&](ReportText& text) { writeText(text, from, to, rows); });
+}
+
+} // namespace MarketingReport

@@ -1,0 +1,160 @@
+#include "reports/PaymentsReport.h"
+
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "platform/Sheet.h"
+#include "platform/Ui.h"
+#include "reports/ReportFormat.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportSheet.h"
+#include "reports/ReportText.h"
+#include "reports/XLReport.h"
+
+#include <QHash>
+
+namespace PaymentsReport {
+
+namespace {
+
+// ?1 is the first day, ?2 the day after the last.
+const QString paymentsSql = QStringLiteral(
+    "select p.paymenttype, p.paymentdate, p.reference, p.amount, p.bbaccountid, a.invoiceno"
+    " from payment p left join account a on a.bbaccountid = p.bbaccountid"
+    " where p.paymentdate >= ?1 and p.paymentdate < ?2"
+    " order by p.paymenttype, p.paymentdate, p.bbpaymentid");
+
+// The bookings of the period's accounts, read once for all payments. A
+// payment on no account (key 0) has none.
+const QString accountsOfPeriod = QStringLiteral(
+    " in (select bbaccountid from payment where paymentdate >= ?1 and paymentdate < ?2 and bbaccountid > 0)");
+
+using BookingLists = QHash<qint32, QList<qint32>>;
+
+BookingLists bookingsByAccount(Database& db, const QString& sql, const Database::Params& period)
+{
+    BookingLists lists;
+    for (Recordset rs = db.query(sql, period); !rs.eof(); rs.moveNext()) {
+        QList<qint32>& ids = lists[rs.value(0).toInt()];
+        const qint32 id = rs.value(1).toInt();
+        if (!ids.contains(id))  // several rooms of one booking name it once
+            ids.append(id);
+    }
+    return lists;
+}
+
+QString joined(const QList<qint32>& ids)
+{
+    QStringList texts;
+    for (qint32 id : ids)
+        texts << QString::number(id);
+    return texts.join(QStringLiteral(", "));
+}
+
+QString idText(qint32 id)
+{
+    return id != 0 ? QString::number(id) : QString();
+}
+
+} // namespace
+
+std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
+{
+    const Database::Params period{sqlDate(from), sqlDate(to.addDays(1))};
+    const BookingLists bookings = bookingsByAccount(
+        db,
+        QStringLiteral("select bbaccountid, bbbookingid from booking where bbaccountid") + accountsOfPeriod
+            + QStringLiteral(" order by bbaccountid, bbbookingid"),
+        period);
+    const BookingLists rooms = bookingsByAccount(
+        db,
+        QStringLiteral("select bbaccountid, bbbookingid from guest where bbaccountid") + accountsOfPeriod
+            + QStringLiteral(" order by bbaccountid, bbbookingid, bbguestid"),
+        period);
+    QHash<QString, QString> typeNames;
+    std::vector<Row> rows;
+    for (Recordset rs = db.query(paymentsSql, period); !rs.eof(); rs.moveNext()) {
+        Row r;
+        const QString code = rs.value(0).toString();
+        auto name = typeNames.constFind(code);
+        if (name == typeNames.constEnd())
+            name = typeNames.insert(code, paymentTypeName(code));
+        r.paymenttype = *name;
+        r.paymentdate = ReportFormat::storedDate(rs.value(1));
+        r.reference = fieldText(rs.value(2));
+        r.amount = rs.value(3).toDouble();
+        r.bbaccountid = rs.value(4).toInt();
+        r.invoiceno = rs.value(5).toInt();
+        QList<qint32> ids = bookings.value(r.bbaccountid);
+        if (ids.isEmpty())
+            ids = rooms.value(r.bbaccountid);
+        r.bookingids = ids.isEmpty() ? getString(2218, QStringLiteral("Cancelled?")) : joined(ids);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vector<Row>& rows)
+{
+    using namespace ReportSheet;
+    title(sheet, getString(2199, QStringLiteral("Payments between ")) + ReportFormat::shortDate(from)
+                     + getString(2200, QStringLiteral(" and ")) + ReportFormat::shortDate(to));
+    sheet.setColumnWidth(1, 15);
+    headings(sheet, {getString(2201, QStringLiteral("Payment Type")), getString(2202, QStringLiteral("Payment Date")),
+                     getString(1879, QStringLiteral("Reference")), getString(1830, QStringLiteral("Amount")),
+                     getString(2179, QStringLiteral("Account ID")), getString(2203, QStringLiteral("Invoice No")),
+                     getString(2204, QStringLiteral("Related Bookings"))});
+    qint32 row = firstDataRow;
+    double total = 0;
+    const CellStyle centre = centred();
+    for (const Row& r : rows) {
+        sheet.setText(row, 1, r.paymenttype);
+        sheet.setDate(row, 2, r.paymentdate);
+        sheet.setText(row, 3, r.reference);
+        sheet.setNumber(row, 4, r.amount);
+        sheet.setNumber(row, 5, r.bbaccountid);
+        if (r.invoiceno != 0)
+            sheet.setNumber(row, 6, r.invoiceno);
+        sheet.applyStyle(row, 7, centre);
+        sheet.setText(row, 7, r.bookingids);
+        total += r.amount;
+        ++row;
+    }
+    const qint32 lastRow = row - 1;
+    subtotal(sheet, lastRow + 2, 4, lastRow, total);
+    sheet.applyColumnStyle(1, 3, leftAligned());
+    sheet.applyColumnStyle(4, 4, money());
+    setPageSetup(sheet);
+    sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), 7});
+    sheet.autoFit(2, 7);
+    sheet.select(firstDataRow, 1);
+}
+
+void writeText(ReportText& text, const QDate& from, const QDate& to, const std::vector<Row>& rows)
+{
+    using ReportFormat::plainNumber;
+    QString line = getString(2205, QStringLiteral("Payments Report between ")) + ReportFormat::shortDate(from)
+        + getString(2200, QStringLiteral(" and ")) + ReportFormat::shortDate(to);
+    text.appendReportLine(line);
+    text.appendFields({getString(2201, QStringLiteral("Payment Type")), getString(2202, QStringLiteral("Payment Date")),
+                       getString(1879, QStringLiteral("Reference")), getString(1830, QStringLiteral("Amount")),
+                       getString(2179, QStringLiteral("Account ID")), getString(2203, QStringLiteral("Invoice No")),
+                       getString(2204, QStringLiteral("Related Bookings"))});
+    for (const Row& r : rows)
+        text.appendFields({r.paymenttype, ReportFormat::generalDate(r.paymentdate), r.reference,
+                           plainNumber(r.amount), QString::number(r.bbaccountid), idText(r.invoiceno),
+                           r.bookingids});
+}
+
+void run(XLReport& report, const QDate& from, const QDate& to)
+{
+    Ui::setHourglass(true);
+    const auto rows = gather(report.owner().DB(), from, to);
+    ReportOutput::deliver(
+        QStringLiteral("Payments"), [&](Sheet& sheet) { writeSheet(sheet, from, to, rows); },
+        [&](ReportText& text) { writeText(text, from, to, rows); });
+}
+
+} // namespace PaymentsReport

@@ -1,0 +1,49 @@
+#include "synch/SynchLock.h"
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+
+bool SynchLock::acquireLock(Database& db)
+{
+    const QDateTime now = Clock::now();
+    // Stale rows go first, in their own statement: a fresh row is never removed.
+    db.execute(QStringLiteral("delete from synchlock where locktime < ?"), {now.addSecs(-staleMinutes * 60)});
+    db.execute(QStringLiteral("insert into synchlock (locktime) select ? where not exists (select 1 from synchlock)"),
+               {now});
+    if (db.changes() != 1)
+        return false;
+    m_held = now;
+    return true;
+}
+
+bool SynchLock::refresh(Database& db)
+{
+    if (!held())
+        return false;
+    const QDateTime now = Clock::now();
+    // Within a minute of the last write nobody can have taken it over (that
+    // needs five): skip the write and its disk flush.
+    if (m_held.secsTo(now) < 60 && m_held <= now)
+        return true;
+    db.execute(QStringLiteral("update synchlock set locktime = ? where locktime = ?"), {now, m_held});
+    if (db.changes() == 0) {
+        m_held = QDateTime();
+        return false;
+    }
+    m_held = now;
+    return true;
+}
+
+void SynchLock::releaseLock(Database& db)
+{
+    if (!held())
+        return;
+    db.execute(QStringLiteral("delete from synchlock where locktime = ?"), {m_held});
+    m_held = QDateTime();
+}
+
+void SynchLock::clearLock(Database& db)
+{
+    db.execute(QStringLiteral("delete from synchlock"));
+}

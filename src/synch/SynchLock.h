@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+
+class Database;
+
+// Keeps two PCs that share one database file from synchronising at once: a
+// row in synchlock while one of them runs. A row older than five minutes is
+// left by a run that ended without releasing it and is taken over.
+class SynchLock {
+public:
+    static constexpr int staleMinutes = 5;
+
+    // True when this object now holds the lock. Testing and taking are one
+    // statement, so two PCs cannot both get it.
+    bool acquireLock(Database& db);
+    // Moves the held lock's time to now (at most once a minute), so a long run
+    // is not taken for a stale one; false when another PC has taken it over.
+    bool refresh(Database& db);
+    // Releases the lock this object holds (nothing when it holds none).
+    void releaseLock(Database& db);
+    bool held() const { return m_held.isValid(); }
+
+    // Removes every lock row, whoever holds it.
+    static void clearLock(Database& db);
+
+private:
+    QDateTime m_held;
+};

@@ -1,0 +1,356 @@
+#include "synch/SynchMerge.h"
+
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/DbLog.h"
+#include "synch/JSON.h"
+#include "synch/SynchMergeDetail.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+
+using namespace SynchMergeDetail;
+
+
+SynchMerge::SynchMerge(Database& db)
+    : requestedRecords(JsonArray::create()), outLogUpdates(JsonArray::create()),
+      outAcknowledgements(JsonArray::create()), outRequests(JsonArray::create()), m_db(db)
+{
+}
+
+void SynchMerge::failure(const QString& text)
+{
+    if (reportFailure)
+        reportFailure(text);
+}
+
+void SynchMerge::say(const QString& text)
+{
+    if (progress)
+        progress(text);
+}
+
+void SynchMerge::refused(const QString& text)
+{
+    if (reportRefused)
+        reportRefused(text);
+}
+
+int SynchMerge::journalCount()
+{
+    return m_db.scalar(QStringLiteral("select count(*) as cnt from dblog")).toInt();
+}
+
+bool SynchMerge::moreToSynch()
+{
+    if (!outLogUpdates->isEmpty() || !outAcknowledgements->isEmpty() || !outRequests->isEmpty())
+        return true;
+    return m_db.scalar(QStringLiteral("select 1 from dblog limit 1")).isValid();
+}
+
+void SynchMerge::buildLogUpdates()
+{
+    outLogUpdates = JsonArray::create();
+    for (const JsonValue& v : *requestedRecords)
+        outLogUpdates->append(v);
+
+    struct Row {
+        qint32 logid;
+        QString logtype;
+        QString sentTable;
+        QString table;  // checked; empty for a name that is no journaled table
+        qint32 key;
+    };
+    QList<Row> rows;
+    {
+        Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
+                                  {logLimit + 1});
+        QSet<QString> seen;
+        for (; !rs.eof(); rs.moveNext()) {
+            Row row{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(), QString(),
+                    qint32(rs.value(3).toLongLong())};
+            row.table = SynchTables::checkedName(row.sentTable);
+            const QString record = keyOf(row.sentTable.toLower(), row.key);
+            if (seen.contains(record))
+                continue;
+            seen.insert(record);
+            rows.append(row);
+        }
+    }
+
+    // The records, read a few hundred at a time per table rather than one by one.
+    QHash<QString, QList<qint32>> wanted;
+    for (const Row& row : rows)
+        if (!row.table.isEmpty() && row.logtype != QLatin1String("D"))
+            wanted[row.table].append(row.key);
+    QHash<QString, JsonValue> records;  // "table_key" -> values
+    QHash<qint32, double> avgRates;     // guest key -> average nightly rate
+    constexpr int chunk = 300;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const QString& table = it.key();
+        const QString keyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
+        for (qsizetype from = 0; from < it->size(); from += chunk) {
+            const QList<qint32> keys = it->mid(from, chunk);
+            QVariantList params;
+            QStringList marks;
+            for (qint32 k : keys) {
+                params << k;
+                marks << QStringLiteral("?");
+            }
+            const QString in = marks.join(QLatin1Char(','));
+            Recordset rs = m_db.query(QStringLiteral("select * from %1 where %2 in (%3)").arg(table, keyColumn, in), params);
+            QElapsedTimer clock;
+            clock.start();
+            const JsonValue list = recordsetToCollection(rs, true);
+            jsonNs += clock.nsecsElapsed();
+            if (!list.isArray())
+                throw DbError(QStringLiteral("Could not read %1 rows").arg(table));
+            for (const JsonValue& values : *list.array())
+                if (const JsonValue* k = values.object() ? member(*values.object(), keyColumn) : nullptr)
+                    records.insert(keyOf(table, qint32(k->toInt())), values);
+            if (table == QLatin1String("guest")) {
+                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, avg(roomrate) from guest, dailyrate"
+                                                          " where guest.bbbookingid = dailyrate.bbbookingid"
+                                                          " and guest.bbroomid = dailyrate.bbroomid"
+                                                          " and guest.bbguestid in (%1) group by guest.bbguestid")
+                                               .arg(in),
+                                           params);
+                for (; !avg.eof(); avg.moveNext())
+                    avgRates.insert(qint32(avg.value(0).toLongLong()), avg.value(1).toDouble());
+            }
+        }
+    }
+
+    Transaction t(m_db);
+    for (const Row& row : rows) {
+        if (row.table.isEmpty()) {
+            // Names no record that can be sent or acknowledged.
+            clearDbLog(m_db, row.sentTable, row.key);
+            continue;
+        }
+        JsonObjectPtr update = JsonObject::create();
+        update->add(QStringLiteral("logtype"), row.logtype);
+        update->add(QStringLiteral("dblogid"), QString::number(row.logid));
+        update->add(QStringLiteral("tablename"), row.table);
+        update->add(QStringLiteral("bbtableid"), QString::number(row.key));
+        if (row.logtype != QLatin1String("D")) {
+            const JsonValue values = records.value(keyOf(row.table, row.key));
+            if (!values.isObject()) {
+                // The record is gone: nothing to send, ever.
+                clearDbLog(m_db, row.table, row.key);
+                continue;
+            }
+            if (row.table == QLatin1String("guest"))
+                values.object()->set(QStringLiteral("avgrate"), avgRates.value(row.key, 0.0));
+            update->add(QStringLiteral("values"), values);
+        }
+        outLogUpdates->append(update);
+    }
+    t.commit();
+}
+
+QString SynchMerge::buildMessage() const
+{
+    JsonObjectPtr data = JsonObject::create();
+    data->add(QStringLiteral("logupdates"), outLogUpdates);
+    data->add(QStringLiteral("acknowledgements"), outAcknowledgements);
+    data->add(QStringLiteral("requests"), outRequests);
+    JsonObjectPtr message = JsonObject::create();
+    message->add(QStringLiteral("data"), data);
+    QElapsedTimer clock;
+    clock.start();
+    QString text = toJSON(message);
+    jsonNs += clock.nsecsElapsed();
+    return text;
+}
+
+bool SynchMerge::processReply(const QString& replyText)
+{
+    journalRowsCleared = 0;
+    updatesApplied = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const JsonValue reply = parseJSON(replyText);
+    jsonNs += clock.nsecsElapsed();
+    if (!reply.isObject() && !reply.isArray()) {
+        failure(QStringLiteral("Nothing From Server"));
+        return false;
+    }
+    if (!jsonErrorText().isEmpty() || !reply.isObject()) {
+        // Part of a reply is no reply: applying the rest could lose what was cut.
+        failure(QStringLiteral("Unreadable reply from server"));
+        return false;
+    }
+    const JsonObject& o = *reply.object();
+    if (!o.value(QStringLiteral("success")).toBool()) {
+        const JsonValue error = o.value(QStringLiteral("error"));
+        QString code, message;
+        if (error.isObject()) {
+            code = error.object()->value(QStringLiteral("code")).toString();
+            message = error.object()->value(QStringLiteral("message")).toString();
+        }
+        failure(code + QStringLiteral(" - ") + message);
+        return false;
+    }
+    const JsonValue data = o.value(QStringLiteral("data"));
+    if (!data.isObject()) {
+        failure(QStringLiteral("Reply from server without data"));
+        return false;
+    }
+    bool wrongShape = false;
+    const JsonArray* requests = arrayMember(*data.object(), QStringLiteral("requests"), wrongShape);
+    const JsonArray* acks = arrayMember(*data.object(), QStringLiteral("acknowledgements"), wrongShape);
+    const JsonArray* updates = arrayMember(*data.object(), QStringLiteral("logupdates"), wrongShape);
+    if (wrongShape) {
+        failure(QStringLiteral("Reply from server of the wrong shape"));
+        return false;
+    }
+    try {
+        Transaction t(m_db);
+        say(QStringLiteral("Processing server requests..."));
+        answerServerRequests(requests);
+        say(QStringLiteral("Processing server acknowledgements..."));
+        applyServerAcknowledgements(acks);
+        say(QStringLiteral("Processing server updates..."));
+        applyServerUpdates(updates);
+        t.commit();
+    } catch (const std::exception& e) {
+        // The cycle's changes went back with the transaction; the service sends
+        // its updates again because none of them was acknowledged.
+        outAcknowledgements = JsonArray::create();
+        outRequests = JsonArray::create();
+        failure(QStringLiteral("Could not store the server updates: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void SynchMerge::answerServerRequests(const JsonArray* requests)
+{
+    requestedRecords = JsonArray::create();
+    if (!requests)
+        return;
+    QSet<QString> seen;
+    for (const JsonValue& item : *requests) {
+        const JsonObject* request = item.object();
+        if (!request)
+            continue;
+        const QString sent = request->value(QStringLiteral("tablename")).toString();
+        const qint32 key = qint32(request->value(QStringLiteral("bbtableid")).toInt());
+        if (seen.contains(keyOf(sent, key)))
+            continue;
+        seen.insert(keyOf(sent, key));
+        const QString table = SynchTables::checkedName(sent);
+        Recordset rs;
+        if (!table.isEmpty())
+            rs = m_db.query(QStringLiteral("select * from %1 where bb%1id = ?").arg(table), {key});
+        if (table.isEmpty() || rs.eof()) {
+            failure(QStringLiteral("Could not find server requested record for local table: ") + sent.left(40) +
+                    QStringLiteral(" / ID: ") + QString::number(key));
+            continue;
+        }
+        JsonObjectPtr update = JsonObject::create();
+        update->add(QStringLiteral("logtype"), QStringLiteral("U"));
+        update->add(QStringLiteral("dblogid"), QStringLiteral("0"));
+        update->add(QStringLiteral("tablename"), table);
+        update->add(QStringLiteral("values"), recordsetToCollection(rs, false));
+        requestedRecords->append(update);
+    }
+}
+
+void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
+{
+    if (!acknowledgements)
+        return;
+    struct Ack {
+        qint32 serviceKey;
+        qint32 localKey;
+        qint64 dblogid;
+    };
+    QHash<QString, QList<Ack>> byTable;
+    QList<QString> order;
+    for (const JsonValue& item : *acknowledgements) {
+        const JsonObject* ack = item.object();
+        if (!ack)
+            continue;
+        const QString sent = ack->value(QStringLiteral("tablename")).toString();
+        const QString table = SynchTables::checkedName(sent);
+        if (table.isEmpty()) {
+            refused(QStringLiteral("Acknowledgement for unknown table ignored: ") + sent.left(40));
+            continue;
+        }
+        if (!byTable.contains(table))
+            order << table;
+        byTable[table].append({qint32(ack->value(QStringLiteral("tableid")).toInt()),
+                               qint32(ack->value(QStringLiteral("bbtableid")).toInt()),
+                               ack->value(QStringLiteral("dblogid")).toInt()});
+    }
+    // A few hundred at a time: a reply to a full re-send acknowledges thousands.
+    constexpr int chunk = 200;
+    for (const QString& table : order) {
+        const QList<Ack>& acks = byTable.value(table);
+        for (qsizetype from = 0; from < acks.size(); from += chunk) {
+            const QList<Ack> part = acks.mid(from, chunk);
+            QStringList whens, keys;
+            QVariantList caseParams, keyParams;
+            for (const Ack& a : part) {
+                if (a.serviceKey <= 0)
+                    continue;  // a deletion's acknowledgement has no row to key
+                whens << QStringLiteral("when ? then ?");
+                caseParams << a.localKey << a.serviceKey;
+                keys << QStringLiteral("?");
+                keyParams << a.localKey;
+            }
+            if (!whens.isEmpty())
+                m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
+                                 .arg(table, whens.join(QLatin1Char(' ')), keys.join(QLatin1Char(','))),
+                             caseParams + keyParams);
+            // Only the rows that went up: a change made after the message was
+            // built has a later logid and must still be sent.
+            QStringList tuples;
+            QVariantList logParams;
+            for (const Ack& a : part) {
+                tuples << QStringLiteral("(?,?,?)");
+                logParams << table << a.localKey << a.dblogid;
+            }
+            m_db.execute(QStringLiteral("with v(t, k, l) as (values %1) delete from dblog where logid in"
+                                        " (select dblog.logid from dblog, v where dblog.tablename = v.t"
+                                        " and dblog.bbtableid = v.k and dblog.logid <= v.l)")
+                             .arg(tuples.join(QLatin1Char(','))),
+                         logParams);
+            journalRowsCleared += m_db.changes();
+        }
+    }
+}
+
+void SynchMerge::addAcknowledgement(const QString& table, qint32 dblogid, qint32 tableid, qint32 bbtableid)
+{
+    JsonObjectPtr ack = JsonObject::create();
+    ack->add(QStringLiteral("tablename"), table);
+    ack->add(QStringLiteral("dblogid"), qint64(dblogid));
+    ack->add(QStringLiteral("tableid"), qint64(tableid));
+    ack->add(QStringLiteral("bbtableid"), qint64(bbtableid));
+    outAcknowledgements->append(ack);
+}
+
+void SynchMerge::addRequest(const QString& table, qint32 tableid)
+{
+    JsonObjectPtr request = JsonObject::create();
+    request->add(QStringLiteral("tablename"), table);
+    request->add(QStringLiteral("tableid"), qint64(tableid));
+    outRequests->append(request);
+}
+
+
+bool SynchMerge::checkProgress(const QString& message)
+{
+    const bool same = message == m_lastMessage;
+    m_lastMessage = message;
+    if (same && journalRowsCleared == 0 && updatesApplied == 0) {
+        failure(QStringLiteral("No progress: the server did not take the changes sent"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "synch/JsonValue.h"
+#include "synch/SynchTables.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+class Database;
+
+// What one synchronisation cycle does to the local database, without the
+// wire: the journal rows turned into the log updates of the next message, the
+// service's requests answered, its acknowledgements stored, and its updates
+// written with their references turned into local keys. Nothing from a reply
+// reaches SQL as text: table names are checked against the journaled tables
+// and every key and value is a bound parameter.
+class SynchMerge {
+public:
+    explicit SynchMerge(Database& db);
+
+    // A booking from the service was written.
+    bool NewData = false;
+    // Deletions of bookings and guests skip the cancellation log.
+    bool isLink = false;
+    // Journal rows read per message: at most logLimit + 1.
+    int logLimit = 300;
+
+    // A failure of the cycle (the run ends after it); the text as reported.
+    std::function<void(const QString&)> reportFailure;
+    // An update or acknowledgement refused because it cannot be applied safely;
+    // it is not acknowledged and the run goes on.
+    std::function<void(const QString&)> reportRefused;
+    // The progress texts of the reply's steps.
+    std::function<void(const QString&)> progress;
+
+    JsonArrayPtr requestedRecords;
+    JsonArrayPtr outLogUpdates;
+    JsonArrayPtr outAcknowledgements;
+    JsonArrayPtr outRequests;
+
+    // Rebuilds outLogUpdates from requestedRecords and the journal.
+    void buildLogUpdates();
+    // The "pcsynch" message of the current lists.
+    QString buildMessage() const;
+    bool moreToSynch();
+    int journalCount();
+
+    // Reads a reply and, when it says success, applies it in one transaction.
+    // False (after reportFailure) when the reply is unreadable, refused or cannot be applied.
+    bool processReply(const QString& replyText);
+
+    // Each step of processReply on its own (fixtures drive them directly).
+    void answerServerRequests(const JsonArray* requests);
+    void applyServerAcknowledgements(const JsonArray* acknowledgements);
+    void applyServerUpdates(const JsonArray* updates);
+
+    void addAcknowledgement(const QString& table, qint32 dblogid, qint32 tableid, qint32 bbtableid);
+    void addRequest(const QString& table, qint32 tableid);
+
+    // After a reply: false (after reportFailure) when the cycle sent the same
+    // message as the one before and its reply changed nothing, so that a run
+    // against a service that never acknowledges stops instead of looping.
+    bool checkProgress(const QString& message);
+
+    // Of the last processed reply.
+    int journalRowsCleared = 0;
+    int updatesApplied = 0;
+    // Nanoseconds spent reading and writing JSON text (the benchmark reads it).
+    mutable qint64 jsonNs = 0;
+
+    qint32 getLocalId(const QString& table, qint32 serviceKey);
+    qint32 getServerId(const QString& table, qint32 localKey);
+
+private:
+    enum class Write { Done, Waiting, Refused };
+    Write applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
+                     QSet<QString>& requested, bool& waitingAlready);
+    bool writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey);
+    void deleteBookingRecord(const QString& table, qint32 serviceKey);
+    void updateDailyRates(const JsonObject& values);
+    void moveGuestDailyRates(const JsonObject& values, qint32 serviceKey);
+    void markNewBooking(qint32 bookingKey);
+    qint32 lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id);
+    const QList<SynchTables::Column>& getFieldNames(const QString& table);
+    void failure(const QString& text);
+    void refused(const QString& text);
+    void say(const QString& text);
+
+    Database& m_db;
+    QHash<QString, QList<SynchTables::Column>> m_fieldNameCache;
+    QString m_lastMessage;
+    // Within one application of server updates: service key to local key per
+    // table (loaded once, kept up to date by the writes), and the stays of the
+    // bookings written, whose rooms have no nights yet unless noted.
+    QHash<QString, QHash<qint32, qint32>> m_localIds;
+    struct Stay {
+        QDate from;
+        QDate to;
+        bool isNew = false;
+    };
+    QHash<qint32, Stay> m_stays;
+    QSet<QString> m_roomsWithNights;  // "booking_room" given nights in this application
+};

@@ -1,0 +1,351 @@
+#include "synch/SynchMerge.h"
+
+// Applying the service's updates: references turned into local keys, rows
+// written by their service key, deletions, nights and the new-bookings mark.
+#include "bookings/CancelLog.h"
+#include "fields/qvLib.h"
+#include "platform/Database.h"
+#include "synch/SynchMergeDetail.h"
+
+#include <QHash>
+#include <QStringList>
+
+using namespace SynchMergeDetail;
+
+void SynchMerge::applyServerUpdates(const JsonArray* updates)
+{
+    outAcknowledgements = JsonArray::create();
+    outRequests = JsonArray::create();
+    m_localIds.clear();
+    m_stays.clear();
+    m_roomsWithNights.clear();
+    if (!updates)
+        return;
+    const qsizetype n = updates->count();
+    QList<bool> done(n, false);
+    QSet<QString> requested;
+    QSet<QString> waiting;
+    bool applied = true;
+    while (applied) {
+        applied = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (done[i])
+                continue;
+            const JsonObject* update = updates->at(i).object();
+            if (!update) {
+                done[i] = true;
+                continue;
+            }
+            const QString sent = update->value(QStringLiteral("tablename")).toString();
+            const QString table = SynchTables::checkedName(sent);
+            const QString type = update->value(QStringLiteral("logtype")).toString();
+            const qint32 dblogid = qint32(update->value(QStringLiteral("dblogid")).toInt());
+            const qint32 serviceKey = toKey(update->value(QStringLiteral("tableid")));
+            if (table.isEmpty()) {
+                refused(QStringLiteral("Server update for unknown table refused: ") + sent.left(40));
+                done[i] = true;
+                continue;
+            }
+            if (serviceKey == 0) {
+                // Key 0 names the local rows not yet uploaded.
+                refused(QStringLiteral("Server update without a service key refused: ") + table);
+                done[i] = true;
+                continue;
+            }
+            if (type == QLatin1String("D")) {
+                if (table == QLatin1String("guest") || table == QLatin1String("booking"))
+                    deleteBookingRecord(table, serviceKey);
+                else
+                    m_db.execute(QStringLiteral("delete from %1 where %1id = ?").arg(table), {serviceKey});
+                if (auto it = m_localIds.find(table); it != m_localIds.end())
+                    it->remove(serviceKey);
+                addAcknowledgement(table, dblogid, serviceKey, 0);
+                ++updatesApplied;
+                done[i] = true;
+                continue;
+            }
+            const JsonValue values = update->value(QStringLiteral("values"));
+            if (!values.isObject()) {
+                refused(QStringLiteral("Server update without values refused: ") + table);
+                done[i] = true;
+                continue;
+            }
+            const QString updateKey = keyOf(table, serviceKey);
+            bool waitingAlready = waiting.contains(updateKey);
+            switch (applyWrite(table, dblogid, serviceKey, *values.object(), requested, waitingAlready)) {
+            case Write::Done:
+                done[i] = true;
+                applied = true;
+                ++updatesApplied;
+                break;
+            case Write::Refused:
+                done[i] = true;
+                break;
+            case Write::Waiting:
+                if (waitingAlready)
+                    waiting.insert(updateKey);
+                break;
+            }
+        }
+    }
+}
+
+SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
+                                         QSet<QString>& requested, bool& waitingAlready)
+{
+    bool complete = true;
+    // Copy the member list: references are replaced in place as they resolve.
+    const QList<JsonObject::Member> members = values.members();
+    for (const auto& [name, value] : members) {
+        const JsonObject* reference = value.object();
+        if (!reference)
+            continue;
+        const QString sent = reference->value(QStringLiteral("table")).toString();
+        const QString refTable = SynchTables::checkedName(sent);
+        const qint32 refKey = toKey(reference->value(QStringLiteral("tableid")));
+        if (refTable.isEmpty() || refKey == 0) {
+            refused(QStringLiteral("Server update of %1 with an unusable reference refused: %2")
+                        .arg(table, name.left(40)));
+            return Write::Refused;
+        }
+        const qint32 local = getLocalId(refTable, refKey);
+        if (local == -1) {
+            complete = false;
+            if (!waitingAlready) {
+                if (!requested.contains(keyOf(refTable, refKey))) {
+                    requested.insert(keyOf(refTable, refKey));
+                    addRequest(refTable, refKey);
+                }
+                waitingAlready = true;
+            }
+            continue;
+        }
+        values.set(name, qint64(local));
+    }
+    if (!complete)
+        return Write::Waiting;
+
+    if (table == QLatin1String("guest"))
+        moveGuestDailyRates(values, serviceKey);
+    qint32 localKey = 0;
+    if (!writeRecord(table, serviceKey, values, localKey))
+        return Write::Refused;
+    addAcknowledgement(table, dblogid, serviceKey, localKey);
+    if (table == QLatin1String("booking"))
+        markNewBooking(localKey);
+    else if (table == QLatin1String("guest"))
+        updateDailyRates(values);
+    return Write::Done;
+}
+
+const QList<SynchTables::Column>& SynchMerge::getFieldNames(const QString& table)
+{
+    auto it = m_fieldNameCache.find(table);
+    if (it == m_fieldNameCache.end())
+        it = m_fieldNameCache.insert(table, SynchTables::columnsOf(m_db, table));
+    return *it;
+}
+
+bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey)
+{
+    const QString localKeyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
+    const QString serviceKeyColumn = table + QStringLiteral("id");
+    const QList<SynchTables::Column>& columns = getFieldNames(table);
+
+    localKey = getLocalId(table, serviceKey);
+    const bool isNew = localKey == -1;
+
+    QStringList names;
+    QVariantList params;
+    for (const SynchTables::Column& c : columns) {
+        if (c.lower == localKeyColumn)
+            continue;
+        if (c.lower == serviceKeyColumn) {
+            names << c.lower;
+            params << serviceKey;
+            continue;
+        }
+        const JsonValue* v = member(values, c.lower);
+        if (!v)
+            continue;  // an existing row keeps the column, a new one gets its default
+        QVariant converted;
+        if (!SynchTables::convert(c, *v, converted)) {
+            refused(QStringLiteral("Server update of %1 %2 with an unusable %3 refused").arg(table).arg(serviceKey).arg(c.name));
+            return false;
+        }
+        names << c.lower;
+        params << converted;
+    }
+
+    if (isNew) {
+        // The local key the service remembers from an earlier upload, unless
+        // another row holds it by now.
+        if (const JsonValue* sentKey = member(values, localKeyColumn)) {
+            const qint32 wanted = toKey(*sentKey);
+            if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
+                names << localKeyColumn;
+                params << wanted;
+            }
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        m_db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(table, names.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
+                     params);
+        localKey = qint32(m_db.lastInsertId());
+        m_localIds[table].insert(serviceKey, localKey);
+    } else {
+        QStringList sets;
+        for (const QString& name : names)
+            sets << name + QStringLiteral(" = ?");
+        params << localKey;
+        m_db.execute(QStringLiteral("update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), localKeyColumn),
+                     params);
+    }
+    values.set(localKeyColumn, qint64(localKey));
+    if (table == QLatin1String("booking")) {
+        // Its stay, for the nights of its rooms that follow.
+        const int from = names.indexOf(QStringLiteral("fromdate"));
+        const int to = names.indexOf(QStringLiteral("todate"));
+        if (from >= 0 && to >= 0)
+            m_stays.insert(localKey, {dayOf(params[from].toString()), dayOf(params[to].toString()), isNew});
+        else
+            m_stays.remove(localKey);
+    }
+    return true;
+}
+
+qint32 SynchMerge::lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id)
+{
+    const QVariant v = m_db.scalar(QStringLiteral("select %1 from %2 where %3 = ? limit 1").arg(resultColumn, table, keyColumn),
+                                   {id});
+    return v.isValid() && !v.isNull() ? qint32(v.toLongLong()) : -1;
+}
+
+qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
+{
+    auto it = m_localIds.find(table);
+    if (it == m_localIds.end()) {
+        // One read per table instead of one per reference: a reply can carry thousands.
+        QHash<qint32, qint32> ids;
+        Recordset rs = m_db.query(QStringLiteral("select %1id, bb%1id from %1 where %1id <> 0 order by bb%1id").arg(table));
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint32 service = qint32(rs.value(0).toLongLong());
+            if (!ids.contains(service))
+                ids.insert(service, qint32(rs.value(1).toLongLong()));
+        }
+        it = m_localIds.insert(table, ids);
+    }
+    return it->value(serviceKey, -1);
+}
+
+qint32 SynchMerge::getServerId(const QString& table, qint32 localKey)
+{
+    return lookupField(table, QStringLiteral("bb") + table + QStringLiteral("id"), table + QStringLiteral("id"), localKey);
+}
+
+void SynchMerge::deleteBookingRecord(const QString& table, qint32 serviceKey)
+{
+    const QString kind = table.left(1).toUpper();
+    Recordset rs = m_db.query(QStringLiteral("select * from %1 where %1id = ?").arg(table), {serviceKey});
+    if (rs.eof())
+        return;
+    const QVariant localKey = rs.value(QStringLiteral("bb") + table + QStringLiteral("id"));
+    if (!isLink)
+        CancelLog::deleteRecord(m_db, rs, kind, QStringLiteral("synch"));
+    m_db.execute(QStringLiteral("delete from %1 where bb%1id = ?").arg(table), {localKey});
+    m_stays.remove(qint32(localKey.toLongLong()));
+}
+
+void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey)
+{
+    if (getLocalId(QStringLiteral("guest"), serviceKey) == -1)
+        return;  // a new guest row has no nights to take along
+    const QVariant previous =
+        m_db.scalar(QStringLiteral("select bbbookingid from guest where guestid = ? limit 1"), {serviceKey});
+    const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
+    const JsonValue* room = member(values, QStringLiteral("bbroomid"));
+    if (!previous.isValid() || !booking || !room)
+        return;
+    const qint64 newBooking = booking->toInt();
+    if (previous.toLongLong() == newBooking)
+        return;
+    m_db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
+                 {newBooking, previous, room->toInt()});
+    m_roomsWithNights.insert(QString::number(newBooking) + QLatin1Char('_') + QString::number(room->toInt()));
+}
+
+void SynchMerge::updateDailyRates(const JsonObject& values)
+{
+    const JsonValue* bookingValue = member(values, QStringLiteral("bbbookingid"));
+    const JsonValue* roomValue = member(values, QStringLiteral("bbroomid"));
+    const qint32 booking = bookingValue ? qint32(bookingValue->toInt()) : 0;
+    const qint32 room = roomValue ? qint32(roomValue->toInt()) : 0;
+    const QString roomKey = QString::number(booking) + QLatin1Char('_') + QString::number(room);
+
+    Stay stay;
+    if (auto it = m_stays.find(booking); it != m_stays.end()) {
+        stay = *it;
+    } else {
+        Recordset rs = m_db.query(QStringLiteral("select fromdate, todate from booking where bbbookingid = ?"), {booking});
+        if (rs.eof())
+            return;
+        stay = {dayOf(rs.value(0).toString()), dayOf(rs.value(1).toString()), false};
+    }
+
+    // A booking written by this reply has no nights of its own yet.
+    QSet<QString> localNights;
+    if (!stay.isNew || m_roomsWithNights.contains(roomKey)) {
+        Recordset rs = m_db.query(QStringLiteral("select caldate from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                                  {booking, room});
+        for (; !rs.eof(); rs.moveNext())
+            localNights.insert(rs.value(0).toString().left(10));
+        m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ? and (caldate < ? or caldate >= ?)"),
+                     {booking, room, stay.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                      stay.to.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
+    }
+    m_roomsWithNights.insert(roomKey);
+
+    QHash<QString, double> serviceRates;
+    if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")); rates && rates->isArray()) {
+        for (const JsonValue& night : *rates->array()) {
+            const JsonObject* o = night.object();
+            if (!o)
+                continue;
+            const JsonValue rate = o->value(QStringLiteral("roomrate"));
+            serviceRates.insert(o->value(QStringLiteral("caldate")).toString().left(10),
+                                rate.isNumber() ? rate.toDouble() : leadingNumber(rate.toString()));
+        }
+    }
+    // The missing nights in one statement (a few hundred at most per statement).
+    QVariantList params;
+    QStringList tuples;
+    auto flush = [&] {
+        if (tuples.isEmpty())
+            return;
+        m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ") +
+                         tuples.join(QLatin1Char(',')),
+                     params);
+        tuples.clear();
+        params.clear();
+    };
+    for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
+        const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
+        if (localNights.contains(day))
+            continue;
+        tuples << QStringLiteral("(?,?,?,?)");
+        params << day + QStringLiteral(" 00:00:00") << booking << room << roundAmount(serviceRates.value(day, 0.0));
+        if (tuples.size() == 200)
+            flush();
+    }
+    flush();
+}
+
+void SynchMerge::markNewBooking(qint32 bookingKey)
+{
+    m_db.execute(QStringLiteral("insert into newbooking (bbbookingid) select ? where not exists"
+                                " (select 1 from newbooking where bbbookingid = ?)"),
+                 {bookingKey, bookingKey});
+    NewData = true;
+}

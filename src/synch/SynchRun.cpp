@@ -1,0 +1,174 @@
+#include "synch/SynchRun.h"
+
+#include "app/Config.h"
+#include "app/MlStringModule.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Ui.h"
+#include "synch/ServiceAddress.h"
+#include "synch/SetupDownload.h"
+#include "synch/SynchLock.h"
+#include "synch/SynchMerge.h"
+#include "synch/dlgSynch.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <algorithm>
+
+SynchRun::SynchRun() = default;
+SynchRun::~SynchRun() = default;
+
+bool SynchRun::SynchData()
+{
+    server = ServiceAddress::configuredServer();
+    m_logLimit = std::clamp(int(leadingNumber(readConfig(QStringLiteral("LogLimit"), QStringLiteral("300")))), 0, 32767);
+    failed = false;
+    m_ok = false;
+    NewData = false;
+    if (showForm) {
+        dlgSynch dialog;
+        dialog.setSynch(this);
+        progressForm = &dialog;
+        Ui::runModal(dialog);
+        progressForm = nullptr;
+    } else {
+        Synchronise();
+    }
+    return m_ok;
+}
+
+QString SynchRun::ReadTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll());
+}
+
+void SynchRun::setProgress(const QString& text)
+{
+    if (!progressForm)
+        return;
+    progressForm->lblProgress->setText(text);
+    progressForm->lblProgress->repaint();
+}
+
+void SynchRun::logRefused(const QString& text)
+{
+    appendSynchLog(ProgramFolder::path(), Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                                              QStringLiteral(" (") + QString::number(establishmentId) +
+                                              QLatin1Char(')') + text);
+}
+
+void SynchRun::Synchronise()
+{
+    m_cycles = 0;
+    exchangeMs = 0;
+    mergeMs = 0;
+    jsonMs = 0;
+    if (!m_db) {
+        reportFailure(QStringLiteral("No database open"));
+        return;
+    }
+    Database& db = *m_db;
+    // The timer's five-minute rule counts from the start of the last run,
+    // so a run that keeps failing is not retried on every tick.
+    writeConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now()));
+
+    SynchLock lock;
+    try {
+        if (!lock.acquireLock(db)) {
+            m_ok = true;
+            setProgress(QStringLiteral("Synchronisation locked by another user."));
+            return;
+        }
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+
+    SynchMerge merge(db);
+    try {
+        const QStringList versions = getVersionInfo(db);
+        programVersion = versions.value(0);
+        databaseVersion = toInteger16(leadingNumber(versions.value(1)));
+
+        setProgress(QStringLiteral("Preparing..."));
+        SetupDownload setup;
+        setup.setDB(db);
+        setup.setBBID(establishmentId);
+        setup.setPassword(accountPassword);
+        setup.setDoPostBBSetup(m_postBBSetup ? QStringLiteral("True") : QStringLiteral("False"));
+        setup.setLastUpdated(m_lastUpdated);
+        setup.setSynchCounter(m_synchCounter);
+        setup.setShowForm(showForm);
+        setup.initialise();
+        if (setup.Status) {
+            if (m_postBBSetup && m_reloadSetup)
+                m_reloadSetup();
+            runCycles(merge, lock);
+            if (!failed) {
+                m_ok = true;
+                setProgress(getString(2009, QStringLiteral("Synchronisation successful.")));
+            }
+        }
+    } catch (const std::exception& e) {
+        // A database error ends the run like any other failure; the cycle's
+        // own changes went back with its transaction.
+        reportFailure(QString::fromUtf8(e.what()));
+    }
+    NewData = merge.NewData;
+    jsonMs = merge.jsonNs / 1000000;
+    try {
+        lock.releaseLock(db);
+    } catch (const std::exception&) {
+        // Left behind, the row turns stale after five minutes.
+    }
+}
+
+void SynchRun::runCycles(SynchMerge& merge, SynchLock& lock)
+{
+    merge.isLink = m_isLink;
+    merge.logLimit = m_logLimit;
+    merge.reportFailure = [this](const QString& text) { reportFailure(text); };
+    merge.reportRefused = [this](const QString& text) { logRefused(text); };
+    merge.progress = [this](const QString& text) { setProgress(text); };
+    do {
+        if (m_cycleLimit > 0 && m_cycles >= m_cycleLimit) {
+            reportFailure(QStringLiteral("Too many synchronisation cycles"));
+            break;
+        }
+        if (!lock.refresh(*m_db)) {
+            reportFailure(QStringLiteral("Synchronisation lock taken by another PC"));
+            break;
+        }
+        ++m_cycles;
+        synchRound(merge);
+    } while (!failed && merge.moreToSynch());
+}
+
+void SynchRun::synchRound(SynchMerge& merge)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int count = merge.journalCount();
+    setProgress(QStringLiteral("Writing PC updates..."));
+    merge.buildLogUpdates();
+    setProgress(QStringLiteral("Building message..."));
+    const QString message = merge.buildMessage();
+    setMessage(message);
+    setProgress(QStringLiteral("Sending data. ") + QString::number(count) + QStringLiteral(" changes to go..."));
+    mergeMs += clock.restart();
+    const bool replied = sendRequest(QStringLiteral("pcsynch"));
+    exchangeMs += clock.restart();
+    if (!replied)
+        return;
+    setProgress(QStringLiteral("Processing data..."));
+    if (merge.processReply(replyText))
+        merge.checkProgress(message);
+    mergeMs += clock.restart();
+}

@@ -1,0 +1,167 @@
+#include "synch/SynchTables.h"
+
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+#include "synch/JsonValue.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace SynchTables {
+
+const QStringList& journaled()
+{
+    static const QStringList tables = {
+        QStringLiteral("booking"), QStringLiteral("guest"),      QStringLiteral("client"),
+        QStringLiteral("clientextra"), QStringLiteral("extra"),  QStringLiteral("account"),
+        QStringLiteral("payment"), QStringLiteral("invoice"),    QStringLiteral("invoiceitem"),
+        QStringLiteral("clienttran"), QStringLiteral("event"),   QStringLiteral("creditnote")};
+    return tables;
+}
+
+const QStringList& fullResend()
+{
+    static const QStringList tables = {
+        QStringLiteral("client"),  QStringLiteral("clientextra"), QStringLiteral("clienttran"),
+        QStringLiteral("account"), QStringLiteral("event"),       QStringLiteral("payment"),
+        QStringLiteral("invoice"), QStringLiteral("invoiceitem"), QStringLiteral("booking"),
+        QStringLiteral("guest"),   QStringLiteral("extra")};
+    return tables;
+}
+
+QString checkedName(const QString& name)
+{
+    const QString lower = name.trimmed().toLower();
+    return journaled().contains(lower) ? lower : QString();
+}
+
+QList<Column> columnsOf(Database& db, const QString& table)
+{
+    QList<Column> columns;
+    // The name is one of the journaled tables, never text from outside.
+    Recordset rs = db.query(QStringLiteral("pragma table_info(%1)").arg(table));
+    for (; !rs.eof(); rs.moveNext()) {
+        Column c;
+        c.name = rs.value(QStringLiteral("name")).toString();
+        c.lower = c.name.toLower();
+        const QString type = rs.value(QStringLiteral("type")).toString().toUpper();
+        const QVariant dflt = rs.value(QStringLiteral("dflt_value"));
+        const bool notNull = rs.value(QStringLiteral("notnull")).toInt() != 0;
+        QString text = dflt.toString();
+        if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2)
+            text = text.mid(1, text.size() - 2);
+        if (type.contains(QLatin1String("INT"))) {
+            c.kind = c.lower == QLatin1String("matched") ? Column::YesNo : Column::Integer;
+            c.fallback = text.toLongLong();
+        } else if (type.contains(QLatin1String("REAL"))) {
+            c.kind = Column::Real;
+            c.fallback = text.toDouble();
+        } else if (text == DbDate::toText(DbDate::zero())) {
+            c.kind = Column::Date;
+            c.fallback = text;
+        } else {
+            c.kind = Column::Text;
+            if (dflt.isNull() || text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+                c.fallback = notNull ? QVariant(QString()) : QVariant();
+            else
+                c.fallback = text;
+        }
+        columns << c;
+    }
+    return columns;
+}
+
+namespace {
+
+bool wholeNumber(const JsonValue& v, qint64& n)
+{
+    if (v.isInt() || v.isBool()) {
+        n = v.toInt();
+        return true;
+    }
+    if (v.isDouble()) {
+        n = qint64(std::llround(v.toDouble()));
+        return std::isfinite(v.toDouble());
+    }
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty() || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        n = 0;
+        return true;
+    }
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        n = -1;
+        return true;
+    }
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    n = qint64(std::llround(d));
+    return true;
+}
+
+} // namespace
+
+bool convert(const Column& c, const JsonValue& v, QVariant& out)
+{
+    if (v.isEmpty() || v.isNull()) {
+        out = c.fallback;
+        return true;
+    }
+    switch (c.kind) {
+    case Column::Integer:
+    case Column::YesNo: {
+        qint64 n = 0;
+        if (!wholeNumber(v, n))
+            return false;
+        out = c.kind == Column::YesNo ? qint64(n != 0 ? 1 : 0) : n;
+        return true;
+    }
+    case Column::Real: {
+        if (v.isNumber() || v.isBool()) {
+            out = v.toDouble();
+            return true;
+        }
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) {
+            out = 0.0;
+            return true;
+        }
+        bool ok = false;
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok || !std::isfinite(d))
+            return false;
+        out = d;
+        return true;
+    }
+    case Column::Date: {
+        if (v.type() == JsonValue::Type::DateTime) {
+            out = DbDate::toText(v.toDateTime());
+            return true;
+        }
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) {
+            out = c.fallback;
+            return true;
+        }
+        // Calendar values, not instants: read without the time zone.
+        const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        QTime time(0, 0);
+        if (t.size() > 10) {
+            if (t.size() < 16 || (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')))
+                return false;
+            time = QTime::fromString(t.mid(11, 8), t.size() >= 19 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        }
+        if (!date.isValid() || !time.isValid())
+            return false;
+        out = date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+        return true;
+    }
+    case Column::Text:
+        break;
+    }
+    out = v.toString();
+    return true;
+}
+
+} // namespace SynchTables

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class AppContext;
+class QTimer;
+
+// The main window's synchronisation entries and its 10-second tick: the
+// reminder of expired provisional bookings and the unattended run while
+// changes wait in the journal. The main window owns one and supplies the
+// calls below; nothing here touches its widgets directly.
+class SynchTimer : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // True while the main window is the program's active window.
+        std::function<bool()> mainWindowActive;
+        // Provisional.checkExpired(main window).
+        std::function<void()> checkExpired;
+        std::function<void()> initCalendar;
+        std::function<void()> drawCalendar;
+        // Enables or disables cmdSynch.
+        std::function<void(bool)> setSynchButtonEnabled;
+        std::function<void()> focusExit;  // cmdExit
+        std::function<void()> focusGrid;  // gdCal
+    };
+
+    static constexpr int intervalMs = 10000;
+    static constexpr int minutesBetweenRuns = 5;
+    // Unattended runs that keep failing wait longer each time, up to this.
+    static constexpr int maxBackOffMinutes = 60;
+
+    SynchTimer(AppContext& main, Hooks hooks, QObject* parent = nullptr);
+    ~SynchTimer() override;
+
+    // Starts the 10-second timer (for the life of the main window).
+    void start();
+
+    // One tick of the timer.
+    void tick();
+    // One run: manual shows the progress window and the new-bookings notice.
+    void Synch(bool manual);
+    // An unattended run when the journal has rows.
+    void autoSynchIfChanged();
+
+    // The toolbar button: a run, then the calendar redrawn whatever the outcome.
+    void cmdSynchClick();
+    // Menu Synchronisation, Latest Data.
+    void m2SynchLDClick();
+    // Menu Synchronisation, Emergency Synch: the full re-send.
+    void m2SynchFullClick();
+
+    // A run or a message of a tick is in progress: ticks start nothing then.
+    bool busy() const { return m_busy; }
+    // Minutes the next unattended run waits after the last run started.
+    int waitMinutes() const;
+
+private:
+    // Whole minutes from last to now (minute boundaries crossed); a value
+    // that is not a date counts as long ago.
+    static qint64 minutesSince(const QString& last);
+
+    AppContext& m_main;
+    Hooks m_hooks;
+    QTimer* m_timer = nullptr;
+    bool m_busy = false;
+    int m_failedUnattended = 0;
+};

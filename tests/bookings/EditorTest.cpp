@@ -1,0 +1,309 @@
+#include "BookingFixture.h"
+
+#include "bookings/ViewBooking.h"
+#include "clients/ClientHooks.h"
+#include "platform/Clock.h"
+#include "records/Booking.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QToolButton>
+
+namespace
+{
+
+// Tom Berg's booking of Rose and Lily from Monday 4 March 2024 for three nights.
+class EditorTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+    }
+    void TearDown() override { clientHooks().accountForm = nullptr; }
+
+    // Opens the editor on room of booking and runs drive on it; the editor
+    // closes when drive returns.
+    void open(qint32 room, qint32 booking, const std::function<void(QDialog&)>& drive)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            drive(d);
+            return QDialog::Rejected;
+        });
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, room, booking);
+    }
+    void selectStatus(QDialog& d, const QString& code)
+    {
+        auto* list = child<QComboBox>(d, "cboStatus");
+        list->setCurrentIndex(QStringList({"C", "O", "P", "R", "S", "U", "W"}).indexOf(code));
+    }
+
+    qint32 tom = 0;
+    const QDate arrival{2024, 3, 4};
+    std::unique_ptr<ViewBooking> editor;
+};
+
+TEST_F(EditorTest, LoadingShowsTheLegAndGivesTheBookingTheBookersAccountOnce)
+{
+    const qint32 booking = addBooking(tom, arrival, 3);
+    addLeg(booking, 1, tom, 0, QStringLiteral("I"));
+    addLeg(booking, 2, tom);
+    addNight(booking, 1, arrival, 100);
+    addNight(booking, 2, arrival, 60.5);
+    addNight(booking, 3, arrival, 999); // another room's night is not the booking's
+    open(1, booking, [&](QDialog& d) {
+        EXPECT_EQ(child<QLabel>(d, "lblBBBookingID")->text(), QString::number(booking));
+        EXPECT_EQ(child<QLabel>(d, "lblBookingDate")->text(), QStringLiteral("10/01/2024 09:30"));
+        EXPECT_EQ(child<QLabel>(d, "lblType")->text(), QStringLiteral("PC Booking"));
+        EXPECT_EQ(child<QLabel>(d, "lblNoNights")->text(), QStringLiteral("Staying: 3 nights"));
+        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+        EXPECT_EQ(child<QLabel>(d, "lblSingleMulti")->text(), QStringLiteral("* Multi Room Booking"));
+        EXPECT_TRUE(child<QPushButton>(d, "cmdSplit")->isVisible());
+        EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("2"));
+        EXPECT_TRUE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedOut")->isChecked());
+        EXPECT_EQ(child<QComboBox>(d, "cboStatus")->currentText(), QStringLiteral("Waiting for deposit"));
+        EXPECT_FALSE(child<QDateTimeEdit>(d, "dpReserved")->isVisible());
+        EXPECT_TRUE(child<QToolButton>(d, "cmdSources")->isVisible());
+        EXPECT_EQ(child<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Tom Berg"));
+        EXPECT_EQ(child<QLabel>(d, "lblInvoiceTo")->text(), QStringLiteral("Tom Berg"));
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("160.50"));
+        EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(child<QLabel>(d, "lblGuest2")->text(), QString());
+        EXPECT_FALSE(child<QToolButton>(d, "cmdGuest2del")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(d, "cmdGuestAccount")->isEnabled());
+        EXPECT_FALSE(child<QLabel>(d, "lblDifferentAccount")->isVisible());
+        // Ticking Out clears In; neither marks the booking changed.
+        child<QCheckBox>(d, "ckCheckedOut")->click();
+        EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
+        EXPECT_FALSE(editor->mChanged);
+        // Changing the dates shows the new length at once.
+        child<QDateTimeEdit>(d, "dpTo")->setDate(arrival.addDays(1));
+        EXPECT_EQ(child<QLabel>(d, "lblNoNights")->text(), QStringLiteral("Staying: 1 night"));
+        EXPECT_TRUE(editor->datesChanged());
+    });
+    const qint32 account = count(QStringLiteral("select bbaccountid from booking"));
+    ASSERT_GT(account, 0);
+    EXPECT_EQ(count(QStringLiteral("select invoiceto from account where bbaccountid = ?"), {account}), tom);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking'")), 1);
+    EXPECT_EQ(editor->mAccount, editor->mGuestAccount);
+
+    db().execute(QStringLiteral("delete from dblog"));
+    open(2, booking, [](QDialog&) {});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from account")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
+}
+
+TEST_F(EditorTest, ALegThatIsNotThereIsReportedAndNothingShows)
+{
+    const qint32 booking = addBooking(tom, arrival, 3);
+    addLeg(booking, 1, tom);
+    const qint32 other = addBooking(tom, arrival, 3);
+    addLeg(other, 2, tom);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not fetch booking details"));
+    ViewBooking().initialise(main, 2, booking);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Could not find booking details"));
+    EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::Critical);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from account")), 0);
+}
+
+TEST_F(EditorTest, TypesSourcesAndSingleRooms)
+{
+    struct Case {
+        const char* type;
+        const char* source;
+        const char* typeText;
+        bool sourcesButton;
+    } const cases[] = {
+        {"N", "WebView", "quorvel booking", true},   {"N", "", "quorvel booking", false},
+        {"N", "Agency", "quorvel booking", false},   {"P", "", "PC Booking", true},
+        {"C", "Agency", "Cell Phone Booking", true}, {"X", "", "Unknown booking type", true},
+    };
+    for (const Case& c : cases) {
+        const qint32 booking =
+            addBooking(tom, arrival, 1, QStringLiteral("C"), 0, QLatin1String(c.type), QLatin1String(c.source));
+        addLeg(booking, 1, tom);
+        open(1, booking, [&](QDialog& d) {
+            EXPECT_EQ(child<QLabel>(d, "lblType")->text(), QLatin1String(c.typeText)) << c.type << c.source;
+            EXPECT_EQ(child<QToolButton>(d, "cmdSources")->isVisible(), c.sourcesButton) << c.type << c.source;
+            EXPECT_EQ(child<QLabel>(d, "lblSingleMulti")->text(), QStringLiteral("* Single Room Booking"));
+            EXPECT_FALSE(child<QPushButton>(d, "cmdViewRooms")->isVisible());
+            EXPECT_EQ(child<QLabel>(d, "lblNoNights")->text(), QStringLiteral("Staying: 1 night"));
+        });
+    }
+}
+
+TEST_F(EditorTest, ABookerWithTwoOpenAccountsGetsAThird)
+{
+    addAccount(tom);
+    addAccount(tom);
+    const qint32 booking = addBooking(tom, arrival, 2);
+    addLeg(booking, 1, tom);
+    open(1, booking, [](QDialog&) {});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from account where invoiceto = ? and status = 'O'"), {tom}), 3);
+    EXPECT_EQ(count(QStringLiteral("select bbaccountid from booking")),
+              count(QStringLiteral("select max(bbaccountid) from account")));
+}
+
+TEST_F(EditorTest, ALegOnItsOwnAccountAndExtrasWithoutOneGetTheirAccounts)
+{
+    const qint32 bookingAccount = addAccount(tom);
+    const qint32 roomAccount = addAccount(tom);
+    const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("C"), bookingAccount);
+    const qint32 rose = addLeg(booking, 1, tom, roomAccount);
+    const qint32 lily = addLeg(booking, 2, tom);
+    addExtra(rose, 0, 10);
+    addExtra(lily, 0, 20);
+    open(1, booking, [&](QDialog& d) {
+        EXPECT_TRUE(child<QPushButton>(d, "cmdGuestAccount")->isEnabled());
+        EXPECT_TRUE(child<QLabel>(d, "lblDifferentAccount")->isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("select bbaccountid from extra where bbguestid = ?"), {rose}), roomAccount);
+    EXPECT_EQ(count(QStringLiteral("select bbaccountid from extra where bbguestid = ?"), {lily}), 0);
+}
+
+TEST_F(EditorTest, ReservingNeedsTheRightAndABookingWithoutExtras)
+{
+    logInDeskUser(false);
+    const qint32 provisional = addBooking(tom, arrival, 2, QStringLiteral("P"));
+    addLeg(provisional, 1, tom);
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            selectStatus(d, QStringLiteral("R"));
+            EXPECT_EQ(editor->selectedStatus(), QStringLiteral("P"));
+            EXPECT_FALSE(editor->mChanged);
+            return QDialog::Rejected;
+        });
+        ui.expectMessage(
+            QStringLiteral("Your user rights do not allow you to change the booking status to 'Reserved'."));
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, 1, provisional);
+        EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("User not authorised"));
+    }
+    // Loaded as reserved: back and forth without a word.
+    const qint32 reserved = addBooking(tom, arrival.addDays(7), 2, QStringLiteral("R"));
+    addLeg(reserved, 1, tom);
+    open(1, reserved, [&](QDialog& d) {
+        selectStatus(d, QStringLiteral("P"));
+        selectStatus(d, QStringLiteral("R"));
+        EXPECT_EQ(editor->selectedStatus(), QStringLiteral("R"));
+    });
+
+    logInDeskUser(true);
+    const qint32 withExtras = addBooking(tom, arrival.addDays(14), 2, QStringLiteral("W"));
+    addLeg(withExtras, 1, tom);
+    addExtra(addLeg(withExtras, 2, tom), 0, 5);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        selectStatus(d, QStringLiteral("R"));
+        EXPECT_EQ(editor->selectedStatus(), QStringLiteral("W"));
+        return QDialog::Rejected;
+    });
+    ui.expectMessage(QStringLiteral("This booking has extras on it."));
+    editor = std::make_unique<ViewBooking>();
+    editor->initialise(main, 1, withExtras);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Booking has extras"));
+}
+
+TEST_F(EditorTest, ReserveUntilPickerAndUnavailableTotal)
+{
+    const QDateTime until(QDate(2024, 1, 16), QTime(9, 0));
+    const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("C"));
+    addLeg(booking, 1, tom);
+    addNight(booking, 1, arrival, 100);
+    open(1, booking, [&](QDialog& d) {
+        auto* picker = child<QDateTimeEdit>(d, "dpReserved");
+        EXPECT_EQ(picker->dateTime(), QDateTime(Clock::today(), QTime(0, 0)));
+        EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd/MM/yyyy HH:mm"));
+        selectStatus(d, QStringLiteral("P"));
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->dateTime(), QDateTime(Clock::today().addDays(2), QTime(16, 0)));
+        picker->setDateTime(until);
+        selectStatus(d, QStringLiteral("R"));
+        EXPECT_EQ(picker->dateTime(), until);
+        selectStatus(d, QStringLiteral("U"));
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("0"));
+    });
+    db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = ?"), {until});
+    open(1, booking, [&](QDialog& d) { EXPECT_EQ(child<QDateTimeEdit>(d, "dpReserved")->dateTime(), until); });
+}
+
+TEST_F(EditorTest, AccountQuestionsAfterTheAccountEditor)
+{
+    struct Case {
+        const char* name;
+        const char* status;
+        double nights, payment;
+        std::vector<std::pair<const char*, MsgAnswer>> questions;
+        const char* after;
+    } const cases[] = {
+        {"settled, No to paid, Yes to confirmed",
+         "W",
+         100,
+         100,
+         {{"settled in full", MsgAnswer::No}, {"contains a payment", MsgAnswer::Yes}},
+         "C"},
+        {"settled, Yes to paid", "P", 100, 100, {{"settled in full", MsgAnswer::Yes}}, "S"},
+        {"half a cent owed is not settled", "R", 100.005, 100, {{"contains a payment", MsgAnswer::No}}, "R"},
+        {"confirmed with a payment: nothing asked", "C", 150, 100, {}, "C"},
+        {"nothing paid, nothing owed", "W", 0, 0, {{"settled in full", MsgAnswer::No}}, "W"},
+    };
+    for (const Case& c : cases) {
+        const qint32 account = addAccount(tom);
+        const qint32 booking = addBooking(tom, arrival, 1, QLatin1String(c.status), account);
+        const qint32 leg = addLeg(booking, 1, tom);
+        addNight(booking, 1, arrival, c.nights);
+        if (c.payment != 0)
+            addPayment(account, c.payment);
+        QList<qint32> opened;
+        clientHooks().accountForm = [&](AppContext&, qint32 accountID, qint32 caller) {
+            opened << accountID << caller;
+        };
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            child<QPushButton>(d, "cmdAccount")->click();
+            EXPECT_EQ(editor->selectedStatus(), QLatin1String(c.after)) << c.name;
+            EXPECT_EQ(editor->mChanged, QLatin1String(c.after) != QLatin1String(c.status)) << c.name;
+            return QDialog::Rejected;
+        });
+        for (const auto& [text, answer] : c.questions)
+            ui.expectMessage(QLatin1String(text), answer);
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, 1, booking);
+        EXPECT_EQ(opened, QList<qint32>({account, leg})) << c.name;
+        EXPECT_TRUE(ui.done()) << c.name;
+        db().execute(QStringLiteral("delete from booking"));
+        db().execute(QStringLiteral("delete from guest"));
+        db().execute(QStringLiteral("delete from dailyrate"));
+    }
+}
+
+TEST_F(EditorTest, UnsavedEditsKeepTheAccountsShut)
+{
+    const qint32 booking = addBooking(tom, arrival, 1);
+    addLeg(booking, 1, tom);
+    int opened = 0;
+    clientHooks().accountForm = [&](AppContext&, qint32, qint32) { ++opened; };
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        editor->mChanged = true;
+        child<QPushButton>(d, "cmdAccount")->click();
+        child<QPushButton>(d, "cmdExit")->click();
+        return QDialog::Rejected;
+    });
+    ui.expectMessage(QStringLiteral("You changed important booking data. Click 'Save Changes' first."));
+    ui.expectMessage(QStringLiteral("Do you want to save your changes?"), MsgAnswer::No);
+    editor = std::make_unique<ViewBooking>();
+    editor->initialise(main, 1, booking);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Data was changed"));
+}
+
+} // namespace

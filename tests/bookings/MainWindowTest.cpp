@@ -1,0 +1,76 @@
+#include "calendar/CalendarWindowFixture.h"
+
+#include "bookings/BookingsMenu.h"
+#include "support/ScriptedUi.h"
+
+#include <QDialog>
+#include <QTableWidget>
+
+namespace
+{
+
+class BookingsInMainWindowTest : public CalendarWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CalendarWindowTest::SetUp();
+        registerBookings();
+        main->show();
+        main->initialise();
+    }
+};
+
+TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnTheCalendarAndInTheEditor)
+{
+    EXPECT_TRUE(main->cmdView->isEnabled());
+    main->dpInDate->setDate(jan(17));
+    main->txtNights->setText(QStringLiteral("2"));
+    main->cmdCheck_Click();
+    ASSERT_EQ(main->lstRooms->count(), 3);
+    main->lstRooms->item(0)->setSelected(true);
+    main->lstRooms->item(2)->setSelected(true);
+    qint32 opened = 0;
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgBookConfirm"), [](QDialog& d) {
+            auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdRooms"));
+            EXPECT_EQ(grid->rowCount(), 2);
+            d.findChild<QLineEdit*>(QStringLiteral("txtFirstName"))->setText(QStringLiteral("maria"));
+            d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("lopez"));
+            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        });
+        // No rates are set up: the deposit rule says so.
+        ui.expectMessage(QStringLiteral("Click 'View Daily Rates'"));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            opened = d.findChild<QLabel*>(QStringLiteral("lblBBBookingID"))->text().toInt();
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblRoom"))->text(), QStringLiteral("Rose"));
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMadeBy"))->text(), QStringLiteral("Maria Lopez"));
+            return QDialog::Rejected;
+        });
+        main->cmdBook_Click();
+    }
+    ASSERT_GT(opened, 0);
+    EXPECT_TRUE(main->txtNights->text().isEmpty());
+    EXPECT_EQ(main->lstRooms->count(), 0);
+    EXPECT_TRUE(main->cmdCloseBox->isHidden());
+    for (qint32 room : {11, 13}) {
+        ASSERT_NE(main->calendar().entryAt(jan(17), room), nullptr);
+        EXPECT_EQ(main->calendar().entryAt(jan(18), room)->BBBookingID, opened);
+        EXPECT_TRUE(grid().textMatrix(row(room == 11 ? 1 : 3), col(jan(17))).endsWith(QStringLiteral("Lop")));
+    }
+    EXPECT_EQ(main->calendar().entryAt(jan(17), 12), nullptr);
+
+    // The calendar's double click opens the same booking on that room.
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblBBBookingID"))->text().toInt(), opened);
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblRoom"))->text(), QStringLiteral("Iris"));
+        return QDialog::Rejected;
+    });
+    grid().selectByUser(row(3), col(jan(18)), row(3), col(jan(18)));
+    main->gdCal_DblClick();
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "CalendarWindowFixture.h"
+
+#include "calendar/CalendarTools.h"
+#include "calendar/dlgBookings.h"
+#include "calendar/dlgEvent.h"
+#include "support/ScriptedUi.h"
+
+#include <QTableWidget>
+
+namespace
+{
+
+using CalendarToolsHookTest = CalendarWindowTest;
+
+TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
+{
+    registerCalendarTools();
+    const qint32 booking = book(12, jan(15), 2);
+    main->initialise();
+    for (QAction* a : {main->m2Occupancy, main->m2InvoiceFolder, main->m2quorvelfolder, main->m2TeamViewer})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(main->cmdCheckIn->isEnabled());
+
+    // A note made from the weekday line shows on the calendar; a double click
+    // on another of its days opens that same note.
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
+        auto& w = static_cast<dlgEvent&>(d);
+        w.txtEvent->setText(QStringLiteral("Fair"));
+        w.dpTo->setDate(jan(19));
+        w.cmdOK->click();
+        return w.result();
+    });
+    grid().MouseRow = 1;
+    grid().MouseCol = col(jan(17));
+    main->gdCal_DblClick();
+    ASSERT_NE(main->eventAt(jan(19), 2), nullptr);
+    EXPECT_EQ(main->eventAt(jan(19), 2)->EventNote, QStringLiteral("Fair"));
+    EXPECT_EQ(main->eventAt(jan(19), 3), nullptr);
+
+    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
+        auto& w = static_cast<dlgEvent&>(d);
+        EXPECT_EQ(w.txtEvent->text(), QStringLiteral("Fair"));
+        EXPECT_TRUE(w.cmdDelete->isVisible());
+        return int(QDialog::Rejected);
+    });
+    grid().MouseCol = col(jan(18));
+    main->gdCal_DblClick();
+
+    QList<qint32> opened;
+    mainWindowSeams().viewBooking = [&opened](frmMain&, qint32, qint32 key) { opened << key; };
+    ui.expectModal(QStringLiteral("dlgBookings"), [](QDialog& d) {
+        auto& w = static_cast<dlgBookings&>(d);
+        EXPECT_EQ(w.gdBookings->rowCount(), 1);
+        emit w.gdBookings->cellDoubleClicked(0, 2);
+        return int(QDialog::Rejected);
+    });
+    main->cmdCheckIn->click();
+    EXPECT_EQ(opened, QList<qint32>{booking});
+
+    ui.expectModal(QStringLiteral("dlgOccupancy"), [](QDialog&) { return int(QDialog::Rejected); });
+    main->m2Occupancy->trigger();
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "ToolsFixture.h"
+
+#include "calendar/CalendarEvent.h"
+#include "calendar/EventData.h"
+#include "calendar/dlgEvent.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace
+{
+
+using DayNoteTest = ToolsTest;
+
+const QDate jan(int day)
+{
+    return QDate(2024, 1, day);
+}
+
+// Fills the editor and presses OK; answers the dialog's result.
+std::function<int(QDialog&)> enter(const QString& text, const QDate& from, const QDate& to)
+{
+    return [=](QDialog& d) {
+        auto& w = static_cast<dlgEvent&>(d);
+        w.txtEvent->setText(text);
+        w.dpFrom->setDate(from);
+        w.dpTo->setDate(to);
+        w.cmdOK->click();
+        if (w.result() != QDialog::Accepted)
+            w.cmdCancel->click();
+        return w.result();
+    };
+}
+
+EventData noteAt(Database& db, qint32 key)
+{
+    EventData e;
+    EXPECT_TRUE(e.fetch(db, key));
+    return e;
+}
+
+TEST_F(DayNoteTest, NewNoteForTheNightClickedIsStoredWithoutTimeAndJournaled)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
+        auto& w = static_cast<dlgEvent&>(d);
+        EXPECT_EQ(w.frmDate->title(), QStringLiteral("Event note for: Sun 14 Jan 2024"));
+        EXPECT_EQ(w.dpFrom->date(), jan(14));
+        EXPECT_EQ(w.dpTo->date(), jan(14));
+        EXPECT_FALSE(w.cmdDelete->isVisible());
+        w.txtEvent->setText(QStringLiteral("Boda Núñez"));
+        w.cmdOK->click();
+        return w.result();
+    });
+    CalendarEvent editor;
+    editor.initialise(main, jan(14), 2, nullptr);
+
+    EXPECT_EQ(editor.mode(), QStringLiteral("I"));
+    const qint32 key = db().scalar(QStringLiteral("select max(bbeventid) from event")).toInt();
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("select fromdate || '|' || todate || '|' || eventindex || '|' || eventnote "
+                                         "from event where bbeventid = ?"),
+                          {key})
+                  .toString(),
+              QStringLiteral("2024-01-14 00:00:00|2024-01-14 00:00:00|2|Boda Núñez"));
+    EXPECT_EQ(count(QStringLiteral(
+                        "select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'U'"),
+                    {key}),
+              1);
+    EXPECT_EQ(main.redraws, 1);
+}
+
+TEST_F(DayNoteTest, RefusalsKeepTheEditorOpenAndWriteNothing)
+{
+    addNote(2, jan(10), jan(12), QStringLiteral("Fair"));
+    struct Case {
+        const char* what;
+        QString text;
+        QDate from, to;
+        const char* message;
+    } cases[] = {
+        {"empty text", QString(), jan(14), jan(14), "You haven't entered any text."},
+        {"dates reversed", QStringLiteral("x"), jan(15), jan(14), "From date cannot be bigger than the To date."},
+        {"shares the 12th on the same line", QStringLiteral("x"), jan(12), jan(14), "overlap an event"},
+        {"covers the note", QStringLiteral("x"), jan(1), jan(31), "overlap an event"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgEvent"), enter(c.text, c.from, c.to)).expectMessage(QLatin1String(c.message));
+        CalendarEvent editor;
+        editor.initialise(main, jan(14), 2, nullptr);
+        EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 1);
+    EXPECT_EQ(main.redraws, 0);
+}
+
+TEST_F(DayNoteTest, OtherLinesEqualDatesAndBlankTextAreAccepted)
+{
+    addNote(2, jan(10), jan(12), QStringLiteral("Fair"));
+    for (int line : {1, 3}) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgEvent"), enter(QStringLiteral("   "), jan(12), jan(14)));
+        CalendarEvent editor;
+        editor.initialise(main, jan(12), qint16(line), nullptr);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from event where eventnote = '   '")), 2);
+    EXPECT_EQ(main.redraws, 2);
+}
+
+TEST_F(DayNoteTest, EditingMovesTheNoteWithinItsOwnRangeButNotOntoAnother)
+{
+    const qint32 fair = addNote(2, jan(10), jan(12), QStringLiteral("Fair"));
+    addNote(2, jan(20), jan(22), QStringLiteral("Congress"));
+    EventData cached = noteAt(db(), fair);
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
+        auto& w = static_cast<dlgEvent&>(d);
+        EXPECT_EQ(w.txtEvent->text(), QStringLiteral("Fair"));
+        EXPECT_EQ(w.dpFrom->date(), jan(10));
+        EXPECT_TRUE(w.cmdDelete->isVisible());
+        return enter(QStringLiteral("Fair (moved)"), jan(11), jan(13))(d);
+    });
+    CalendarEvent editor;
+    editor.initialise(main, jan(11), 2, &cached);
+    EXPECT_EQ(editor.mode(), QStringLiteral("U"));
+    const EventData moved = noteAt(db(), fair);
+    EXPECT_EQ(moved.FromDate.date(), jan(11));
+    EXPECT_EQ(moved.ToDate.date(), jan(13));
+    EXPECT_EQ(moved.EventNote, QStringLiteral("Fair (moved)"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 2);
+
+    ui.expectModal(QStringLiteral("dlgEvent"), enter(QStringLiteral("Fair"), jan(11), jan(20)))
+        .expectMessage(QStringLiteral("overlap an event"));
+    CalendarEvent again;
+    again.initialise(main, jan(11), 2, &moved);
+    EXPECT_EQ(noteAt(db(), fair).ToDate.date(), jan(13));
+}
+
+TEST_F(DayNoteTest, DeleteAsksFirstAndJournalsTheDeletion)
+{
+    const qint32 fair = addNote(3, jan(10), jan(12), QStringLiteral("Fair"));
+    const EventData cached = noteAt(db(), fair);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEvent"),
+                   [](QDialog& d) {
+                       auto& w = static_cast<dlgEvent&>(d);
+                       w.cmdDelete->click(); // answered No: still open
+                       EXPECT_EQ(w.result(), 0);
+                       w.cmdDelete->click();
+                       return w.result();
+                   })
+        .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::No)
+        .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::Yes);
+    CalendarEvent editor;
+    editor.initialise(main, jan(12), 3, &cached);
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                        "select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'D'"),
+                    {fair}),
+              1);
+    EXPECT_EQ(main.redraws, 1);
+}
+
+TEST_F(DayNoteTest, CancelSavesNothing)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
+        auto& w = static_cast<dlgEvent&>(d);
+        w.txtEvent->setText(QStringLiteral("never"));
+        w.cmdCancel->click();
+        return w.result();
+    });
+    CalendarEvent editor;
+    editor.initialise(main, jan(14), 1, nullptr);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 0);
+    EXPECT_EQ(main.redraws, 0);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ToolsFixture.h"
+
+#include "calendar/Occupancy.h"
+#include "calendar/OccupancyFigures.h"
+#include "calendar/dlgOccupancy.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace
+{
+
+const QDate jan(int day)
+{
+    return QDate(2024, 1, day);
+}
+
+// Rooms 1 and 2 of a 2-bed type, room 3 let as a whole, room 4 without a type.
+class OccupancyTest : public ToolsTest
+{
+protected:
+    OccupancyTest()
+    {
+        addRoomType(10, 2);
+        addRoomType(20, 6, QStringLiteral("2"));
+        addRoom(1, QStringLiteral("Uno"), 10, 1);
+        addRoom(2, QStringLiteral("Dos"), 10, 2);
+        addRoom(3, QStringLiteral("Casita"), 20, 3);
+        addRoom(4, QStringLiteral("Loft"), 0, 4);
+        main.loadRoomList();
+    }
+
+    OccupancyFigures figures(const QList<qint32>& rooms, const QDate& start, const QDate& end, bool byBeds)
+    {
+        QList<RoomCapacity> caps;
+        for (qint32 r : rooms)
+            caps.append(roomCapacity(db(), r));
+        return calculateOccupancy(db(), caps, start, end, byBeds);
+    }
+};
+
+TEST_F(OccupancyTest, RoomCapacityFromTheRoomType)
+{
+    EXPECT_EQ(roomCapacity(db(), 1).beds, 2);
+    EXPECT_FALSE(roomCapacity(db(), 1).unit);
+    EXPECT_TRUE(roomCapacity(db(), 3).unit);
+    EXPECT_EQ(roomCapacity(db(), 4).beds, 2); // no room type
+    EXPECT_FALSE(roomCapacity(db(), 4).unit);
+}
+
+TEST_F(OccupancyTest, FiguresByBedsAndByRooms)
+{
+    addBooking(jan(3), 3, {{1, 0, 2}});
+    struct Case {
+        const char* what;
+        bool byBeds;
+        qint64 perNight, capacity, sold;
+        const char* pct;
+    } cases[] = {{"by beds", true, 4, 40, 6, "15.0%"}, {"by rooms", false, 2, 20, 3, "15.0%"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OccupancyFigures f = figures({1, 2}, jan(1), jan(10), c.byBeds);
+        EXPECT_EQ(f.perNight, c.perNight);
+        EXPECT_EQ(f.capacity, c.capacity);
+        EXPECT_EQ(f.sold, c.sold);
+        EXPECT_EQ(occupancyPercentText(f.capacity, f.sold), QLatin1String(c.pct));
+        EXPECT_EQ(occupancyBarValue(f.capacity, f.sold), 15);
+    }
+}
+
+TEST_F(OccupancyTest, NightsOutsideTheRangeUnavailableNightsAndUnitRooms)
+{
+    addBooking(jan(8), 5, {{1, 0, 2}});                      // 8..12: nights 8, 9, 10 inside
+    addBooking(jan(1), 2, {{2, 0, 2}}, QStringLiteral("U")); // 1, 2 unavailable
+    addBooking(jan(1), 1, {{2, 0, 2}});                      // on an unavailable night: counts nowhere
+    addBooking(jan(5), 2, {{1, 0, 1}});
+    addBooking(jan(5), 1, {{1, 0, 2}});  // same room-night again: nothing more
+    addBooking(jan(4), 2, {{3, 0, 5}});  // unit room: 1 per night
+    addBooking(jan(10), 1, {{4, 0, 3}}); // 3 adults in 2 beds
+    const OccupancyFigures f = figures({1, 2, 3, 4}, jan(1), jan(10), true);
+    EXPECT_EQ(f.perNight, 2 + 2 + 1 + 2);
+    EXPECT_EQ(f.capacity, 20 + (20 - 4) + 10 + 20);
+    EXPECT_EQ(f.sold, 2 * 3 + 1 * 2 + 2 + 3);
+
+    const OccupancyFigures over = figures({4}, jan(10), jan(10), true); // one night
+    EXPECT_EQ(over.capacity, 2);
+    EXPECT_EQ(occupancyPercentText(over.capacity, over.sold), QStringLiteral("150.0%"));
+    EXPECT_EQ(occupancyBarValue(over.capacity, over.sold), 100);
+    EXPECT_EQ(occupancyPercentText(0, 0), QStringLiteral("0.0%"));
+    EXPECT_EQ(occupancyBarValue(200, 1), 0); // 0.5 goes to the even 0
+    EXPECT_EQ(occupancyBarValue(200, 3), 2); // 1.5 goes to 2
+}
+
+TEST_F(OccupancyTest, DialogCalculatesAndTheArrowsChangeTheCapacityShown)
+{
+    addBooking(jan(3), 3, {{1, 0, 2}});
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgOccupancy"),
+                   [&](QDialog& d) {
+                       auto& w = static_cast<dlgOccupancy&>(d);
+                       EXPECT_EQ(w.dpStart->date(), jan(1));
+                       EXPECT_EQ(w.dpEnd->date(), jan(31));
+                       EXPECT_EQ(w.lstRooms->count(), 4);
+                       EXPECT_EQ(w.lstRooms->selectedItems().size(), 4);
+                       w.lstRooms->item(2)->setSelected(false);
+                       w.lstRooms->item(3)->setSelected(false);
+                       w.dpEnd->setDate(jan(10));
+                       w.cmdCalc->click();
+                       EXPECT_EQ(w.lblUnits->text(), QStringLiteral("Beds:"));
+                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("4"));
+                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("40"));
+                       EXPECT_EQ(w.lblSold->text(), QStringLiteral("6"));
+                       EXPECT_EQ(w.lblPct->text(), QStringLiteral("15.0%"));
+                       EXPECT_EQ(w.pbOccupancy->value(), 15);
+
+                       w.udBedsDown->click(); // 30 beds over 10 nights
+                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("3"));
+                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("30"));
+                       EXPECT_EQ(w.lblPct->text(), QStringLiteral("20.0%"));
+                       w.udBedsUp->click();
+                       w.udBedsUp->click();
+                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("5"));
+                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("50"));
+
+                       w.cmdCalc2->click();
+                       EXPECT_EQ(w.lblUnits->text(), QStringLiteral("Rooms:"));
+                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("20"));
+                       EXPECT_EQ(w.lblSold->text(), QStringLiteral("3"));
+                       w.udBedsDown->click(); // 10 left, sold 3: allowed
+                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("10"));
+                       w.udBedsDown->click(); // would reach 0: nothing
+                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("10"));
+                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("1"));
+
+                       w.dpEnd->setDate(jan(9));
+                       w.dpStart->setDate(jan(10));
+                       w.cmdCalc->click(); // end before start
+                       for (int i = 0; i < w.lstRooms->count(); ++i)
+                           w.lstRooms->item(i)->setSelected(false);
+                       w.cmdCalc->click(); // no room
+                       w.cmdExit->click();
+                       return w.result();
+                   })
+        .expectMessage(QStringLiteral("Your End date is before your Start date."))
+        .expectMessage(QStringLiteral("There were no rooms found in your selection."));
+    Occupancy().initialise(main);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "ToolsFixture.h"
+
+#include "FakeService.h"
+#include "calendar/RemoteSupport.h"
+#include "platform/ChildProcess.h"
+#include "platform/HttpClient.h"
+#include "platform/UpgradeSignature.h"
+
+#include <QFile>
+#include <QMap>
+
+namespace
+{
+
+// Stands in for a started program: records that it was ended.
+class FakeProcess : public ChildProcess
+{
+public:
+    explicit FakeProcess(int* ended) : m_ended(ended) {}
+    bool running() override { return m_running; }
+    void terminate() override
+    {
+        if (m_running)
+            ++*m_ended;
+        m_running = false;
+    }
+
+private:
+    int* m_ended;
+    bool m_running = true;
+};
+
+class MapSource : public DownloadSource
+{
+public:
+    QMap<QString, QByteArray> files;
+    QStringList asked;
+    QByteArray fetch(const QString& path) override
+    {
+        asked << path;
+        return files.value(path);
+    }
+};
+
+const QString exePath = QStringLiteral("/download/TeamViewer.exe");
+const QString sigPath = QStringLiteral("/download/TeamViewer.exe.sig");
+
+class RemoteSupportTest : public ToolsTest
+{
+protected:
+    RemoteSupportTest()
+    {
+        keys = UpgradeSignature::generateKeyPair();
+        folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toHex())});
+        ChildProcess::setStarter([this](const QString& program, const QStringList& args) {
+            started << program;
+            EXPECT_TRUE(args.isEmpty());
+            return std::make_unique<FakeProcess>(&ended);
+        });
+        support.makeSource = [this] {
+            auto s = std::make_unique<MapSource>();
+            s->files = files;
+            return std::unique_ptr<DownloadSource>(std::move(s));
+        };
+        files.insert(exePath, program);
+        files.insert(sigPath, UpgradeSignature::sign(program, keys.secretKey));
+    }
+    ~RemoteSupportTest() override { ChildProcess::setStarter(nullptr); }
+
+    bool stored() { return QFile::exists(RemoteSupport::programPath()); }
+
+    const QByteArray program = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(3000, 'x');
+    UpgradeSignature::KeyPair keys;
+    QMap<QString, QByteArray> files;
+    QStringList started;
+    int ended = 0;
+    RemoteSupport support;
+};
+
+TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
+{
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgAnswer::Yes);
+    support.start();
+    EXPECT_EQ(started, QStringList{RemoteSupport::programPath()});
+    EXPECT_TRUE(support.running());
+    QFile saved(RemoteSupport::programPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), program);
+
+    support.start(); // already there: no question, the running copy ends first
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(started.size(), 2);
+    support.closeRunning();
+    EXPECT_EQ(ended, 2);
+    EXPECT_FALSE(support.running());
+}
+
+TEST_F(RemoteSupportTest, ADownloadThatDoesNotVerifyIsNeitherSavedNorStarted)
+{
+    const UpgradeSignature::KeyPair other = UpgradeSignature::generateKeyPair();
+    struct Case {
+        const char* what;
+        QByteArray signature;
+        QString key;
+    } cases[] = {
+        {"signed with another key", UpgradeSignature::sign(program, other.secretKey), QString()},
+        {"signature of other bytes", UpgradeSignature::sign("other", keys.secretKey), QString()},
+        {"no signature", QByteArray(), QString()},
+        {"no signing key set", UpgradeSignature::sign(program, keys.secretKey), QStringLiteral("SigningKey=")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files[sigPath] = c.signature;
+        if (!c.key.isEmpty())
+            folder.writeConfig({c.key});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+            .expectMessage(QStringLiteral("could not be verified"));
+        support.start();
+        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Remote support not verified"));
+        EXPECT_FALSE(stored());
+        EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath()));
+    }
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(RemoteSupportTest, AStoredProgramChangedSinceItsDownloadIsDeletedNotStarted)
+{
+    MapSource source;
+    source.files = files;
+    ASSERT_TRUE(support.download(source));
+    QFile f(RemoteSupport::programPath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("tampered");
+    f.close();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("could not be verified"));
+    support.start();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(RemoteSupportTest, NoAnswerOrNoNetworkStartsNothing)
+{
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::No);
+    support.start();
+    files.clear();
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+        .expectMessage(QStringLiteral("Could not access the Quorvel server."));
+    support.start();
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(RemoteSupportTest, OverTheServiceTransport)
+{
+    HttpClient::setTimeoutCap(5000);
+    FakeService service;
+    ASSERT_TRUE(service.listen());
+    folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toBase64()),
+                        QStringLiteral("Server=") + service.server()});
+    service.setDownload(exePath, program);
+    service.setDownload(sigPath, UpgradeSignature::sign("not the program", keys.secretKey));
+    RemoteSupport real;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+        .expectMessage(QStringLiteral("could not be verified"));
+    real.start();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(stored());
+
+    service.setDownload(sigPath, files.value(sigPath));
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes);
+    real.start();
+    EXPECT_EQ(started, QStringList{RemoteSupport::programPath()});
+    HttpClient::setTimeoutCap(0);
+}
+
+} // namespace

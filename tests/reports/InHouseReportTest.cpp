@@ -1,0 +1,80 @@
+#include "ReportFixture.h"
+
+#include "platform/Sheet.h"
+#include "reports/InHouseReport.h"
+#include "reports/ReportText.h"
+
+namespace {
+
+class InHouseReportTest : public ReportTest {
+protected:
+    // A confirmed stay made by madeBy.
+    static BookingSpec stay(const QDate& from, const QDate& to, qint32 madeBy,
+                            const QString& status = QStringLiteral("C"))
+    {
+        BookingSpec b;
+        b.from = from;
+        b.to = to;
+        b.madeBy = madeBy;
+        b.status = status;
+        return b;
+    }
+
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        addRoom(1, QStringLiteral("Rose"), 2);
+        addRoom(2, QStringLiteral("Oak"), 1);
+        const qint32 ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {}, {}, {}, QStringLiteral("Ms"));
+        const qint32 bob = addClient(QStringLiteral("Bob"), QStringLiteral("Hay"));
+        BookingSpec b = stay(QDate(2024, 3, 1), QDate(2024, 3, 5), ann);
+        b.notes = QStringLiteral("late\r\narrival");
+        const qint32 over = addBooking(b);
+        addGuest(over, 1, ann, 2, 1, 0);
+        addGuest(over, 2, bob);
+        addBooking(stay(QDate(2024, 3, 5), QDate(2024, 3, 6), bob));  // no rooms
+        const qint32 arrives = addBooking(stay(QDate(2024, 3, 5), QDate(2024, 3, 5), bob, QStringLiteral("U")));
+        addGuest(arrives, 1, bob, 1);
+        const qint32 leaves = addBooking(stay(QDate(2024, 3, 2), QDate(2024, 3, 5), ann));
+        addGuest(leaves, 1, ann, 3);
+        addGuest(addBooking(stay(QDate(2024, 3, 6), QDate(2024, 3, 8), ann)), 1, ann);  // later
+    }
+    const QDate day{2024, 3, 5};
+};
+
+TEST_F(InHouseReportTest, StatusGuestsAndRoomOrderInTheText)
+{
+    ReportText text;
+    InHouseReport::writeText(text, day, InHouseReport::gather(db(), day));
+    EXPECT_EQ(text.used(),
+              crlf({QStringLiteral("In-House - 05/03/2024"),
+                    QStringLiteral("Room Name\tGuest Name\tStatus\tNo Guests\tBooking ID\tArrival\tDeparture\tNotes"
+                                   "\tRate Code"),
+                    QStringLiteral("Oak\tBob Hay\tD\t2\t1\t01/03/2024\t05/03/2024\tlate / arrival\tManual rates"),
+                    QStringLiteral("Rose\tMs Ann Lee\tD\t2/1\t1\t01/03/2024\t05/03/2024\tlate / arrival\tManual rates"),
+                    QStringLiteral("Rose\tMs Ann Lee\tD\t3\t4\t02/03/2024\t05/03/2024\t\tManual rates"),
+                    QStringLiteral("Rose\tBob Hay\tA\t1\t3\t05/03/2024\t05/03/2024\t\tManual rates")}));
+    ReportText over;
+    InHouseReport::writeText(over, QDate(2024, 3, 3), InHouseReport::gather(db(), QDate(2024, 3, 3)));
+    EXPECT_TRUE(over.used().contains(QStringLiteral("\tIN\t2/1\t")));
+}
+
+TEST_F(InHouseReportTest, SheetKeepsGuestsAsTextAndAnEmptyDayHasNoTitle)
+{
+    Sheet s;
+    InHouseReport::writeSheet(s, day, InHouseReport::gather(db(), day));
+    EXPECT_EQ(cellText(s, 1, 1), QStringLiteral("In-House - 05/03/2024"));
+    EXPECT_EQ(cellText(s, 3, 5), QStringLiteral("BookingID"));
+    EXPECT_EQ(s.cell(5, 4)->kind, CellKind::Text);
+    EXPECT_EQ(cellText(s, 5, 4), QStringLiteral("2/1"));
+    EXPECT_EQ(s.effectiveStyle(5, 3).align, HAlign::Center);
+    EXPECT_EQ(cellText(s, 4, 6), QStringLiteral("2024-03-05 00:00:00"));
+
+    Sheet empty;
+    InHouseReport::writeSheet(empty, QDate(2025, 1, 1), {});
+    EXPECT_EQ(empty.cell(1, 1), nullptr);
+    EXPECT_EQ(empty.cell(3, 1), nullptr);
+    EXPECT_TRUE(empty.landscape());
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+#include "synch/FullResend.h"
+#include "synch/JSON.h"
+#include "synch/SynchLock.h"
+#include "synch/SynchMerge.h"
+
+#include "platform/Clock.h"
+#include "platform/DbDate.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/Booking.h"
+#include "records/DailyRate.h"
+#include "records/DbLog.h"
+#include "records/Guest.h"
+#include "records/client.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+JsonArrayPtr fixture(const char* json)
+{
+    const JsonValue v = parseJSON(QString::fromUtf8(json));
+    EXPECT_TRUE(v.isArray()) << json;
+    EXPECT_TRUE(jsonErrorText().isEmpty()) << jsonErrorText().toStdString();
+    auto list = JsonArray::create();
+    if (v.isArray())
+        for (const JsonValue& item : *v.array())
+            list->append(item);
+    return list;
+}
+
+class RoundsMergeTest : public ::testing::Test {
+protected:
+    RoundsMergeTest()
+    {
+        database = folder.createDatabase();
+        merge = std::make_unique<SynchMerge>(db());
+        merge->reportFailure = [this](const QString& t) { failures << t; };
+        merge->reportRefused = [this](const QString& t) { refusals << t; };
+    }
+
+    Database& db() { return *database; }
+    qint64 count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
+
+    qint32 addBooking(int fromDay, int toDay)
+    {
+        Booking b;
+        b.FromDate = QDateTime(QDate(2024, 3, fromDay), QTime(0, 0));
+        b.ToDate = QDateTime(QDate(2024, 3, toDay), QTime(0, 0));
+        b.Status = QStringLiteral("C");
+        b.update(db());
+        return b.BBBookingID;
+    }
+
+    // Acknowledgements as [table, dblogid, tableid, bbtableid].
+    QList<QList<QString>> acks() const
+    {
+        QList<QList<QString>> out;
+        for (const JsonValue& v : *merge->outAcknowledgements) {
+            const JsonObject& o = *v.object();
+            out << QList<QString>{o.value(QStringLiteral("tablename")).toString(), o.value(QStringLiteral("dblogid")).toString(),
+                                  o.value(QStringLiteral("tableid")).toString(), o.value(QStringLiteral("bbtableid")).toString()};
+        }
+        return out;
+    }
+    QString requests() const { return toJSON(merge->outRequests); }
+
+    TestFolder folder;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<SynchMerge> merge;
+    QStringList failures;
+    QStringList refusals;
+};
+
+TEST_F(RoundsMergeTest, UploadReadsLogLimitPlusOneRowsInLogOrder)
+{
+    Transaction t(db());
+    for (int i = 0; i < 1000; ++i)
+        writeDbLog(db(), QStringLiteral("D"), QStringLiteral("extra"), 1000 + i);
+    t.commit();
+    merge->logLimit = 300;
+    merge->buildLogUpdates();
+    ASSERT_EQ(merge->outLogUpdates->count(), 301);
+    const JsonObject& first = *merge->outLogUpdates->at(0).object();
+    EXPECT_EQ(toJSON(merge->outLogUpdates->at(0)),
+              QStringLiteral("{\"logtype\":\"D\",\"dblogid\":\"1\",\"tablename\":\"extra\",\"bbtableid\":\"1000\"}"));
+    EXPECT_FALSE(first.contains(QStringLiteral("values")));
+    EXPECT_EQ(merge->outLogUpdates->at(300).object()->value(QStringLiteral("bbtableid")).toString(), QStringLiteral("1300"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 1000);  // rows stay until acknowledged
+}
+
+TEST_F(RoundsMergeTest, UploadSendsValuesGuestAverageAndDropsVanishedRecords)
+{
+    const qint32 booking = addBooking(10, 12);
+    Guest g;
+    g.BBBookingID = booking;
+    g.BBRoomID = 4;
+    g.update(db());
+    Guest noNights;
+    noNights.BBBookingID = booking;
+    noNights.BBRoomID = 5;
+    noNights.update(db());
+    for (int day : {10, 11}) {
+        DailyRate n;
+        n.CalDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
+        n.BBBookingID = booking;
+        n.BBRoomID = 4;
+        n.RoomRate = day == 10 ? 100 : 50;
+        n.update(db());
+    }
+    writeDbLog(db(), QStringLiteral("U"), QStringLiteral("client"), 77);  // no such client
+    merge->requestedRecords->append(parseJSON(QStringLiteral("{\"logtype\":\"U\",\"dblogid\":\"0\",\"tablename\":\"booking\"}")));
+
+    merge->buildLogUpdates();
+    ASSERT_EQ(merge->outLogUpdates->count(), 4);  // the requested record, booking, two guests
+    EXPECT_EQ(merge->outLogUpdates->at(0).object()->value(QStringLiteral("dblogid")).toString(), QStringLiteral("0"));
+    const JsonObject& bookingUpdate = *merge->outLogUpdates->at(1).object();
+    EXPECT_EQ(bookingUpdate.value(QStringLiteral("tablename")).toString(), QStringLiteral("booking"));
+    const JsonObject& values = *bookingUpdate.value(QStringLiteral("values")).object();
+    EXPECT_EQ(values.members().first().first, QStringLiteral("BBBookingID"));
+    EXPECT_EQ(values.value(QStringLiteral("Status")).toString(), QStringLiteral("C"));
+    EXPECT_FALSE(values.contains(QStringLiteral("avgrate")));
+    const JsonObject& guestValues = *merge->outLogUpdates->at(2).object()->value(QStringLiteral("values")).object();
+    EXPECT_EQ(guestValues.members().last().first, QStringLiteral("avgrate"));
+    EXPECT_DOUBLE_EQ(guestValues.value(QStringLiteral("avgrate")).toDouble(), 75.0);
+    EXPECT_DOUBLE_EQ(merge->outLogUpdates->at(3).object()->value(QStringLiteral("values")).object()->value(QStringLiteral("avgrate")).toDouble(), 0.0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'client'")), 0);
+}
+
+TEST_F(RoundsMergeTest, RequestsAnsweredOnceAndMissingRecordsReported)
+{
+    const qint32 booking = addBooking(1, 2);
+    merge->answerServerRequests(fixture(R"([
+        {"tablename":"booking","bbtableid":1}, {"tablename":"booking","bbtableid":1},
+        {"tablename":"guest","bbtableid":99}, {"tablename":"qvuser; drop table booking","bbtableid":1}])")
+                                    .get());
+    ASSERT_EQ(merge->requestedRecords->count(), 1);
+    EXPECT_EQ(toJSON(merge->requestedRecords->at(0)).left(60),
+              QStringLiteral("{\"logtype\":\"U\",\"dblogid\":\"0\",\"tablename\":\"booking\",\"values\":{").left(60));
+    EXPECT_FALSE(merge->requestedRecords->at(0).object()->contains(QStringLiteral("bbtableid")));
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures[0], QStringLiteral("Could not find server requested record for local table: guest / ID: 99"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 1);
+}
+
+TEST_F(RoundsMergeTest, AcknowledgementStoresServiceKeyAndClearsOnlyWhatWentUp)
+{
+    const qint32 booking = addBooking(1, 2);
+    merge->buildLogUpdates();
+    const qint32 sentLogId = qint32(merge->outLogUpdates->at(0).object()->value(QStringLiteral("dblogid")).toInt());
+    // The desk changes the booking while the message is on its way.
+    Booking b;
+    b.fetch(db(), booking);
+    b.Notes = QStringLiteral("late change");
+    b.update(db());
+
+    merge->applyServerAcknowledgements(
+        fixture(QStringLiteral(R"([{"tablename":"booking","dblogid":%1,"tableid":5501,"bbtableid":%2}])")
+                    .arg(sentLogId)
+                    .arg(booking)
+                    .toUtf8()
+                    .constData())
+            .get());
+    EXPECT_EQ(count(QStringLiteral("select bookingid from booking where bbbookingid = ?"), {booking}), 5501);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking'")), 1)
+        << "the later change must still go up";
+    EXPECT_EQ(merge->journalRowsCleared, 0);
+
+    // Its own acknowledgement clears it.
+    const qint64 laterLogId = count(QStringLiteral("select logid from dblog"));
+    merge->applyServerAcknowledgements(
+        fixture(QStringLiteral(R"([{"tablename":"booking","dblogid":%1,"tableid":5501,"bbtableid":%2},
+                                  {"tablename":"sqlite_master","dblogid":1,"tableid":1,"bbtableid":1}])")
+                    .arg(laterLogId)
+                    .arg(booking)
+                    .toUtf8()
+                    .constData())
+            .get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
+    EXPECT_EQ(refusals.size(), 1);
+}
+
+TEST_F(RoundsMergeTest, GuestBeforeItsBookingWaitsOnePassAndBothAreAcknowledged)
+{
+    merge->applyServerUpdates(fixture(R"([
+        {"tablename":"guest","logtype":"U","dblogid":11,"tableid":700,
+         "values":{"guestid":700,"bbbookingid":{"table":"booking","tableid":9001},"bbroomid":3,"noadults":2,
+                   "dailyrates":[{"caldate":"2024-03-10","roomrate":"1234.567"},{"caldate":"2024-03-11","roomrate":80}]}},
+        {"tablename":"booking","logtype":"U","dblogid":12,"tableid":9001,
+         "values":{"bookingid":9001,"bookingtype":"N","fromdate":"2024-03-10","todate":"2024-03-13 00:00:00","status":"C",
+                   "deposit":"12.5","notes":"online"}}])")
+                                  .get());
+    EXPECT_EQ(requests(), QStringLiteral("[{\"tablename\":\"booking\",\"tableid\":9001}]"));
+    const qint32 booking = qint32(count(QStringLiteral("select bbbookingid from booking where bookingid = 9001")));
+    const qint32 guest = qint32(count(QStringLiteral("select bbguestid from guest where guestid = 700")));
+    ASSERT_GT(booking, 0);
+    ASSERT_GT(guest, 0);
+    EXPECT_EQ(acks(), (QList<QList<QString>>{{"booking", "12", "9001", QString::number(booking)},
+                                              {"guest", "11", "700", QString::number(guest)}}));
+    EXPECT_EQ(count(QStringLiteral("select bbbookingid from guest where bbguestid = ?"), {guest}), booking);
+    EXPECT_EQ(db().scalar(QStringLiteral("select fromdate from booking where bbbookingid = ?"), {booking}).toString(),
+              QStringLiteral("2024-03-10 00:00:00"));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select deposit from booking where bbbookingid = ?"), {booking}).toDouble(), 12.5);
+    // A column the service did not send gets the column's default, never Null.
+    EXPECT_EQ(db().scalar(QStringLiteral("select currencycode from booking where bbbookingid = ?"), {booking}).toString(), QString());
+    EXPECT_FALSE(db().scalar(QStringLiteral("select reserveduntil from booking where bbbookingid = ?"), {booking}).isNull());
+    // Nights: service rates rounded half to even, a night without a rate gets 0.
+    Recordset rs = db().query(QStringLiteral("select caldate, roomrate from dailyrate where bbbookingid = ? order by caldate"), {booking});
+    QStringList nights;
+    for (; !rs.eof(); rs.moveNext())
+        nights << rs.value(0).toString().left(10) + QLatin1Char('=') + QString::number(rs.value(1).toDouble());
+    EXPECT_EQ(nights, (QStringList{"2024-03-10=1234.57", "2024-03-11=80", "2024-03-12=0"}));
+    EXPECT_TRUE(merge->NewData);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from newbooking")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0) << "service writes journal nothing";
+    EXPECT_EQ(merge->updatesApplied, 2);
+}
+
+TEST_F(RoundsMergeTest, MissingReferencesAreRequestedOnceAndTheUpdateWaits)
+{
+    merge->applyServerUpdates(fixture(R"([
+        {"tablename":"guest","logtype":"U","dblogid":1,"tableid":701,
+         "values":{"guestid":701,"bbbookingid":{"table":"booking","tableid":9001},"bbclientid":{"table":"client","tableid":44}}},
+        {"tablename":"guest","logtype":"U","dblogid":2,"tableid":702,
+         "values":{"guestid":702,"bbclientid":{"table":"client","tableid":44}}},
+        {"tablename":"guest","logtype":"U","dblogid":3,"tableid":703,
+         "values":{"guestid":703,"bbclientid":{"table":"client","tableid":44}}}])")
+                                  .get());
+    EXPECT_EQ(requests(), QStringLiteral("[{\"tablename\":\"booking\",\"tableid\":9001},{\"tablename\":\"client\",\"tableid\":44}]"));
+    EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest")), 0);
+}
+
+TEST_F(RoundsMergeTest, ExistingRowKeepsWhatTheUpdateDoesNotCarryAndItsLocalKey)
+{
+    const qint32 booking = addBooking(1, 3);
+    db().execute(QStringLiteral("update booking set bookingid = 9001, notes = 'desk note', source = 'web' where bbbookingid = ?"), {booking});
+    merge->applyServerUpdates(fixture(R"([{"tablename":"booking","logtype":"U","dblogid":5,"tableid":9001,
+        "values":{"bbbookingid":777,"bookingid":9001,"status":"P","source":null}}])")
+                                  .get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select status from booking where bbbookingid = ?"), {booking}).toString(), QStringLiteral("P"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select notes from booking where bbbookingid = ?"), {booking}).toString(), QStringLiteral("desk note"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select source from booking where bbbookingid = ?"), {booking}).toString(), QString());
+    EXPECT_EQ(acks(), (QList<QList<QString>>{{"booking", "5", "9001", QString::number(booking)}}));
+    // Written again: still one newbooking row.
+    merge->applyServerUpdates(fixture(R"([{"tablename":"booking","logtype":"U","dblogid":6,"tableid":9001,"values":{"status":"C"}}])").get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from newbooking")), 1);
+}
+
+TEST_F(RoundsMergeTest, NewRowTakesTheLocalKeyTheServiceRemembersUnlessTaken)
+{
+    const qint32 taken = addBooking(1, 2);
+    merge->applyServerUpdates(fixture(QStringLiteral(R"([
+        {"tablename":"client","logtype":"U","dblogid":1,"tableid":50,"values":{"bbclientid":40,"surname":"Free"}},
+        {"tablename":"booking","logtype":"U","dblogid":2,"tableid":51,"values":{"bbbookingid":%1,"status":"C"}}])")
+                                          .arg(taken)
+                                          .toUtf8()
+                                          .constData())
+                                  .get());
+    EXPECT_EQ(count(QStringLiteral("select bbclientid from client where clientid = 50")), 40);
+    EXPECT_NE(count(QStringLiteral("select bbbookingid from booking where bookingid = 51")), taken);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 2);
+}
+
+TEST_F(RoundsMergeTest, UnsafeUpdatesAreRefusedAndNotAcknowledged)
+{
+    const qint32 unsent = addBooking(1, 2);  // service key 0: not yet uploaded
+    merge->applyServerUpdates(fixture(R"([
+        {"tablename":"booking","logtype":"U","dblogid":1,"tableid":0,"values":{"bookingid":0,"status":"X"}},
+        {"tablename":"booking","logtype":"U","dblogid":2,"values":{"status":"X"}},
+        {"tablename":"guest","logtype":"U","dblogid":3,"tableid":9,"values":{"bbbookingid":{"table":"booking","tableid":0}}},
+        {"tablename":"booking","logtype":"D","dblogid":4,"tableid":0},
+        {"tablename":"qvuser","logtype":"U","dblogid":5,"tableid":1,"values":{"qvuserid":1,"password":"x"}},
+        {"tablename":"booking; delete from client","logtype":"D","dblogid":6,"tableid":1},
+        {"tablename":"guest","logtype":"U","dblogid":7,"tableid":10,"values":{"bbclientid":{"table":"room","tableid":3}}},
+        {"tablename":"booking","logtype":"U","dblogid":8,"tableid":12,"values":{"deposit":"lots"}}])")
+                                  .get());
+    EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
+    EXPECT_TRUE(merge->outRequests->isEmpty());
+    EXPECT_EQ(refusals.size(), 8);
+    EXPECT_EQ(db().scalar(QStringLiteral("select status from booking where bbbookingid = ?"), {unsent}).toString(), QStringLiteral("C"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest")), 0);
+}
+
+TEST_F(RoundsMergeTest, DeletionsCopyToTheCancelLogAndAreAcknowledgedOnce)
+{
+    const qint32 booking = addBooking(1, 3);
+    db().execute(QStringLiteral("update booking set bookingid = 9001 where bbbookingid = ?"), {booking});
+    Guest g;
+    g.BBBookingID = booking;
+    g.GuestID = 800;
+    g.update(db());
+    db().execute(QStringLiteral("insert into extra (extraid, bbguestid) values (300, 1), (301, 1)"));
+    db().execute(QStringLiteral("delete from dblog"));
+
+    merge->applyServerUpdates(fixture(R"([
+        {"tablename":"booking","logtype":"D","dblogid":1,"tableid":9001},
+        {"tablename":"guest","logtype":"D","dblogid":2,"tableid":800},
+        {"tablename":"extra","logtype":"D","dblogid":3,"tableid":300},
+        {"tablename":"booking","logtype":"D","dblogid":4,"tableid":9999},
+        {"tablename":"client","logtype":"U","dblogid":5,"tableid":60,"values":{"surname":"Later"}}])")
+                                  .get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest")), 0);
+    EXPECT_EQ(count(QStringLiteral("select extraid from extra")), 301);
+    EXPECT_EQ(db().scalar(QStringLiteral("select deluser from bookingdel where bbbookingid = ?"), {booking}).toString(), QStringLiteral("synch"));
+    EXPECT_EQ(count(QStringLiteral("select bookingid from bookingdel")), 9001);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel where guestid = 800")), 1);
+    EXPECT_EQ(acks().size(), 5);  // two passes (the client write), still one acknowledgement per deletion
+    EXPECT_EQ(acks()[0], (QList<QString>{"booking", "1", "9001", "0"}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
+}
+
+TEST_F(RoundsMergeTest, DeletionWhileLinkingSkipsTheCancelLog)
+{
+    const qint32 booking = addBooking(1, 3);
+    db().execute(QStringLiteral("update booking set bookingid = 9001 where bbbookingid = ?"), {booking});
+    merge->isLink = true;
+    merge->applyServerUpdates(fixture(R"([{"tablename":"booking","logtype":"D","dblogid":1,"tableid":9001}])").get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bookingdel")), 0);
+}
+
+TEST_F(RoundsMergeTest, GuestNightsMergedWithTheStay)
+{
+    // The booking runs 10 to 13 March; the room had nights of 9 and 10 March.
+    const qint32 booking = addBooking(10, 13);
+    db().execute(QStringLiteral("update booking set bookingid = 9001 where bbbookingid = ?"), {booking});
+    for (int day : {9, 10}) {
+        DailyRate n;
+        n.CalDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
+        n.BBBookingID = booking;
+        n.BBRoomID = 3;
+        n.RoomRate = 55;
+        n.update(db());
+    }
+    merge->applyServerUpdates(fixture(R"([{"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+        "values":{"bbbookingid":{"table":"booking","tableid":9001},"bbroomid":3,
+                  "dailyrates":[{"caldate":"2024-03-10","roomrate":99},{"caldate":"2024-03-11","roomrate":"70.5abc"},
+                                {"caldate":"2024-03-12","roomrate":"x"}]}}])")
+                                  .get());
+    Recordset rs = db().query(QStringLiteral("select caldate, roomrate from dailyrate where bbbookingid = ? order by caldate"), {booking});
+    QStringList nights;
+    for (; !rs.eof(); rs.moveNext())
+        nights << rs.value(0).toString().left(10) + QLatin1Char('=') + QString::number(rs.value(1).toDouble());
+    EXPECT_EQ(nights, (QStringList{"2024-03-10=55", "2024-03-11=70.5", "2024-03-12=0"}));
+}
+
+TEST_F(RoundsMergeTest, GuestMovedToAnotherBookingTakesItsNightsAlong)
+{
+    const qint32 first = addBooking(10, 12);
+    const qint32 second = addBooking(10, 12);
+    db().execute(QStringLiteral("update booking set bookingid = 9000 + bbbookingid"));
+    Guest g;
+    g.BBBookingID = first;
+    g.BBRoomID = 3;
+    g.GuestID = 700;
+    g.update(db());
+    DailyRate n;
+    n.CalDate = QDateTime(QDate(2024, 3, 10), QTime(0, 0));
+    n.BBBookingID = first;
+    n.BBRoomID = 3;
+    n.RoomRate = 42;
+    n.update(db());
+    merge->applyServerUpdates(fixture(QStringLiteral(R"([{"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+        "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":3}}])")
+                                          .arg(9000 + second)
+                                          .toUtf8()
+                                          .constData())
+                                  .get());
+    EXPECT_EQ(count(QStringLiteral("select roomrate from dailyrate where bbbookingid = ? and caldate like '2024-03-10%'"), {second}), 42);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ?"), {first}), 0);
+}
+
+TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
+{
+    EXPECT_FALSE(merge->processReply(QStringLiteral("<html><body>502 Bad Gateway</body></html>")));
+    EXPECT_FALSE(merge->processReply(QStringLiteral(R"({"success":false,"error":{"code":7,"message":"Account closed"}})")));
+    EXPECT_FALSE(merge->processReply(QStringLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"client",)")));
+    EXPECT_EQ(failures.mid(0, 2), (QStringList{"Nothing From Server", "7 - Account closed"}));
+    ASSERT_EQ(failures.size(), 3);
+
+    // A statement failing half-way leaves nothing of the cycle behind.
+    const qint32 booking = addBooking(1, 2);
+    db().execute(QStringLiteral("delete from dblog"));
+    db().setStatementHook([](const QString& sql) {
+        if (sql.startsWith(QLatin1String("insert into client")))
+            throw DbError(QStringLiteral("disk full"));
+    });
+    EXPECT_FALSE(merge->processReply(QStringLiteral(R"({"success":true,"data":{
+        "acknowledgements":[{"tablename":"booking","dblogid":0,"tableid":5501,"bbtableid":1}],
+        "logupdates":[{"tablename":"booking","logtype":"U","dblogid":1,"tableid":9002,"values":{"status":"C"}},
+                      {"tablename":"client","logtype":"U","dblogid":2,"tableid":60,"values":{"surname":"X"}}]}})")));
+    db().setStatementHook({});
+    EXPECT_EQ(count(QStringLiteral("select bookingid from booking where bbbookingid = ?"), {booking}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from newbooking")), 0);
+    EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
+}
+
+TEST_F(RoundsMergeTest, SameMessageWithNothingTakenIsNoProgress)
+{
+    const QString message = QStringLiteral("{\"data\":{\"logupdates\":[1]}}");
+    merge->journalRowsCleared = 0;
+    merge->updatesApplied = 0;
+    EXPECT_TRUE(merge->checkProgress(message));
+    merge->updatesApplied = 1;
+    EXPECT_TRUE(merge->checkProgress(message));
+    merge->updatesApplied = 0;
+    EXPECT_FALSE(merge->checkProgress(message));
+    EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(RoundsMergeTest, LockIsTakenOnceRefreshedAndStaleLocksTakenOver)
+{
+    SynchLock a, b;
+    EXPECT_TRUE(a.acquireLock(db()));
+    EXPECT_FALSE(b.acquireLock(db()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from synchlock")), 1);
+
+    Clock::setNow(Clock::now().addSecs(4 * 60));
+    EXPECT_FALSE(b.acquireLock(db()));
+    EXPECT_TRUE(a.refresh(db()));  // a long run keeps its lock fresh
+    Clock::setNow(Clock::now().addSecs(4 * 60));
+    EXPECT_FALSE(b.acquireLock(db()));
+
+    Clock::setNow(Clock::now().addSecs(6 * 60));  // a stopped without releasing
+    EXPECT_TRUE(b.acquireLock(db()));
+    EXPECT_EQ(db().scalar(QStringLiteral("select locktime from synchlock")).toString(), DbDate::toText(Clock::now()));
+    EXPECT_FALSE(a.refresh(db()));  // a learns it lost the lock
+    a.releaseLock(db());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from synchlock")), 1) << "a must not release b's lock";
+    b.releaseLock(db());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from synchlock")), 0);
+}
+
+TEST_F(RoundsMergeTest, FullResendQueuesEveryRowAndKeepsDeletionsAndCreditNotes)
+{
+    const qint32 booking = addBooking(1, 2);
+    client c;
+    c.Surname = QStringLiteral("Lee");
+    c.update(db());
+    writeDbLog(db(), QStringLiteral("D"), QStringLiteral("guest"), 55);
+    writeDbLog(db(), QStringLiteral("U"), QStringLiteral("creditnote"), 3);
+    queueFullResend(db());
+    Recordset rs = db().query(QStringLiteral("select logtype, tablename, bbtableid from dblog order by logid"));
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows << rs.value(0).toString() + rs.value(1).toString() + rs.value(2).toString();
+    EXPECT_EQ(rows, (QStringList{"Dguest55", "Ucreditnote3", "Iclient" + QString::number(c.BBClientID),
+                                 "Ibooking" + QString::number(booking)}));
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "ServiceFixture.h"
+
+#include "FakeSynchRounds.h"
+#include "app/Config.h"
+#include "platform/Clock.h"
+#include "platform/DbDate.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Transaction.h"
+#include "records/Booking.h"
+#include "records/DbLog.h"
+#include "records/Guest.h"
+#include "records/client.h"
+#include "support/ScriptedUi.h"
+#include "synch/JSON.h"
+#include "synch/SynchRun.h"
+
+#include <QLabel>
+
+namespace {
+
+class RoundsRunTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        db = linkedDatabase();
+        db->execute(QStringLiteral("insert into room (bbroomid, roomname) values (1, 'Blue'), (2, 'Green'), (3, 'Red')"));
+    }
+
+    // An unattended run; false when it failed.
+    bool run(Database& on, SynchRun* keep = nullptr)
+    {
+        SynchRun local;
+        SynchRun& s = keep ? *keep : local;
+        s.setDB(on);
+        s.setBBID(10001);
+        s.setPassword(QStringLiteral("demo"));
+        s.setShowForm(false);
+        s.setCycleLimit(50);  // a looping run fails the test instead of hanging it
+        const bool ok = s.SynchData();
+        newData = s.NewData;
+        return ok;
+    }
+
+    qint32 deskBooking(int day)
+    {
+        Booking b;
+        b.FromDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
+        b.ToDate = b.FromDate.addDays(2);
+        b.Status = QStringLiteral("C");
+        b.update(*db);
+        return b.BBBookingID;
+    }
+
+    QList<JsonObjectPtr> pcsynchMessages() const { return rounds.messages; }
+
+    std::unique_ptr<Database> db;
+    FakeSynchRounds rounds{service};
+    bool newData = false;
+};
+
+TEST_F(RoundsRunTest, IdleRunIsOneSetupRequestAndOneEmptyRound)
+{
+    EXPECT_TRUE(run(*db));
+    const QList<FakeService::Request>& all = service.requests();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].action(), QStringLiteral("s"));
+    EXPECT_EQ(all[1].action(), QStringLiteral("pcsynch"));
+    EXPECT_EQ(all[1].mydata, QStringLiteral("{\"data\":{\"logupdates\":[],\"acknowledgements\":[],\"requests\":[]}}"));
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+    EXPECT_EQ(readConfig(QStringLiteral("LastSynch"), QString()), DbDate::toText(Clock::now()));
+    EXPECT_FALSE(newData);
+}
+
+TEST_F(RoundsRunTest, ReadTextFileGivesBytesOrNothing)
+{
+    QFile f(folder.file(QStringLiteral("note.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("caf\xe9\r\n");
+    f.close();
+    EXPECT_EQ(SynchRun::ReadTextFile(folder.file(QStringLiteral("note.txt"))), QStringLiteral("caf\u00e9\r\n"));
+    EXPECT_EQ(SynchRun::ReadTextFile(folder.file(QStringLiteral("missing.txt"))), QString());
+}
+
+TEST_F(RoundsRunTest, ThousandJournalRowsGoUpInCyclesOfLogLimitPlusOne)
+{
+    folder.writeConfig({QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=300")});
+    {
+        Transaction t(*db);
+        for (int i = 0; i < 1000; ++i) {
+            client c;
+            c.Surname = QStringLiteral("Guest %1").arg(i);
+            c.update(*db);
+        }
+        t.commit();
+    }
+    SynchRun s;
+    EXPECT_TRUE(run(*db, &s));
+    EXPECT_EQ(count(*db, QStringLiteral("dblog")), 0);
+    ASSERT_GE(pcsynchMessages().size(), 4);
+    EXPECT_EQ(pcsynchMessages()[0]->value(QStringLiteral("logupdates")).array()->count(), 301);
+    EXPECT_EQ(rounds.uploadsReceived, 1000);
+    EXPECT_EQ(rounds.rows(QStringLiteral("client")).size(), 1000);
+    // Every client carries the service's key now.
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from client where clientid > 500000")).toInt(), 1000);
+    EXPECT_EQ(s.cycles(), 5);  // 301 + 301 + 301 + 97, then one round that finds nothing
+}
+
+TEST_F(RoundsRunTest, BookingMadeOnlineArrivesWithGuestsBeforeTheBookingInOneReply)
+{
+    const qint32 serviceKey = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 3, 10), 3, {1, 2}, 85.5, true);
+    EXPECT_TRUE(run(*db));
+    EXPECT_TRUE(newData);
+    const qint32 booking = db->scalar(QStringLiteral("select bbbookingid from booking where bookingid = ?"), {serviceKey}).toInt();
+    ASSERT_GT(booking, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from dailyrate where bbbookingid = ? and roomrate = 85.5"), {booking}).toInt(), 6);
+    EXPECT_EQ(db->scalar(QStringLiteral("select surname from client, booking where client.bbclientid = booking.madeby"
+                                        " and bbbookingid = ?"), {booking}).toString(),
+              QStringLiteral("Online"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select bbbookingid from newbooking")).toInt(), booking);
+    EXPECT_EQ(rounds.pending(), 0) << "every row of the service acknowledged";
+    EXPECT_EQ(count(*db, QStringLiteral("dblog")), 0);
+}
+
+TEST_F(RoundsRunTest, MissingRecordIsAskedForAndAnswered)
+{
+    const qint32 booking = deskBooking(5);
+    Guest g;
+    g.BBBookingID = booking;
+    g.BBRoomID = 1;
+    g.update(*db);
+    clearDbLog(*db, QStringLiteral("booking"), booking);  // only the guest goes up
+    EXPECT_TRUE(run(*db));
+    ASSERT_GE(pcsynchMessages().size(), 2);
+    const JsonArray& second = *pcsynchMessages()[1]->value(QStringLiteral("logupdates")).array();
+    ASSERT_GE(second.count(), 1);
+    EXPECT_EQ(second.at(0).object()->value(QStringLiteral("dblogid")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(second.at(0).object()->value(QStringLiteral("tablename")).toString(), QStringLiteral("booking"));
+    EXPECT_GT(rounds.serviceKeyOf(QStringLiteral("booking"), booking), 0);
+}
+
+TEST_F(RoundsRunTest, DeletionFromTheServiceGoesToTheCancelLog)
+{
+    const qint32 serviceKey = rounds.bookOnline(QStringLiteral("Gone"), QDate(2024, 4, 1), 1, {3}, 50);
+    ASSERT_TRUE(run(*db));
+    rounds.queueDeletion(QStringLiteral("booking"), serviceKey);
+    ASSERT_TRUE(run(*db));
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from booking where bookingid = ?"), {serviceKey}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select deluser from bookingdel where bookingid = ?"), {serviceKey}).toString(),
+              QStringLiteral("synch"));
+    EXPECT_EQ(rounds.pending(), 0);
+}
+
+TEST_F(RoundsRunTest, LockHeldByAnotherPcEndsTheRunAsSuccessWithoutARequest)
+{
+    deskBooking(1);
+    db->execute(QStringLiteral("insert into synchlock (locktime) values (?)"), {Clock::now().addSecs(-4 * 60)});
+    EXPECT_TRUE(run(*db));
+    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 1) << "another PC's lock is not touched";
+    EXPECT_EQ(count(*db, QStringLiteral("dblog")), 1);
+
+    db->execute(QStringLiteral("update synchlock set locktime = ?"), {Clock::now().addSecs(-6 * 60)});
+    EXPECT_TRUE(run(*db));
+    EXPECT_EQ(count(*db, QStringLiteral("dblog")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+}
+
+TEST_F(RoundsRunTest, ServiceThatNeverAcknowledgesEndsTheRunAsFailed)
+{
+    deskBooking(1);
+    rounds.acknowledgeUploads = false;
+    SynchRun s;
+    EXPECT_FALSE(run(*db, &s));
+    EXPECT_EQ(s.cycles(), 2);
+    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("No progress")));
+    EXPECT_EQ(count(*db, QStringLiteral("dblog")), 1);
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+}
+
+TEST_F(RoundsRunTest, FailureInALaterCycleKeepsNewDataAndReleasesTheLock)
+{
+    rounds.bookOnline(QStringLiteral("Early"), QDate(2024, 5, 1), 2, {1}, 60);
+    int pcsynch = 0;
+    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        // Scripted as it arrives, so the second round gets the error page.
+        if (r.action() == QLatin1String("pcsynch") && ++pcsynch == 2)
+            service.script(QStringLiteral("pcsynch"), FakeService::Reply::text("<html>Server Error</html>", 500));
+    });
+    EXPECT_FALSE(run(*db));
+    EXPECT_TRUE(newData);
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("(10001)Nothing From Server")));
+}
+
+TEST_F(RoundsRunTest, RefusedAccountIsReportedWithCodeAndMessage)
+{
+    service.script(QStringLiteral("pcsynch"),
+                   FakeService::Reply::text(R"({"success":false,"error":{"code":7,"message":"Account closed"}})"));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgSynch"), [](QDialog& d) {
+          auto* button = d.findChild<QPushButton*>(QStringLiteral("cmdProgress"));
+          button->click();
+          EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), QStringLiteral("Synchronisation failed..."));
+          button->click();
+          return d.result();
+      }).expectMessage(QStringLiteral("7 - Account closed"));
+    SynchRun s;
+    s.setDB(*db);
+    s.setBBID(10001);
+    s.setPassword(QStringLiteral("demo"));
+    s.setShowForm(true);
+    EXPECT_FALSE(s.SynchData());
+}
+
+// Two PCs on one database file: the second cannot start while the first
+// waits for the service, and a change made meanwhile is not lost.
+TEST_F(RoundsRunTest, TwoInstancesOnOneFileSynchroniseOneAfterTheOther)
+{
+    TestFolder other;  // the second PC's program folder, pointing at the same service
+    other.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server()});
+    auto second = Database::open(db->path(), QByteArray());
+    ProgramFolder::set(folder.path());
+
+    const qint32 booking = deskBooking(1);
+    bool secondRan = false;
+    bool secondOk = false;
+    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        if (r.action() != QLatin1String("pcsynch") || secondRan)
+            return;
+        secondRan = true;
+        // While the first waits for the reply, the second PC changes the
+        // booking and tries its own run.
+        Booking b;
+        b.fetch(*second, booking);
+        b.Notes = QStringLiteral("changed on the second PC");
+        b.update(*second);
+        ProgramFolder::set(other.path());
+        SynchRun s;
+        s.setDB(*second);
+        s.setBBID(10001);
+        s.setPassword(QStringLiteral("demo"));
+        s.setShowForm(false);
+        secondOk = s.SynchData();
+        ProgramFolder::set(folder.path());
+    });
+    const int requestsBefore = int(service.requests().size());
+    EXPECT_TRUE(run(*db));
+    ASSERT_TRUE(secondRan);
+    EXPECT_TRUE(secondOk);
+    // The first run's own requests only: the second made none.
+    EXPECT_EQ(service.requests().size() - requestsBefore, 1 + rounds.messages.size());
+    // The acknowledgement of the first upload did not clear the change made
+    // meanwhile: it went up in the first run's next cycle.
+    EXPECT_EQ(count(*second, QStringLiteral("dblog")), 0);
+    EXPECT_EQ(rounds.uploadsReceived, 2);
+    ProgramFolder::set(other.path());
+    EXPECT_TRUE(run(*second));
+    ProgramFolder::set(folder.path());
+    const qint32 serviceKey = rounds.serviceKeyOf(QStringLiteral("booking"), booking);
+    EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(serviceKey)->value(QStringLiteral("notes")).toString(),
+              QStringLiteral("changed on the second PC"));
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "ServiceFixture.h"
+
+#include "FakeSynchRounds.h"
+#include "app/AppContext.h"
+#include "app/Config.h"
+#include "app/Preferences.h"
+#include "platform/Clock.h"
+#include "platform/DbDate.h"
+#include "records/DbLog.h"
+#include "records/client.h"
+#include "support/ScriptedUi.h"
+#include "synch/EmergencySynch.h"
+#include "synch/SynchTimer.h"
+#include "synch/dlgEmergencySynch.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class RoundsTimerTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        main.exchangeDB(linkedDatabase());
+        main.refreshBBSetup();
+        main.DB().execute(QStringLiteral("insert into room (bbroomid, roomname) values (1, 'Blue'), (2, 'Green')"));
+        SynchTimer::Hooks hooks;
+        hooks.mainWindowActive = [this] { return active; };
+        hooks.checkExpired = [this] { calls << "checkExpired"; };
+        hooks.initCalendar = [this] { calls << "initCalendar"; };
+        hooks.drawCalendar = [this] { calls << "drawCalendar"; };
+        hooks.setSynchButtonEnabled = [this](bool on) { calls << (on ? "enable" : "disable"); };
+        hooks.focusExit = [this] { calls << "focusExit"; };
+        hooks.focusGrid = [this] { calls << "focusGrid"; };
+        timer = std::make_unique<SynchTimer>(main, hooks);
+    }
+
+    void journalSomething()
+    {
+        client c;
+        c.Surname = QStringLiteral("Desk");
+        c.update(main.DB());
+    }
+    int pcsynchRequests() const { return int(service.requests(QStringLiteral("pcsynch")).size()); }
+    void later(int minutes) { Clock::setNow(Clock::now().addSecs(minutes * 60)); }
+
+    // Presses Start, then Exit, in the progress window.
+    static std::function<int(QDialog&)> startAndExit()
+    {
+        return [](QDialog& d) {
+            auto* button = d.findChild<QPushButton*>(QStringLiteral("cmdProgress"));
+            button->click();
+            button->click();
+            return d.result();
+        };
+    }
+
+    AppContext main;
+    FakeSynchRounds rounds{service};
+    std::unique_ptr<SynchTimer> timer;
+    bool active = true;
+    QStringList calls;
+};
+
+TEST_F(RoundsTimerTest, FirstTickWritesAutoSynchAndRunsAtOnceWhenChangesWait)
+{
+    journalSomething();
+    timer->tick();
+    EXPECT_EQ(readConfig(QStringLiteral("AutoSynch"), QString()), QStringLiteral("Y"));
+    EXPECT_EQ(pcsynchRequests(), 2);  // the upload, then the round that finds nothing left
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(calls, (QStringList{"checkExpired", "disable", "enable", "focusExit"}));
+    EXPECT_EQ(readConfig(QStringLiteral("LastSynch"), QString()), DbDate::toText(Clock::now()));
+}
+
+TEST_F(RoundsTimerTest, FiveMinuteRuleCountsFromTheLastRunStart)
+{
+    const struct {
+        QString autoSynch;
+        int lastOffsetMinutes;  // LastSynch relative to now
+        bool runs;
+    } cases[] = {
+        {QStringLiteral("N"), -60, false},
+        {QStringLiteral("Y"), 0, false},
+        {QStringLiteral("Y"), -4, false},
+        {QStringLiteral("Y"), -5, true},
+        {QStringLiteral("Y"), 2, false},   // two minutes in the future: waits 7
+        {QStringLiteral("Y"), -7, true},
+    };
+    for (const auto& c : cases) {
+        journalSomething();
+        writeConfig(QStringLiteral("AutoSynch"), c.autoSynch);
+        writeConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now().addSecs(c.lastOffsetMinutes * 60)));
+        const int before = pcsynchRequests();
+        calls.clear();
+        timer->tick();
+        EXPECT_EQ(pcsynchRequests() > before, c.runs) << c.autoSynch.toStdString() << c.lastOffsetMinutes;
+        EXPECT_EQ(calls.value(0), QStringLiteral("checkExpired"));  // the reminder runs regardless
+    }
+}
+
+TEST_F(RoundsTimerTest, NothingStartsWithoutChangesOrWhileADialogIsOpen)
+{
+    timer->tick();
+    EXPECT_EQ(pcsynchRequests(), 0);
+    journalSomething();
+    active = false;
+    calls.clear();
+    timer->tick();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(pcsynchRequests(), 0);
+}
+
+TEST_F(RoundsTimerTest, FailingUnattendedRunsBackOff)
+{
+    journalSomething();
+    service.setRefusing(true);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Failure in Auto Synchronisation"));
+    timer->tick();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(timer->waitMinutes(), 10);
+    later(5);
+    timer->tick();  // no run, no message: the wait has doubled
+    later(5);
+    ui.expectMessage(QStringLiteral("Failure in Auto Synchronisation"));
+    timer->tick();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(timer->waitMinutes(), 20);
+    service.setRefusing(false);
+    later(20);
+    timer->tick();
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(timer->waitMinutes(), 5);
+}
+
+TEST_F(RoundsTimerTest, ManualRunShowsTheNewBookingsThenEmptiesThem)
+{
+    rounds.bookOnline(QStringLiteral("First"), QDate(2024, 2, 1), 2, {1}, 70);
+    rounds.bookOnline(QStringLiteral("Second"), QDate(2024, 2, 3), 1, {2}, 70);
+    ScriptedUi ui;
+    QString notice;
+    ui.expectModal(QStringLiteral("dlgSynch"), startAndExit())
+        .expectModal(QStringLiteral("dlgNewBooking"), [&](QDialog& d) {
+            notice = d.findChild<QPlainTextEdit*>(QStringLiteral("txtDisplay"))->toPlainText();
+            return int(QDialog::Accepted);
+        });
+    timer->m2SynchLDClick();
+    EXPECT_TRUE(notice.contains(QStringLiteral("First")));
+    EXPECT_TRUE(notice.contains(QStringLiteral("Second")));
+    EXPECT_EQ(count(main.DB(), QStringLiteral("newbooking")), 0);
+    EXPECT_EQ(calls, (QStringList{"initCalendar", "drawCalendar", "focusExit"}));
+}
+
+TEST_F(RoundsTimerTest, UnattendedRunWithABookingRedrawsWithoutNotice)
+{
+    rounds.bookOnline(QStringLiteral("Quiet"), QDate(2024, 2, 1), 2, {1}, 70);
+    journalSomething();
+    timer->autoSynchIfChanged();
+    EXPECT_EQ(count(main.DB(), QStringLiteral("newbooking")), 0);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("booking")), 1);
+    EXPECT_EQ(calls, (QStringList{"disable", "enable", "initCalendar", "drawCalendar", "focusExit"}));
+}
+
+TEST_F(RoundsTimerTest, ButtonRedrawsWhateverTheOutcomeAndFailedRunsShowWhatArrived)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgSynch"), startAndExit());
+    timer->cmdSynchClick();
+    EXPECT_EQ(calls, (QStringList{"focusExit", "initCalendar", "drawCalendar", "focusGrid"}));
+
+    // A booking arrives, then the next round fails: the diary still shows it.
+    rounds.bookOnline(QStringLiteral("Half"), QDate(2024, 2, 1), 1, {1}, 70);
+    int cycle = 0;
+    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        if (r.action() == QLatin1String("pcsynch") && ++cycle == 2)
+            service.script(QStringLiteral("pcsynch"), FakeService::Reply::text("not json"));
+    });
+    calls.clear();
+    journalSomething();
+    ui.expectMessage(QStringLiteral("Failure in Auto Synchronisation"));
+    timer->autoSynchIfChanged();
+    EXPECT_EQ(calls, (QStringList{"disable", "enable", "initCalendar", "drawCalendar"}));
+    EXPECT_EQ(count(main.DB(), QStringLiteral("newbooking")), 1) << "listed by the next manual run";
+}
+
+TEST_F(RoundsTimerTest, EmergencySynchNeedsTheExactCodeThenResendsEverything)
+{
+    EmergencySynch::setAccessCode(main.DB(), QStringLiteral("Resend-42"));
+    EXPECT_NE(readPreference(main.DB(), EmergencySynch::PrefCode), QStringLiteral("Resend-42"));
+    journalSomething();
+    main.DB().execute(QStringLiteral("delete from dblog"));  // synchronised long ago
+
+    ScriptedUi ui;
+    // Wrong letter case, then cancel: nothing queued.
+    ui.expectModal(QStringLiteral("dlgEmergencySynch"), [](QDialog& d) {
+          d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("resend-42"));
+          auto* ok = d.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+          ok->click();
+          EXPECT_FALSE(ok->isEnabled()) << "a wrong try slows the next one";
+          d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+          return d.result();
+      }).expectMessage(QStringLiteral("Incorrect password."));
+    timer->m2SynchFullClick();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+
+    // The right code, No: nothing queued.
+    auto rightCode = [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Resend-42"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    };
+    ui.expectModal(QStringLiteral("dlgEmergencySynch"), rightCode)
+        .expectMessage(QStringLiteral("Are you sure you want to synchronise your entire database?"), MsgAnswer::No);
+    timer->m2SynchFullClick();
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+
+    // Yes: every row queued and sent in a manual run.
+    ui.expectModal(QStringLiteral("dlgEmergencySynch"), rightCode)
+        .expectMessage(QStringLiteral("Are you sure you want to synchronise your entire database?"), MsgAnswer::Yes)
+        .expectModal(QStringLiteral("dlgSynch"), startAndExit());
+    timer->m2SynchFullClick();
+    EXPECT_EQ(rounds.uploadsReceived, 1);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+}
+
+TEST_F(RoundsTimerTest, EmergencySynchWithoutAStoredCodeRefusesEveryCode)
+{
+    EXPECT_EQ(EmergencySynch::lockoutSeconds(1), 1);
+    EXPECT_EQ(EmergencySynch::lockoutSeconds(3), 4);
+    EXPECT_EQ(EmergencySynch::lockoutSeconds(20), 30);
+    main.DB().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('ResendCode', '')"));
+    EmergencySynch prompt;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEmergencySynch"), [](QDialog& d) {
+          d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+          d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+          return d.result();
+      }).expectMessage(QStringLiteral("Incorrect password."));
+    prompt.initialise(main);
+    EXPECT_FALSE(prompt.GoodPassword());
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand with --gtest_also_run_disabled_tests and DESKVEL_SHOTS set to a
+// folder: saves the access-code prompt as a picture to look at.
+TEST(RoundsShots, DISABLED_EmergencySynchPrompt)
+{
+    const QString folder = qEnvironmentVariable("DESKVEL_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    dlgEmergencySynch dialog;
+    dialog.txtPassword->setText(QStringLiteral("secret"));
+    dialog.show();
+    dialog.adjustSize();
+    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/dlgEmergencySynch.png")));
+}
+
+} // namespace
