@@ -174,7 +174,8 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
                 rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false, rule));
                 break;
             case CellKind::Date:
-                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, true, cell->hasTime(), rule));
+                rc = worksheet_write_number(ws, row, col, cell->number,
+                                            formats.get(style, true, cell->hasTime(), rule));
                 break;
             case CellKind::Formula:
                 rc = worksheet_write_formula_num(ws, row, col, cell->text.toUtf8().constData(),
