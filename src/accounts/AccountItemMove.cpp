@@ -1,5 +1,7 @@
 #include "accounts/AccountItemMove.h"
 
+#include "accounts/ClientAccounts.h"
+
 namespace
 {
 
@@ -19,7 +21,9 @@ void setAccountItemMover(AccountItemMover m)
 AccountItemMove moveAccountItem(AppContext& owner, const QString& itemKind, qint32 itemID, const Account& account,
                                 bool allowNewAccount)
 {
-    if (!mover())
-        return {};
-    return mover()(owner, itemKind, itemID, account, allowNewAccount);
+    if (mover())
+        return mover()(owner, itemKind, itemID, account, allowNewAccount);
+    ClientAccounts dialog;
+    dialog.initialise(owner, itemKind, itemID, account, allowNewAccount);
+    return {dialog.newAccountChosen(), dialog.newAccountID()};
 }

@@ -8,7 +8,7 @@ class AppContext;
 
 // The dialog that moves one item of an account (kind "B" a booking, "X" an
 // extra) to another account of the client, or to a new account when
-// allowNewAccount. It plugs in here; until it does, nothing is moved.
+// allowNewAccount: ClientAccounts, unless another mover is set here.
 struct AccountItemMove {
     bool newAccountChosen = false;
     qint32 newAccountID = 0;
@@ -17,7 +17,7 @@ struct AccountItemMove {
 using AccountItemMover = std::function<AccountItemMove(AppContext& owner, const QString& itemKind, qint32 itemID,
                                                        const Account& account, bool allowNewAccount)>;
 
-// nullptr removes the dialog.
+// nullptr puts ClientAccounts back.
 void setAccountItemMover(AccountItemMover mover);
 AccountItemMove moveAccountItem(AppContext& owner, const QString& itemKind, qint32 itemID, const Account& account,
                                 bool allowNewAccount);

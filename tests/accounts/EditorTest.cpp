@@ -214,6 +214,15 @@ TEST_F(ItemMoves, TheOnlyItemIsNotOfferedANewAccountAndAClosedAccountRefuses)
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(ItemMoves, WithoutAnotherMoverTheItemMovingDialogOpens)
+{
+    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+        ui.expectModal(QStringLiteral("dlgClientAccounts"), [](QDialog&) { return int(QDialog::Rejected); });
+        form.itemDoubleClicked(2);
+        EXPECT_EQ(form.account().BBAccountID, acct);
+    });
+}
+
 TEST_F(ItemMoves, AfterAMoveTheEditorShowsTheReceivingAccount)
 {
     const qint32 other = addAccount(smith);
