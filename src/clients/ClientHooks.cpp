@@ -1,5 +1,6 @@
 #include "clients/ClientHooks.h"
 
+#include "accounts/AccountWindows.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "records/Account.h"
@@ -11,6 +12,7 @@ ClientHooks& clientHooks()
     static ClientHooks hooks = [] {
         ClientHooks h;
         h.closeEmptyAccountsForClient = closeEmptyClientAccounts;
+        registerAccountWindows(h);
         return h;
     }();
     return hooks;

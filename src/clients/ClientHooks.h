@@ -9,7 +9,8 @@ class Database;
 // What the client dialogs ask of the main window's calendar, the booking
 // editor and the account dialogs. Those live elsewhere and plug in here when
 // the program starts; until then each entry does nothing (and the dialogs
-// that would report a change report none).
+// that would report a change report none). The account editor and the client
+// statement are filled from the start.
 struct ClientHooks {
     // Calendar: replace the client's label, repaint, drop every cache.
     std::function<void(AppContext&, qint32 clientID, const QString& label)> cacheGuest;

@@ -18,6 +18,13 @@ void CellStyle::overlay(const CellStyle& over)
         border = over.border;
 }
 
+bool Sheet::hasTotalRule(qint32 row, int col) const
+{
+    return std::any_of(m_totalRules.begin(), m_totalRules.end(), [row, col](const CellRange& r) {
+        return row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol;
+    });
+}
+
 SheetCell* Sheet::at(qint32 row, int col)
 {
     if (row < 1 || col < 1)

@@ -88,6 +88,10 @@ public:
     void autoFit(int firstCol, int lastCol);
 
     void merge(const CellRange& range) { m_merges.push_back(range); }
+    // The rule under a totals row: a thin top and a double bottom edge in the
+    // automatic colour on every cell of the range.
+    void setTotalRule(const CellRange& range) { m_totalRules.push_back(range); }
+    bool hasTotalRule(qint32 row, int col) const;
     void setAutoFilter(const CellRange& range) { m_autoFilter = range; }
     void select(qint32 row, int col) { m_selection = {row, col, row, col}; }
     void setLandscape(bool landscape) { m_landscape = landscape; }
@@ -127,6 +131,7 @@ private:
     std::vector<std::optional<double>> m_widths;
     std::vector<CellStyle> m_colStyles;
     std::vector<CellRange> m_merges;
+    std::vector<CellRange> m_totalRules;
     std::optional<CellRange> m_autoFilter;
     CellRange m_selection;
     bool m_landscape = false;

@@ -26,18 +26,18 @@ class Formats {
 public:
     explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
 
-    lxw_format* get(const CellStyle& s, bool isDate, bool hasTime)
+    lxw_format* get(const CellStyle& s, bool isDate, bool hasTime, bool totalRule = false)
     {
-        if (s.empty() && !isDate)
+        if (s.empty() && !isDate && !totalRule)
             return nullptr;
         CellStyle key = s;
         // A date without a number format of its own shows in the reader's date form.
         if (isDate && !key.numFormat)
             key.numFormat = hasTime ? NumFormat::dateTime : NumFormat::date;
         // A report has a handful of distinct formats: a short list is the quickest lookup.
-        for (const auto& [style, format] : m_formats)
-            if (style == key)
-                return format;
+        for (const Made& m : m_formats)
+            if (m.style == key && m.totalRule == totalRule)
+                return m.format;
         lxw_format* f = workbook_add_format(m_wb);
         if (key.bold.value_or(false))
             format_set_bold(f);
@@ -66,13 +66,22 @@ public:
         }
         if (key.border.value_or(false))
             format_set_border(f, LXW_BORDER_THIN);
-        m_formats.emplace_back(key, f);
+        if (totalRule) {
+            format_set_top(f, LXW_BORDER_THIN);
+            format_set_bottom(f, LXW_BORDER_DOUBLE);
+        }
+        m_formats.push_back({key, totalRule, f});
         return f;
     }
 
 private:
     lxw_workbook* m_wb;
-    std::vector<std::pair<CellStyle, lxw_format*>> m_formats;
+    struct Made {
+        CellStyle style;
+        bool totalRule;
+        lxw_format* format;
+    };
+    std::vector<Made> m_formats;
 };
 
 struct WorkbookCloser {
@@ -151,24 +160,26 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
                 styleRef = &merged;
             }
             const CellStyle& style = *styleRef;
+            const bool rule = sheet.hasTotalRule(r, c);
             switch (cell->kind) {
             case CellKind::Blank:
-                if (lxw_format* f = formats.get(style, false, false))
+                if (lxw_format* f = formats.get(style, false, false, rule))
                     rc = worksheet_write_blank(ws, row, col, f);
                 break;
             case CellKind::Text:
                 rc = worksheet_write_string(ws, row, col, cell->text.toUtf8().constData(),
-                                            formats.get(style, false, false));
+                                            formats.get(style, false, false, rule));
                 break;
             case CellKind::Number:
-                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false));
+                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false, rule));
                 break;
             case CellKind::Date:
-                rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, true, cell->hasTime()));
+                rc = worksheet_write_number(ws, row, col, cell->number,
+                                            formats.get(style, true, cell->hasTime(), rule));
                 break;
             case CellKind::Formula:
                 rc = worksheet_write_formula_num(ws, row, col, cell->text.toUtf8().constData(),
-                                                 formats.get(style, false, false), cell->number);
+                                                 formats.get(style, false, false, rule), cell->number);
                 break;
             }
             if (rc != LXW_NO_ERROR)

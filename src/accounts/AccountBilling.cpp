@@ -1,0 +1,233 @@
+// The account editor's billing: invoices and pro formas, closing and
+// re-opening with the credit note.
+#include "accounts/AccountForm.h"
+
+#include "accounts/AccountLines.h"
+#include "accounts/DocumentNumbering.h"
+#include "accounts/ImmediateTransaction.h"
+#include "accounts/dlgAccount.h"
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "documents/InvoicePrint.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/ClientTran.h"
+#include "records/CreditNote.h"
+#include "records/Invoice.h"
+
+#include <QLineEdit>
+#include <optional>
+
+namespace
+{
+
+const QString crlf = QStringLiteral("\r\n");
+const QString generateTitle = QStringLiteral("Generate invoice?");
+
+bool yes(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Question)
+{
+    return Ui::msgBox(text, MsgButtons::YesNo, icon, title) == MsgAnswer::Yes;
+}
+
+} // namespace
+
+void AccountForm::invoice()
+{
+    if (!m_window->txtInvoiceNo->text().isEmpty()) {
+        if (confirmReprint())
+            printDocument(QStringLiteral("I"));
+        return;
+    }
+    // An account closed by hand has no number and may still be invoiced.
+    generateInvoice(true);
+}
+
+bool AccountForm::confirmReprint()
+{
+    if (yes(QStringLiteral("The account is closed and accounting entries have been generated.") + crlf + crlf +
+                QStringLiteral("If underlying booking data has changed, then you should re-Open the account, which "
+                               "generates a Credit Note.") +
+                crlf +
+                QStringLiteral("If you just added a payment and want the statement to reflect, then a re-print is "
+                               "fine.") +
+                crlf + crlf + QStringLiteral("Are you re-generating this invoice because a new invoice is required?"),
+            QStringLiteral("New invoice is required?"), MsgIcon::Critical)) {
+        Ui::msgBox(QStringLiteral("You have stated that booking/invoice data changed. Rather re-open the account and "
+                                  "then press Generate"),
+                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Please re-open account"));
+        return false;
+    }
+    return yes(QStringLiteral("Are you happy to continue with just a re-print of invoice/statement, without updating "
+                              "accounting entries?"),
+               QStringLiteral("Re-print only?"));
+}
+
+void AccountForm::generateInvoice(bool ask)
+{
+    if (ask && !yes(QStringLiteral("Are you sure you want to generate an invoice?"), generateTitle))
+        return;
+    // Number, invoice, lines, ledger row and closed account land together or
+    // not at all; the editor's own record changes only after the commit.
+    Account changed = m_account;
+    const qint32 number = getDocumentNumber(db(), QStringLiteral("INV"), [&](qint32 n) {
+        Invoice inv = invoiceFromAccount(db(), changed.BBAccountID, changed.InvoiceTo, n, Clock::now(),
+                                         m_owner->getUser().UserName, m_owner->getDefaultVATCode());
+        inv.update(db(), m_owner->isVat(), m_owner->getVATCodes());
+        inv.addClientTran(db());
+        changed.InvoiceNo = n;
+        changed.Status = QStringLiteral("C");
+        changed.update(db());
+    });
+    if (number == -1)
+        return;
+    m_account = changed;
+    m_window->txtInvoiceNo->setText(QString::number(number));
+    showStatus();
+    printDocument(QStringLiteral("I"));
+}
+
+void AccountForm::proforma()
+{
+    if (!m_window->txtProformaNo->text().isEmpty()) {
+        if (yes(QStringLiteral("Are you sure you want to re-generate the Pro-forma?"), generateTitle))
+            printDocument(QStringLiteral("P"));
+        return;
+    }
+    Account changed = m_account;
+    const qint32 number = getDocumentNumber(db(), QStringLiteral("PRO"), [&](qint32 n) {
+        changed.ProformaNo = n;
+        changed.update(db());
+    });
+    if (number == -1)
+        return;
+    m_account = changed;
+    m_window->txtProformaNo->setText(QString::number(number));
+    enableButtons();
+    printDocument(QStringLiteral("P"));
+}
+
+void AccountForm::printDocument(const QString& type)
+{
+    InvoicePrint print;
+    print.initialise(*m_owner, m_account, type);
+    print.makeInvoice();
+    if (print.docExists())
+        return;
+    // The numbers are stored by now; say so rather than show nothing.
+    const qint32 number = type == QLatin1String("I") ? m_account.InvoiceNo : m_account.ProformaNo;
+    Ui::msgBox(
+        (type == QLatin1String("I") ? getString(65410, QStringLiteral("The invoice is stored under number "))
+                                    : getString(65411, QStringLiteral("The pro forma is stored under number "))) +
+            QString::number(number) + getString(65412, QStringLiteral(", but its workbook could not be produced.")) +
+            crlf + getString(65413, QStringLiteral("The Open button beside the number produces it again.")),
+        MsgButtons::OK, MsgIcon::Exclamation, getString(65414, QStringLiteral("Workbook not produced")));
+}
+
+void AccountForm::openDocument(const QString& type)
+{
+    InvoicePrint print;
+    print.initialise(*m_owner, m_account, type);
+    if (type == QLatin1String("I") && !m_window->txtInvoiceNo->text().isEmpty() && !print.docExists()) {
+        if (confirmReprint())
+            print.openInvoice();
+        return;
+    }
+    print.openInvoice();
+}
+
+void AccountForm::openInvoice()
+{
+    openDocument(QStringLiteral("I"));
+}
+
+void AccountForm::openProforma()
+{
+    openDocument(QStringLiteral("P"));
+}
+
+void AccountForm::offerSettledInvoice()
+{
+    // The figures as shown, each at the cent: a balance of 0.004 shows 0.00 and is settled.
+    const double payments = roundAmount(m_paymentsTotal);
+    const double balance = roundAmount(roundAmount(m_accommodationTotal) + roundAmount(m_extrasTotal) - payments);
+    if (payments > 0 && balance == 0 && m_account.InvoiceNo == 0 &&
+        yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"), generateTitle))
+        generateInvoice(false);
+}
+
+void AccountForm::openClose()
+{
+    const bool closed = m_account.Status == QLatin1String("C");
+    if (!yes(closed ? QStringLiteral("Are you sure you wish to re-open this account?")
+                    : QStringLiteral("Closing an account manually means you do not want to invoice this customer. "
+                                     "Are you sure you want to close this account?"),
+             QStringLiteral("Open/Close Account?")))
+        return;
+    if (m_account.Status == QLatin1String("O"))
+        closeAccount();
+    else
+        reopenAccount();
+}
+
+void AccountForm::closeAccount()
+{
+    Account changed = m_account;
+    changed.Status = QStringLiteral("C");
+    Transaction t(db());
+    changed.update(db());
+    t.commit();
+    m_account = changed;
+    showStatus();
+}
+
+void AccountForm::reopenAccount()
+{
+    Account changed = m_account;
+    std::optional<Invoice> reversed;
+    if (changed.InvoiceNo > 0) {
+        Invoice inv;
+        if (inv.fetch(db(), changed.InvoiceNo))
+            reversed = inv;
+        else
+            // Told before anything is stored, so no lock waits on the answer.
+            Ui::msgBox(QStringLiteral("The original invoice data could not be found, so a credit note to this client "
+                                      "could not be automatically generated.") +
+                           crlf + crlf +
+                           QStringLiteral("By generating a new invoice you will be altering this client's "
+                                          "outstanding balance to you. The system cannot automatically correct "
+                                          "this.") +
+                           crlf + crlf +
+                           QStringLiteral("Please check the client's outstanding balance after you have generated "
+                                          "this invoice and manually enter a credit note to correct any imbalance."),
+                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invoice data could not be found"));
+    }
+    ImmediateTransaction t(db());
+    if (reversed) {
+        CreditNote note;
+        note.CreditNoteNo = nextTransactionNumber(db(), QStringLiteral("CRN"));
+        note.CreateDate = Clock::now();
+        note.CreateUser = m_owner->getUser().UserName;
+        note.InvoiceNo = reversed->InvoiceNo;
+        note.update(db());
+        ClientTran tran;
+        tran.TranType = QStringLiteral("CRN");
+        tran.BBClientID = reversed->BBClientID;
+        tran.TranDate = QDateTime(Clock::today(), QTime(0, 0));
+        tran.TranNo = note.CreditNoteNo;
+        tran.Reference = QStringLiteral("Reverse Inv ") + QString::number(reversed->InvoiceNo);
+        tran.Amount = -reversed->Amount;
+        tran.VAT = -reversed->VAT;
+        tran.update(db());
+        ClientTran::matchTransactions(db(), tran.BBClientID);
+    }
+    changed.Status = QStringLiteral("O");
+    changed.InvoiceNo = 0;
+    changed.update(db());
+    t.commit();
+    m_account = changed;
+    m_window->txtInvoiceNo->clear();
+    showStatus();
+}

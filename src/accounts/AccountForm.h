@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+#include "records/Account.h"
+
+#include <QString>
+
+class AppContext;
+class Database;
+class dlgAccount;
+
+// The account editor: the items charged to one account, its totals and
+// balance, the invoice-to client, the pro forma and invoice numbers and the
+// reference; issuing pro formas and invoices, closing and re-opening (with
+// the credit note), moving items, the payments and the statement. Every
+// action is stored at once, each as one transaction; callers re-read what
+// they show after initialise returns.
+class AccountForm
+{
+public:
+    AccountForm();
+    ~AccountForm();
+    AccountForm(const AccountForm&) = delete;
+    AccountForm& operator=(const AccountForm&) = delete;
+
+    // callerGuestID: the booked room the booking editor showed (0 from
+    // elsewhere); kept, not used.
+    void initialise(AppContext& owner, qint32 BBAccountID, qint32 callerGuestID);
+
+    // The window's buttons run these; public so that a caller holding the open
+    // editor (and the tests) can run one directly. Valid only during initialise.
+    void loadAccount(qint32 BBAccountID);
+    void saveReference();
+    void payments();
+    void statement();
+    void invoice();
+    void openInvoice();
+    void proforma();
+    void openProforma();
+    void openClose();
+    void itemDoubleClicked(int row);
+    void viewInvoiceTo();
+    void changeInvoiceTo();
+    void copyPaymentLink();
+
+    // The generation itself: number, invoice, its lines, its ledger row and the
+    // closed account in one transaction; the workbook after the commit.
+    void generateInvoice(bool ask);
+    // Credit note, its ledger row and the re-opened account in one transaction.
+    void reopenAccount();
+
+    const Account& account() const { return m_account; }
+    dlgAccount* window() const { return m_window; }
+
+    // "B" for a line with an empty room column, "X" otherwise.
+    static QString getItemKind(const QString& roomText);
+
+private:
+    Database& db() const;
+    void setupGrid();
+    void showAccountDetails();
+    void fillItems();
+    void getPaymentsTotal();
+    void showBalance();
+    void showStatus();
+    void enableButtons();
+    bool canMoveToNewAccount(int row, const QString& kind) const;
+    bool confirmReprint();
+    void printDocument(const QString& type);
+    void openDocument(const QString& type);
+    void offerSettledInvoice();
+    void closeAccount();
+
+    AppContext* m_owner = nullptr;
+    dlgAccount* m_window = nullptr;
+    Account m_account;
+    qint32 m_callerGuestID = 0;
+    double m_accommodationTotal = 0;
+    double m_extrasTotal = 0;
+    double m_paymentsTotal = 0;
+    LanguageSubscription m_language;
+};
+
+// Entry points: the booking editor's account and guest-account buttons, the
+// client editor's account list and the account list open the editor here.
+void showAccountForm(AppContext& owner, qint32 accountID, qint32 callerGuestID = 0);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+
+// An amount box of the account windows: the whole text is selected when it
+// takes the focus, only digits, "," and "." (and "-") can be typed, and the
+// text is rewritten as an amount ("0.00" for anything that is no number) when
+// the focus leaves.
+class AmountBox : public QObject
+{
+    Q_OBJECT
+public:
+    // The behaviour lives as long as the box.
+    static void install(QLineEdit* box);
+    // What leaving the box makes of a text.
+    static QString reformat(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit AmountBox(QLineEdit* box);
+    QLineEdit* m_box;
+};

@@ -1,0 +1,156 @@
+#include "accounts/PaymentForm.h"
+
+#include "accounts/AmountBox.h"
+#include "accounts/PaymentLedger.h"
+#include "accounts/dlgPayment.h"
+#include "app/AppContext.h"
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "app/SecurityAudit.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "records/Account.h"
+#include "records/ClientTran.h"
+#include "records/Payment.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int typeCount = 5;
+constexpr int creditCard = 2;
+
+} // namespace
+
+PaymentForm::PaymentForm() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
+
+void PaymentForm::initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPaymentID)
+{
+    m_owner = &owner;
+    m_accountID = BBAccountID;
+    m_paymentID = BBPaymentID;
+    dlgPayment window;
+    m_window = &window;
+    struct Release {
+        dlgPayment*& w;
+        ~Release() { w = nullptr; }
+    } release{m_window};
+    for (int code = 0; code < typeCount; ++code)
+        window.cboType->addItem(paymentTypeName(QString::number(code)));
+    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
+    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
+
+    m_isNew = BBPaymentID == 0;
+    if (!m_isNew) {
+        showPayment();
+        window.dpPaymentDate->setEnabled(false);
+        window.cboType->setEnabled(false);
+        window.txtAmount->setEnabled(false);
+    } else {
+        window.dpPaymentDate->setDate(Clock::today());
+        window.cboType->setCurrentIndex(creditCard);
+    }
+    Ui::runModal(window);
+}
+
+void PaymentForm::showPayment()
+{
+    Payment p;
+    m_found = p.fetch(m_owner->DB(), m_paymentID);
+    if (!m_found) {
+        Ui::msgBox(getString(1871, QStringLiteral("Internal error. No payment found for ID ")) +
+                       QString::number(m_paymentID) +
+                       getString(1872, QStringLiteral(". Please call the Quorvel support line.")),
+                   MsgButtons::OK, MsgIcon::Critical,
+                   getString(1873, QStringLiteral("No Payment ")) + QString::number(m_paymentID));
+        return;
+    }
+    m_window->dpPaymentDate->setDate(p.PaymentDate.date());
+    // A code outside "0" to "4" selects nothing; it is kept as stored.
+    bool ok = false;
+    const int code = p.PaymentType.toInt(&ok);
+    m_window->cboType->setCurrentIndex(ok && code >= 0 && code < typeCount ? code : -1);
+    m_window->txtReference->setText(p.Reference);
+    m_window->txtAmount->setText(formatAmount(p.Amount));
+}
+
+void PaymentForm::save()
+{
+    // A payment that was not found has nothing to save.
+    if (!m_isNew && !m_found) {
+        m_window->reject();
+        return;
+    }
+    m_window->txtAmount->setText(AmountBox::reformat(m_window->txtAmount->text()));
+    if (toDouble(m_window->txtAmount->text()) == 0) {
+        Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
+                   getString(1870, QStringLiteral("No amount entered.")));
+        if (m_window->txtAmount->isEnabled())
+            m_window->txtAmount->setFocus();
+        return;
+    }
+    savePayment();
+    m_window->accept();
+}
+
+void PaymentForm::savePayment()
+{
+    Database& db = m_owner->DB();
+    SecurityAudit audit;
+    audit.User(m_owner->getUser());
+    const QString reference = m_window->txtReference->text();
+
+    if (m_isNew) {
+        Payment p;
+        p.CreateDate = Clock::now();
+        p.CreateUser = m_owner->getUser().UserName;
+        p.PaymentDate = QDateTime(m_window->dpPaymentDate->date(), QTime(0, 0));
+        p.PaymentType = QString::number(m_window->cboType->currentIndex());
+        p.BBAccountID = m_accountID;
+        p.Amount = toDouble(m_window->txtAmount->text());
+        p.Reference = reference;
+        Account account;
+        account.fetch(db, m_accountID);
+        audit.AuditNote = QStringLiteral("New payment added ");
+        audit.Reason = QStringLiteral("A/C ID ") + QString::number(m_accountID);
+        Transaction t(db);
+        PaymentLedger::addPayment(db, p, account.InvoiceTo);
+        audit.addAudit(db);
+        t.commit();
+        m_paymentID = p.BBPaymentID;
+        return;
+    }
+
+    Payment p;
+    p.fetch(db, m_paymentID);
+    const QString oldReference = p.Reference;
+    p.Reference = reference;
+    ClientTran tran;
+    bool found = false;
+    {
+        Transaction t(db);
+        p.update(db);
+        found = tran.fetchByTranNo(db, QStringLiteral("PMT"), p.BBPaymentID);
+        if (found) {
+            tran.Reference = p.Reference;
+            tran.update(db);
+        }
+        if (reference != oldReference) {
+            audit.AuditNote = QStringLiteral("Payment change for A/C ") + QString::number(m_accountID);
+            audit.Reason = QStringLiteral("Old Ref: '") + oldReference + QStringLiteral("' changed to '") + reference +
+                           QStringLiteral("'");
+            audit.addAudit(db);
+        }
+        t.commit();
+    }
+    // The missing ledger row is reported after the commit, so no lock waits on the answer.
+    if (!found)
+        PaymentLedger::getClientTran(db, p);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/LanguageSubscription.h"
+
+#include <QString>
+
+class AppContext;
+class dlgPayment;
+
+// Records a payment on an account (key 0), with its ledger row for the
+// account's invoice-to client, or changes the reference of a recorded payment
+// and of its ledger row. A new payment, or a changed reference, leaves an
+// audit line. Each save is one transaction.
+class PaymentForm
+{
+public:
+    PaymentForm();
+    void initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPaymentID);
+
+    // The Save button; valid only during initialise.
+    void save();
+    dlgPayment* window() const { return m_window; }
+    // The saved payment's key; 0 until a save.
+    qint32 paymentID() const { return m_paymentID; }
+
+private:
+    void showPayment();
+    void savePayment();
+
+    AppContext* m_owner = nullptr;
+    qint32 m_accountID = 0;
+    qint32 m_paymentID = 0;
+    bool m_isNew = false;
+    bool m_found = false;
+    dlgPayment* m_window = nullptr;
+    LanguageSubscription m_language;
+};

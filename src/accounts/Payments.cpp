@@ -1,0 +1,97 @@
+#include "accounts/Payments.h"
+
+#include "accounts/ListFit.h"
+#include "accounts/PaymentForm.h"
+#include "accounts/dlgPayments.h"
+#include "app/AppContext.h"
+#include "app/AuditNotes.h"
+#include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
+#include "clients/ClientGrid.h"
+#include "fields/qvLib.h"
+#include "platform/Ui.h"
+#include "records/Account.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace
+{
+
+const QList<Qt::Alignment> paymentAlign{Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
+
+} // namespace
+
+Payments::Payments() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
+
+void Payments::initialise(AppContext& owner, qint32 BBAccountID)
+{
+    m_owner = &owner;
+    m_accountID = BBAccountID;
+    dlgPayments window;
+    m_window = &window;
+    struct Release {
+        dlgPayments*& w;
+        ~Release() { w = nullptr; }
+    } release{m_window};
+    QObject::connect(window.cmdAddPayment, &QPushButton::clicked, &window, [this] { addPayment(); });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(window.gdPayment, &QTableWidget::cellDoubleClicked, &window,
+                     [this](int row, int) { paymentDoubleClicked(row); });
+    setupGrid();
+    fillGrid();
+    Ui::runModal(window);
+}
+
+void Payments::setupGrid()
+{
+    setupListGrid(m_window->gdPayment,
+                  {getString(1878, QStringLiteral("Payment ID")), getString(1827, QStringLiteral("Date")),
+                   getString(1796, QStringLiteral("Type")), getString(1879, QStringLiteral("Reference")),
+                   getString(1830, QStringLiteral("Amount"))},
+                  {0, 1000, 1000, 2000, 1000});
+}
+
+void Payments::fillGrid()
+{
+    QTableWidget* grid = m_window->gdPayment;
+    grid->setUpdatesEnabled(false);
+    clearListGrid(grid);
+    for (const Payment& p : Account::getPayments(m_owner->DB(), m_accountID))
+        appendListRow(grid,
+                      {QString::number(p.BBPaymentID), AuditNotes::dateText(p.PaymentDate.date()),
+                       paymentTypeName(p.PaymentType), p.Reference, formatAmount(p.Amount)},
+                      paymentAlign);
+    grid->setCurrentCell(-1, -1);
+    widenToContents(grid);
+    grid->setUpdatesEnabled(true);
+    showTotal();
+}
+
+void Payments::showTotal()
+{
+    // Each payment counts as listed, at the cent.
+    double total = 0;
+    for (int row = 0; row < m_window->gdPayment->rowCount(); ++row)
+        total += toDouble(cellText(m_window->gdPayment, row, 4));
+    m_window->lblTotal->setText(formatAmount(total));
+}
+
+void Payments::addPayment()
+{
+    PaymentForm form;
+    form.initialise(*m_owner, m_accountID, 0);
+    fillGrid();
+}
+
+void Payments::paymentDoubleClicked(int row)
+{
+    // No current payment (the list was just filled, or is empty): nothing to open.
+    if (row < 0 || row >= m_window->gdPayment->rowCount())
+        return;
+    PaymentForm form;
+    form.initialise(*m_owner, m_accountID, cellText(m_window->gdPayment, row, 0).toInt());
+    fillGrid();
+}

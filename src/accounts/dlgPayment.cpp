@@ -1,0 +1,88 @@
+#include "accounts/dlgPayment.h"
+
+#include "accounts/AmountBox.h"
+#include "app/MlStringModule.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <typename W> W* named(QWidget* parent, const char* name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+dlgPayment::dlgPayment(QWidget* parent)
+    : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
+          changeLanguage(id, name);
+          setCaptions();
+      })
+{
+    setObjectName(QStringLiteral("dlgPayment"));
+    frmPaymentDetails = named<QGroupBox>(this, "frmPaymentDetails");
+    QWidget* f = frmPaymentDetails;
+    lblPaymentDate = named<QLabel>(f, "lblPaymentDate");
+    dpPaymentDate = named<QDateEdit>(f, "dpPaymentDate");
+    dpPaymentDate->setCalendarPopup(true);
+    // The short date with the whole year, so no year reads two ways.
+    QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    dpPaymentDate->setDisplayFormat(dateFormat);
+    lblType = named<QLabel>(f, "lblType");
+    cboType = named<QComboBox>(f, "cboType");
+    lblReference = named<QLabel>(f, "lblReference");
+    txtReference = named<QLineEdit>(f, "txtReference");
+    txtReference->setMaxLength(20);
+    lblAmount = named<QLabel>(f, "lblAmount");
+    txtAmount = named<QLineEdit>(f, "txtAmount");
+    txtAmount->setAlignment(Qt::AlignRight);
+    AmountBox::install(txtAmount);
+    cmdSave = named<QPushButton>(this, "cmdSave");
+    cmdCancel = named<QPushButton>(this, "cmdCancel");
+    // Enter must not save: only the button does.
+    cmdSave->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+
+    auto* form = new QFormLayout(f);
+    form->addRow(lblPaymentDate, dpPaymentDate);
+    form->addRow(lblType, cboType);
+    form->addRow(lblReference, txtReference);
+    form->addRow(lblAmount, txtAmount);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frmPaymentDetails);
+    layout->addLayout(buttons);
+    setCaptions();
+    resize(340, 220);
+}
+
+void dlgPayment::setCaptions()
+{
+    auto text = [](auto* w) { return [w](const QString& t) { w->setText(t); }; };
+    applyString(1614, QStringLiteral("Payment Received"), [this](const QString& t) { setWindowTitle(t); });
+    applyString(1369, QStringLiteral("&Cancel"), text(cmdCancel));
+    applyString(1539, QStringLiteral("&Save"), text(cmdSave));
+    applyString(1615, QStringLiteral("Payment Details"), [this](const QString& t) { frmPaymentDetails->setTitle(t); });
+    applyString(1616, QStringLiteral("Amount:"), text(lblAmount));
+    applyString(1617, QStringLiteral("Date:"), text(lblPaymentDate));
+    applyString(1429, QStringLiteral("Ref:"), text(lblReference));
+    applyString(1618, QStringLiteral("Type:"), text(lblType));
+}

@@ -1,0 +1,81 @@
+// Pictures of the account windows for a person to look at; runs only when
+// DESKVEL_SHOT_DIR names a folder.
+#include "EditorFixture.h"
+
+#include "accounts/ClientStatement.h"
+#include "accounts/PaymentForm.h"
+#include "accounts/Payments.h"
+#include "accounts/dlgPayment.h"
+#include "accounts/dlgPayments.h"
+
+#include <QApplication>
+
+namespace
+{
+
+using AccountScreenshots = EditorTest;
+
+void save(QWidget& w, const QString& name)
+{
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(qEnvironmentVariable("DESKVEL_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TEST_F(AccountScreenshots, AccountWindows)
+{
+    if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
+        GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+    db().execute(
+        QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Suite Jardín', 1)"));
+    const qint32 ana = addClient(QStringLiteral("Núñez García"), QStringLiteral("Viajes Ñandú"));
+    const qint32 acct = addAccount(ana, QStringLiteral("O"), 0, 41);
+    const qint32 b = addBooking(acct, ana, 14, 17);
+    const qint32 g = addGuest(b, 1, ana);
+    for (int d = 14; d < 17; ++d)
+        addNight(b, 1, d, 95);
+    const qint32 b2 = addBooking(acct, ana, 20, 21);
+    addGuest(b2, 1, ana);
+    addNight(b2, 1, 20, 110);
+    addExtra(g, acct, addStock(QStringLiteral("Cena degustación")), 15, 2, 35);
+    addExtra(g, acct, addStock(QStringLiteral("Parking")), 16, 1.5, 12);
+    const qint32 p = addPayment(acct, 10, 150, QStringLiteral("2"), QStringLiteral("VISA 4411"));
+    addPayment(acct, 14, 100, QStringLiteral("1"), QStringLiteral("Recepción"));
+    Account a = fetched(acct);
+    a.Reference = QStringLiteral("Boda junio");
+    a.update(db());
+
+    for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
+        changeLanguage(id, QString());
+        const QString lang = QLatin1String(suffix);
+        withEditor(acct, [&](AccountForm&, dlgAccount& w) { save(w, QStringLiteral("dlgAccount_") + lang); });
+        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
+            save(d, QStringLiteral("dlgPayments_") + lang);
+            return int(QDialog::Rejected);
+        });
+        Payments list;
+        list.initialise(main, acct);
+        ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
+            save(d, QStringLiteral("dlgPayment_") + lang);
+            return int(QDialog::Rejected);
+        });
+        PaymentForm form;
+        form.initialise(main, acct, p);
+        ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
+            save(d, QStringLiteral("dlgPayment_new_") + lang);
+            return int(QDialog::Rejected);
+        });
+        PaymentForm fresh;
+        fresh.initialise(main, acct, 0);
+    }
+    changeLanguage(1033, QString());
+
+    // The statement workbook, for a look in a spreadsheet program.
+    addTran(ana, 14, QStringLiteral("PMT"), p, -150, QStringLiteral("VISA 4411"));
+    addTran(ana, 12, QStringLiteral("JNL"), 0, 35.5, QStringLiteral("Late checkout"));
+    ClientStatement statement;
+    statement.folder = qEnvironmentVariable("DESKVEL_SHOT_DIR");
+    statement.initialise(db(), ana);
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+#include "EditorFixture.h"
+
+#include "accounts/dlgPayment.h"
+#include "accounts/dlgPayments.h"
+#include "app/SharedLookups.h"
+#include "clients/dlgClient.h"
+#include "records/CreditNote.h"
+#include "records/Invoice.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QToolButton>
+
+namespace
+{
+
+class Billing : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        db().execute(
+            QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Sea View', 1)"));
+        smith = addClient(QStringLiteral("Smith"), QString(), QStringLiteral("0123"), QStringLiteral("s@example.com"));
+        acct = addAccount(smith);
+        booking = addBooking(acct, smith, 2, 4);
+        addGuest(booking, 1, smith);
+        addNight(booking, 1, 2, 100);
+        addNight(booking, 1, 3, 100);
+    }
+
+    // The first invoice of the database asks where numbering starts.
+    void expectFirstNumber(const QString& answer = QStringLiteral("1001"))
+    {
+        ui.expectInput(QStringLiteral("What number would you like to start your invoices from?"), answer);
+    }
+
+    void failUpdatesOfAccountsTo(const QString& status)
+    {
+        db().execute(QStringLiteral("create trigger failing before update on account when new.status = '%1'"
+                                    " begin select raise(abort, 'disk full'); end")
+                         .arg(status));
+    }
+
+    QString lastNumber(const QString& type)
+    {
+        return db().scalar(QStringLiteral("select lastnumber from trantype where trantype = ?"), {type}).toString();
+    }
+
+    qint32 smith = 0, acct = 0, booking = 0;
+};
+
+TEST_F(Billing, APaymentThatSettlesTheAccountIsOfferedTheInvoiceWhichClosesIt)
+{
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
+            auto& list = static_cast<dlgPayments&>(d);
+            list.cmdAddPayment->click();
+            EXPECT_EQ(list.lblTotal->text(), QStringLiteral("200.00"));
+            return int(QDialog::Rejected);
+        });
+        ui.expectModal(QStringLiteral("dlgPayment"), [](QDialog& p) {
+            auto& pay = static_cast<dlgPayment&>(p);
+            EXPECT_EQ(pay.dpPaymentDate->date(), QDate(2024, 1, 15));
+            EXPECT_EQ(pay.cboType->currentIndex(), 2);
+            pay.cboType->setCurrentIndex(1);
+            pay.txtReference->setText(QStringLiteral("Till 3"));
+            pay.txtAmount->setText(QStringLiteral("200"));
+            pay.cmdSave->click();
+            return pay.result();
+        });
+        ui.expectMessage(QStringLiteral("This account is settled in full."), MsgAnswer::Yes);
+        expectFirstNumber();
+        form.payments();
+        EXPECT_EQ(w.lblPayments->text(), QStringLiteral("200.00"));
+        EXPECT_EQ(w.outBalance->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("1001"));
+        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("- Account is Closed -"));
+        EXPECT_TRUE(w.cmdInvoiceOpen->isEnabled());
+    });
+    const Account a = fetched(acct);
+    EXPECT_EQ(a.Status, QStringLiteral("C"));
+    EXPECT_EQ(a.InvoiceNo, 1001);
+    EXPECT_DOUBLE_EQ(Account::getBalanceOnAccount(db(), acct), 0);
+    Invoice inv;
+    ASSERT_TRUE(inv.fetch(db(), 1001));
+    EXPECT_DOUBLE_EQ(inv.Amount, 200);
+    EXPECT_EQ(inv.getItemCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'INV' and tranno = 1001 and bbclientid = ?"), {smith}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'PMT' and reference = 'Till 3' and amount = -200")), 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(QStringLiteral("Inv001001.xlsx"))) << opened.first().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(opened.first()));
+}
+
+TEST_F(Billing, TheSettledOfferGoesByTheFiguresAsShown)
+{
+    struct Case {
+        const char* name;
+        double paid;
+        qint32 invoiceNo;
+        bool offered;
+    } cases[] = {
+        {"paid in full", 200, 0, true},       {"paid to within half a cent", 199.996, 0, true},
+        {"already invoiced", 200, 17, false}, {"nothing paid", 0, 0, false},
+        {"part paid", 150, 0, false},         {"overpaid", 250, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("delete from payment"));
+        if (c.paid != 0)
+            addPayment(acct, 5, c.paid);
+        Account a = fetched(acct);
+        a.InvoiceNo = c.invoiceNo;
+        a.update(db());
+        withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+            ui.expectModal(QStringLiteral("dlgPayments"), [](QDialog&) { return int(QDialog::Rejected); });
+            if (c.offered)
+                ui.expectMessage(QStringLiteral("This account is settled in full."), MsgAnswer::No);
+            form.payments();
+        });
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(count(QStringLiteral("invoice")), 0);
+}
+
+TEST_F(Billing, AnInvoiceThatFailsHalfWayLeavesNoTrace)
+{
+    failUpdatesOfAccountsTo(QStringLiteral("C"));
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+        expectFirstNumber();
+        EXPECT_ANY_THROW(form.invoice());
+        EXPECT_EQ(w.txtInvoiceNo->text(), QString());
+        EXPECT_EQ(form.account().Status, QStringLiteral("O"));
+        EXPECT_EQ(form.account().InvoiceNo, 0);
+    });
+    EXPECT_EQ(count(QStringLiteral("invoice")), 0);
+    EXPECT_EQ(count(QStringLiteral("invoiceitem")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+    EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The number was not used up: the next try starts from it again.
+    db().execute(QStringLiteral("drop trigger failing"));
+    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+        expectFirstNumber();
+        form.invoice();
+    });
+    EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
+}
+
+TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
+{
+    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+        expectFirstNumber();
+        form.generateInvoice(false);
+        ui.expectMessage(QStringLiteral("Are you re-generating this invoice because a new invoice is required?"),
+                         MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("Rather re-open the account and then press Generate"));
+        form.invoice();
+        EXPECT_EQ(opened.size(), 1);
+        ui.expectMessage(QStringLiteral("Are you re-generating"), MsgAnswer::No);
+        ui.expectMessage(QStringLiteral("just a re-print"), MsgAnswer::Yes);
+        form.invoice();
+        EXPECT_EQ(opened.size(), 2);
+        // A deleted workbook is rebuilt only after the same questions.
+        QFile::remove(opened.last());
+        ui.expectMessage(QStringLiteral("Are you re-generating"), MsgAnswer::No);
+        ui.expectMessage(QStringLiteral("just a re-print"), MsgAnswer::No);
+        form.openInvoice();
+        EXPECT_EQ(opened.size(), 2);
+        ui.expectMessage(QStringLiteral("Are you re-generating"), MsgAnswer::No);
+        ui.expectMessage(QStringLiteral("just a re-print"), MsgAnswer::Yes);
+        form.openInvoice();
+        EXPECT_EQ(opened.size(), 3);
+    });
+    EXPECT_EQ(count(QStringLiteral("invoice")), 1);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 1);
+}
+
+TEST_F(Billing, AnEmptyAccountIsInvoicedAndTheUserToldThereIsNoWorkbook)
+{
+    const qint32 empty = addAccount(smith);
+    withEditor(empty, [&](AccountForm& form, dlgAccount& w) {
+        expectFirstNumber();
+        ui.expectMessage(QStringLiteral("The invoice is stored under number 1001, but its workbook could not be "
+                                        "produced."));
+        form.generateInvoice(false);
+        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("1001"));
+    });
+    Invoice inv;
+    ASSERT_TRUE(inv.fetch(db(), 1001));
+    EXPECT_DOUBLE_EQ(inv.Amount, 0);
+    EXPECT_EQ(fetched(empty).Status, QStringLiteral("C"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(Billing, AProFormaKeepsItsNumberWhenGeneratedAgain)
+{
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectInput(QStringLiteral("What number"), QStringLiteral("5"));
+        form.proforma();
+        EXPECT_EQ(w.txtProformaNo->text(), QStringLiteral("5"));
+        EXPECT_TRUE(w.cmdProformaOpen->isEnabled());
+        ui.expectMessage(QStringLiteral("Are you sure you want to re-generate the Pro-forma?"), MsgAnswer::Yes);
+        form.proforma();
+        ui.expectMessage(QStringLiteral("Are you sure you want to re-generate the Pro-forma?"), MsgAnswer::No);
+        form.proforma();
+    });
+    EXPECT_EQ(fetched(acct).ProformaNo, 5);
+    EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+}
+
+class Reopening : public Billing
+{
+protected:
+    // Account invoiced under 17 for 250.00 with VAT 32.61.
+    void invoiced()
+    {
+        Invoice inv;
+        inv.InvoiceNo = 17;
+        inv.BBClientID = smith;
+        inv.CreateDate = Clock::now();
+        inv.BBAccountID = acct;
+        inv.Amount = 250;
+        inv.VAT = 32.61;
+        inv.update(db());
+        inv.addClientTran(db());
+        Account a = fetched(acct);
+        a.Status = QStringLiteral("C");
+        a.InvoiceNo = 17;
+        a.ProformaNo = 4;
+        a.update(db());
+    }
+};
+
+TEST_F(Reopening, AnInvoicedAccountIsReversedByACreditNote)
+{
+    invoiced();
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectMessage(QStringLiteral("Are you sure you wish to re-open this account?"), MsgAnswer::Yes);
+        form.openClose();
+        EXPECT_EQ(w.txtInvoiceNo->text(), QString());
+        EXPECT_EQ(w.txtProformaNo->text(), QStringLiteral("4"));
+        EXPECT_FALSE(w.cmdInvoiceOpen->isEnabled());
+        EXPECT_EQ(w.cmdOpenClose->text(), QStringLiteral("Close A/C"));
+    });
+    const Account a = fetched(acct);
+    EXPECT_EQ(a.Status, QStringLiteral("O"));
+    EXPECT_EQ(a.InvoiceNo, 0);
+    EXPECT_EQ(a.ProformaNo, 4);
+    CreditNote note;
+    ASSERT_TRUE(note.fetch(db(), 1));
+    EXPECT_EQ(note.InvoiceNo, 17);
+    ClientTran crn;
+    ASSERT_TRUE(crn.fetchByTranNo(db(), QStringLiteral("CRN"), 1));
+    EXPECT_EQ(crn.BBClientID, smith);
+    EXPECT_EQ(crn.Reference, QStringLiteral("Reverse Inv 17"));
+    EXPECT_DOUBLE_EQ(crn.Amount, -250);
+    EXPECT_DOUBLE_EQ(crn.VAT, -32.61);
+    EXPECT_EQ(crn.TranDate, QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
+}
+
+TEST_F(Reopening, AFailureHalfWayLeavesNoCreditNoteAndNoNumberUsed)
+{
+    invoiced();
+    failUpdatesOfAccountsTo(QStringLiteral("O"));
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
+        EXPECT_ANY_THROW(form.openClose());
+        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("17"));
+        EXPECT_EQ(form.account().InvoiceNo, 17);
+    });
+    EXPECT_EQ(count(QStringLiteral("creditnote")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'CRN'")), 0);
+    EXPECT_EQ(lastNumber(QStringLiteral("CRN")), QString());
+    EXPECT_EQ(fetched(acct).InvoiceNo, 17);
+}
+
+TEST_F(Reopening, ClosingByHandAndReopeningWithoutAnInvoiceOrWithItsRowGone)
+{
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectMessage(QStringLiteral("Closing an account manually"), MsgAnswer::No);
+        form.openClose();
+        EXPECT_EQ(form.account().Status, QStringLiteral("O"));
+        ui.expectMessage(QStringLiteral("Closing an account manually"), MsgAnswer::Yes);
+        form.openClose();
+        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("- Account is Closed -"));
+        ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
+        form.openClose();
+        EXPECT_EQ(form.account().Status, QStringLiteral("O"));
+    });
+    EXPECT_EQ(count(QStringLiteral("creditnote")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+
+    Account a = fetched(acct);
+    a.Status = QStringLiteral("C");
+    a.InvoiceNo = 99;
+    a.update(db());
+    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+        ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("The original invoice data could not be found"));
+        form.openClose();
+    });
+    EXPECT_EQ(fetched(acct).InvoiceNo, 0);
+    EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+    EXPECT_EQ(count(QStringLiteral("creditnote")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+}
+
+TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMatchedAgain)
+{
+    const qint32 jones = addClient(QStringLiteral("Jones"));
+    const qint32 p1 = addPayment(acct, 5, 60);
+    const qint32 p2 = addPayment(acct, 6, 40);
+    addTran(smith, 5, QStringLiteral("PMT"), p1, -60);
+    addTran(smith, 6, QStringLiteral("PMT"), p2, -40);
+    // Smith's own business: a charge the two payments settled.
+    addTran(smith, 1, QStringLiteral("JNL"), 0, 100);
+    addTran(smith, 7, QStringLiteral("JNL"), 0, 5);
+    ClientTran::matchTransactions(db(), smith);
+    setClientSearchRunner([jones](AppContext&) { return jones; });
+    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+            static_cast<dlgClient&>(d).cmdOK->click();
+            return int(QDialog::Accepted);
+        });
+        form.changeInvoiceTo();
+        EXPECT_EQ(w.outInvoiceTo->text(), QStringLiteral("Jones"));
+    });
+    setClientSearchRunner(nullptr);
+    EXPECT_EQ(fetched(acct).InvoiceTo, jones);
+    EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'PMT' and bbclientid = ?"), {jones}), 2);
+    EXPECT_EQ(count(QStringLiteral("clienttran where bbclientid = ?"), {smith}), 2);
+    // The charge lost its settling payments: it is open again.
+    EXPECT_EQ(count(QStringLiteral("clienttran where bbclientid = ? and matched"), {smith}), 0);
+}
+
+TEST_F(Billing, PickingTheSameClientOrLeavingTheSearchChangesNothing)
+{
+    for (qint32 picked : {qint32(-1), smith}) {
+        setClientSearchRunner([picked](AppContext&) { return picked; });
+        withEditor(acct, [&](AccountForm& form, dlgAccount&) { form.changeInvoiceTo(); });
+    }
+    setClientSearchRunner(nullptr);
+    EXPECT_EQ(fetched(acct).InvoiceTo, smith);
+}
+
+} // namespace

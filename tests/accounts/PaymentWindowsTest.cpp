@@ -1,0 +1,211 @@
+#include "EditorFixture.h"
+
+#include "accounts/AmountBox.h"
+#include "accounts/PaymentForm.h"
+#include "accounts/Payments.h"
+#include "accounts/dlgPayment.h"
+#include "accounts/dlgPayments.h"
+#include "app/AuditNotes.h"
+#include "app/LanguageNotifier.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+
+namespace
+{
+
+class PaymentWindows : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        smith = addClient(QStringLiteral("Smith"));
+        acct = addAccount(smith);
+    }
+
+    // Opens the payments list and runs body while it is shown.
+    void withList(const std::function<void(dlgPayments&)>& body)
+    {
+        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
+            body(static_cast<dlgPayments&>(d));
+            return int(QDialog::Rejected);
+        });
+        Payments list;
+        list.initialise(main, acct);
+    }
+
+    // Opens the payment editor on a payment (0: a new one) and runs body in it.
+    void withEditor(qint32 paymentID, const std::function<void(PaymentForm&, dlgPayment&)>& body)
+    {
+        PaymentForm form;
+        ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
+            body(form, static_cast<dlgPayment&>(d));
+            return d.result();
+        });
+        form.initialise(main, acct, paymentID);
+    }
+
+    QStringList auditNotes()
+    {
+        QStringList notes;
+        for (Recordset rs = db().query(QStringLiteral("select notes from audit order by rowid")); !rs.eof();
+             rs.moveNext())
+            notes << rs.value(0).toString();
+        return notes;
+    }
+
+    qint32 smith = 0, acct = 0;
+};
+
+TEST_F(PaymentWindows, ListsPaymentsByDateThenKeyWithTheirTotalAsShown)
+{
+    const qint32 second = addPayment(acct, 9, 100, QStringLiteral("0"), QStringLiteral("BACS"));
+    const qint32 first = addPayment(acct, 3, -25, QStringLiteral("7"), QStringLiteral("Refund"));
+    const qint32 third = addPayment(acct, 9, 10.004, QStringLiteral("2"));
+    const qint32 fourth = addPayment(acct, 9, 10.004, QStringLiteral("4"));
+    withList([&](dlgPayments& w) {
+        const QString d3 = AuditNotes::dateText(QDate(2024, 3, 3));
+        const QString d9 = AuditNotes::dateText(QDate(2024, 3, 9));
+        EXPECT_EQ(rows(w.gdPayment), (QStringList{QStringLiteral("%1|%2|Unknown Type|Refund|-25.00").arg(first).arg(d3),
+                                                  QStringLiteral("%1|%2|Bank|BACS|100.00").arg(second).arg(d9),
+                                                  QStringLiteral("%1|%2|Credit Card||10.00").arg(third).arg(d9),
+                                                  QStringLiteral("%1|%2|Commission||10.00").arg(fourth).arg(d9)}));
+        EXPECT_EQ(w.lblTotal->text(), QStringLiteral("95.00"));
+        EXPECT_TRUE(w.gdPayment->isColumnHidden(0) || w.gdPayment->columnWidth(0) == 0);
+    });
+}
+
+TEST_F(PaymentWindows, AnEmptyListShowsZeroAndADoubleClickWithoutARowOpensNothing)
+{
+    withList([&](dlgPayments& w) {
+        EXPECT_EQ(w.gdPayment->rowCount(), 0);
+        EXPECT_EQ(w.lblTotal->text(), QStringLiteral("0.00"));
+        emit w.gdPayment->cellDoubleClicked(-1, 0);
+    });
+}
+
+TEST_F(PaymentWindows, ANewPaymentStoresItsLedgerRowForTheInvoiceToClientAndAnAuditLine)
+{
+    withEditor(0, [&](PaymentForm&, dlgPayment& w) {
+        EXPECT_EQ(w.dpPaymentDate->date(), QDate(2024, 1, 15));
+        EXPECT_EQ(w.cboType->currentText(), QStringLiteral("Credit Card"));
+        w.txtAmount->setText(QStringLiteral("-50"));
+        w.cmdSave->click();
+    });
+    Payment p;
+    ASSERT_TRUE(p.fetch(db(), 1));
+    EXPECT_DOUBLE_EQ(p.Amount, -50);
+    EXPECT_EQ(p.PaymentType, QStringLiteral("2"));
+    EXPECT_EQ(p.BBAccountID, acct);
+    ClientTran tran;
+    ASSERT_TRUE(tran.fetchByTranNo(db(), QStringLiteral("PMT"), p.BBPaymentID));
+    EXPECT_EQ(tran.BBClientID, smith);
+    EXPECT_DOUBLE_EQ(tran.Amount, 50);
+    EXPECT_EQ(auditNotes(), QStringList{QStringLiteral("New payment added (A/C ID %1)").arg(acct)});
+}
+
+TEST_F(PaymentWindows, AZeroOrNonNumericAmountIsRefusedAndNothingSaved)
+{
+    for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("abc")}) {
+        withEditor(0, [&](PaymentForm&, dlgPayment& w) {
+            w.txtAmount->setText(typed);
+            ui.expectMessage(QStringLiteral("Please type in an amount."));
+            w.cmdSave->click();
+            EXPECT_EQ(w.txtAmount->text(), QStringLiteral("0.00"));
+            w.cmdCancel->click();
+        });
+    }
+    EXPECT_EQ(count(QStringLiteral("payment")), 0);
+    EXPECT_EQ(count(QStringLiteral("audit")), 0);
+}
+
+TEST_F(PaymentWindows, AChangedReferenceReachesTheLedgerRowWithItsAuditNote)
+{
+    Payment p;
+    p.BBAccountID = acct;
+    p.PaymentType = QStringLiteral("1");
+    p.PaymentDate = day(4);
+    p.Amount = 80;
+    p.Reference = QStringLiteral("A1");
+    p.update(db());
+    p.addClientTran(db(), smith);
+    withEditor(p.BBPaymentID, [&](PaymentForm&, dlgPayment& w) {
+        EXPECT_FALSE(w.txtAmount->isEnabled());
+        EXPECT_FALSE(w.cboType->isEnabled());
+        EXPECT_FALSE(w.dpPaymentDate->isEnabled());
+        EXPECT_EQ(w.txtAmount->text(), QStringLiteral("80.00"));
+        EXPECT_EQ(w.cboType->currentIndex(), 1);
+        w.txtReference->setText(QStringLiteral("B2"));
+        w.cmdSave->click();
+    });
+    withEditor(p.BBPaymentID, [&](PaymentForm&, dlgPayment& w) { w.cmdSave->click(); });
+    Payment stored;
+    stored.fetch(db(), p.BBPaymentID);
+    EXPECT_EQ(stored.Reference, QStringLiteral("B2"));
+    EXPECT_DOUBLE_EQ(stored.Amount, 80);
+    ClientTran tran;
+    tran.fetchByTranNo(db(), QStringLiteral("PMT"), p.BBPaymentID);
+    EXPECT_EQ(tran.Reference, QStringLiteral("B2"));
+    EXPECT_DOUBLE_EQ(tran.Amount, -80);
+    EXPECT_EQ(auditNotes(),
+              QStringList{QStringLiteral("Payment change for A/C %1 (Old Ref: 'A1' changed to 'B2')").arg(acct)});
+}
+
+TEST_F(PaymentWindows, APaymentWithoutItsLedgerRowIsSavedAndReportedAndAMissingOneOpensEmpty)
+{
+    const qint32 key = addPayment(acct, 4, 30, QStringLiteral("9"), QStringLiteral("old"));
+    withEditor(key, [&](PaymentForm&, dlgPayment& w) {
+        // A code without an entry selects none and stays as stored.
+        EXPECT_EQ(w.cboType->currentIndex(), -1);
+        w.txtReference->setText(QStringLiteral("new"));
+        ui.expectMessage(QStringLiteral("Invalid BBPaymentID offered in getClientTran: %1").arg(key));
+        w.cmdSave->click();
+    });
+    Payment stored;
+    stored.fetch(db(), key);
+    EXPECT_EQ(stored.Reference, QStringLiteral("new"));
+    EXPECT_EQ(stored.PaymentType, QStringLiteral("9"));
+
+    ui.expectMessage(QStringLiteral("Internal error. No payment found for ID 999"));
+    withEditor(999, [&](PaymentForm&, dlgPayment& w) {
+        EXPECT_EQ(w.txtAmount->text(), QString());
+        w.cmdSave->click();
+    });
+    EXPECT_EQ(count(QStringLiteral("payment")), 1);
+}
+
+TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
+{
+    QLineEdit box;
+    AmountBox::install(&box);
+    for (const QChar ch : QStringLiteral("-12a3.5x")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&box, &press);
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("-123.5"));
+    EXPECT_EQ(AmountBox::reformat(QStringLiteral("1234.5")), QStringLiteral("1234.50"));
+    EXPECT_EQ(AmountBox::reformat(QStringLiteral("abc")), QStringLiteral("0.00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentWindows, CaptionsFollowAChangeOfLanguageWhileOpen)
+{
+    withList([&](dlgPayments& w) {
+        EXPECT_EQ(w.cmdAddPayment->text(), QStringLiteral("&Add Payment"));
+        LanguageNotifier::instance().notify(3082, languageName(3082));
+        EXPECT_EQ(w.cmdAddPayment->text(), QStringLiteral("&Añadir pago"));
+        EXPECT_EQ(w.lblTotalPayments->text(), QStringLiteral("Total pagos:"));
+        // No Spanish text for the tip: the English one stays.
+        EXPECT_EQ(w.gdPayment->toolTip(), QStringLiteral("Double-click to change reference"));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("&Exit"));
+    });
+}
+
+} // namespace
