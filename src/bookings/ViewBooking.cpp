@@ -132,6 +132,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     w.txtReference->setText(leg.Reference.trimmed());
     refreshAccountControls();
     showTexts();
+    mChanged = false;
     return true;
 }
 
@@ -151,9 +152,24 @@ void ViewBooking::connectWindow()
     QObject::connect(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
     QObject::connect(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
     QObject::connect(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
-    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w,
-                     [this] { formDetails->lblNoNights->setText(getNoNights()); });
-    QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this] { formDetails->lblNoNights->setText(getNoNights()); });
+    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
+        formDetails->lblNoNights->setText(getNoNights());
+        markIfChanged(date != mdtFrom);
+    });
+    QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
+        formDetails->lblNoNights->setText(getNoNights());
+        markIfChanged(date != mdtLeaving);
+    });
+    QObject::connect(w.txtnoadults, &QLineEdit::textChanged, &w,
+                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mNoAdults); });
+    QObject::connect(w.txtchild1, &QLineEdit::textChanged, &w,
+                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild1); });
+    QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
+                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
+    QObject::connect(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
+    QObject::connect(w.cmdViewRates, &QPushButton::clicked, &w, [this] { cmdViewRates_Click(); });
+    QObject::connect(w.cmdDelete, &QPushButton::clicked, &w, [this] { cmdDelete_Click(); });
+    QObject::connect(w.cmdDeleteRoom, &QPushButton::clicked, &w, [this] { cmdDeleteRoom_Click(); });
     QObject::connect(w.cmdAccount, &QPushButton::clicked, &w, [this] { cmdAccount_Click(); });
     QObject::connect(w.cmdGuestAccount, &QPushButton::clicked, &w, [this] { cmdGuestAccount_Click(); });
     QObject::connect(w.cmdSources, &QToolButton::clicked, &w, [this] { cmdSources_Click(); });

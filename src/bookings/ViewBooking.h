@@ -3,6 +3,7 @@
 #include "records/Account.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -12,9 +13,8 @@ class dlgDetails;
 class LanguageSubscription;
 
 // The booking editor on one room (leg) of a booking: loads the leg, shows it
-// in dlgDetails and applies the status and account rules. Saving, cancelling,
-// splitting and the room, guest and extras buttons are not in yet: those
-// buttons are present and do nothing.
+// in dlgDetails, applies the status and account rules, and saves or cancels
+// the booking and its rooms.
 class ViewBooking
 {
 public:
@@ -62,6 +62,28 @@ public:
     void cmdPrint_Click();
     void cmdExit_Click();
 
+    // Save Changes: the checks, then one transaction for the booking, the
+    // leg, the nightly rates and the audit lines. True when it was stored;
+    // a refused or failed save leaves the window's edits as they were.
+    bool cmdSave_Click();
+    bool checkDateOrder();
+    bool checkAvailabilityAllRooms();
+    bool checkRoomAvailability();
+    // The booking's other legs' rooms and the leg's current room.
+    QList<qint32> getBookingRoomIds();
+    bool checkReservedUntil(const class QComboBox* statusList, const QDateTime& reserveDate);
+    void changeLinkedStatus();
+    void rebuildDailyRates();
+    void showRates();
+    void cmdViewRates_Click();
+
+    // Cancel Booking and Cancel Room; both close the editor when done.
+    void cmdDelete_Click();
+    bool cancelBooking();
+    void cmdDeleteRoom_Click();
+    void cancelRoom();
+    void deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate);
+
     // The status code selected in cboStatus; empty when none.
     QString selectedStatus() const;
 
@@ -100,6 +122,13 @@ private:
     void showClient(qint32 clientID, class QLabel* label, QString* shortName);
     void checkClicked(bool in);
     void cboRateCode_Click();
+    struct SaveOutcome {
+        bool bookingSaved = false;
+        bool legSaved = false;
+    };
+    SaveOutcome saveBooking();
+    void markIfChanged(bool changed);
+    bool mHasLinked = false;
 
     QString mBookingType;
     std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
