@@ -273,3 +273,120 @@ TEST_F(EditorSaveTest, StatusFollowsToLinkedBookingsOnlyWhenAskedAndUnavailableD
 }
 
 } // namespace
+
+namespace
+{
+
+class EditorCancelTest : public EditorSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorSaveTest::SetUp();
+        ASSERT_TRUE(main.enterPassword()); // no users: "admin", unasked
+    }
+    bool booked(qint32 room, const QDate& night)
+    {
+        main.fillCache(night, night);
+        return main.roomIsBooked(night, room);
+    }
+};
+
+TEST_F(EditorCancelTest, CancellingATwoRoomBookingLogsJournalsKeepsNightsAndFreesTheCells)
+{
+    const qint32 booking = bookTom(true);
+    main.fillCache(arrival, arrival.addDays(3));
+    ASSERT_TRUE(booked(1, arrival) && booked(2, arrival.addDays(2)));
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("This booking has multiple rooms. Do you mean to delete the whole booking?"),
+                         MsgAnswer::Yes);
+        ui.expectInput(QStringLiteral("reason"), QStringLiteral("flight cancelled"));
+        child<QPushButton>(d, "cmdDelete")->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bookingdel where bbbookingid = ? and deluser = 'admin'"), {booking}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel where bbbookingid = ?"), {booking}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'D' and tablename = 'booking'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'D' and tablename = 'guest'")), 2);
+    EXPECT_EQ(nights(booking).size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(main.roomIsBooked(arrival.addDays(i), 1));
+        EXPECT_FALSE(main.roomIsBooked(arrival.addDays(i), 2));
+    }
+    EXPECT_EQ(audits(), QStringList({QStringLiteral("Booking (ID %1) cancelled. (flight cancelled)").arg(booking)}));
+}
+
+TEST_F(EditorCancelTest, NothingIsCancelledWithoutRightReasonOrWhileExtrasExist)
+{
+    const qint32 booking = bookTom(true);
+    const qint32 secondLeg = qint32(
+        db().scalar(QStringLiteral("select bbguestid from guest where bbbookingid = ? and bbroomid = 2"), {booking}).toInt());
+    auto untouched = [&] {
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 2);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel")), 0);
+    };
+    // No reason given.
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes);
+        ui.expectInput(QStringLiteral("reason"), QString());
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+    // An extra on the other leg blocks the booking but not this room.
+    addExtra(secondLeg, 0, 5);
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cannot cancel booking while a room has extras."));
+        child<QPushButton>(d, "cmdDelete")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+    open(2, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cannot cancel room while it has extras."));
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+    // A desk user without the right.
+    logInDeskUser(false);
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("permission doesn't allow"));
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+}
+
+TEST_F(EditorCancelTest, CancellingARoomRemovesOnlyThatLeg)
+{
+    const qint32 booking = bookTom(true);
+    main.fillCache(arrival, arrival.addDays(3));
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes);
+        ui.expectInput(QStringLiteral("reason"), QStringLiteral("one room enough"));
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 1);
+    EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbbookingid = ?"), {booking}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel where bbroomid = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'D' and tablename = 'guest'")), 1);
+    EXPECT_EQ(nights(booking).size(), 6);
+    EXPECT_FALSE(main.roomIsBooked(arrival, 1));
+    EXPECT_TRUE(main.roomIsBooked(arrival, 2));
+    EXPECT_EQ(audits(),
+              QStringList({QStringLiteral("Booking ID %1, Rose (1) cancelled. (one room enough)").arg(booking)}));
+}
+
+} // namespace
