@@ -166,6 +166,7 @@ void ViewBooking::connectWindow()
                      [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild1); });
     QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
                      [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
+    connectPeopleButtons();
     QObject::connect(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
     QObject::connect(w.cmdViewRates, &QPushButton::clicked, &w, [this] { cmdViewRates_Click(); });
     QObject::connect(w.cmdDelete, &QPushButton::clicked, &w, [this] { cmdDelete_Click(); });

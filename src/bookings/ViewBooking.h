@@ -84,6 +84,16 @@ public:
     void cancelRoom();
     void deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate);
 
+    // Guests, booker, e-mail copies, deposit and extras.
+    void setGuestClient(qint32 newClientID);
+    void setSecondGuest(qint32 newClientID);
+    void changeMadeBy(qint32 newClientID, qint32 clientRateSheetID);
+    void removeSecondGuest();
+    void copyEmailToClipboard(qint32 BBClientID);
+    void checkRateSheet(qint32 bookingRateSheetID, qint32 clientRateSheetID);
+    void cmdCalcDeposit_Click();
+    void cmdExtra_Click();
+
     // The status code selected in cboStatus; empty when none.
     QString selectedStatus() const;
 
@@ -128,6 +138,10 @@ private:
     };
     SaveOutcome saveBooking();
     void markIfChanged(bool changed);
+    // person: 0 guest, 1 second guest, 2 booker.
+    void choosePerson(int person);
+    void editPerson(int person, qint32 clientID);
+    void connectPeopleButtons();
     bool mHasLinked = false;
 
     QString mBookingType;
