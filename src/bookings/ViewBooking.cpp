@@ -7,7 +7,9 @@
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
 #include "app/StatusLists.h"
+#include "bookings/AddRoom.h"
 #include "bookings/BookingEditorHooks.h"
+#include "bookings/ChangeRooms.h"
 #include "bookings/SourceList.h"
 #include "bookings/dlgDetails.h"
 #include "documents/PrintBooking.h"
@@ -167,6 +169,8 @@ void ViewBooking::connectWindow()
     QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
                      [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
     connectPeopleButtons();
+    QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });
+    QObject::connect(w.cmdAddRoom, &QPushButton::clicked, &w, [this] { cmdAddRoom_Click(); });
     QObject::connect(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
     QObject::connect(w.cmdViewRates, &QPushButton::clicked, &w, [this] { cmdViewRates_Click(); });
     QObject::connect(w.cmdDelete, &QPushButton::clicked, &w, [this] { cmdDelete_Click(); });
@@ -433,4 +437,42 @@ void ViewBooking::cmdExit_Click()
             bookingEditorHooks().saveChanges(*this);
     }
     formDetails->close();
+}
+
+void ViewBooking::cmdChangeRooms_Click()
+{
+    dlgDetails& w = *formDetails;
+    if (!checkDateOrder())
+        return;
+    ChangeRooms dialog;
+    dialog.initialise(*mFrmMain, w.lblRoom->text(), mBBBookingID, mOrigBBRoomID, w.dpFrom->date(), w.dpTo->date());
+    // Leaving the dialog without a choice keeps whatever room the editor shows.
+    if (!dialog.Chosen || dialog.NewBBRoomid == mBBRoomID)
+        return;
+    mChanged = true;
+    mBBRoomID = dialog.NewBBRoomid;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(mFrmMain->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    w.cmdViewRooms->setEnabled(false);
+    w.cmdSave->setFocus();
+}
+
+void ViewBooking::cmdAddRoom_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    dlgDetails& w = *formDetails;
+    AddRoom dialog;
+    dialog.initialise(*mFrmMain, mBBBookingID, mBBRateSheetID, mBBRoomID, selectedStatus(), mMadeBy, w.dpFrom->date(),
+                      w.dpTo->date());
+    if (!dialog.RoomAdded)
+        return;
+    // The new leg is read whole, so nothing of the previous leg (second
+    // guest, reference, check-in mark, own account) is carried over to it.
+    mBBRoomID = mOrigBBRoomID = dialog.NewBBRoomid;
+    load(mBBRoomID, mBBBookingID);
+    showMultiRoom();
 }

@@ -94,6 +94,11 @@ public:
     void cmdCalcDeposit_Click();
     void cmdExtra_Click();
 
+    // Change Room (stored with the next save) and Add Room (stored at once;
+    // the editor then shows the new room's leg as loaded).
+    void cmdChangeRooms_Click();
+    void cmdAddRoom_Click();
+
     // The status code selected in cboStatus; empty when none.
     QString selectedStatus() const;
 

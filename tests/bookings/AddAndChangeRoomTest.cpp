@@ -1,0 +1,156 @@
+#include "BookingFixture.h"
+
+#include "app/SharedLookups.h"
+#include "bookings/AddRoom.h"
+#include "bookings/ViewBooking.h"
+#include "records/Guest.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+
+namespace
+{
+
+// Tom Berg's booking of Rose from 4 March 2024 for three nights; the leg is
+// checked in, has Ann Lee as second guest, a reference and its own account.
+class RoomsTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        room(4, 1, QStringLiteral("Tulip"));
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+        ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        booking = addBooking(tom, arrival, 3);
+        addLeg(booking, 1, tom, addAccount(ann), QStringLiteral("I"));
+        db().execute(QStringLiteral("update guest set bbclient2id = ?, reference = 'R-77'"), {ann});
+        // Lily is taken on the last night by someone else.
+        addLeg(addBooking(ann, arrival.addDays(2), 1), 2, ann);
+    }
+    void open(qint32 room, const std::function<void(QDialog&)>& drive)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            drive(d);
+            return QDialog::Rejected;
+        });
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, room, booking);
+    }
+    static QStringList items(QComboBox* list)
+    {
+        QStringList got;
+        for (int i = 0; i < list->count(); ++i)
+            got << list->itemText(i);
+        return got;
+    }
+
+    qint32 tom = 0;
+    qint32 ann = 0;
+    qint32 booking = 0;
+    const QDate arrival{2024, 3, 4};
+    std::unique_ptr<ViewBooking> editor;
+};
+
+TEST_F(RoomsTest, AddingARoomStoresTheLegNightsCellsAndAuditThenShowsTheNewLegWhole)
+{
+    open(1, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+            // Lily is busy one night and Rose is the open leg: neither is offered.
+            EXPECT_EQ(items(child<QComboBox>(a, "cboRooms")), QStringList({"Iris", "Tulip"}));
+            EXPECT_EQ(child<QComboBox>(a, "cboRateCode")->currentData().toInt(), 11);
+            EXPECT_EQ(child<QLabel>(a, "outGuest")->text(), QStringLiteral("Tom Berg"));
+            ScriptedUi inner;
+            inner.expectMessage(QStringLiteral("You haven't added the number of adults/children."));
+            inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::No);
+            inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+            child<QPushButton>(a, "cmdOK")->click();
+            child<QLineEdit>(a, "txtchild1")->setText(QStringLiteral("1"));
+            child<QPushButton>(a, "cmdOK")->click();
+            EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 1);
+            child<QPushButton>(a, "cmdOK")->click();
+            return a.result();
+        });
+        child<QPushButton>(d, "cmdAddRoom")->click();
+        EXPECT_TRUE(ui.done());
+        // The editor is on the new leg, read whole: nothing of Rose's leg stays.
+        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Iris"));
+        EXPECT_EQ(child<QLabel>(d, "lblSingleMulti")->text(), QStringLiteral("* Multi Room Booking"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("0"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtchild1")->text(), QStringLiteral("1"));
+        EXPECT_EQ(editor->mBBClient2ID, 0);
+        EXPECT_EQ(child<QLabel>(d, "lblGuest2")->text(), QString());
+        EXPECT_EQ(child<QLineEdit>(d, "txtReference")->text(), QString());
+        EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
+        EXPECT_EQ(editor->mGuestAccount->BBAccountID, editor->mAccount->BBAccountID);
+        EXPECT_FALSE(editor->mChanged);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(main.roomIsBooked(arrival.addDays(i), 3));
+        // Saving now must not carry Rose's leg fields onto Iris either.
+        ScriptedUi quiet;
+        EXPECT_TRUE(editor->cmdSave_Click());
+    });
+    Guest added;
+    ASSERT_TRUE(added.fetch(db(), editor->mBBGuestID));
+    EXPECT_EQ(added.BBRoomID, 3);
+    EXPECT_EQ(added.BBClientID, tom);
+    EXPECT_EQ(added.BBClient2ID, 0);
+    EXPECT_EQ(added.Reference, QString());
+    EXPECT_EQ(added.CheckInOut, QString());
+    EXPECT_EQ(added.BBAccountID, 0);
+    EXPECT_EQ(added.Child1, 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ? and bbroomid = 3 and "
+                                   "caldate >= ? and caldate < ?"),
+                    {booking, arrival, arrival.addDays(3)}),
+              3);
+    EXPECT_EQ(db().scalar(QStringLiteral("select notes from audit")).toString(),
+              QStringLiteral("Booking ID %1 New Room (Iris ID 3)").arg(booking));
+}
+
+TEST_F(RoomsTest, NoFreeRoomOrNoBookerAddsNothing)
+{
+    addLeg(addBooking(ann, arrival, 3), 3, ann);
+    addLeg(addBooking(ann, arrival, 3), 4, ann);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("There are no rooms free for these dates."));
+    AddRoom full;
+    full.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(3));
+    EXPECT_FALSE(full.RoomAdded);
+    ui.expectMessage(QStringLiteral("Error: Could not fetch client data."));
+    AddRoom nobody;
+    nobody.initialise(main, booking, 0, 1, QStringLiteral("W"), 0, arrival, arrival.addDays(2));
+    EXPECT_FALSE(nobody.RoomAdded);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 1);
+}
+
+TEST_F(RoomsTest, ChangingTheRoomOffersFreeRoomsAndCancelChangesNothing)
+{
+    open(1, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
+            EXPECT_EQ(items(child<QComboBox>(c, "cboNewRooms")), QStringList({"Iris", "Tulip"}));
+            child<QComboBox>(c, "cboNewRooms")->setCurrentIndex(1);
+            child<QPushButton>(c, "cmdOK")->click();
+            return c.result();
+        });
+        child<QPushButton>(d, "cmdChangeRooms")->click();
+        EXPECT_EQ(editor->mBBRoomID, 4);
+        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Tulip"));
+        EXPECT_FALSE(child<QPushButton>(d, "cmdViewRooms")->isEnabled());
+        EXPECT_TRUE(editor->mChanged);
+        // Cancelling a second time keeps the room chosen first.
+        ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
+            child<QPushButton>(c, "cmdCancel")->click();
+            return c.result();
+        });
+        child<QPushButton>(d, "cmdChangeRooms")->click();
+        EXPECT_EQ(editor->mBBRoomID, 4);
+        EXPECT_TRUE(ui.done());
+    });
+    EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbbookingid = ?"), {booking}), 1);
+}
+
+} // namespace
