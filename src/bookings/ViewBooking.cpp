@@ -11,6 +11,7 @@
 #include "bookings/BookingEditorHooks.h"
 #include "bookings/ChangeRooms.h"
 #include "bookings/SourceList.h"
+#include "bookings/ViewRooms.h"
 #include "bookings/dlgDetails.h"
 #include "documents/PrintBooking.h"
 #include "fields/qvLib.h"
@@ -169,6 +170,8 @@ void ViewBooking::connectWindow()
     QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
                      [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
     connectPeopleButtons();
+    QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
+    QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
     QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });
     QObject::connect(w.cmdAddRoom, &QPushButton::clicked, &w, [this] { cmdAddRoom_Click(); });
     QObject::connect(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
@@ -475,4 +478,60 @@ void ViewBooking::cmdAddRoom_Click()
     mBBRoomID = mOrigBBRoomID = dialog.NewBBRoomid;
     load(mBBRoomID, mBBBookingID);
     showMultiRoom();
+}
+
+void ViewBooking::cmdViewRooms_Click()
+{
+    ViewRooms list;
+    list.initialise(*mFrmMain, mBBBookingID, mBBRoomID);
+    if (list.selectedRoomid() != mBBRoomID)
+        switchToLeg(list.selectedRoomid());
+}
+
+void ViewBooking::switchToLeg(qint32 BBRoomID)
+{
+    dlgDetails& w = *formDetails;
+    Database& db = mFrmMain->DB();
+    const QVariant guestKey = db.scalar(
+        QStringLiteral("select g.bbguestid from guest g join client c on g.bbclientid = c.bbclientid where "
+                       "g.bbbookingid = ? and g.bbroomid = ? order by g.bbguestid"),
+        {mBBBookingID, BBRoomID});
+    Guest leg;
+    if (guestKey.isNull() || !leg.fetch(db, guestKey.toInt())) {
+        Ui::msgBox(getString(2092, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2093, QStringLiteral("Could not fetch guest record.")));
+        return;
+    }
+    mBBRoomID = mOrigBBRoomID = BBRoomID;
+    w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    mBBGuestID = leg.BBGuestID;
+    mBBClientID = leg.BBClientID;
+    mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
+    mNoAdults = leg.NoAdults;
+    mChild1 = leg.Child1;
+    mChild2 = leg.Child2;
+    {
+        // The occupancy shown is the new leg's as loaded, not an edit.
+        const bool changed = mChanged;
+        w.txtnoadults->setText(QString::number(mNoAdults));
+        w.txtchild1->setText(QString::number(mChild1));
+        w.txtChild2->setText(QString::number(mChild2));
+        mChanged = changed;
+    }
+    mBBRateID = mOrigBBRateID = leg.BBRateID;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    mBBClient2ID = 0;
+    w.lblGuest2->clear();
+    client second;
+    if (leg.BBClient2ID > 0 && second.fetch(db, leg.BBClient2ID)) {
+        mBBClient2ID = leg.BBClient2ID;
+        w.lblGuest2->setText(second.FullName());
+    }
+    showCheckInOut(leg.CheckInOut.trimmed());
+    w.txtReference->setText(leg.Reference.trimmed());
+    showNames();
+    refreshAccountControls();
 }

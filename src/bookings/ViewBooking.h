@@ -83,6 +83,15 @@ public:
     void cmdDeleteRoom_Click();
     void cancelRoom();
     void deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate);
+    // Split Booking: the leg becomes a booking of its own, and the editor
+    // goes on with it.
+    void cmdSplit_Click();
+    bool splitLeg();
+    void addCalendarEntries(const QDate& firstDate, const QDate& leavingDate, qint32 BBRoomID, const QString& status,
+                            qint32 BBClientID, qint16 adults, qint16 children);
+    // View all rooms: switches the editor to the leg chosen in the list.
+    void cmdViewRooms_Click();
+    void switchToLeg(qint32 BBRoomID);
 
     // Guests, booker, e-mail copies, deposit and extras.
     void setGuestClient(qint32 newClientID);

@@ -1,4 +1,4 @@
-// The booking editor's Cancel Booking and Cancel Room.
+// The booking editor's Cancel Booking, Cancel Room and Split Booking.
 #include "bookings/ViewBooking.h"
 
 #include "app/AppContext.h"
@@ -8,11 +8,15 @@
 #include "app/SecurityAudit.h"
 #include "bookings/CancelLog.h"
 #include "bookings/dlgDetails.h"
+#include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
+#include "records/DailyRate.h"
 #include "records/Guest.h"
 
+#include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 
 namespace
@@ -145,4 +149,63 @@ void ViewBooking::cancelRoom()
     deleteCalendarEntries(mBBRoomID, mdtFrom, mdtLeaving);
     mFrmMain->drawCalendar();
     formDetails->close();
+}
+
+void ViewBooking::cmdSplit_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    if (Ui::msgBox(getString(2088, QStringLiteral("Are you sure you want to split this leg into a booking of its own?")),
+                   MsgButtons::YesNo, MsgIcon::Question, getString(2089, QStringLiteral("Split Booking?"))) !=
+        MsgAnswer::Yes)
+        return;
+    splitLeg();
+}
+
+bool ViewBooking::splitLeg()
+{
+    Database& db = mFrmMain->DB();
+    Booking booking;
+    Guest leg;
+    {
+        Transaction transaction(db);
+        if (!booking.fetch(db, mBBBookingID) || !leg.fetch(db, mBBGuestID)) {
+            Ui::msgBox(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
+                       MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+            return false;
+        }
+        booking.BBBookingID = 0;
+        booking.BookingID = 0;
+        booking.BookingDate = Clock::now();
+        booking.BookingType = QStringLiteral("P");
+        booking.update(db);
+        leg.BBBookingID = booking.BBBookingID;
+        leg.update(db);
+        DailyRate::changeBookingID(db, booking.BBBookingID, mBBBookingID, mBBRoomID);
+        transaction.commit();
+    }
+    dlgDetails& w = *formDetails;
+    showSingleRoom();
+    w.lblBBBookingID->setText(QString::number(booking.BBBookingID));
+    w.lblBookingID->setText(QStringLiteral("0"));
+    mBBBookingID = booking.BBBookingID;
+    showAccomTotal();
+    deleteCalendarEntries(mBBRoomID, w.dpFrom->date(), w.dpTo->date());
+    addCalendarEntries(w.dpFrom->date(), w.dpTo->date(), mBBRoomID, booking.Status, mBBClientID, leg.NoAdults,
+                       qint16(leg.Child1 + leg.Child2));
+    return true;
+}
+
+void ViewBooking::addCalendarEntries(const QDate& firstDate, const QDate& leavingDate, qint32 BBRoomID,
+                                     const QString& status, qint32 BBClientID, qint16 adults, qint16 children)
+{
+    auto entry = std::make_shared<CalendarCache>();
+    entry->BBBookingID = mBBBookingID;
+    entry->Status = status;
+    entry->Arrival = firstDate;
+    entry->BBClientID = BBClientID;
+    entry->NoAdults = adults;
+    entry->Children = children;
+    for (QDate night = firstDate; night < leavingDate; night = night.addDays(1))
+        mFrmMain->addCalEntry(night, BBRoomID, entry);
 }

@@ -3,9 +3,12 @@
 #include "app/SharedLookups.h"
 #include "bookings/AddRoom.h"
 #include "bookings/ViewBooking.h"
+#include "records/Booking.h"
 #include "records/Guest.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTableWidget>
 #include <QLabel>
 #include <QToolButton>
 
@@ -151,6 +154,107 @@ TEST_F(RoomsTest, ChangingTheRoomOffersFreeRoomsAndCancelChangesNothing)
         EXPECT_TRUE(ui.done());
     });
     EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbbookingid = ?"), {booking}), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// Booking of Rose and Iris; the Iris leg has Ann as guest, 1 adult, 1+1 children.
+class SplitTest : public RoomsTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomsTest::SetUp();
+        account = addAccount(tom);
+        db().execute(QStringLiteral("update booking set bbaccountid = ?, deposit = 40, status = 'C' where bbbookingid = ?"),
+                     {account, booking});
+        iris = addLeg(booking, 3, ann);
+        db().execute(QStringLiteral("update guest set noadults = 1, child1 = 1, child2 = 1 where bbguestid = ?"), {iris});
+        for (int i = 0; i < 3; ++i) {
+            addNight(booking, 1, arrival.addDays(i), 100);
+            addNight(booking, 3, arrival.addDays(i), 70);
+        }
+    }
+    qint32 account = 0;
+    qint32 iris = 0;
+};
+
+TEST_F(SplitTest, SplittingMovesTheLegAndItsNightsToACopyOfTheBooking)
+{
+    main.fillCache(arrival, arrival.addDays(3));
+    qint32 split = 0;
+    open(3, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Are you sure you want to split this leg"), MsgAnswer::Yes);
+        child<QPushButton>(d, "cmdSplit")->click();
+        EXPECT_TRUE(ui.done());
+        split = editor->mBBBookingID;
+        EXPECT_NE(split, booking);
+        EXPECT_EQ(child<QLabel>(d, "lblBBBookingID")->text(), QString::number(split));
+        EXPECT_EQ(child<QLabel>(d, "lblBookingID")->text(), QStringLiteral("0"));
+        EXPECT_TRUE(child<QPushButton>(d, "cmdSplit")->isHidden());
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("210.00"));
+        EXPECT_FALSE(editor->mChanged);
+    });
+    Booking copy;
+    ASSERT_TRUE(copy.fetch(db(), split));
+    EXPECT_EQ(copy.BookingType, QStringLiteral("P"));
+    EXPECT_EQ(copy.Status, QStringLiteral("C"));
+    EXPECT_EQ(copy.BBAccountID, account);
+    EXPECT_DOUBLE_EQ(copy.Deposit, 40);
+    EXPECT_EQ(copy.FromDate.date(), arrival);
+    EXPECT_EQ(copy.MadeBy, tom);
+    EXPECT_EQ(count(QStringLiteral("select bbbookingid from guest where bbguestid = ?"), {iris}), split);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ? and bbroomid = 3"), {split}), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ?"), {booking}), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 1);
+    const CalendarEntry cell = main.getCalendarCache(arrival.addDays(1), 3);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->BBBookingID, split);
+    EXPECT_EQ(cell->BBClientID, ann);
+    EXPECT_EQ(cell->Children, 2);
+}
+
+TEST_F(SplitTest, UnsavedEditsRefuseTheSplit)
+{
+    open(3, [&](QDialog& d) {
+        child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(2));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("You changed important booking data. Click 'Save Changes' first."));
+        child<QPushButton>(d, "cmdSplit")->click();
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 2);
+}
+
+TEST_F(SplitTest, ViewAllRoomsListsTheLegsAndSwitchesToTheChosenOne)
+{
+    open(1, [&](QDialog& d) {
+        child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(4)); // pending, survives the switch
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& v) {
+            auto* grid = child<QTableWidget>(v, "gdRooms");
+            EXPECT_EQ(grid->rowCount(), 2);
+            EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Rose"));
+            EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("Ann Lee"));
+            grid->setCurrentCell(1, 1);
+            child<QPushButton>(v, "cmdExit")->click();
+            return v.result();
+        });
+        child<QPushButton>(d, "cmdViewRooms")->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(editor->mBBRoomID, 3);
+        EXPECT_EQ(editor->mBBGuestID, iris);
+        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Iris"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("1"));
+        EXPECT_EQ(editor->mBBClient2ID, 0);
+        EXPECT_EQ(child<QLineEdit>(d, "txtReference")->text(), QString());
+        EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
+        EXPECT_EQ(child<QDateEdit>(d, "dpTo")->date(), arrival.addDays(4));
+        EXPECT_TRUE(editor->mChanged);
+    });
 }
 
 } // namespace
