@@ -5,6 +5,7 @@
 #include "app/DiaryLib.h"
 #include "app/LanguageSubscription.h"
 #include "app/MlStringModule.h"
+#include "app/NumericKeyFilter.h"
 #include "app/SharedLookups.h"
 #include "app/StatusLists.h"
 #include "bookings/AddRoom.h"
@@ -170,6 +171,11 @@ void ViewBooking::connectWindow()
     QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
                      [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
     connectPeopleButtons();
+    for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit, w.txtAgentComm})
+        NumericKeyFilter::install(box);
+    for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
+        QObject::connect(box, &QLineEdit::editingFinished, &w,
+                         [box] { box->setText(formatAmount(toDouble(box->text()))); });
     QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
     QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
     QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });

@@ -81,6 +81,7 @@ dlgAddRoom::dlgAddRoom(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(f);
     layout->addLayout(buttons);
+    cboRooms->setMinimumWidth(220);
     setCaptions();
 }
 
@@ -97,4 +98,13 @@ void dlgAddRoom::setCaptions()
     applyString(1422, QStringLiteral("Children:"), [this](const QString& t) { lblChildren->setText(t); });
     applyString(1391, QStringLiteral("Applied Rate:"), [this](const QString& t) { lblRateCode->setText(t); });
     applyString(1406, QStringLiteral("Guest:"), [this](const QString& t) { lblGuest->setText(t); });
+    // Longer captions of another language widen the window rather than clip.
+    frmNewRoomToBooking->layout()->invalidate();
+    frmNewRoomToBooking->layout()->activate();
+    layout()->invalidate();
+    layout()->activate();
+    if (isVisible())
+        resize(qMax(width(), sizeHint().width()), height());
+    else
+        adjustSize();
 }
