@@ -195,6 +195,20 @@ TEST_F(EditorSaveTest, ADateChangeRepricesOnlyAddedNightsOfEveryLegAndAuditsOnce
                                      " (Booking ID " + QString::number(booking) + ")"}));
 }
 
+TEST_F(EditorSaveTest, ShorteningDropsTheNightsAfterTheNewLeavingDayAndPricesNothing)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("update guest set bbrateid = 0")); // manual rates: an added night would cost 0
+    open(1, booking, [&](QDialog& d) {
+        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 6));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+        EXPECT_TRUE(editor->cmdSave_Click());
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("300.00"));
+    });
+    EXPECT_EQ(nights(booking), QStringList({"1 04 150", "1 05 150"}));
+}
+
 TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
 {
     const qint32 booking = bookTom(false);
