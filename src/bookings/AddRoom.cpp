@@ -16,6 +16,7 @@
 #include "rates/NoGuests.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
+#include "rates/SelectAllOnFocus.h"
 #include "records/DailyRate.h"
 #include "records/Guest.h"
 
@@ -82,7 +83,10 @@ void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateShee
     window.outGuest->setText(FullName);
     applyChildPolicy(main, window);
     for (QLineEdit* box : {window.txtnoadults, window.txtchild1, window.txtChild2})
+    {
         NumericKeyFilter::install(box);
+        SelectAllOnFocus::install(box);
+    }
     window.txtnoadults->setText(readPreference(main.DB(), QStringLiteral("DEFUSER")));
     Ui::runModal(window);
     m_window = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
+#include "rates/SelectAllOnFocus.h"
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
@@ -173,6 +174,8 @@ void ViewBooking::connectWindow()
     connectPeopleButtons();
     for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit, w.txtAgentComm})
         NumericKeyFilter::install(box);
+    for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit})
+        SelectAllOnFocus::install(box);
     for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
         QObject::connect(box, &QLineEdit::editingFinished, &w,
                          [box] { box->setText(formatAmount(toDouble(box->text()))); });
