@@ -82,8 +82,7 @@ void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateShee
                                 rs.getText(QStringLiteral("company")));
     window.outGuest->setText(FullName);
     applyChildPolicy(main, window);
-    for (QLineEdit* box : {window.txtnoadults, window.txtchild1, window.txtChild2})
-    {
+    for (QLineEdit* box : {window.txtnoadults, window.txtchild1, window.txtChild2}) {
         NumericKeyFilter::install(box);
         SelectAllOnFocus::install(box);
     }
