@@ -1,7 +1,9 @@
 #include "bookings/BookingEditorHooks.h"
 
+#include "bookings/ViewBooking.h"
+
 BookingEditorHooks& bookingEditorHooks()
 {
-    static BookingEditorHooks hooks;
+    static BookingEditorHooks hooks{[](ViewBooking& editor) { editor.cmdSave_Click(); }};
     return hooks;
 }

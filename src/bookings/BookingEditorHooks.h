@@ -4,8 +4,8 @@
 
 class ViewBooking;
 
-// The booking editor's actions that arrive with later work: until a hook is
-// filled, its button or answer does nothing.
+// The booking editor's actions that a caller may replace; by default they run
+// the editor's own procedure.
 struct BookingEditorHooks {
     // "Save Changes", and Yes to the question on leaving with unsaved edits.
     std::function<void(ViewBooking&)> saveChanges;

@@ -5,10 +5,14 @@
 #include "app/DiaryLib.h"
 #include "app/LanguageSubscription.h"
 #include "app/MlStringModule.h"
+#include "app/NumericKeyFilter.h"
 #include "app/SharedLookups.h"
 #include "app/StatusLists.h"
+#include "bookings/AddRoom.h"
 #include "bookings/BookingEditorHooks.h"
+#include "bookings/ChangeRooms.h"
 #include "bookings/SourceList.h"
+#include "bookings/ViewRooms.h"
 #include "bookings/dlgDetails.h"
 #include "documents/PrintBooking.h"
 #include "fields/qvLib.h"
@@ -16,6 +20,7 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
+#include "rates/SelectAllOnFocus.h"
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
@@ -132,6 +137,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     w.txtReference->setText(leg.Reference.trimmed());
     refreshAccountControls();
     showTexts();
+    mChanged = false;
     return true;
 }
 
@@ -151,9 +157,36 @@ void ViewBooking::connectWindow()
     QObject::connect(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
     QObject::connect(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
     QObject::connect(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
-    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w,
-                     [this] { formDetails->lblNoNights->setText(getNoNights()); });
-    QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this] { formDetails->lblNoNights->setText(getNoNights()); });
+    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
+        formDetails->lblNoNights->setText(getNoNights());
+        markIfChanged(date != mdtFrom);
+    });
+    QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
+        formDetails->lblNoNights->setText(getNoNights());
+        markIfChanged(date != mdtLeaving);
+    });
+    QObject::connect(w.txtnoadults, &QLineEdit::textChanged, &w,
+                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mNoAdults); });
+    QObject::connect(w.txtchild1, &QLineEdit::textChanged, &w,
+                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild1); });
+    QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
+                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
+    connectPeopleButtons();
+    for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit, w.txtAgentComm})
+        NumericKeyFilter::install(box);
+    for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit})
+        SelectAllOnFocus::install(box);
+    for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
+        QObject::connect(box, &QLineEdit::editingFinished, &w,
+                         [box] { box->setText(formatAmount(toDouble(box->text()))); });
+    QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
+    QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
+    QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });
+    QObject::connect(w.cmdAddRoom, &QPushButton::clicked, &w, [this] { cmdAddRoom_Click(); });
+    QObject::connect(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
+    QObject::connect(w.cmdViewRates, &QPushButton::clicked, &w, [this] { cmdViewRates_Click(); });
+    QObject::connect(w.cmdDelete, &QPushButton::clicked, &w, [this] { cmdDelete_Click(); });
+    QObject::connect(w.cmdDeleteRoom, &QPushButton::clicked, &w, [this] { cmdDeleteRoom_Click(); });
     QObject::connect(w.cmdAccount, &QPushButton::clicked, &w, [this] { cmdAccount_Click(); });
     QObject::connect(w.cmdGuestAccount, &QPushButton::clicked, &w, [this] { cmdGuestAccount_Click(); });
     QObject::connect(w.cmdSources, &QToolButton::clicked, &w, [this] { cmdSources_Click(); });
@@ -416,4 +449,98 @@ void ViewBooking::cmdExit_Click()
             bookingEditorHooks().saveChanges(*this);
     }
     formDetails->close();
+}
+
+void ViewBooking::cmdChangeRooms_Click()
+{
+    dlgDetails& w = *formDetails;
+    if (!checkDateOrder())
+        return;
+    ChangeRooms dialog;
+    dialog.initialise(*mFrmMain, w.lblRoom->text(), mBBBookingID, mOrigBBRoomID, w.dpFrom->date(), w.dpTo->date());
+    // Leaving the dialog without a choice keeps whatever room the editor shows.
+    if (!dialog.Chosen || dialog.NewBBRoomid == mBBRoomID)
+        return;
+    mChanged = true;
+    mBBRoomID = dialog.NewBBRoomid;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(mFrmMain->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    w.cmdViewRooms->setEnabled(false);
+    w.cmdSave->setFocus();
+}
+
+void ViewBooking::cmdAddRoom_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    dlgDetails& w = *formDetails;
+    AddRoom dialog;
+    dialog.initialise(*mFrmMain, mBBBookingID, mBBRateSheetID, mBBRoomID, selectedStatus(), mMadeBy, w.dpFrom->date(),
+                      w.dpTo->date());
+    if (!dialog.RoomAdded)
+        return;
+    // The new leg is read whole, so nothing of the previous leg (second
+    // guest, reference, check-in mark, own account) is carried over to it.
+    mBBRoomID = mOrigBBRoomID = dialog.NewBBRoomid;
+    load(mBBRoomID, mBBBookingID);
+    showMultiRoom();
+}
+
+void ViewBooking::cmdViewRooms_Click()
+{
+    ViewRooms list;
+    list.initialise(*mFrmMain, mBBBookingID, mBBRoomID);
+    if (list.selectedRoomid() != mBBRoomID)
+        switchToLeg(list.selectedRoomid());
+}
+
+void ViewBooking::switchToLeg(qint32 BBRoomID)
+{
+    dlgDetails& w = *formDetails;
+    Database& db = mFrmMain->DB();
+    const QVariant guestKey = db.scalar(
+        QStringLiteral("select g.bbguestid from guest g join client c on g.bbclientid = c.bbclientid where "
+                       "g.bbbookingid = ? and g.bbroomid = ? order by g.bbguestid"),
+        {mBBBookingID, BBRoomID});
+    Guest leg;
+    if (guestKey.isNull() || !leg.fetch(db, guestKey.toInt())) {
+        Ui::msgBox(getString(2092, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2093, QStringLiteral("Could not fetch guest record.")));
+        return;
+    }
+    mBBRoomID = mOrigBBRoomID = BBRoomID;
+    w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    mBBGuestID = leg.BBGuestID;
+    mBBClientID = leg.BBClientID;
+    mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
+    mNoAdults = leg.NoAdults;
+    mChild1 = leg.Child1;
+    mChild2 = leg.Child2;
+    {
+        // The occupancy shown is the new leg's as loaded, not an edit.
+        const bool changed = mChanged;
+        w.txtnoadults->setText(QString::number(mNoAdults));
+        w.txtchild1->setText(QString::number(mChild1));
+        w.txtChild2->setText(QString::number(mChild2));
+        mChanged = changed;
+    }
+    mBBRateID = mOrigBBRateID = leg.BBRateID;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    mBBClient2ID = 0;
+    w.lblGuest2->clear();
+    client second;
+    if (leg.BBClient2ID > 0 && second.fetch(db, leg.BBClient2ID)) {
+        mBBClient2ID = leg.BBClient2ID;
+        w.lblGuest2->setText(second.FullName());
+    }
+    showCheckInOut(leg.CheckInOut.trimmed());
+    w.txtReference->setText(leg.Reference.trimmed());
+    showNames();
+    refreshAccountControls();
 }

@@ -3,6 +3,7 @@
 #include "records/Account.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -12,9 +13,8 @@ class dlgDetails;
 class LanguageSubscription;
 
 // The booking editor on one room (leg) of a booking: loads the leg, shows it
-// in dlgDetails and applies the status and account rules. Saving, cancelling,
-// splitting and the room, guest and extras buttons are not in yet: those
-// buttons are present and do nothing.
+// in dlgDetails, applies the status and account rules, and saves or cancels
+// the booking and its rooms.
 class ViewBooking
 {
 public:
@@ -62,6 +62,52 @@ public:
     void cmdPrint_Click();
     void cmdExit_Click();
 
+    // Save Changes: the checks, then one transaction for the booking, the
+    // leg, the nightly rates and the audit lines. True when it was stored;
+    // a refused or failed save leaves the window's edits as they were.
+    bool cmdSave_Click();
+    bool checkDateOrder();
+    bool checkAvailabilityAllRooms();
+    bool checkRoomAvailability();
+    // The booking's other legs' rooms and the leg's current room.
+    QList<qint32> getBookingRoomIds();
+    bool checkReservedUntil(const class QComboBox* statusList, const QDateTime& reserveDate);
+    void changeLinkedStatus();
+    void rebuildDailyRates();
+    void showRates();
+    void cmdViewRates_Click();
+
+    // Cancel Booking and Cancel Room; both close the editor when done.
+    void cmdDelete_Click();
+    bool cancelBooking();
+    void cmdDeleteRoom_Click();
+    void cancelRoom();
+    void deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate);
+    // Split Booking: the leg becomes a booking of its own, and the editor
+    // goes on with it.
+    void cmdSplit_Click();
+    bool splitLeg();
+    void addCalendarEntries(const QDate& firstDate, const QDate& leavingDate, qint32 BBRoomID, const QString& status,
+                            qint32 BBClientID, qint16 adults, qint16 children);
+    // View all rooms: switches the editor to the leg chosen in the list.
+    void cmdViewRooms_Click();
+    void switchToLeg(qint32 BBRoomID);
+
+    // Guests, booker, e-mail copies, deposit and extras.
+    void setGuestClient(qint32 newClientID);
+    void setSecondGuest(qint32 newClientID);
+    void changeMadeBy(qint32 newClientID, qint32 clientRateSheetID);
+    void removeSecondGuest();
+    void copyEmailToClipboard(qint32 BBClientID);
+    void checkRateSheet(qint32 bookingRateSheetID, qint32 clientRateSheetID);
+    void cmdCalcDeposit_Click();
+    void cmdExtra_Click();
+
+    // Change Room (stored with the next save) and Add Room (stored at once;
+    // the editor then shows the new room's leg as loaded).
+    void cmdChangeRooms_Click();
+    void cmdAddRoom_Click();
+
     // The status code selected in cboStatus; empty when none.
     QString selectedStatus() const;
 
@@ -100,6 +146,17 @@ private:
     void showClient(qint32 clientID, class QLabel* label, QString* shortName);
     void checkClicked(bool in);
     void cboRateCode_Click();
+    struct SaveOutcome {
+        bool bookingSaved = false;
+        bool legSaved = false;
+    };
+    SaveOutcome saveBooking();
+    void markIfChanged(bool changed);
+    // person: 0 guest, 1 second guest, 2 booker.
+    void choosePerson(int person);
+    void editPerson(int person, qint32 clientID);
+    void connectPeopleButtons();
+    bool mHasLinked = false;
 
     QString mBookingType;
     std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;

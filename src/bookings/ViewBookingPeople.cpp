@@ -1,0 +1,191 @@
+// The booking editor's guest, second guest and booker buttons, the e-mail
+// copies, the rate-sheet notice, the deposit and the leg's extras.
+#include "bookings/ViewBooking.h"
+
+#include "accounts/AccountsWindows.h"
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "app/SharedLookups.h"
+#include "bookings/Deposit.h"
+#include "bookings/dlgDetails.h"
+#include "clients/ViewClient.h"
+#include "fields/qvLib.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace
+{
+
+enum class Person { Guest, SecondGuest, Booker };
+
+} // namespace
+
+void ViewBooking::choosePerson(int person)
+{
+    const qint32 chosen = selectClient(*mFrmMain);
+    if (chosen == -1)
+        return;
+    if (person == int(Person::Guest) && chosen == mBBClientID && chosen >= 1)
+        return;
+    if (person == int(Person::SecondGuest) && chosen == mBBClient2ID && chosen > 0)
+        return;
+    if (person == int(Person::Booker) && chosen == mMadeBy)
+        return;
+    editPerson(person, chosen);
+}
+
+void ViewBooking::editPerson(int person, qint32 clientID)
+{
+    ViewClient editor;
+    editor.initialise(*mFrmMain, clientID);
+    if (!editor.ChangesMade)
+        return;
+    if (person == int(Person::Guest))
+        setGuestClient(editor.NewClientID);
+    else if (person == int(Person::SecondGuest))
+        setSecondGuest(editor.NewClientID);
+    else
+        changeMadeBy(editor.NewClientID, editor.BBRateSheetID);
+}
+
+void ViewBooking::setGuestClient(qint32 newClientID)
+{
+    if (newClientID != mBBClientID) {
+        formDetails->cmdViewRooms->setEnabled(false);
+        mChanged = true;
+    }
+    mBBClientID = newClientID;
+    showNames();
+}
+
+void ViewBooking::setSecondGuest(qint32 newClientID)
+{
+    if (newClientID != mBBClient2ID) {
+        formDetails->cmdViewRooms->setEnabled(false);
+        mChanged = true;
+    }
+    mBBClient2ID = newClientID;
+    showNames();
+    refreshAccountControls();
+}
+
+void ViewBooking::changeMadeBy(qint32 newClientID, qint32 clientRateSheetID)
+{
+    if (newClientID != mMadeBy) {
+        mChanged = true;
+        Ui::msgBox(getString(2099, QStringLiteral("You have changed who 'made' this booking.")) +
+                       QStringLiteral("\n\n") +
+                       getString(2100, QStringLiteral("Check the Account information in case this also needs to "
+                                                      "change.")),
+                   MsgButtons::OK, MsgIcon::Information, getString(2101, QStringLiteral("'Made By' was changed.")));
+    }
+    mMadeBy = newClientID;
+    showNames();
+    if (clientRateSheetID != mBBRateSheetID)
+        checkRateSheet(mBBRateSheetID, clientRateSheetID);
+}
+
+void ViewBooking::removeSecondGuest()
+{
+    if (mBBClient2ID == 0)
+        return;
+    if (Ui::msgBox(getString(2050, QStringLiteral("Are you sure you want to remove ")) +
+                       formDetails->lblGuest2->text() + getString(2051, QStringLiteral(" from this booking?")),
+                   MsgButtons::YesNo, MsgIcon::Question,
+                   getString(2052, QStringLiteral("Remove guest from booking?"))) != MsgAnswer::Yes)
+        return;
+    mBBClient2ID = 0;
+    formDetails->lblGuest2->clear();
+    mChanged = true;
+    refreshAccountControls();
+}
+
+void ViewBooking::copyEmailToClipboard(qint32 BBClientID)
+{
+    if (BBClientID == 0)
+        return;
+    const QVariant email =
+        mFrmMain->DB().scalar(QStringLiteral("select email from client where bbclientid = ?"), {BBClientID});
+    const QString address = email.isNull() ? QString() : email.toString();
+    if (address.isEmpty()) {
+        Ui::msgBox(getString(2109, QStringLiteral("No email address for this client.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(2110, QStringLiteral("No email address.")));
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(address);
+    Ui::msgBox(address + getString(2111, QStringLiteral(" is now on the clipboard.")) + QStringLiteral("\n\n") +
+                   getString(2113, QStringLiteral("Go to any windows application and click Paste.")),
+               MsgButtons::OK, MsgIcon::Information, getString(2112, QStringLiteral("Email on clipboard")));
+}
+
+void ViewBooking::checkRateSheet(qint32 bookingRateSheetID, qint32 clientRateSheetID)
+{
+    auto name = [this](qint32 key) {
+        if (key == 0)
+            return QStringLiteral("DEFAULT");
+        const QVariant code =
+            mFrmMain->DB().scalar(QStringLiteral("select ratecode from ratesheet where bbratesheetid = ?"), {key});
+        return code.isNull() ? QString::number(key) + QStringLiteral(" Ratesheet not found!") : code.toString();
+    };
+    formDetails->cmdViewRates->setFocus();
+    Ui::msgBox(getString(2102, QStringLiteral("The selected client uses the ")) + name(clientRateSheetID) +
+                   getString(2103, QStringLiteral(" rate sheet.")) + QLatin1Char('\n') +
+                   getString(2104, QStringLiteral("The current rate sheet for this booking is ")) +
+                   name(bookingRateSheetID) + QStringLiteral(".\n\n") +
+                   getString(2105, QStringLiteral("Click View Rates if you want to adjust.")),
+               MsgButtons::OK, MsgIcon::Information,
+               getString(2106, QStringLiteral("Different rate sheet may apply.")));
+}
+
+void ViewBooking::cmdCalcDeposit_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    const double total = toDouble(formDetails->lblTotal->text());
+    const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
+    formDetails->txtDeposit->setText(formatAmount(calculateDeposit(*mFrmMain, total, nights)));
+    formDetails->cmdSave->setFocus();
+}
+
+void ViewBooking::cmdExtra_Click()
+{
+    if (selectedStatus() == QLatin1String("R")) {
+        Ui::msgBox(QStringLiteral("Extras are not allowed on bookings that have status 'Reserved'. Change the status "
+                                  "of the booking if this is no longer required."),
+                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Cannot add extra"));
+        return;
+    }
+    showExtras(*mFrmMain, mBBGuestID);
+    reloadGuestAccount();
+    refreshAccountControls();
+}
+
+void ViewBooking::connectPeopleButtons()
+{
+    dlgDetails& w = *formDetails;
+    QObject::connect(w.cmdGuest1Change, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::Guest)); });
+    QObject::connect(w.cmdGuest2Change, &QToolButton::clicked, &w,
+                     [this] { choosePerson(int(Person::SecondGuest)); });
+    QObject::connect(w.cmdMadeByChange, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::Booker)); });
+    QObject::connect(w.cmdGuest1, &QToolButton::clicked, &w, [this] { editPerson(int(Person::Guest), mBBClientID); });
+    QObject::connect(w.cmdGuest2, &QToolButton::clicked, &w, [this] {
+        if (mBBClient2ID != 0)
+            editPerson(int(Person::SecondGuest), mBBClient2ID);
+    });
+    QObject::connect(w.cmdMadeBy, &QToolButton::clicked, &w, [this] { editPerson(int(Person::Booker), mMadeBy); });
+    QObject::connect(w.cmdGuest2del, &QToolButton::clicked, &w, [this] { removeSecondGuest(); });
+    QObject::connect(w.cmdGuest1Email, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mBBClientID); });
+    QObject::connect(w.cmdGuest2Email, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mBBClient2ID); });
+    QObject::connect(w.cmdMadeByEmail, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mMadeBy); });
+    QObject::connect(w.cmdCalcDeposit, &QPushButton::clicked, &w, [this] { cmdCalcDeposit_Click(); });
+    QObject::connect(w.cmdExtra, &QPushButton::clicked, &w, [this] { cmdExtra_Click(); });
+}

@@ -1,0 +1,384 @@
+// The booking editor's Save Changes and the checks in front of it.
+#include "bookings/ViewBooking.h"
+
+#include "app/AppContext.h"
+#include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
+#include "app/SecurityAudit.h"
+#include "app/StatusLists.h"
+#include "bookings/dlgDetails.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "platform/Ui.h"
+#include "rates/NoGuests.h"
+#include "rates/RatesCalculator.h"
+#include "rates/viewRates.h"
+#include "records/Booking.h"
+#include "records/DailyRate.h"
+#include "records/Guest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+qint16 countOf(const QLineEdit* box)
+{
+    const double n = std::round(leadingNumber(box->text()));
+    return qint16(std::clamp(n, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
+}
+
+QString marks(qsizetype n)
+{
+    QStringList list;
+    for (qsizetype i = 0; i < n; ++i)
+        list << QStringLiteral("?");
+    return list.join(QLatin1Char(','));
+}
+
+// True when a leg of another booking on one of rooms overlaps [arrival, leaving).
+bool otherBookingOverlaps(Database& db, qint32 bookingID, const QList<qint32>& rooms, const QDate& arrival,
+                          const QDate& leaving)
+{
+    QVariantList params{sqlDate(leaving), sqlDate(arrival)};
+    for (qint32 room : rooms)
+        params << room;
+    Recordset rs = db.query(QStringLiteral("select booking.bbbookingid from booking join guest on guest.bbbookingid = "
+                                           "booking.bbbookingid where fromdate < ? and todate > ? and bbroomid in (") +
+                                marks(rooms.size()) + QLatin1Char(')'),
+                            params);
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.getInt(QStringLiteral("bbbookingid")) != bookingID)
+            return true;
+    return false;
+}
+
+void noAvailability()
+{
+    Ui::msgBox(getString(2081, QStringLiteral("No availability for these dates")), MsgButtons::OK, MsgIcon::Critical,
+               getString(2080, QStringLiteral("Incorrect dates.")));
+}
+
+} // namespace
+
+void ViewBooking::markIfChanged(bool changed)
+{
+    if (changed)
+        mChanged = true;
+}
+
+bool ViewBooking::checkDateOrder()
+{
+    const QDate from = formDetails->dpFrom->date();
+    const QDate to = formDetails->dpTo->date();
+    if (to > from)
+        return true;
+    Ui::msgBox(getString(2076, QStringLiteral("Leaving date is ")) +
+                   (to == from ? getString(2077, QStringLiteral("the same as")) : getString(2078, QStringLiteral("before"))) +
+                   getString(2079, QStringLiteral(" the Arrival date.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(2080, QStringLiteral("Incorrect dates.")));
+    return false;
+}
+
+QList<qint32> ViewBooking::getBookingRoomIds()
+{
+    QList<qint32> rooms;
+    Recordset rs = mFrmMain->DB().query(QStringLiteral("select bbroomid from guest where bbbookingid = ? order by bbguestid"),
+                                        {mBBBookingID});
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint32 room = qint32(rs.getInt(QStringLiteral("bbroomid")));
+        if (room != mOrigBBRoomID)
+            rooms << room;
+    }
+    rooms << mBBRoomID;
+    return rooms;
+}
+
+bool ViewBooking::checkAvailabilityAllRooms()
+{
+    if (!checkDateOrder())
+        return false;
+    if (otherBookingOverlaps(mFrmMain->DB(), mBBBookingID, getBookingRoomIds(), formDetails->dpFrom->date(),
+                             formDetails->dpTo->date())) {
+        noAvailability();
+        return false;
+    }
+    return true;
+}
+
+bool ViewBooking::checkRoomAvailability()
+{
+    if (otherBookingOverlaps(mFrmMain->DB(), mBBBookingID, {mBBRoomID}, formDetails->dpFrom->date(),
+                             formDetails->dpTo->date())) {
+        noAvailability();
+        return false;
+    }
+    return true;
+}
+
+bool ViewBooking::checkReservedUntil(const QComboBox* statusList, const QDateTime& reserveDate)
+{
+    const int position = statusList->currentIndex();
+    if (position != 2 && position != 3)
+        return false;
+    if (reserveDate >= Clock::now())
+        return false;
+    Ui::msgBox(getString(1238, QStringLiteral("The ")) + statusList->currentText().trimmed() +
+                   getString(1239, QStringLiteral(" date is less than now. Must be a time in the future.")),
+               MsgButtons::OK, MsgIcon::Critical,
+               getString(1240, QStringLiteral("Reserve date cannot be less than now.")));
+    return true;
+}
+
+void ViewBooking::changeLinkedStatus()
+{
+    if (selectedStatus() == mOrigStatus)
+        return;
+    Database& db = mFrmMain->DB();
+    const qint32 account =
+        qint32(db.scalar(QStringLiteral("select bbaccountid from booking where bbbookingid = ?"), {mBBBookingID}).toInt());
+    if (account == 0)
+        return;
+    mColLinkedBookings.clear();
+    Recordset rs = db.query(
+        QStringLiteral("select bbbookingid from booking where bbaccountid = ? and bbbookingid <> ? order by bbbookingid"),
+        {account, mBBBookingID});
+    for (; !rs.eof(); rs.moveNext())
+        mColLinkedBookings << qint32(rs.getInt(QStringLiteral("bbbookingid")));
+    mHasLinked = !mColLinkedBookings.isEmpty() &&
+                 Ui::msgBox(getString(2114, QStringLiteral("Would you like to change the status of all bookings linked "
+                                                           "to this booking?")),
+                            MsgButtons::YesNo, MsgIcon::Question,
+                            getString(2115, QStringLiteral("Change status of linked bookings?"))) == MsgAnswer::Yes;
+    if (!mHasLinked)
+        mColLinkedBookings.clear();
+}
+
+ViewBooking::SaveOutcome ViewBooking::saveBooking()
+{
+    dlgDetails& w = *formDetails;
+    Database& db = mFrmMain->DB();
+    SaveOutcome outcome;
+    Booking booking;
+    if (!booking.fetch(db, mBBBookingID)) {
+        Ui::msgBox(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return outcome;
+    }
+    const QString status = selectedStatus();
+    booking.Status = status;
+    booking.ReservedUntil = (status == QLatin1String("R") || status == QLatin1String("P"))
+                                ? w.dpReserved->dateTime()
+                                : QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+    booking.FromDate = QDateTime(w.dpFrom->date(), QTime(0, 0));
+    booking.ToDate = QDateTime(w.dpTo->date(), QTime(0, 0));
+    booking.MadeBy = mMadeBy;
+    booking.Notes = w.txtNotes->toPlainText().trimmed();
+    booking.Source = w.lblSource->text().trimmed();
+    booking.AgentComm = toDouble(w.txtAgentComm->text());
+    booking.Deposit = toDouble(w.txtDeposit->text());
+    booking.update(db);
+    outcome.bookingSaved = true;
+
+    if (mHasLinked) {
+        for (qint32 key : mColLinkedBookings) {
+            Booking linked;
+            if (!linked.fetch(db, key))
+                continue;
+            linked.Status = booking.Status;
+            linked.ReservedUntil = booking.ReservedUntil;
+            linked.update(db);
+        }
+    }
+
+    Guest leg;
+    if (!leg.fetch(db, mBBGuestID)) {
+        Ui::msgBox(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return outcome;
+    }
+    if (mOrigBBRoomID != mBBRoomID)
+        DailyRate::changeRoom(db, mBBRoomID, mBBBookingID, mOrigBBRoomID);
+    leg.BBRoomID = mBBRoomID;
+    leg.BBClientID = mBBClientID;
+    leg.BBClient2ID = mBBClient2ID;
+    leg.NoAdults = countOf(w.txtnoadults);
+    leg.Child1 = countOf(w.txtchild1);
+    leg.Child2 = countOf(w.txtChild2);
+    leg.BBRateID = mBBRateID;
+    leg.CheckInOut = w.ckCheckedIn->isChecked()    ? QStringLiteral("I")
+                     : w.ckCheckedOut->isChecked() ? QStringLiteral("K")
+                                                   : QString();
+    leg.Reference = w.txtReference->text();
+    leg.BBAccountID = mGuestAccount->BBAccountID == mAccount->BBAccountID ? 0 : mGuestAccount->BBAccountID;
+    leg.update(db);
+    outcome.legSaved = true;
+
+    rebuildDailyRates();
+    if (status == QLatin1String("U"))
+        DailyRate::deleteBooking(db, mBBBookingID);
+    return outcome;
+}
+
+void ViewBooking::rebuildDailyRates()
+{
+    dlgDetails& w = *formDetails;
+    const QDate from = w.dpFrom->date();
+    const QDate to = w.dpTo->date();
+    if (from == mdtFrom && to == mdtLeaving)
+        return;
+    Database& db = mFrmMain->DB();
+    if (mdtFrom < from)
+        DailyRate::deleteBeforeDate(db, mBBBookingID, QDateTime(from, QTime(0, 0)));
+    if (to < mdtLeaving)
+        DailyRate::deleteAfterDate(db, mBBBookingID, QDateTime(to, QTime(0, 0)));
+
+    RatesCalculator calculator;
+    Recordset rs = db.query(QStringLiteral("select * from guest where bbbookingid = ? order by bbguestid"), {mBBBookingID});
+    for (; !rs.eof(); rs.moveNext()) {
+        Guest leg;
+        leg.fillFields(rs);
+        const NoGuests guests{leg.BBRoomID, leg.NoAdults, leg.Child1, leg.Child2};
+        calculator.initialise(db, leg.BBRateID, from, to, guests, mBBRateSheetID);
+        for (QDate night = from; night < to; night = night.addDays(1)) {
+            // Nights of the old stay keep the prices they have.
+            if (night >= mdtFrom && night < mdtLeaving)
+                continue;
+            DailyRate rate;
+            rate.CalDate = QDateTime(night, QTime(0, 0));
+            rate.BBBookingID = mBBBookingID;
+            rate.BBRoomID = leg.BBRoomID;
+            rate.RoomRate = roundAmount(calculator.DailyRate(int(from.daysTo(night)) + 1));
+            rate.update(db);
+        }
+    }
+}
+
+bool ViewBooking::cmdSave_Click()
+{
+    dlgDetails& w = *formDetails;
+    const bool dates = datesChanged();
+    const bool room = mBBRoomID != mOrigBBRoomID;
+    if (dates && !checkAvailabilityAllRooms())
+        return false;
+    if (room && !checkRoomAvailability())
+        return false;
+    if (dates && !w.cmdSplit->isHidden()) {
+        const QString question = getString(2067, QStringLiteral("Warning: You have changed the dates on a multi-room "
+                                                                "booking.")) +
+                                 QStringLiteral("\n\n") +
+                                 getString(2068, QStringLiteral("Did you mean to change all the rooms?"));
+        if (Ui::msgBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                       getString(2069, QStringLiteral("Multi-room booking. Change dates for all legs?"))) !=
+            MsgAnswer::Yes) {
+            w.dpFrom->setDate(mdtFrom);
+            w.dpTo->setDate(mdtLeaving);
+            Ui::msgBox(getString(2070, QStringLiteral("Use 'Split Booking' to break off this room from the booking. "
+                                                      "Then change the dates.")),
+                       MsgButtons::OK, MsgIcon::Information, getString(2071, QStringLiteral("Split booking?")));
+            return false;
+        }
+    }
+    if ((w.ckCheckedIn->isChecked() || w.ckCheckedOut->isChecked()) && w.dpFrom->date() > Clock::today()) {
+        Ui::msgBox(getString(2072, QStringLiteral("You cannot set the Checked In/Out as the guest hasn't arrived yet.")),
+                   MsgButtons::OK, MsgIcon::Critical,
+                   getString(2073, QStringLiteral("Cannot Check In/Out before Arrival")));
+        w.cboStatus->setFocus();
+        return false;
+    }
+    if (checkReservedUntil(w.cboStatus, w.dpReserved->dateTime()))
+        return false;
+    changeLinkedStatus();
+    const QString status = selectedStatus();
+
+    Database& db = mFrmMain->DB();
+    Ui::setHourglass(true);
+    SaveOutcome outcome;
+    try {
+        Transaction transaction(db);
+        outcome = saveBooking();
+        SecurityAudit audit;
+        audit.User(mFrmMain->getUser());
+        if (dates && outcome.bookingSaved) {
+            const AuditEntry entry =
+                AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
+            audit.AuditNote = entry.note;
+            audit.Reason = entry.detail;
+            audit.addAudit(db);
+        }
+        if (room && outcome.legSaved) {
+            const AuditEntry entry = AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
+                                                            mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID, mBBRoomID);
+            audit.AuditNote = entry.note;
+            audit.Reason = entry.detail;
+            audit.addAudit(db);
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(65170, QStringLiteral("The changes could not be saved; they are still in the window. ")) +
+                       QString::fromUtf8(e.what()),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return false;
+    }
+    if (!outcome.bookingSaved) {
+        Ui::setHourglass(false);
+        return false;
+    }
+    if (outcome.legSaved)
+        mFrmMain->cacheGuest(mBBClientID, mGuestShortName);
+    mFrmMain->initCalendar();
+    mFrmMain->drawCalendar();
+    showAccomTotal();
+    Ui::setHourglass(false);
+    mOrigStatus = status;
+    w.cmdViewRooms->setEnabled(true);
+    w.cmdExit->setFocus();
+
+    if (((status != QLatin1String("U") && dates) || mBBRateID != mOrigBBRateID || room || occupancyChanged()) &&
+        Ui::msgBox(getString(2074, QStringLiteral("Important booking data relating to rates was changed. Would you "
+                                                  "like to check the rates?")),
+                   MsgButtons::YesNo, MsgIcon::Question, getString(2075, QStringLiteral("Make changes to rates?"))) ==
+            MsgAnswer::Yes)
+        showRates();
+
+    mdtFrom = w.dpFrom->date();
+    mdtLeaving = w.dpTo->date();
+    mNoAdults = countOf(w.txtnoadults);
+    mChild1 = countOf(w.txtchild1);
+    mChild2 = countOf(w.txtChild2);
+    mOrigBBRateID = mBBRateID;
+    if (outcome.legSaved)
+        mOrigBBRoomID = mBBRoomID;
+    mChanged = false;
+    return true;
+}
+
+void ViewBooking::showRates()
+{
+    viewRates rates;
+    rates.initialise(*mFrmMain, mBBBookingID, formDetails->dpFrom->date(), formDetails->dpTo->date().addDays(-1),
+                     mBBRateSheetID);
+    if (rates.OK)
+        mBBRateSheetID = rates.BBRateSheetID;
+    showAccomTotal();
+}
+
+void ViewBooking::cmdViewRates_Click()
+{
+    if (!warnUnsavedChanges())
+        showRates();
+}

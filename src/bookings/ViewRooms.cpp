@@ -1,0 +1,74 @@
+#include "bookings/ViewRooms.h"
+
+#include "app/AppContext.h"
+#include "app/ChildPolicy.h"
+#include "app/MlStringModule.h"
+#include "bookings/dlgViewRooms.h"
+#include "fields/qvLib.h"
+#include "platform/Ui.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+void ViewRooms::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID)
+{
+    m_selected = BBRoomID;
+    ChildPolicy policy;
+    policy.fetchChildPolicy(main.DB());
+    Recordset rs = main.DB().query(
+        QStringLiteral("select guest.*, room.roomname, client.title, client.firstname, client.surname, client.company "
+                       "from guest join room on guest.bbroomid = room.bbroomid join client on guest.bbclientid = "
+                       "client.bbclientid where guest.bbbookingid = ? order by room.orderby, guest.bbguestid"),
+        {BBBookingID});
+    if (rs.eof()) {
+        Ui::msgBox(getString(2143, QStringLiteral("Error: Could not fetch guest information. Call quorvel")),
+                   MsgButtons::OK, MsgIcon::Critical,
+                   getString(2144, QStringLiteral("Error fetching guest information")));
+        return;
+    }
+    dlgViewRooms window;
+    QTableWidget& grid = *window.gdRooms;
+    auto headings = [&] {
+        grid.setHorizontalHeaderLabels({QString(), getString(1711, QStringLiteral("Room")),
+                                        getString(1576, QStringLiteral("Guest")),
+                                        getString(1789, QStringLiteral("Adults")), policy.AgeCategory1,
+                                        policy.AgeCategory2});
+    };
+    headings();
+    QObject::connect(&window, &dlgViewRooms::languageChanged, &window, headings);
+    grid.setColumnWidth(1, 133);
+    grid.setColumnWidth(2, 200);
+    for (int c : {3, 4, 5})
+        grid.setColumnWidth(c, 48);
+    grid.setColumnHidden(4, policy.ChildAge1 <= 0);
+    grid.setColumnHidden(5, policy.ChildAge2 <= 0);
+    for (int row = 0; !rs.eof(); rs.moveNext(), ++row) {
+        grid.insertRow(row);
+        const QStringList cells = {
+            fieldText(rs, QStringLiteral("bbroomid")),
+            fieldText(rs, QStringLiteral("roomname")),
+            formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
+                             fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company"))),
+            fieldText(rs, QStringLiteral("noadults")),
+            fieldText(rs, QStringLiteral("child1")),
+            fieldText(rs, QStringLiteral("child2"))};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c >= 3 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+            grid.setItem(row, c, item);
+        }
+    }
+    QObject::connect(&grid, &QTableWidget::currentCellChanged, &window, [this, &grid](int row) {
+        if (row >= 0 && grid.item(row, 0))
+            m_selected = grid.item(row, 0)->text().toInt();
+    });
+    QObject::connect(&grid, &QTableWidget::cellDoubleClicked, &window, [this, &grid, &window](int row) {
+        if (row >= 0 && grid.item(row, 0))
+            m_selected = grid.item(row, 0)->text().toInt();
+        window.accept();
+    });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, [&window] { window.accept(); });
+    // Filling the grid moved the current cell: the choice starts as the room passed in.
+    m_selected = BBRoomID;
+    Ui::runModal(window);
+}

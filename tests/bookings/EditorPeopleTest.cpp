@@ -1,0 +1,121 @@
+#include "BookingFixture.h"
+
+#include "app/SharedLookups.h"
+#include "bookings/ViewBooking.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QToolButton>
+
+namespace
+{
+
+// Tom Berg's one-room booking of Rose from 4 March 2024 for three nights,
+// with Ann Lee as the second guest.
+class EditorPeopleTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+        ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        booking = addBooking(tom, QDate(2024, 3, 4), 3);
+        addLeg(booking, 1, tom);
+        db().execute(QStringLiteral("update guest set bbclient2id = ?"), {ann});
+    }
+    void TearDown() override { setClientSearchRunner(nullptr); }
+
+    void open(const std::function<void(QDialog&)>& drive)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            drive(d);
+            return QDialog::Rejected;
+        });
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, 1, booking);
+    }
+
+    qint32 tom = 0;
+    qint32 ann = 0;
+    qint32 booking = 0;
+    std::unique_ptr<ViewBooking> editor;
+};
+
+TEST_F(EditorPeopleTest, ChoosingTheSamePersonOrCancellingChangesNothing)
+{
+    for (qint32 answer : {tom, -1}) {
+        setClientSearchRunner([answer](AppContext&) { return answer; });
+        open([&](QDialog& d) {
+            ScriptedUi ui; // no client editor may open
+            child<QToolButton>(d, "cmdGuest1Change")->click();
+            EXPECT_FALSE(editor->mChanged);
+            EXPECT_EQ(editor->mBBClientID, tom);
+        });
+    }
+}
+
+TEST_F(EditorPeopleTest, ANewBookerIsAnnouncedBeforeTheRateSheetNotice)
+{
+    rateSheet(3, QStringLiteral("CORP"), QStringLiteral("EUR"));
+    open([&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("You have changed who 'made' this booking."));
+        ui.expectMessage(QStringLiteral("The selected client uses the CORP rate sheet.\nThe current rate sheet for this "
+                                        "booking is DEFAULT."));
+        editor->changeMadeBy(ann, 3);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(editor->mChanged);
+        EXPECT_EQ(child<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Ann Lee"));
+        ScriptedUi gone;
+        gone.expectMessage(QStringLiteral("9 Ratesheet not found!"));
+        editor->checkRateSheet(0, 9);
+    });
+}
+
+TEST_F(EditorPeopleTest, RemovingTheSecondGuestAsksAndOnlyYesRemoves)
+{
+    open([&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Are you sure you want to remove Ann Lee from this booking?"), MsgAnswer::No);
+        ui.expectMessage(QStringLiteral("Are you sure you want to remove Ann Lee"), MsgAnswer::Yes);
+        child<QToolButton>(d, "cmdGuest2del")->click();
+        EXPECT_EQ(editor->mBBClient2ID, ann);
+        EXPECT_FALSE(editor->mChanged);
+        child<QToolButton>(d, "cmdGuest2del")->click();
+        EXPECT_EQ(editor->mBBClient2ID, 0);
+        EXPECT_TRUE(editor->mChanged);
+        EXPECT_FALSE(child<QToolButton>(d, "cmdGuest2del")->isEnabled());
+    });
+}
+
+TEST_F(EditorPeopleTest, EmailCopyDepositAndExtrasButtons)
+{
+    db().execute(QStringLiteral("update client set email = 'tom@example.org' where bbclientid = ?"), {tom});
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    open([&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("tom@example.org is now on the clipboard."));
+        ui.expectMessage(QStringLiteral("No email address for this client."));
+        child<QToolButton>(d, "cmdMadeByEmail")->click();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("tom@example.org"));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        child<QToolButton>(d, "cmdGuest2Email")->click();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        // No prices: the rule's message, then 0.00.
+        ui.expectMessage(QStringLiteral("Click 'View Daily Rates'"));
+        child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("12"));
+        child<QPushButton>(d, "cmdCalcDeposit")->click();
+        EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QStringLiteral("0.00"));
+
+        child<QComboBox>(d, "cboStatus")->setCurrentIndex(3); // Reserved, not yet saved
+        ui.expectMessage(QStringLiteral("Extras are not allowed on bookings that have status 'Reserved'."));
+        child<QPushButton>(d, "cmdExtra")->click();
+        EXPECT_TRUE(ui.done());
+    });
+}
+
+} // namespace

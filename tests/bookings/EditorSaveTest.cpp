@@ -1,0 +1,406 @@
+#include "BookingFixture.h"
+
+#include "bookings/ViewBooking.h"
+#include "platform/Clock.h"
+#include "records/Booking.h"
+#include "records/Guest.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace
+{
+
+// Tom Berg's booking of Rose (and Lily) from Monday 4 March 2024 for three
+// nights at rate code 11, seen on Friday 1 March.
+class EditorSaveTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        Clock::setNow(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+        ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    }
+    void TearDown() override { Clock::setNow(QDateTime()); }
+
+    qint32 bookTom(bool twoRooms)
+    {
+        const qint32 booking = addBooking(tom, arrival, 3);
+        addLeg(booking, 1, tom);
+        if (twoRooms)
+            addLeg(booking, 2, tom);
+        db().execute(QStringLiteral("update guest set bbrateid = 11 where bbbookingid = ?"), {booking});
+        for (int i = 0; i < 3; ++i) {
+            addNight(booking, 1, arrival.addDays(i), 150);
+            if (twoRooms)
+                addNight(booking, 2, arrival.addDays(i), 150);
+        }
+        return booking;
+    }
+    // Opens the editor on room of booking, runs drive on it, then lets it go.
+    void open(qint32 room, qint32 booking, const std::function<void(QDialog&)>& drive)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            drive(d);
+            return QDialog::Rejected;
+        });
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, room, booking);
+    }
+    QStringList nights(qint32 booking)
+    {
+        Recordset rs = db().query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate where bbbookingid = ? "
+                                                 "order by bbroomid, caldate"),
+                                  {booking});
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext())
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(rs.getInt(QStringLiteral("bbroomid")))
+                       .arg(rs.getDate(QStringLiteral("caldate")).toString(QStringLiteral("dd")))
+                       .arg(rs.getDouble(QStringLiteral("roomrate")));
+        return got;
+    }
+    QStringList audits()
+    {
+        Recordset rs = db().query(QStringLiteral("select notes from audit order by rowid"));
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext())
+            got << rs.getText(QStringLiteral("notes"));
+        return got;
+    }
+    void selectStatus(QDialog& d, const QString& code)
+    {
+        child<QComboBox>(d, "cboStatus")->setCurrentIndex(QStringList({"C", "O", "P", "R", "S", "U", "W"}).indexOf(code));
+    }
+
+    qint32 tom = 0;
+    qint32 ann = 0;
+    const QDate arrival{2024, 3, 4};
+    std::unique_ptr<ViewBooking> editor;
+};
+
+QString date(const QDate& d)
+{
+    return QLocale::system().toString(d, QLocale::ShortFormat);
+}
+
+// Each refusal shows its own message, writes nothing and keeps the edits;
+// where several apply, only the earliest in the order is shown.
+TEST_F(EditorSaveTest, RefusalsComeInOrderAndWriteNothing)
+{
+    const qint32 booking = bookTom(true);
+    const qint32 other = addBooking(ann, arrival.addDays(3), 2); // 7-9 March on Rose
+    addLeg(other, 1, ann);
+    addLeg(addBooking(ann, arrival, 3, QStringLiteral("U")), 3, ann); // Iris unavailable 4-7 March
+
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> edit;
+        std::vector<const char*> messages;  // expected, in order; answers Yes to questions, No to the multi-room one
+    };
+    const std::vector<Case> cases = {
+        {"leaving before arrival",
+         [](QDialog& d) { child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 3)); },
+         {"Leaving date is before the Arrival date."}},
+        {"leaving on arrival",
+         [](QDialog& d) { child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 4)); },
+         {"Leaving date is the same as the Arrival date."}},
+        {"another booking in the way (before the check-in refusal)",
+         [](QDialog& d) {
+             child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+             child<QCheckBox>(d, "ckCheckedIn")->click();
+         },
+         {"No availability for these dates"}},
+        {"moved to a room an unavailable booking holds",
+         [this](QDialog&) { editor->mBBRoomID = 3; },
+         {"No availability for these dates"}},
+        {"multi-room dates, No",
+         [](QDialog& d) { child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 6)); },
+         {"Did you mean to change all the rooms?", "Use 'Split Booking'"}},
+        {"checked in before arrival",
+         [](QDialog& d) { child<QCheckBox>(d, "ckCheckedOut")->click(); },
+         {"You cannot set the Checked In/Out as the guest hasn't arrived yet."}},
+        {"provisional a minute ago",
+         [this](QDialog& d) {
+             selectStatus(d, QStringLiteral("P"));
+             child<QDateTimeEdit>(d, "dpReserved")->setDateTime(Clock::now().addSecs(-60));
+         },
+         {"The Provisional date is less than now. Must be a time in the future."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1, booking, [&](QDialog& d) {
+            c.edit(d);
+            const QDate editedTo = child<QDateEdit>(d, "dpTo")->date();
+            ScriptedUi ui;
+            for (const char* m : c.messages)
+                ui.expectMessage(QString::fromUtf8(m), QString::fromUtf8(m).startsWith(QStringLiteral("Did"))
+                                                           ? MsgAnswer::No
+                                                           : MsgAnswer::OK);
+            child<QPushButton>(d, "cmdSave")->click();
+            EXPECT_TRUE(ui.done());
+            if (QString::fromUtf8(c.messages.back()).startsWith(QStringLiteral("Use")))
+                EXPECT_EQ(child<QDateEdit>(d, "dpTo")->date(), QDate(2024, 3, 7));
+            else
+                EXPECT_EQ(child<QDateEdit>(d, "dpTo")->date(), editedTo);
+        });
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(db(), booking));
+        EXPECT_EQ(stored.ToDate.date(), QDate(2024, 3, 7));
+        EXPECT_EQ(stored.Status, QStringLiteral("W"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where checkinout <> ''")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 3"), {booking}),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 0);
+        EXPECT_EQ(nights(booking).size(), 6);
+    }
+}
+
+TEST_F(EditorSaveTest, ADateChangeRepricesOnlyAddedNightsOfEveryLegAndAuditsOnce)
+{
+    const qint32 booking = bookTom(true);
+    const qint32 before = addBooking(ann, arrival.addDays(-2), 2); // leaves Rose on the new arrival day
+    addLeg(before, 1, ann);
+    db().execute(QStringLiteral("update guest set noadults = 1 where bbbookingid = ? and bbroomid = 2"), {booking});
+    open(1, booking, [&](QDialog& d) {
+        child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 5));
+        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+        EXPECT_TRUE(editor->mChanged);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+        EXPECT_TRUE(editor->cmdSave_Click());
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(editor->mChanged);
+        EXPECT_EQ(editor->mdtFrom, QDate(2024, 3, 5));
+        // Nothing left to ask: the saved values are the loaded ones now.
+        ScriptedUi quiet;
+        EXPECT_TRUE(editor->cmdSave_Click());
+        EXPECT_TRUE(quiet.messages().empty());
+    });
+    Booking stored;
+    ASSERT_TRUE(stored.fetch(db(), booking));
+    EXPECT_EQ(stored.FromDate.date(), QDate(2024, 3, 5));
+    EXPECT_EQ(stored.ToDate.date(), QDate(2024, 3, 8));
+    // 4 March dropped, 5 and 6 keep their price, 7 March priced per leg (two adults, one adult).
+    EXPECT_EQ(nights(booking), QStringList({"1 05 150", "1 06 150", "1 07 160", "2 05 150", "2 06 150", "2 07 100"}));
+    EXPECT_EQ(audits(), QStringList({QStringLiteral("Date Change: ") + date(arrival) + "-" + date(QDate(2024, 3, 7)) +
+                                     " to " + date(QDate(2024, 3, 5)) + "-" + date(QDate(2024, 3, 8)) +
+                                     " (Booking ID " + QString::number(booking) + ")"}));
+}
+
+TEST_F(EditorSaveTest, ShorteningDropsTheNightsAfterTheNewLeavingDayAndPricesNothing)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("update guest set bbrateid = 0")); // manual rates: an added night would cost 0
+    open(1, booking, [&](QDialog& d) {
+        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 6));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+        EXPECT_TRUE(editor->cmdSave_Click());
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("300.00"));
+    });
+    EXPECT_EQ(nights(booking), QStringList({"1 04 150", "1 05 150"}));
+}
+
+TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
+{
+    const qint32 booking = bookTom(false);
+    open(1, booking, [&](QDialog& d) {
+        editor->mBBRoomID = 3;
+        editor->mBBClient2ID = ann;
+        child<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("3"));
+        child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 9"));
+        child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("55.5"));
+        child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("  late arrival "));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+        EXPECT_TRUE(editor->cmdSave_Click());
+    });
+    Guest leg;
+    ASSERT_TRUE(leg.fetch(db(), editor->mBBGuestID));
+    EXPECT_EQ(leg.BBRoomID, 3);
+    EXPECT_EQ(leg.NoAdults, 3);
+    EXPECT_EQ(leg.BBClient2ID, ann);
+    EXPECT_EQ(leg.Reference, QStringLiteral("REF 9"));
+    Booking stored;
+    ASSERT_TRUE(stored.fetch(db(), booking));
+    EXPECT_EQ(stored.Notes, QStringLiteral("late arrival"));
+    EXPECT_DOUBLE_EQ(stored.Deposit, 55.5);
+    EXPECT_EQ(nights(booking), QStringList({"3 04 150", "3 05 150", "3 06 150"}));
+    EXPECT_EQ(audits(), QStringList({QStringLiteral("Room Change: Rose to Iris (Booking ID %1 Room IDs: 1/3)").arg(booking)}));
+}
+
+TEST_F(EditorSaveTest, AFailedSaveWritesNothingKeepsTheEditsAndSaysSo)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("create trigger refuse before update on guest begin select raise(abort, 'disk full'); end"));
+    int journal = 0;
+    open(1, booking, [&](QDialog& d) {
+        journal = count(QStringLiteral("select count(*) from dblog"));
+        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("The changes could not be saved"));
+        EXPECT_FALSE(editor->cmdSave_Click());
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(editor->mChanged);
+        EXPECT_EQ(editor->mdtLeaving, QDate(2024, 3, 7));
+        EXPECT_EQ(child<QDateEdit>(d, "dpTo")->date(), QDate(2024, 3, 8));
+    });
+    Booking stored;
+    ASSERT_TRUE(stored.fetch(db(), booking));
+    EXPECT_EQ(stored.ToDate.date(), QDate(2024, 3, 7));
+    EXPECT_EQ(nights(booking).size(), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), journal);
+}
+
+TEST_F(EditorSaveTest, StatusFollowsToLinkedBookingsOnlyWhenAskedAndUnavailableDropsPrices)
+{
+    const qint32 account = addAccount(tom);
+    for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        db().execute(QStringLiteral("delete from booking"));
+        db().execute(QStringLiteral("delete from guest"));
+        const qint32 booking = bookTom(false);
+        db().execute(QStringLiteral("update booking set bbaccountid = ?"), {account});
+        const qint32 linked = addBooking(tom, arrival.addDays(10), 2, QStringLiteral("W"), account);
+        addLeg(linked, 2, tom);
+        open(1, booking, [&](QDialog& d) {
+            selectStatus(d, QStringLiteral("U"));
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("change the status of all bookings linked"), answer);
+            EXPECT_TRUE(editor->cmdSave_Click());
+            EXPECT_TRUE(ui.done()); // no rates question for an unavailable booking
+        });
+        Booking other;
+        ASSERT_TRUE(other.fetch(db(), linked));
+        EXPECT_EQ(other.Status, answer == MsgAnswer::Yes ? QStringLiteral("U") : QStringLiteral("W"));
+        EXPECT_TRUE(nights(booking).isEmpty());
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+class EditorCancelTest : public EditorSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorSaveTest::SetUp();
+        ASSERT_TRUE(main.enterPassword()); // no users: "admin", unasked
+    }
+    bool booked(qint32 room, const QDate& night)
+    {
+        main.fillCache(night, night);
+        return main.roomIsBooked(night, room);
+    }
+};
+
+TEST_F(EditorCancelTest, CancellingATwoRoomBookingLogsJournalsKeepsNightsAndFreesTheCells)
+{
+    const qint32 booking = bookTom(true);
+    main.fillCache(arrival, arrival.addDays(3));
+    ASSERT_TRUE(booked(1, arrival) && booked(2, arrival.addDays(2)));
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("This booking has multiple rooms. Do you mean to delete the whole booking?"),
+                         MsgAnswer::Yes);
+        ui.expectInput(QStringLiteral("reason"), QStringLiteral("flight cancelled"));
+        child<QPushButton>(d, "cmdDelete")->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bookingdel where bbbookingid = ? and deluser = 'admin'"), {booking}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel where bbbookingid = ?"), {booking}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'D' and tablename = 'booking'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'D' and tablename = 'guest'")), 2);
+    EXPECT_EQ(nights(booking).size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(main.roomIsBooked(arrival.addDays(i), 1));
+        EXPECT_FALSE(main.roomIsBooked(arrival.addDays(i), 2));
+    }
+    EXPECT_EQ(audits(), QStringList({QStringLiteral("Booking (ID %1) cancelled. (flight cancelled)").arg(booking)}));
+}
+
+TEST_F(EditorCancelTest, NothingIsCancelledWithoutRightReasonOrWhileExtrasExist)
+{
+    const qint32 booking = bookTom(true);
+    const qint32 secondLeg = qint32(
+        db().scalar(QStringLiteral("select bbguestid from guest where bbbookingid = ? and bbroomid = 2"), {booking}).toInt());
+    auto untouched = [&] {
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 2);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel")), 0);
+    };
+    // No reason given.
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes);
+        ui.expectInput(QStringLiteral("reason"), QString());
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+    // An extra on the other leg blocks the booking but not this room.
+    addExtra(secondLeg, 0, 5);
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cannot cancel booking while a room has extras."));
+        child<QPushButton>(d, "cmdDelete")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+    open(2, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cannot cancel room while it has extras."));
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+    // A desk user without the right.
+    logInDeskUser(false);
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("permission doesn't allow"));
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    untouched();
+}
+
+TEST_F(EditorCancelTest, CancellingARoomRemovesOnlyThatLeg)
+{
+    const qint32 booking = bookTom(true);
+    main.fillCache(arrival, arrival.addDays(3));
+    open(1, booking, [&](QDialog& d) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes);
+        ui.expectInput(QStringLiteral("reason"), QStringLiteral("one room enough"));
+        child<QPushButton>(d, "cmdDeleteRoom")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 1);
+    EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbbookingid = ?"), {booking}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel where bbroomid = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'D' and tablename = 'guest'")), 1);
+    EXPECT_EQ(nights(booking).size(), 6);
+    EXPECT_FALSE(main.roomIsBooked(arrival, 1));
+    EXPECT_TRUE(main.roomIsBooked(arrival, 2));
+    EXPECT_EQ(audits(),
+              QStringList({QStringLiteral("Booking ID %1, Rose (1) cancelled. (one room enough)").arg(booking)}));
+}
+
+} // namespace
