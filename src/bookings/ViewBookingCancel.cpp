@@ -51,7 +51,7 @@ void ViewBooking::cmdDelete_Click()
                 : getString(2063, QStringLiteral("Cancel this booking and free the room/date(s) ?"));
     const QString title = several ? getString(2062, QStringLiteral("Delete whole booking?"))
                                   : getString(2064, QStringLiteral("Cancel Booking?"));
-    if (Ui::msgBox(question, MsgButtons::YesNo, MsgIcon::Question, title) != MsgAnswer::Yes)
+    if (Ui::msgBox(question, MsgButtons::YesNoDefaultNo, MsgIcon::Question, title) != MsgAnswer::Yes)
         return;
     if (cancelBooking())
         formDetails->close();
@@ -114,7 +114,7 @@ void ViewBooking::cmdDeleteRoom_Click()
                    MsgIcon::Critical, QStringLiteral("Extras exist for this room"));
         return;
     }
-    if (Ui::msgBox(getString(2048, QStringLiteral("Cancel this leg of the booking?")), MsgButtons::YesNo,
+    if (Ui::msgBox(getString(2048, QStringLiteral("Cancel this leg of the booking?")), MsgButtons::YesNoDefaultNo,
                    MsgIcon::Question, getString(2049, QStringLiteral("Cancel room?"))) != MsgAnswer::Yes)
         return;
     cancelRoom();

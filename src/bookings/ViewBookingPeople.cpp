@@ -98,7 +98,7 @@ void ViewBooking::removeSecondGuest()
         return;
     if (Ui::msgBox(getString(2050, QStringLiteral("Are you sure you want to remove ")) +
                        formDetails->lblGuest2->text() + getString(2051, QStringLiteral(" from this booking?")),
-                   MsgButtons::YesNo, MsgIcon::Question,
+                   MsgButtons::YesNoDefaultNo, MsgIcon::Question,
                    getString(2052, QStringLiteral("Remove guest from booking?"))) != MsgAnswer::Yes)
         return;
     mBBClient2ID = 0;
