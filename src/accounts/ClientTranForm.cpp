@@ -20,22 +20,6 @@
 #include <QPushButton>
 #include <optional>
 
-namespace {
-
-// A typed figure in the program's notation or with "." as decimal point.
-std::optional<double> readFigure(const QString& text)
-{
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 void ClientTranForm::initialise(AppContext& owner, qint32 clientID)
 {
     m_owner = &owner;
@@ -75,7 +59,7 @@ void ClientTranForm::boxFocusIn(QLineEdit* box)
 {
     if (box != m_window->txtVAT || m_window->txtAmount->text().isEmpty() || !box->text().isEmpty())
         return;
-    const std::optional<double> amount = readFigure(m_window->txtAmount->text());
+    const std::optional<double> amount = readTypedNumber(m_window->txtAmount->text());
     if (!amount)
         return;
     const VatCode& code = m_owner->getVatCode(m_owner->getDefaultVATCode());
@@ -87,7 +71,7 @@ void ClientTranForm::boxFocusOut(QLineEdit* box)
     // A text that is no number stays as typed, for Save to refuse.
     if (box->text().isEmpty())
         return;
-    if (const std::optional<double> value = readFigure(box->text()))
+    if (const std::optional<double> value = readTypedNumber(box->text()))
         box->setText(formatAmount(*value));
 }
 
@@ -95,14 +79,14 @@ void ClientTranForm::save()
 {
     dlgClientTran& w = *m_window;
     const std::optional<double> amount = w.txtAmount->text().isEmpty() ? std::nullopt
-                                                                       : readFigure(w.txtAmount->text());
+                                                                       : readTypedNumber(w.txtAmount->text());
     if (!amount) {
         Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Critical,
                    QStringLiteral("Invalid amount"));
         return;
     }
     if (!w.txtVAT->text().isEmpty()) {
-        const std::optional<double> vat = readFigure(w.txtVAT->text());
+        const std::optional<double> vat = readTypedNumber(w.txtVAT->text());
         if (!vat) {
             Ui::msgBox(QStringLiteral("Please enter a valid VAT amount."), MsgButtons::OK, MsgIcon::Critical,
                        QStringLiteral("Invalid VAT"));

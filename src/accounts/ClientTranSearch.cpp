@@ -17,21 +17,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace {
-
-std::optional<double> readNumber(const QString& text)
-{
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 LedgerFilter buildLedgerFilter(const LedgerCriteria& c)
 {
     QStringList conditions;
@@ -141,7 +126,7 @@ std::optional<LedgerCriteria> ClientTranSearch::readCriteria(const dlgClientTran
     }
     c.reference = window.txtReference->text();
     if (!window.txtAmount->text().isEmpty()) {
-        c.amount = readNumber(window.txtAmount->text());
+        c.amount = readTypedNumber(window.txtAmount->text());
         if (!c.amount) {
             Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Critical,
                        QStringLiteral("Invalid amount"));

@@ -249,3 +249,14 @@ QString excelColumnName(qint16 column)
         letters += QChar(64 + q);
     return letters + QChar(64 + r);
 }
+
+std::optional<double> readTypedNumber(const QString& text)
+{
+    bool ok = false;
+    double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}

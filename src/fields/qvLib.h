@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Recordset;
 
@@ -48,6 +49,9 @@ QString sqlDate(const QDate& d);
 // The number a typed text denotes in the locale's notation; 0 when the text
 // is empty or no number.
 double toDouble(const QString& text);
+// A typed figure in the locale's notation or with "." as decimal point;
+// nothing when the text is not a number.
+std::optional<double> readTypedNumber(const QString& text);
 
 // "dd/mm/yy", "dd/mm/yy hh:mm:ss" or "dd/mm/yyyy", taken by position without
 // validation; days and months out of range roll over, two-digit years are
