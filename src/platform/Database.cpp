@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QMetaType>
 
 #include <sqlcipher/sqlite3.h>
@@ -170,15 +171,85 @@ void applyKey(sqlite3* db, const QByteArray& key)
         sqlite3_key(db, key.constData(), key.size());
 }
 
+// Savepoint names are numbered anew for every guard: their statements never repeat.
+bool worthCaching(const QString& sql)
+{
+    return !sql.startsWith(QLatin1String("SAVEPOINT"), Qt::CaseInsensitive) &&
+           !sql.startsWith(QLatin1String("RELEASE"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
+// A statement handed out is busy until its last holder lets go; then it is
+// reset and its bindings cleared, so the next use starts clean. A statement
+// asked for again while busy (a query run inside the loop over its own rows)
+// is prepared apart and finalized after use.
+struct Database::StatementCache {
+    static constexpr qsizetype capacity = 128;
+    struct Entry {
+        sqlite3_stmt* stmt = nullptr;
+        bool busy = false;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, Entry> entries;
+    quint64 uses = 0;
+    bool closed = false;
+
+    void release(const QString& sql, sqlite3_stmt* stmt)
+    {
+        const auto it = entries.find(sql);
+        if (closed || it == entries.end() || it->stmt != stmt) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        it->busy = false;
+    }
+
+    // Room for one more: the idle statement used longest ago goes. False when all are busy.
+    bool makeRoom()
+    {
+        if (entries.size() < capacity)
+            return true;
+        auto oldest = entries.end();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (!it->busy && (oldest == entries.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        if (oldest == entries.end())
+            return false;
+        sqlite3_finalize(oldest->stmt);
+        entries.erase(oldest);
+        return true;
+    }
+
+    // The deleter of a statement handed out from the cache.
+    struct Release {
+        std::shared_ptr<StatementCache> cache;
+        QString sql;
+        void operator()(sqlite3_stmt* stmt) const { cache->release(sql, stmt); }
+    };
+
+    // Statements still held are finalized by their holders.
+    void close()
+    {
+        closed = true;
+        for (const Entry& e : std::as_const(entries))
+            if (!e.busy)
+                sqlite3_finalize(e.stmt);
+        entries.clear();
+    }
+};
+
 Database::Database(sqlite3* db, QString path, QByteArray key)
-    : m_db(db), m_path(std::move(path)), m_key(std::move(key))
+    : m_db(db), m_path(std::move(path)), m_key(std::move(key)), m_statements(std::make_shared<StatementCache>())
 {
 }
 
 Database::~Database()
 {
+    m_statements->close();
+    // Statements a Recordset still holds keep the connection until they go.
     sqlite3_close_v2(m_db);
 }
 
@@ -225,16 +296,34 @@ std::shared_ptr<sqlite3_stmt> Database::prepare(const QString& sql, const Params
 {
     if (m_hook)
         m_hook(sql);
-    sqlite3_stmt* raw = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &raw, nullptr) != SQLITE_OK)
-        fail(sql);
-    std::shared_ptr<sqlite3_stmt> stmt(raw, sqlite3_finalize);
+    std::shared_ptr<sqlite3_stmt> stmt = statementFor(sql);
+    sqlite3_stmt* raw = stmt.get();
     if (sqlite3_bind_parameter_count(raw) != params.size())
         throw DbError(QStringLiteral("%1 parameters given for (%2)").arg(params.size()).arg(sql));
     for (int i = 0; i < params.size(); ++i)
         bindValue(raw, i + 1, params[i]);
     return stmt;
+}
+
+std::shared_ptr<sqlite3_stmt> Database::statementFor(const QString& sql)
+{
+    StatementCache& cache = *m_statements;
+    const auto found = cache.entries.find(sql);
+    if (found != cache.entries.end() && !found->busy) {
+        found->busy = true;
+        found->lastUse = ++cache.uses;
+        return std::shared_ptr<sqlite3_stmt>(found->stmt, StatementCache::Release{m_statements, sql});
+    }
+    const bool keep = found == cache.entries.end() && worthCaching(sql);
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        fail(sql);
+    // Text without a statement (blanks, a comment) prepares to nothing.
+    if (!keep || !raw || !cache.makeRoom())
+        return std::shared_ptr<sqlite3_stmt>(raw, sqlite3_finalize);
+    cache.entries.insert(sql, {raw, true, ++cache.uses});
+    return std::shared_ptr<sqlite3_stmt>(raw, StatementCache::Release{m_statements, sql});
 }
 
 void Database::execute(const QString& sql, const Params& params)

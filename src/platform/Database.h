@@ -67,6 +67,8 @@ private:
     Database(sqlite3* db, QString path, QByteArray key);
     static std::unique_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags);
     std::shared_ptr<sqlite3_stmt> prepare(const QString& sql, const Params& params);
+    // A prepared statement for sql, from the cache when an idle one is there.
+    std::shared_ptr<sqlite3_stmt> statementFor(const QString& sql);
     [[noreturn]] void fail(const QString& sql) const;
 
     sqlite3* m_db = nullptr;
@@ -76,4 +78,8 @@ private:
     int m_savepointDepth = 0;
     int m_savepointSerial = 0;
     std::vector<std::function<void()>> m_rollbackActions;
+    // Statements kept prepared by their SQL text: preparing costs more than
+    // running most of the small statements the program issues.
+    struct StatementCache;
+    std::shared_ptr<StatementCache> m_statements;
 };

@@ -3,6 +3,7 @@
 #include "platform/Recordset.h"
 #include "synch/cStringBuilder.h"
 
+#include <QHash>
 #include <QLocale>
 #include <exception>
 
@@ -124,7 +125,11 @@ bool looksLikeStoredDate(const QString& t)
     return true;
 }
 
-JsonValue fromField(const QVariant& v)
+// Reading a date through the local time zone costs far more than the rest of
+// a row, and a few hundred rows share a handful of dates: each text is read once.
+using DateCache = QHash<QString, QDateTime>;
+
+JsonValue fromField(const QVariant& v, DateCache& dates)
 {
     if (v.isNull())
         return JsonValue::null();
@@ -137,11 +142,13 @@ JsonValue fromField(const QVariant& v)
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     default: {
-        const QString text = v.toString();
+        QString text = v.toString();
         if (looksLikeStoredDate(text)) {
-            const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid())
-                return dt;
+            auto it = dates.constFind(text);
+            if (it == dates.constEnd())
+                it = dates.insert(text, QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            if (it->isValid())
+                return *it;
         }
         return text;
     }
@@ -219,10 +226,12 @@ JsonValue recordsetToCollection(Recordset& rs, bool keepList)
         QStringList names;
         for (int i = 0; i < fields; ++i)
             names << rs.fieldName(i);
+        DateCache dates;
         for (; !rs.eof(); rs.moveNext()) {
             JsonObjectPtr row = JsonObject::create();
+            row->reserve(fields);
             for (int i = 0; i < fields; ++i)
-                row->add(names[i], fromField(rs.value(i)));
+                row->add(names[i], fromField(rs.value(i), dates));
             list->append(row);
         }
         if (!keepList && list->count() == 1)

@@ -154,6 +154,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
 
     localKey = getLocalId(table, serviceKey);
     const bool isNew = localKey == -1;
+    const bool lowerAscii = namesAreLowerAscii(values);
 
     QStringList names;
     QVariantList params;
@@ -165,7 +166,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
             params << serviceKey;
             continue;
         }
-        const JsonValue* v = member(values, c.lower);
+        const JsonValue* v = member(values, c.lower, lowerAscii);
         if (!v)
             continue;  // an existing row keeps the column, a new one gets its default
         QVariant converted;
@@ -180,7 +181,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     if (isNew) {
         // The local key the service remembers from an earlier upload, unless
         // another row holds it by now.
-        if (const JsonValue* sentKey = member(values, localKeyColumn)) {
+        if (const JsonValue* sentKey = member(values, localKeyColumn, lowerAscii)) {
             const qint32 wanted = toKey(*sentKey);
             if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
                 names << localKeyColumn;
@@ -331,7 +332,7 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
         params.clear();
     };
     for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
-        const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString day = isoDay(d);
         if (localNights.contains(day))
             continue;
         tuples << QStringLiteral("(?,?,?,?)");

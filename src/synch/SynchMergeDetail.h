@@ -24,6 +24,55 @@ inline const JsonValue* member(const JsonObject& values, const QString& lowerNam
     return nullptr;
 }
 
+// True when every member name is ASCII without capitals: a lower-case ASCII
+// name not found as it stands is then not there in any letter case.
+inline bool namesAreLowerAscii(const JsonObject& values)
+{
+    for (const auto& [name, value] : values)
+        for (const QChar c : name)
+            if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+                return false;
+    return true;
+}
+
+// member() for one of the program's own (ASCII) column names.
+inline const JsonValue* member(const JsonObject& values, const QString& lowerName, bool lowerAscii)
+{
+    return lowerAscii ? values.find(lowerName) : member(values, lowerName);
+}
+
+// "yyyy-MM-dd" without the locale's formatter, which costs more than the rest of a row.
+inline QString isoDay(const QDate& d)
+{
+    const int y = d.year();
+    if (!d.isValid() || y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const int m = d.month();
+    const int day = d.day();
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),      char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),   char16_t(u'0' + y % 10),
+                               u'-',                           char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),        u'-',
+                               char16_t(u'0' + day / 10),      char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+// The day of "yyyy-MM-dd" text; the plain form is read directly, anything else by the date parser.
+inline QDate dayFromText(QStringView t)
+{
+    auto digit = [&](int i) { return t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; };
+    auto number = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (t[i].unicode() - u'0');
+        return n;
+    };
+    if (t.size() == 10 && t[4] == u'-' && t[7] == u'-' && t[0] != u'0' && digit(0) && digit(1) && digit(2) &&
+        digit(3) && digit(5) && digit(6) && digit(8) && digit(9))
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    return QDate::fromString(t.toString(), QStringLiteral("yyyy-MM-dd"));
+}
+
 inline qint32 toKey(const JsonValue& v)
 {
     const qint64 n = v.toInt();
@@ -33,7 +82,7 @@ inline qint32 toKey(const JsonValue& v)
 // The calendar day of a stored date, without going through the time zone.
 inline QDate dayOf(const QString& stored)
 {
-    return QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
+    return dayFromText(QStringView(stored).left(10));
 }
 
 inline JsonArray* arrayMember(const JsonObject& o, const QString& name, bool& wrongShape)

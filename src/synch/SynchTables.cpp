@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "synch/JsonValue.h"
+#include "synch/SynchMergeDetail.h"
 
 #include <QLocale>
 #include <cmath>
@@ -160,7 +161,13 @@ bool convert(const Column& c, const JsonValue& v, QVariant& out)
             return true;
         }
         // Calendar values, not instants: read without the time zone.
-        const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate date = SynchMergeDetail::dayFromText(QStringView(t).left(10));
+        if (t.size() <= 10) {
+            if (!date.isValid())
+                return false;
+            out = SynchMergeDetail::isoDay(date) + QStringLiteral(" 00:00:00");
+            return true;
+        }
         QTime time(0, 0);
         if (t.size() > 10) {
             if (t.size() < 16 || (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')))
@@ -169,7 +176,7 @@ bool convert(const Column& c, const JsonValue& v, QVariant& out)
         }
         if (!date.isValid() || !time.isValid())
             return false;
-        out = date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+        out = SynchMergeDetail::isoDay(date) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
         return true;
     }
     case Column::Text:

@@ -69,6 +69,45 @@ TEST_F(DatabaseTest, WrongParameterCountAndBadSqlAreErrors)
     EXPECT_THROW(db->execute(QStringLiteral("insert into nowhere values (1)")), DbError);
 }
 
+// Statements are kept prepared by their text: a reused one must start clean,
+// a second use while the first still runs must not disturb it, and a reader
+// may outlive the connection.
+TEST_F(DatabaseTest, ReusedStatementsStartCleanAndNeverShareARun)
+{
+    const QString insert = QStringLiteral("insert into t (name, n) values (?, ?)");
+    for (int i = 1; i <= 3; ++i)
+        db->execute(insert, {QStringLiteral("n%1").arg(i), i});
+    EXPECT_THROW(db->execute(insert, {QStringLiteral("short")}), DbError);
+    // A failed run leaves no binding behind for the next one.
+    EXPECT_THROW(db->execute(QStringLiteral("insert into t (name, n) values (?, ?)"), {QVariant(), 9}), DbError);
+    db->execute(QStringLiteral("insert into t (name, n) values (?, ?)"), {QStringLiteral("n4"), QVariant()});
+    EXPECT_TRUE(db->scalar(QStringLiteral("select n from t where name = ?"), {QStringLiteral("n4")}).isNull());
+
+    // The same query inside the loop over its own rows.
+    const QString byId = QStringLiteral("select id, name from t where id >= ? order by id");
+    QStringList seen;
+    Recordset outer = db->query(byId, {1});
+    for (; !outer.eof(); outer.moveNext()) {
+        Recordset inner = db->query(byId, {outer.getInt(QStringLiteral("id"))});
+        seen << outer.getText(QStringLiteral("name")) + QLatin1Char('/') + inner.getText(QStringLiteral("name"));
+    }
+    EXPECT_EQ(seen, QStringList({QStringLiteral("n1/n1"), QStringLiteral("n2/n2"), QStringLiteral("n3/n3"),
+                                 QStringLiteral("n4/n4")}));
+    // A reader stopped half-way holds nothing once it is gone: the table can change shape.
+    {
+        Recordset part = db->query(byId, {1});
+        EXPECT_FALSE(part.eof());
+    }
+    db->execute(QStringLiteral("alter table t add column extra text"));
+    EXPECT_EQ(db->query(QStringLiteral("select * from t")).fieldCount(), 6);
+
+    Recordset survivor = db->query(byId, {2});
+    db.reset();
+    EXPECT_EQ(survivor.getText(QStringLiteral("name")), QStringLiteral("n2"));
+    survivor.moveNext();
+    EXPECT_EQ(survivor.getText(QStringLiteral("name")), QStringLiteral("n3"));
+}
+
 TEST_F(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests)
 {
     {

@@ -2,6 +2,7 @@
 #include "synch/JSON.h"
 #include "synch/SynchLock.h"
 #include "synch/SynchMerge.h"
+#include "synch/SynchMergeDetail.h"
 
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
@@ -455,3 +456,30 @@ TEST_F(RoundsMergeTest, FullResendQueuesEveryRowAndKeepsDeletionsAndCreditNotes)
 }
 
 } // namespace
+
+// The merge reads and writes days without Qt's date formatter; the result must
+// be what the formatter gives, odd texts included.
+TEST(RoundsMergeDetail, DaysAndMemberNamesReadAsTheGeneralFormsDo)
+{
+    using namespace SynchMergeDetail;
+    const QStringList texts = {QStringLiteral("2025-03-01"), QStringLiteral("2024-02-29"), QStringLiteral("2025-02-29"),
+                               QStringLiteral("2025-13-01"), QStringLiteral("1899-12-30"), QStringLiteral("0999-12-31"),
+                               QStringLiteral("2025-3-01"),  QStringLiteral("2025/03/01"), QStringLiteral("2025-03-0x"),
+                               QStringLiteral("9999-12-31"), QString()};
+    for (const QString& t : texts)
+        EXPECT_EQ(dayFromText(t), QDate::fromString(t, QStringLiteral("yyyy-MM-dd"))) << t.toStdString();
+    for (const QDate& d : {QDate(2025, 1, 9), QDate(1899, 12, 30), QDate(999, 5, 6), QDate(10000, 1, 1), QDate()})
+        EXPECT_EQ(isoDay(d), d.toString(QStringLiteral("yyyy-MM-dd")));
+
+    JsonObjectPtr mixed = JsonObject::create();
+    mixed->add(QStringLiteral("SurName"), QStringLiteral("Ruiz"));
+    JsonObjectPtr lower = JsonObject::create();
+    lower->add(QStringLiteral("surname"), QStringLiteral("Ruiz"));
+    for (const JsonObjectPtr& o : {mixed, lower}) {
+        const bool fast = namesAreLowerAscii(*o);
+        EXPECT_EQ(fast, o == lower);
+        ASSERT_NE(member(*o, QStringLiteral("surname"), fast), nullptr);
+        EXPECT_EQ(member(*o, QStringLiteral("surname"), fast)->toString(), QStringLiteral("Ruiz"));
+        EXPECT_EQ(member(*o, QStringLiteral("notes"), fast), nullptr);
+    }
+}
