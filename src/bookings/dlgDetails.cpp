@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -375,4 +376,13 @@ void dlgDetails::setCaptions()
     };
     for (const Caption& c : captions)
         applyString(c.id, QLatin1String(c.english), c.apply);
+}
+
+void dlgDetails::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && txtNotes) {
+        txtNotes->setFocus();
+        txtNotes->moveCursor(QTextCursor::End);
+    }
 }

@@ -25,6 +25,12 @@ public:
 
     void setCaptions();
 
+protected:
+    // Whenever the window becomes active the notes take the focus, cursor at the end.
+    void changeEvent(QEvent* event) override;
+
+public:
+
     QGroupBox* frmBookingDetails = nullptr;
     QGroupBox* frmGuestInformation = nullptr;
     QGroupBox* frmAccountInformation = nullptr;

@@ -1,0 +1,20 @@
+#include "bookings/dlgDetails.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+// The booking editor's window gives the notes the focus whenever it becomes active.
+TEST(DetailsWindow, ActivationPutsTheCursorAtTheEndOfTheNotes)
+{
+    dlgDetails window;
+    window.txtNotes->setPlainText(QStringLiteral("Late arrival"));
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    if (!window.isActiveWindow())
+        GTEST_SKIP() << "this platform does not activate windows";
+    EXPECT_EQ(QApplication::focusWidget(), window.txtNotes);
+    EXPECT_EQ(window.txtNotes->textCursor().position(), 12);
+}
