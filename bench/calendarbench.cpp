@@ -5,7 +5,7 @@
 // connection, as the cold drawing has; cold_redraw_vs_warm_floor against the
 // same read on a warm connection; week_move against the warm read. Then
 // "peak_rss_mb X" as the last line.
-#include "DemoData.h"
+#include "LargeDiary.h"
 
 #include "calendar/CalendarGrid.h"
 #include "calendar/frmMain.h"
@@ -93,30 +93,14 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addHelpOption();
-    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("60")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("10")});
-    p.addOption({QStringLiteral("repeat"), QStringLiteral("Timed runs of each figure."), QStringLiteral("R"),
-                 QStringLiteral("30")});
-    p.process(app);
-
-    QTemporaryDir dir;
-    ProgramFolder::set(dir.path());
-    DemoOptions o;
-    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
-    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
-    const int repeat = std::max(3, p.value(QStringLiteral("repeat")).toInt());
-    const QString path = dir.filePath(QStringLiteral("bench.db"));
-    const QByteArray key = DbKey::get();
+    LargeDiary diary;
+    diary.readOptions(app, QStringLiteral("Timed runs of each figure."), 30, 3);
+    const int repeat = diary.repeat;
+    const QString path = diary.path;
+    const QByteArray key = diary.key;
 
     try {
-        {
-            auto db = Schema::createDelivered(path, key);
-            const DemoCounts c = fillDemoDatabase(*db, o);
-            std::printf("diary: %d rooms, %d years, %d bookings, %d room nights%s\n", c.rooms, o.years, c.bookings,
-                        c.nights, key.isEmpty() ? "" : " (encrypted)");
-        }
+        diary.make();
 
         frmMain main;
         main.setDB(Database::open(path, key));

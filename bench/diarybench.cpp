@@ -1,7 +1,7 @@
 // Times a large demo diary: making it, and reading one month of it the way the
 // calendar does. deskvel-bench [--rooms N] [--years Y] [--repeat R]
 // With DESKVEL_DB_KEY set the database is encrypted, as an installation's is.
-#include "DemoData.h"
+#include "LargeDiary.h"
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -69,22 +69,11 @@ MonthRead readMonth(Database& db, const QDate& first, const QDate& last)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addHelpOption();
-    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("60")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("10")});
-    p.addOption({QStringLiteral("repeat"), QStringLiteral("Timed reads of the month."), QStringLiteral("R"),
-                 QStringLiteral("20")});
-    p.process(app);
-
-    QTemporaryDir dir;
-    ProgramFolder::set(dir.path());
-    DemoOptions o;
-    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
-    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
-    const int repeat = std::max(1, p.value(QStringLiteral("repeat")).toInt());
-    const QString path = dir.filePath(QStringLiteral("bench.db"));
-    const QByteArray key = DbKey::get();
+    LargeDiary diary;
+    diary.readOptions(app, QStringLiteral("Timed reads of the month."), 20, 1);
+    const int repeat = diary.repeat;
+    const QString path = diary.path;
+    const QByteArray key = diary.key;
 
     try {
         QElapsedTimer t;
@@ -92,10 +81,10 @@ int main(int argc, char* argv[])
         auto db = Schema::createDelivered(path, key);
         const double schemaMs = msSince(t);
         t.restart();
-        const DemoCounts c = fillDemoDatabase(*db, o);
+        const DemoCounts c = fillDemoDatabase(*db, diary.options);
         const double fillMs = msSince(t);
         db.reset();
-        std::printf("diary: %d rooms, %d years, %d clients, %d bookings, %d room nights%s\n", c.rooms, o.years,
+        std::printf("diary: %d rooms, %d years, %d clients, %d bookings, %d room nights%s\n", c.rooms, diary.options.years,
                     c.clients, c.bookings, c.nights, key.isEmpty() ? "" : " (encrypted)");
         std::printf("create: schema %.1f ms, fill %.1f ms\n", schemaMs, fillMs);
 

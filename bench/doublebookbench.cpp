@@ -3,7 +3,7 @@
 // deskvel-doublebookbench [--rooms N] [--years Y] [--repeat R]
 // Prints each figure (fastest and median), then "ratio double_book_scan X"
 // (fastest check over fastest floor) as its last line.
-#include "DemoData.h"
+#include "LargeDiary.h"
 
 #include "app/AppContext.h"
 #include "bookings/DoubleBook.h"
@@ -93,31 +93,15 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addHelpOption();
-    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("60")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("10")});
-    p.addOption({QStringLiteral("repeat"), QStringLiteral("Timed runs of each figure."), QStringLiteral("R"),
-                 QStringLiteral("20")});
-    p.process(app);
-
-    QTemporaryDir dir;
-    ProgramFolder::set(dir.path());
-    DemoOptions o;
-    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
-    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
-    const int repeat = std::max(3, p.value(QStringLiteral("repeat")).toInt());
-    const QString path = dir.filePath(QStringLiteral("bench.db"));
-    const QByteArray key = DbKey::get();
+    LargeDiary diary;
+    diary.readOptions(app, QStringLiteral("Timed runs of each figure."), 20, 3);
+    const int repeat = diary.repeat;
+    const QString path = diary.path;
+    const QByteArray key = diary.key;
     NoWaitUi ui;
     Ui::setBackend(&ui);
 
-    {
-        auto db = Schema::createDelivered(path, key);
-        const DemoCounts c = fillDemoDatabase(*db, o);
-        std::printf("diary: %d rooms, %d years, %d bookings, %d room nights%s\n", c.rooms, o.years, c.bookings,
-                    c.nights, key.isEmpty() ? "" : " (encrypted)");
-    }
+    diary.make();
     AppContext main;
     main.exchangeDB(Database::open(path, key));
     main.loadRoomList();

@@ -2,7 +2,7 @@
 // night of every booked room arriving in the year, against the floor of
 // reading the same rate rows with one prepared query per room and stay.
 // deskvel-ratebench [--rooms N] [--years Y] [--repeat R]
-#include "DemoData.h"
+#include "LargeDiary.h"
 
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -122,28 +122,14 @@ double median(std::vector<double> v)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addHelpOption();
-    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("60")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("10")});
-    p.addOption({QStringLiteral("repeat"), QStringLiteral("Timed runs of each."), QStringLiteral("R"),
-                 QStringLiteral("5")});
-    p.process(app);
-
-    QTemporaryDir dir;
-    ProgramFolder::set(dir.path());
-    DemoOptions o;
-    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
-    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
-    const int repeat = std::max(1, p.value(QStringLiteral("repeat")).toInt());
-    const QString path = dir.filePath(QStringLiteral("bench.db"));
-    const QByteArray key = DbKey::get();
+    LargeDiary diary;
+    diary.readOptions(app, QStringLiteral("Timed runs of each."), 5, 1);
+    const int repeat = diary.repeat;
+    const QString path = diary.path;
+    const QByteArray key = diary.key;
 
     try {
-        {
-            auto db = Schema::createDelivered(path, key);
-            fillDemoDatabase(*db, o);
-        }
+        diary.make();
         auto db = Database::open(path, key);
         const QDate first(Clock::today().year(), 1, 1);
         const QDate last(first.year(), 12, 31);

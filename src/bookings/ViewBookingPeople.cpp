@@ -10,10 +10,10 @@
 #include "bookings/dlgDetails.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
+#include "platform/Clipboard.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,9 +119,7 @@ void ViewBooking::copyEmailToClipboard(qint32 BBClientID)
                    MsgIcon::Critical, getString(2110, QStringLiteral("No email address.")));
         return;
     }
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(address);
+    Clipboard::setText(address);
     Ui::msgBox(address + getString(2111, QStringLiteral(" is now on the clipboard.")) + QStringLiteral("\n\n") +
                    getString(2113, QStringLiteral("Go to any windows application and click Paste.")),
                MsgButtons::OK, MsgIcon::Information, getString(2112, QStringLiteral("Email on clipboard")));

@@ -8,12 +8,12 @@
 #include "clients/dlgClientHistory.h"
 #include "clients/ucClientSearch.h"
 #include "fields/qvLib.h"
+#include "platform/Clipboard.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
 #include "records/client.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
@@ -167,9 +167,7 @@ void ClientHistory::copyToClipboard()
             row << cellText(grid, r, col);
         rows << row;
     }
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(historyClipboardText(title, rows));
+    Clipboard::setText(historyClipboardText(title, rows));
     Ui::msgBox(getString(1753, QStringLiteral("Client History is now on your clipboard. Use Paste in an Excel or Word "
                                               "document to see report.")),
                MsgButtons::OK, MsgIcon::Information,

@@ -10,6 +10,7 @@
 #include "clients/CompanyLk.h"
 #include "clients/dlgClient.h"
 #include "fields/qvLib.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
@@ -17,7 +18,6 @@
 #include "records/client.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,9 +239,7 @@ void ViewClient::updateClientView(const CompanyLk& lookup)
 
 void ViewClient::copyEmail()
 {
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(m_window->txtEmail->text());
+    Clipboard::setText(m_window->txtEmail->text());
     m_window->txtEmail->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "app/Preferences.h"
 #include "app/SharedLookups.h"
 #include "fields/qvLib.h"
+#include "platform/Clipboard.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
 #include "rates/GuardedAction.h"
@@ -14,7 +15,6 @@
 #include "rates/dlgQuickQuote.h"
 
 #include <QAbstractItemView>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
@@ -221,9 +221,7 @@ QString QuickQuote::copyText() const
 
 void QuickQuote::copyQuote()
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(copyText());
+    Clipboard::setText(copyText());
     Ui::msgBox(getString(1995, QStringLiteral("Now paste your quote to another application.")), MsgButtons::OK,
                MsgIcon::Information, getString(1996, QStringLiteral("Copy/Paste Quote")));
 }
