@@ -3,21 +3,44 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QMetaEnum>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 
 int g_timeoutCap = 0;
 
+// A kept connection older than this is not trusted to be open at the far end.
+constexpr qint64 kKeepIdleMs = 2000;
+
+const QString kTooLong = QStringLiteral("The reply is too long.");
+const QString kMalformed = QStringLiteral("The reply is not valid HTTP.");
+
+QString socketErrorText(QAbstractSocket::SocketError error)
+{
+    // The socket's own text can name the address; keep to the kind of failure.
+    const char* key = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error);
+    return QStringLiteral("Network error %1").arg(QString::fromLatin1(key ? key : "UnknownSocketError"));
+}
+
+bool parseDecimal(const QByteArray& text, qint64& value)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject* parent) : QObject(parent)
 {
-    m_manager = new QNetworkAccessManager(this);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);
@@ -26,6 +49,7 @@ HttpClient::HttpClient(QObject* parent) : QObject(parent)
 HttpClient::~HttpClient()
 {
     cancel();
+    dropSocket();
 }
 
 void HttpClient::setTimeoutCap(int ms)
@@ -42,13 +66,13 @@ void HttpClient::setProxy(const QString& proxy)
 {
     QString text = proxy.trimmed();
     if (text.isEmpty()) {
-        m_manager->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+        m_proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
         return;
     }
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("http://"));
     const QUrl url(text);
-    m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port(8080))));
+    m_proxy = QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port(8080)));
 }
 
 bool HttpClient::isLoopback(const QString& host)
@@ -62,16 +86,26 @@ bool HttpClient::isLoopback(const QString& host)
 void HttpClient::cancel()
 {
     m_timer->stop();
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+    if (m_phase != Phase::Idle) {
+        // Half an exchange leaves the connection in an unknown state.
+        dropSocket();
+        m_phase = Phase::Idle;
         emit finished();
     }
     m_body.clear();
     m_read = 0;
+}
+
+void HttpClient::dropSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket* socket = m_socket;
+    m_socket = nullptr;
+    m_socketKey.clear();
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 bool HttpClient::execute(const QUrl& url, const QByteArray& body, const QByteArray& contentType)
@@ -100,23 +134,95 @@ bool HttpClient::start(const QUrl& url, const QByteArray* body, const QByteArray
         m_error = QStringLiteral("Plain HTTP is refused for a remote service.");
         return false;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (body) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-        m_reply = m_manager->post(request, *body);
-    } else {
-        m_reply = m_manager->get(request);
+    const bool secure = scheme == QLatin1String("https");
+    if (secure && !QSslSocket::supportsSsl()) {
+        m_error = QStringLiteral("Secure connections are not available on this computer.");
+        return false;
     }
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
+
+    const int defaultPort = secure ? 443 : 80;
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port(defaultPort) != defaultPort)
+        host += ':' + QByteArray::number(url.port());
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    m_request = (body ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: " + host +
+                "\r\nAccept: */*\r\nConnection: keep-alive\r\n";
+    if (body) {
+        m_request += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body->size()) +
+                     "\r\n\r\n";
+        m_request += *body;
+    } else {
+        m_request += "\r\n";
+    }
+
+    m_in.clear();
+    m_body.clear();
+    m_read = 0;
+    m_remaining = -1;
+    m_keepAlive = false;
+    m_noBody = false;
     m_timer->start(timeout());
+
+    const QString key = scheme + QLatin1Char(' ') + QString::fromLatin1(host) + QLatin1Char(' ') + m_proxy.hostName() +
+                        QLatin1Char(':') + QString::number(m_proxy.port());
+    const bool reuse = m_socket && m_socketKey == key && m_socket->state() == QAbstractSocket::ConnectedState &&
+                       m_socket->bytesAvailable() == 0 && m_idle.isValid() && m_idle.elapsed() < kKeepIdleMs;
+    if (reuse) {
+        m_phase = Phase::Headers;
+        m_socket->write(m_request);
+        m_request.clear();
+        return true;
+    }
+    dropSocket();
+    m_socketKey = key;
+    m_encrypted = secure;
+    m_phase = Phase::Connecting;
+    openSocket(url);
     return true;
+}
+
+void HttpClient::openSocket(const QUrl& url)
+{
+    QTcpSocket* socket = m_encrypted ? new QSslSocket(this) : new QTcpSocket(this);
+    m_socket = socket;
+    socket->setProxy(m_proxy);
+    connect(socket, &QAbstractSocket::connected, this, [this] {
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (!m_encrypted)
+            onConnected();
+    });
+    connect(socket, &QIODevice::readyRead, this, &HttpClient::onReadyRead);
+    connect(socket, &QAbstractSocket::disconnected, this, &HttpClient::onDisconnected);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpClient::onSocketError);
+    const quint16 port = quint16(url.port(m_encrypted ? 443 : 80));
+    if (m_encrypted) {
+        auto* ssl = static_cast<QSslSocket*>(socket);
+        // Certificate and host name are checked: an unverified peer fails the handshake.
+        connect(ssl, &QSslSocket::encrypted, this, &HttpClient::onConnected);
+        ssl->connectToHostEncrypted(url.host(), port);
+    } else {
+        socket->connectToHost(url.host(), port);
+    }
+}
+
+void HttpClient::onConnected()
+{
+    if (m_phase != Phase::Connecting)
+        return;
+    m_phase = Phase::Headers;
+    m_socket->write(m_request);
+    m_request.clear();
 }
 
 void HttpClient::waitForFinished()
 {
-    if (!m_reply)
+    if (m_phase == Phase::Idle)
         return;
     QEventLoop loop;
     connect(this, &HttpClient::finished, &loop, &QEventLoop::quit);
@@ -125,34 +231,209 @@ void HttpClient::waitForFinished()
 
 void HttpClient::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_socket)
         return;
-    m_body += m_reply->readAll();
-    if (m_body.size() > maxReplyBytes)
-        fail(QStringLiteral("The reply is too long."));
+    if (m_phase == Phase::Idle || m_phase == Phase::Connecting) {
+        // Nothing is owed on a kept connection: it is out of step.
+        dropSocket();
+        return;
+    }
+    m_in += m_socket->readAll();
+    if (m_phase == Phase::Headers && !readHeaders())
+        return;
+    if (m_phase == Phase::Body) {
+        const qint64 take = m_remaining < 0 ? m_in.size() : std::min<qint64>(m_remaining, m_in.size());
+        m_body += m_in.left(take);
+        m_in.remove(0, take);
+        if (m_body.size() > maxReplyBytes) {
+            fail(kTooLong);
+            return;
+        }
+        if (m_remaining > 0)
+            m_remaining -= take;
+        if (m_remaining == 0)
+            complete();
+        return;
+    }
+    if (m_phase == Phase::Chunked && !readChunks())
+        fail(kMalformed);
 }
 
-void HttpClient::onFinished()
+bool HttpClient::readHeaders()
 {
-    if (!m_reply)
+    for (;;) {
+        const qsizetype end = m_in.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (m_in.size() > maxHeaderBytes)
+                fail(kMalformed);
+            return false;
+        }
+        const QList<QByteArray> lines = m_in.left(end).split('\n');
+        m_in.remove(0, end + 4);
+        const QByteArray statusLine = lines.value(0).trimmed();
+        qint64 status = 0;
+        if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine.at(8) != ' ' ||
+            !parseDecimal(statusLine.mid(9, 3), status) || status < 100) {
+            fail(kMalformed);
+            return false;
+        }
+        m_keepAlive = statusLine.at(7) != '0';
+        qint64 length = -1;
+        bool chunked = false;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) {
+                fail(kMalformed);
+                return false;
+            }
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed().toLower();
+            if (name == "content-length") {
+                qint64 n = 0;
+                if (!parseDecimal(value, n) || (length >= 0 && n != length)) {
+                    fail(kMalformed);
+                    return false;
+                }
+                length = n;
+            } else if (name == "transfer-encoding") {
+                chunked = value.contains("chunked");
+            } else if (name == "connection") {
+                if (value.contains("close"))
+                    m_keepAlive = false;
+                else if (value.contains("keep-alive"))
+                    m_keepAlive = true;
+            }
+        }
+        if (status < 200)
+            continue;  // an interim reply; the real one follows
+        m_status = int(status);
+        if (status == 204 || status == 304)
+            length = 0;
+        if (length > maxReplyBytes) {
+            fail(kTooLong);
+            return false;
+        }
+        if (chunked && status != 204 && status != 304) {
+            m_phase = Phase::Chunked;
+            m_chunkStep = ChunkStep::Size;
+        } else if (length >= 0) {
+            m_phase = Phase::Body;
+            m_remaining = length;
+            if (length == 0) {
+                complete();
+                return false;
+            }
+        } else {
+            // The body runs to the end of the connection.
+            m_phase = Phase::Body;
+            m_remaining = -1;
+            m_keepAlive = false;
+        }
+        return true;
+    }
+}
+
+bool HttpClient::readChunks()
+{
+    for (;;) {
+        switch (m_chunkStep) {
+        case ChunkStep::Size: {
+            const qsizetype end = m_in.indexOf("\r\n");
+            if (end < 0)
+                return m_in.size() <= 1024;
+            QByteArray line = m_in.left(end);
+            m_in.remove(0, end + 2);
+            const qsizetype semicolon = line.indexOf(';');
+            if (semicolon >= 0)
+                line.truncate(semicolon);
+            line = line.trimmed();
+            bool ok = false;
+            const qint64 size = line.size() <= 15 ? line.toLongLong(&ok, 16) : -1;
+            if (!ok || size < 0)
+                return false;
+            if (size == 0) {
+                m_chunkStep = ChunkStep::Trailer;
+            } else if (m_body.size() + size > maxReplyBytes) {
+                fail(kTooLong);
+                return true;
+            } else {
+                m_remaining = size;
+                m_chunkStep = ChunkStep::Data;
+            }
+            break;
+        }
+        case ChunkStep::Data: {
+            const qint64 take = std::min<qint64>(m_remaining, m_in.size());
+            m_body += m_in.left(take);
+            m_in.remove(0, take);
+            m_remaining -= take;
+            if (m_remaining > 0)
+                return true;
+            m_chunkStep = ChunkStep::DataEnd;
+            break;
+        }
+        case ChunkStep::DataEnd:
+            if (m_in.size() < 2)
+                return true;
+            if (!m_in.startsWith("\r\n"))
+                return false;
+            m_in.remove(0, 2);
+            m_chunkStep = ChunkStep::Size;
+            break;
+        case ChunkStep::Trailer: {
+            const qsizetype end = m_in.indexOf("\r\n");
+            if (end < 0)
+                return m_in.size() <= maxHeaderBytes;
+            m_in.remove(0, end + 2);
+            if (end == 0) {
+                complete();
+                return true;
+            }
+            break;
+        }
+        }
+    }
+}
+
+void HttpClient::onDisconnected()
+{
+    if (m_socket && m_socket->bytesAvailable() > 0 && m_phase != Phase::Idle)
+        onReadyRead();
+    if (m_phase == Phase::Body && m_remaining < 0) {
+        complete();
         return;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
+    }
+    if (m_phase != Phase::Idle) {
+        fail(socketErrorText(QAbstractSocket::RemoteHostClosedError));
+        return;
+    }
+    dropSocket();
+}
+
+void HttpClient::onSocketError(QAbstractSocket::SocketError error)
+{
+    // The far end closing is seen by onDisconnected, which may well be the
+    // end of a reply that runs to the close.
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return;
+    if (m_phase == Phase::Idle) {
+        dropSocket();
+        return;
+    }
+    fail(socketErrorText(error));
+}
+
+void HttpClient::complete()
+{
     m_timer->stop();
-    m_body += reply->readAll();
-    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && m_status == 0) {
-        // The reply's own text names the address; keep to the kind of failure.
-        const QString kind = QString::fromLatin1(
-            QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()));
-        m_error = QStringLiteral("Network error %1").arg(kind);
-        m_body.clear();
-    }
-    if (m_body.size() > maxReplyBytes) {
-        m_error = QStringLiteral("The reply is too long.");
-        m_body.clear();
-    }
-    reply->deleteLater();
+    m_phase = Phase::Idle;
+    // Bytes beyond the reply mean the connection is out of step.
+    if (!m_keepAlive || !m_in.isEmpty())
+        dropSocket();
+    else
+        m_idle.start();
+    m_in.clear();
     emit finished();
 }
 
@@ -166,13 +447,14 @@ void HttpClient::fail(const QString& error)
 {
     const bool timedOut = m_timedOut;
     cancel();
+    m_status = 0;
     m_timedOut = timedOut;
     m_error = error;
 }
 
 QByteArray HttpClient::getChunk(qsizetype size)
 {
-    if (m_reply || m_read >= m_body.size())
+    if (m_phase != Phase::Idle || m_read >= m_body.size())
         return {};
     const QByteArray chunk = m_body.mid(m_read, size);
     m_read += chunk.size();

@@ -222,6 +222,8 @@ void FakeService::onNewConnection()
             socket->deleteLater();
             continue;
         }
+        // As a real web server does: a reply is not held back for an acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_pending.remove(socket);
