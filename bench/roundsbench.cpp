@@ -190,7 +190,9 @@ int main(int argc, char* argv[])
                                            QStringLiteral("N"), QStringLiteral("10000"));
     const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("Runs of each; the best counts."),
                                           QStringLiteral("R"), QStringLiteral("3"));
-    parser.addOptions({updatesOption, repeatOption});
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Times one side alone (for profiling): apply or upload."),
+                                        QStringLiteral("SIDE"));
+    parser.addOptions({updatesOption, repeatOption, onlyOption});
     parser.process(app);
     const int bookings = std::max(1, parser.value(updatesOption).toInt() / 4);  // client, booking, two guests
     const int rows = bookings * 4;
@@ -214,9 +216,10 @@ int main(int argc, char* argv[])
     ini.close();
     const QString local = dir.filePath(QStringLiteral("QVbase.db"));
 
+    const QString only = parser.value(onlyOption);
     // Applying: every booking made online arrives in one reply.
     Timing apply;
-    for (int i = 0; i < repeat; ++i) {
+    for (int i = 0; i < (only == QLatin1String("upload") ? 0 : repeat); ++i) {
         FakeSynchRounds rounds(service);
         for (int b = 0; b < bookings; ++b)
             rounds.bookOnline(QStringLiteral("Guest %1").arg(b), QDate(2025, 1, 1).addDays(b % 300), kNights,
@@ -231,7 +234,7 @@ int main(int argc, char* argv[])
 
     // Uploading: the same rows made at the desk, journaled, go up.
     Timing upload;
-    for (int i = 0; i < repeat; ++i) {
+    for (int i = 0; i < (only == QLatin1String("apply") ? 0 : repeat); ++i) {
         FakeSynchRounds rounds(service);
         auto db = freshDatabase(local);
         insertBookings(*db, bookings, true);
@@ -243,9 +246,13 @@ int main(int argc, char* argv[])
     }
     const double uploadFloor = applyFloor;
 
-    print("apply_updates", rows, apply, applyFloor);
-    print("upload", rows, upload, uploadFloor);
-    std::printf("ratio apply_updates %.2f\n", apply.totalMs / applyFloor);
-    std::printf("ratio upload %.2f\n", upload.totalMs / uploadFloor);
+    if (only != QLatin1String("upload"))
+        print("apply_updates", rows, apply, applyFloor);
+    if (only != QLatin1String("apply"))
+        print("upload", rows, upload, uploadFloor);
+    if (only != QLatin1String("upload"))
+        std::printf("ratio apply_updates %.2f\n", apply.totalMs / applyFloor);
+    if (only != QLatin1String("apply"))
+        std::printf("ratio upload %.2f\n", upload.totalMs / uploadFloor);
     return 0;
 }

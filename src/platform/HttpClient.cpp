@@ -156,9 +156,10 @@ bool HttpClient::start(const QUrl& url, const QByteArray* body, const QByteArray
     if (body) {
         m_request += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body->size()) +
                      "\r\n\r\n";
-        m_request += *body;
+        m_requestBody = *body;  // shared, not copied
     } else {
         m_request += "\r\n";
+        m_requestBody.clear();
     }
 
     m_in.clear();
@@ -175,8 +176,7 @@ bool HttpClient::start(const QUrl& url, const QByteArray* body, const QByteArray
                        m_socket->bytesAvailable() == 0 && m_idle.isValid() && m_idle.elapsed() < kKeepIdleMs;
     if (reuse) {
         m_phase = Phase::Headers;
-        m_socket->write(m_request);
-        m_request.clear();
+        sendRequest();
         return true;
     }
     dropSocket();
@@ -216,8 +216,17 @@ void HttpClient::onConnected()
     if (m_phase != Phase::Connecting)
         return;
     m_phase = Phase::Headers;
+    sendRequest();
+}
+
+void HttpClient::sendRequest()
+{
+    // Both pieces sit in the socket's buffer before any of it goes out.
     m_socket->write(m_request);
+    if (!m_requestBody.isEmpty())
+        m_socket->write(m_requestBody);
     m_request.clear();
+    m_requestBody.clear();
 }
 
 void HttpClient::waitForFinished()

@@ -70,6 +70,7 @@ private:
     void openSocket(const QUrl& url);
     void dropSocket();
     void onConnected();
+    void sendRequest();
     void onReadyRead();
     void onDisconnected();
     void onSocketError(QAbstractSocket::SocketError error);
@@ -88,7 +89,8 @@ private:
     int m_timeoutMs = 300000;
     Phase m_phase = Phase::Idle;
     bool m_encrypted = false;
-    QByteArray m_request;
+    QByteArray m_request;  // request line and headers
+    QByteArray m_requestBody;
     QByteArray m_in;
     qint64 m_remaining = -1;  // body (or chunk) bytes still to come; -1 until the connection closes
     ChunkStep m_chunkStep = ChunkStep::Size;

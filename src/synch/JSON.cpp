@@ -37,10 +37,36 @@ void writeValue(cStringBuilder& out, const JsonValue& value)
         break;
     case JsonValue::Type::DateTime: {
         const QDateTime dt = value.toDateTime();
-        out.Append(QLatin1Char('"'));
-        out.Append(dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        out.Append(QLatin1Char('"'));
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
+            out.Append(u"\"\"");
+            break;
+        }
+        // The fields as they stand, in whatever time zone the value was made.
+        char16_t text[21];
+        auto put = [&text](int at, int number, int digits) {
+            for (int i = digits - 1; i >= 0; --i, number /= 10)
+                text[at + i] = char16_t(u'0' + number % 10);
+        };
+        text[0] = u'"';
+        put(1, d.year(), 4);
+        text[5] = u'-';
+        put(6, d.month(), 2);
+        text[8] = u'-';
+        put(9, d.day(), 2);
+        qsizetype length = 11;
+        if (t != QTime(0, 0)) {
+            text[11] = u' ';
+            put(12, t.hour(), 2);
+            text[14] = u':';
+            put(15, t.minute(), 2);
+            text[17] = u':';
+            put(18, t.second(), 2);
+            length = 20;
+        }
+        text[length++] = u'"';
+        out.Append(QStringView(text, length));
         break;
     }
     case JsonValue::Type::String:
@@ -125,11 +151,25 @@ bool looksLikeStoredDate(const QString& t)
     return true;
 }
 
-// Reading a date through the local time zone costs far more than the rest of
-// a row, and a few hundred rows share a handful of dates: each text is read once.
-using DateCache = QHash<QString, QDateTime>;
+// The stored text read field by field. The value keeps the wall-clock fields
+// exactly (no time zone applies, so no daylight-saving gap can move them), and
+// reading it costs nothing like a trip through the local time zone.
+QDateTime storedDate(const QString& t)
+{
+    auto number = [&t](int from, int digits) {
+        int n = 0;
+        for (int i = from; i < from + digits; ++i)
+            n = n * 10 + (t[i].unicode() - u'0');
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
 
-JsonValue fromField(const QVariant& v, DateCache& dates)
+JsonValue fromField(const QVariant& v)
 {
     if (v.isNull())
         return JsonValue::null();
@@ -144,11 +184,9 @@ JsonValue fromField(const QVariant& v, DateCache& dates)
     default: {
         QString text = v.toString();
         if (looksLikeStoredDate(text)) {
-            auto it = dates.constFind(text);
-            if (it == dates.constEnd())
-                it = dates.insert(text, QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            if (it->isValid())
-                return *it;
+            const QDateTime dt = storedDate(text);
+            if (dt.isValid())
+                return dt;
         }
         return text;
     }
@@ -161,7 +199,7 @@ QString toJSON(const JsonValue& value)
 {
     cStringBuilder out;
     writeValue(out, value);
-    return out.toString();
+    return out.takeString();
 }
 
 QString encodeJSONString(QStringView text)
@@ -226,12 +264,11 @@ JsonValue recordsetToCollection(Recordset& rs, bool keepList)
         QStringList names;
         for (int i = 0; i < fields; ++i)
             names << rs.fieldName(i);
-        DateCache dates;
         for (; !rs.eof(); rs.moveNext()) {
             JsonObjectPtr row = JsonObject::create();
             row->reserve(fields);
             for (int i = 0; i < fields; ++i)
-                row->add(names[i], fromField(rs.value(i), dates));
+                row->add(names[i], fromField(rs.value(i)));
             list->append(row);
         }
         if (!keepList && list->count() == 1)

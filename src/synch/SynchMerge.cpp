@@ -287,39 +287,16 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
                                qint32(ack->value(QStringLiteral("bbtableid")).toInt()),
                                ack->value(QStringLiteral("dblogid")).toInt()});
     }
-    // A few hundred at a time: a reply to a full re-send acknowledges thousands.
-    constexpr int chunk = 200;
+    // One prepared statement a table, run once an acknowledgement.
     for (const QString& table : order) {
-        const QList<Ack>& acks = byTable.value(table);
-        for (qsizetype from = 0; from < acks.size(); from += chunk) {
-            const QList<Ack> part = acks.mid(from, chunk);
-            QStringList whens, keys;
-            QVariantList caseParams, keyParams;
-            for (const Ack& a : part) {
-                if (a.serviceKey <= 0)
-                    continue;  // a deletion's acknowledgement has no row to key
-                whens << QStringLiteral("when ? then ?");
-                caseParams << a.localKey << a.serviceKey;
-                keys << QStringLiteral("?");
-                keyParams << a.localKey;
-            }
-            if (!whens.isEmpty())
-                m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
-                                 .arg(table, whens.join(QLatin1Char(' ')), keys.join(QLatin1Char(','))),
-                             caseParams + keyParams);
+        const QString setKey = QStringLiteral("update %1 set %1id = ? where bb%1id = ?").arg(table);
+        for (const Ack& a : byTable.value(table)) {
+            if (a.serviceKey > 0)  // a deletion's acknowledgement has no row to key
+                m_db.execute(setKey, {a.serviceKey, a.localKey});
             // Only the rows that went up: a change made after the message was
             // built has a later logid and must still be sent.
-            QStringList tuples;
-            QVariantList logParams;
-            for (const Ack& a : part) {
-                tuples << QStringLiteral("(?,?,?)");
-                logParams << table << a.localKey << a.dblogid;
-            }
-            m_db.execute(QStringLiteral("with v(t, k, l) as (values %1) delete from dblog where logid in"
-                                        " (select dblog.logid from dblog, v where dblog.tablename = v.t"
-                                        " and dblog.bbtableid = v.k and dblog.logid <= v.l)")
-                             .arg(tuples.join(QLatin1Char(','))),
-                         logParams);
+            m_db.execute(QStringLiteral("delete from dblog where tablename = ? and bbtableid = ? and logid <= ?"),
+                         {table, a.localKey, a.dblogid});
             journalRowsCleared += m_db.changes();
         }
     }

@@ -34,10 +34,7 @@ void appendSynchLog(const QString& folder, const QString& line)
         file.write((line + QStringLiteral("\r\n")).toUtf8());
 }
 
-SynchTransport::SynchTransport()
-{
-    m_message.setChunkSize(50000);
-}
+SynchTransport::SynchTransport() = default;
 
 SynchTransport::~SynchTransport() = default;
 
@@ -59,8 +56,7 @@ HttpClient& SynchTransport::Inet()
 
 void SynchTransport::setMessage(const QString& json)
 {
-    m_message.Clear();
-    m_message.setTheString(json);
+    m_message = json;
 }
 
 bool SynchTransport::sendRequest(const QString& action)
@@ -84,7 +80,7 @@ QString SynchTransport::httpPost(const QString& url, const QString& data)
     ++g_exchanges;
     HttpClient& inet = Inet();
     const QString boundary = makeBoundary(data);
-    const QByteArray body = buildMultipartBody(boundary, data).toUtf8();
+    const QByteArray body = buildMultipartBytes(boundary, data);
     inet.cancel();
     inet.setTimeout(requestTimeoutSeconds * 1000);
     QString reply;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "synch/cStringBuilder.h"
-
 #include <QString>
 #include <memory>
 
@@ -30,7 +28,7 @@ public:
 
     // Makes the text the message of the current cycle.
     void setMessage(const QString& json);
-    QString message() const { return m_message.toString(); }
+    QString message() const { return m_message; }
     // Posts the message for the action; false, after reportTimeout, when no reply came.
     bool sendRequest(const QString& action);
     // The whole reply body; empty when there is none.
@@ -47,7 +45,7 @@ public:
     static constexpr int requestTimeoutSeconds = 300;
 
 private:
-    cStringBuilder m_message;
+    QString m_message;
     std::unique_ptr<HttpClient> m_ownInet;
 };
 

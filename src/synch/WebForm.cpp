@@ -1,6 +1,8 @@
 #include "synch/WebForm.h"
 
 #include <QRandomGenerator>
+#include <QStringEncoder>
+#include <algorithm>
 
 QString urlEncode(QStringView text)
 {
@@ -39,13 +41,45 @@ QString makeBoundary(const QString& data)
     });
 }
 
+namespace {
+
+// What comes before and after the data in the multipart body.
+QString multipartHead(const QString& boundary)
+{
+    return QStringLiteral("--") + boundary +
+           QStringLiteral("\r\nContent-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
+                          "Content-Type: application/octet-stream\r\n\r\n");
+}
+
+QString multipartTail(const QString& boundary)
+{
+    return QStringLiteral("\r\n--") + boundary + QStringLiteral("--\r\n");
+}
+
+} // namespace
+
 QString buildMultipartBody(const QString& boundary, const QString& data)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("--") + boundary + crlf +
-           QStringLiteral("Content-Disposition: form-data; name=\"mydata\"; filename=\"\"") + crlf +
-           QStringLiteral("Content-Type: application/octet-stream") + crlf + crlf + data + crlf + QStringLiteral("--") +
-           boundary + QStringLiteral("--") + crlf;
+    const QString head = multipartHead(boundary);
+    const QString tail = multipartTail(boundary);
+    QString body;
+    body.reserve(head.size() + data.size() + tail.size());
+    body.append(head).append(data).append(tail);
+    return body;
+}
+
+QByteArray buildMultipartBytes(const QString& boundary, const QString& data)
+{
+    // The message can run to megabytes: encoded once, straight into the body.
+    const QByteArray head = multipartHead(boundary).toUtf8();
+    const QByteArray tail = multipartTail(boundary).toUtf8();
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray body(head.size() + encoder.requiredSpace(data.size()) + tail.size(), Qt::Uninitialized);
+    char* out = std::copy(head.cbegin(), head.cend(), body.data());
+    out = encoder.appendToBuffer(out, data);
+    out = std::copy(tail.cbegin(), tail.cend(), out);
+    body.truncate(out - body.constData());
+    return body;
 }
 
 QString multipartHeader(const QString& boundary)

@@ -32,6 +32,14 @@ void cStringBuilder::setTheString(const QString& text)
     m_length = text.size();
 }
 
+QString cStringBuilder::takeString()
+{
+    QString text = std::move(m_buffer);
+    text.truncate(m_length);
+    Clear();
+    return text;
+}
+
 void cStringBuilder::Clear()
 {
     m_buffer = QString();

@@ -14,6 +14,8 @@ public:
     void setChunkSize(qsizetype size) { m_chunkSize = size > 0 ? size : 1; }
 
     QString toString() const { return m_length == 0 ? QString() : m_buffer.left(m_length); }
+    // The content, handed over without a copy; the builder is left empty.
+    QString takeString();
     // Replaces the content; an empty text clears the builder.
     void setTheString(const QString& text);
     void Clear();
