@@ -2,7 +2,7 @@
 // 127.0.0.1: applying 10,000 server updates (bookings with guests, clients
 // and nights) and uploading 10,000 journal rows. The floor of each, timed in
 // the same run, is inserting the same rows with statements prepared once, in
-// one transaction.
+// one transaction: for the upload, the rows with their journal rows.
 // deskvel-roundsbench [--updates N] [--repeat R]
 #include "FakeService.h"
 #include "FakeSynchRounds.h"
@@ -157,14 +157,14 @@ void insertBookings(Database& db, int bookings, bool journal)
     sqlite3_exec(f.h, "commit", nullptr, nullptr, nullptr);
 }
 
-double floorMs(const QString& path, int bookings, int repeat)
+double floorMs(const QString& path, int bookings, int repeat, bool journal)
 {
     double best = 1e300;
     for (int i = 0; i < repeat; ++i) {
         auto db = freshDatabase(path);
         QElapsedTimer clock;
         clock.start();
-        insertBookings(*db, bookings, false);
+        insertBookings(*db, bookings, journal);
         best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
     }
     return best;
@@ -230,7 +230,7 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    const double applyFloor = floorMs(local, bookings, repeat);
+    const double applyFloor = floorMs(local, bookings, repeat, false);
 
     // Uploading: the same rows made at the desk, journaled, go up.
     Timing upload;
@@ -244,7 +244,9 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    const double uploadFloor = applyFloor;
+    // The upload starts from the same rows with their journal rows: those are
+    // the rows it reads, sends, keys and clears.
+    const double uploadFloor = floorMs(local, bookings, repeat, true);
 
     if (only != QLatin1String("upload"))
         print("apply_updates", rows, apply, applyFloor);

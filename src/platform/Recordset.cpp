@@ -85,6 +85,34 @@ QVariant Recordset::value(int col) const
     }
 }
 
+Recordset::Field Recordset::field(int col) const
+{
+    if (m_eof || col < 0 || col >= fieldCount())
+        throw DbError(QStringLiteral("No value %1 in the current row of (%2)").arg(col).arg(m_sql));
+    sqlite3_stmt* s = m_stmt.get();
+    Field f;
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER:
+        f.kind = Field::Kind::Integer;
+        f.integer = sqlite3_column_int64(s, col);
+        break;
+    case SQLITE_FLOAT:
+        f.kind = Field::Kind::Float;
+        f.real = sqlite3_column_double(s, col);
+        break;
+    case SQLITE_NULL:
+        break;
+    case SQLITE_BLOB:
+        f.kind = Field::Kind::Blob;
+        f.bytes = QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        break;
+    default:
+        f.kind = Field::Kind::Text;
+        f.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+    }
+    return f;
+}
+
 QVariant Recordset::value(const QString& name) const
 {
     return value(column(name));

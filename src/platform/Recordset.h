@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -25,6 +26,16 @@ public:
     bool hasField(const QString& name) const;
 
     QVariant value(int index) const;
+    // The value as stored, without a copy: bytes stay valid until the next
+    // moveNext. For readers that write thousands of values straight out.
+    struct Field {
+        enum class Kind { Null, Integer, Float, Text, Blob };
+        Kind kind = Kind::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Field field(int index) const;
     QVariant value(const QString& name) const;
     bool isNull(const QString& name) const;
 

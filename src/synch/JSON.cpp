@@ -74,6 +74,9 @@ void writeValue(cStringBuilder& out, const JsonValue& value)
         out.Append(encodeJSONString(value.toString()));
         out.Append(QLatin1Char('"'));
         break;
+    case JsonValue::Type::Encoded:
+        out.Append(value.encodedText());
+        break;
     case JsonValue::Type::Object: {
         out.Append(QLatin1Char('{'));
         bool first = true;
@@ -121,12 +124,23 @@ void writeDimension(cStringBuilder& out, const JsonMultiArray& a, int dim, qsize
 }
 
 // The stored date form, "yyyy-MM-dd HH:mm:ss".
-bool looksLikeStoredDate(const QString& t)
+char16_t unitAt(const QString& t, int i)
+{
+    return t[i].unicode();
+}
+
+char16_t unitAt(QByteArrayView t, int i)
+{
+    return char16_t(static_cast<unsigned char>(t[i]));
+}
+
+template <typename Text>
+bool looksLikeStoredDate(const Text& t)
 {
     if (t.size() != 19)
         return false;
     for (int i = 0; i < 19; ++i) {
-        const char16_t c = t[i].unicode();
+        const char16_t c = unitAt(t, i);
         const bool digit = c >= u'0' && c <= u'9';
         switch (i) {
         case 4:
@@ -254,6 +268,111 @@ QString arrayToJSON(const JsonMultiArray& array)
     cStringBuilder out;
     writeDimension(out, array, 0, 0, total);
     return out.toString();
+}
+
+namespace {
+
+// A text value as written, straight from its stored UTF-8 bytes: the common
+// case (plain ASCII, nothing to escape) is one copy; the rest goes the long way.
+void appendText(QString& out, QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u > 126 || c == '"' || c == '\\' || c == '/') {
+            out.append(QLatin1Char('"'));
+            out.append(encodeJSONString(QString::fromUtf8(bytes)));
+            out.append(QLatin1Char('"'));
+            return;
+        }
+    }
+    out.append(QLatin1Char('"'));
+    out.append(QLatin1StringView(bytes.data(), bytes.size()));
+    out.append(QLatin1Char('"'));
+}
+
+// Written as fromField and writeValue would write the value.
+void appendField(QString& out, const Recordset::Field& f)
+{
+    switch (f.kind) {
+    case Recordset::Field::Kind::Null:
+        out.append(QLatin1StringView("null"));
+        return;
+    case Recordset::Field::Kind::Integer:
+        out.append(QString::number(f.integer));
+        return;
+    case Recordset::Field::Kind::Float:
+        out.append(QString::number(f.real, 'g', QLocale::FloatingPointShortest));
+        return;
+    case Recordset::Field::Kind::Blob:
+        out.append(QLatin1Char('"'));
+        out.append(encodeJSONString(QString::fromUtf8(f.bytes)));
+        out.append(QLatin1Char('"'));
+        return;
+    case Recordset::Field::Kind::Text:
+        break;
+    }
+    const QByteArrayView t = f.bytes;
+    if (t.size() == 19 && looksLikeStoredDate(t)) {
+        auto number = [&t](int from, int digits) {
+            int n = 0;
+            for (int i = from; i < from + digits; ++i)
+                n = n * 10 + (t[i] - '0');
+            return n;
+        };
+        if (QDate::isValid(number(0, 4), number(5, 2), number(8, 2)) &&
+            QTime::isValid(number(11, 2), number(14, 2), number(17, 2))) {
+            // A date at midnight goes out as the day alone.
+            const bool midnight = t.sliced(11) == QByteArrayView("00:00:00");
+            out.append(QLatin1Char('"'));
+            out.append(QLatin1StringView(t.data(), midnight ? 10 : 19));
+            out.append(QLatin1Char('"'));
+            return;
+        }
+    }
+    appendText(out, t);
+}
+
+} // namespace
+
+void appendRecordJSON(QString& out, const Recordset& rs, const QStringList& names,
+                      const QList<std::pair<QString, JsonValue>>& extra)
+{
+    // Extra values are a figure or two: written here, not through a message-sized buffer.
+    auto value = [&out](const JsonValue& v) {
+        if (v.isInt())
+            out.append(QString::number(v.toInt()));
+        else if (v.isDouble())
+            out.append(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+        else
+            out.append(toJSON(v));
+    };
+    bool first = true;
+    auto name = [&](const QString& n) {
+        out.append(first ? QLatin1StringView("{\"") : QLatin1StringView(",\""));
+        first = false;
+        out.append(n);
+        out.append(QLatin1StringView("\":"));
+    };
+    QList<bool> placed(extra.size(), false);
+    for (int i = 0; i < names.size(); ++i) {
+        name(names[i]);
+        qsizetype e = 0;
+        while (e < extra.size() && extra[e].first != names[i])
+            ++e;
+        if (e < extra.size()) {
+            value(extra[e].second);
+            placed[e] = true;
+        } else {
+            appendField(out, rs.field(i));
+        }
+    }
+    for (qsizetype e = 0; e < extra.size(); ++e) {
+        if (!placed[e]) {
+            name(extra[e].first);
+            value(extra[e].second);
+        }
+    }
+    out.append(first ? QLatin1StringView("{}") : QLatin1StringView("}"));
 }
 
 JsonValue recordsetToCollection(Recordset& rs, bool keepList)

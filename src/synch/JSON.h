@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 class Recordset;
 
@@ -40,3 +42,8 @@ QString arrayToJSON(const JsonMultiArray& array);
 // Dates are stored as text, so a value in the stored date form comes back as
 // a date-time. The empty value when a row cannot be read.
 JsonValue recordsetToCollection(Recordset& rs, bool keepList);
+// Appends the current row as the JSON text of its dictionary, written as
+// recordsetToCollection's would be; each of extra replaces the column of its
+// name or, when there is none, follows the columns. names are the columns'.
+void appendRecordJSON(QString& out, const Recordset& rs, const QStringList& names,
+                      const QList<std::pair<QString, JsonValue>>& extra = {});

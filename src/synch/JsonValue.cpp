@@ -76,6 +76,11 @@ QString JsonValue::toString() const
     }
 }
 
+QStringView JsonValue::encodedText() const
+{
+    return type() == Type::Encoded ? std::get<Encoded>(m_v).view() : QStringView();
+}
+
 QDateTime JsonValue::toDateTime() const
 {
     if (type() == Type::DateTime)

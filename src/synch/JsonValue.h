@@ -18,7 +18,8 @@ using JsonArrayPtr = std::shared_ptr<JsonArray>;
 // object. Empty is "nothing readable" (the end of the text), distinct from null.
 class JsonValue {
 public:
-    enum class Type { Empty, Null, Bool, Int, Double, String, DateTime, Object, Array };
+    // Encoded: a value already written as JSON text, sent as it stands.
+    enum class Type { Empty, Null, Bool, Int, Double, String, DateTime, Object, Array, Encoded };
 
     JsonValue() = default;
     JsonValue(bool b) : m_v(b) {}
@@ -37,6 +38,17 @@ public:
         v.m_v = Null{};
         return v;
     }
+    // A value the writer copies as it is: length characters of text from
+    // from (all of it by default), which must be valid JSON. Many values can
+    // share one text.
+    static JsonValue encoded(QString text, qsizetype from = 0, qsizetype length = -1)
+    {
+        JsonValue v;
+        if (length < 0)
+            length = text.size() - from;
+        v.m_v = Encoded{std::move(text), from, length};
+        return v;
+    }
 
     Type type() const { return static_cast<Type>(m_v.index()); }
     bool isEmpty() const { return type() == Type::Empty; }
@@ -48,6 +60,9 @@ public:
     bool isString() const { return type() == Type::String; }
     bool isObject() const { return type() == Type::Object; }
     bool isArray() const { return type() == Type::Array; }
+    bool isEncoded() const { return type() == Type::Encoded; }
+    // The JSON text of an encoded value; empty for any other.
+    QStringView encodedText() const;
 
     bool toBool() const;
     // Numbers, booleans (true is -1, as the service's own peers count) and
@@ -69,7 +84,14 @@ private:
     struct Null {
         friend bool operator==(Null, Null) { return true; }
     };
-    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr> m_v;
+    struct Encoded {
+        QString text;
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QStringView view() const { return QStringView(text).mid(from, length); }
+        friend bool operator==(const Encoded& a, const Encoded& b) { return a.view() == b.view(); }
+    };
+    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr, Encoded> m_v;
 };
 
 // A keyed dictionary: keys compared exactly, insertion order kept.

@@ -67,12 +67,12 @@ void SynchMerge::buildLogUpdates()
     {
         Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
                                   {logLimit + 1});
-        QSet<QString> seen;
+        QSet<std::pair<QString, qint32>> seen;
         for (; !rs.eof(); rs.moveNext()) {
             Row row{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(), QString(),
                     qint32(rs.value(3).toLongLong())};
             row.table = SynchTables::checkedName(row.sentTable);
-            const QString record = keyOf(row.sentTable.toLower(), row.key);
+            const std::pair<QString, qint32> record{row.sentTable.toLower(), row.key};
             if (seen.contains(record))
                 continue;
             seen.insert(record);
@@ -85,8 +85,9 @@ void SynchMerge::buildLogUpdates()
     for (const Row& row : rows)
         if (!row.table.isEmpty() && row.logtype != QLatin1String("D"))
             wanted[row.table].append(row.key);
-    QHash<QString, JsonValue> records;  // "table_key" -> values
-    QHash<qint32, double> avgRates;     // guest key -> average nightly rate
+    // Each record goes into the message as the text it is sent as: thousands of
+    // records need no dictionaries built, written out and freed again.
+    QHash<std::pair<QString, qint32>, JsonValue> records;  // table and key -> values
     constexpr int chunk = 300;
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         const QString& table = it.key();
@@ -100,16 +101,7 @@ void SynchMerge::buildLogUpdates()
                 marks << QStringLiteral("?");
             }
             const QString in = marks.join(QLatin1Char(','));
-            Recordset rs = m_db.query(QStringLiteral("select * from %1 where %2 in (%3)").arg(table, keyColumn, in), params);
-            QElapsedTimer clock;
-            clock.start();
-            const JsonValue list = recordsetToCollection(rs, true);
-            jsonNs += clock.nsecsElapsed();
-            if (!list.isArray())
-                throw DbError(QStringLiteral("Could not read %1 rows").arg(table));
-            for (const JsonValue& values : *list.array())
-                if (const JsonValue* k = values.object() ? member(*values.object(), keyColumn) : nullptr)
-                    records.insert(keyOf(table, qint32(k->toInt())), values);
+            QHash<qint32, double> avgRates;  // guest key -> average nightly rate
             if (table == QLatin1String("guest")) {
                 Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, avg(roomrate) from guest, dailyrate"
                                                           " where guest.bbbookingid = dailyrate.bbbookingid"
@@ -120,6 +112,33 @@ void SynchMerge::buildLogUpdates()
                 for (; !avg.eof(); avg.moveNext())
                     avgRates.insert(qint32(avg.value(0).toLongLong()), avg.value(1).toDouble());
             }
+            Recordset rs = m_db.query(QStringLiteral("select * from %1 where %2 in (%3)").arg(table, keyColumn, in), params);
+            QStringList names;
+            int keyIndex = -1;
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                names << rs.fieldName(i);
+                if (names.last().compare(keyColumn, Qt::CaseInsensitive) == 0)
+                    keyIndex = i;
+            }
+            if (keyIndex < 0)
+                throw DbError(QStringLiteral("Could not read %1 rows").arg(table));
+            QElapsedTimer clock;
+            clock.start();
+            // The chunk's records share one text; each value is its slice.
+            QString text;
+            QList<std::tuple<qint32, qsizetype, qsizetype>> slices;  // key, from, length
+            for (; !rs.eof(); rs.moveNext()) {
+                const qint32 key = qint32(rs.value(keyIndex).toLongLong());
+                QList<std::pair<QString, JsonValue>> extra;
+                if (table == QLatin1String("guest"))
+                    extra.append({QStringLiteral("avgrate"), avgRates.value(key, 0.0)});
+                const qsizetype start = text.size();
+                appendRecordJSON(text, rs, names, extra);
+                slices.append({key, start, text.size() - start});
+            }
+            for (const auto& [key, start, length] : slices)
+                records.insert({table, key}, JsonValue::encoded(text, start, length));
+            jsonNs += clock.nsecsElapsed();
         }
     }
 
@@ -136,14 +155,12 @@ void SynchMerge::buildLogUpdates()
         update->add(QStringLiteral("tablename"), row.table);
         update->add(QStringLiteral("bbtableid"), QString::number(row.key));
         if (row.logtype != QLatin1String("D")) {
-            const JsonValue values = records.value(keyOf(row.table, row.key));
-            if (!values.isObject()) {
+            const JsonValue values = records.value({row.table, row.key});
+            if (values.isEmpty()) {
                 // The record is gone: nothing to send, ever.
                 clearDbLog(m_db, row.table, row.key);
                 continue;
             }
-            if (row.table == QLatin1String("guest"))
-                values.object()->set(QStringLiteral("avgrate"), avgRates.value(row.key, 0.0));
             update->add(QStringLiteral("values"), values);
         }
         outLogUpdates->append(update);
@@ -287,16 +304,39 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
                                qint32(ack->value(QStringLiteral("bbtableid")).toInt()),
                                ack->value(QStringLiteral("dblogid")).toInt()});
     }
-    // One prepared statement a table, run once an acknowledgement.
+    // A few hundred at a time: a reply to a full re-send acknowledges thousands.
+    constexpr int chunk = 200;
     for (const QString& table : order) {
-        const QString setKey = QStringLiteral("update %1 set %1id = ? where bb%1id = ?").arg(table);
-        for (const Ack& a : byTable.value(table)) {
-            if (a.serviceKey > 0)  // a deletion's acknowledgement has no row to key
-                m_db.execute(setKey, {a.serviceKey, a.localKey});
+        const QList<Ack>& acks = byTable.value(table);
+        for (qsizetype from = 0; from < acks.size(); from += chunk) {
+            const QList<Ack> part = acks.mid(from, chunk);
+            QStringList whens, keys;
+            QVariantList caseParams, keyParams;
+            for (const Ack& a : part) {
+                if (a.serviceKey <= 0)
+                    continue;  // a deletion's acknowledgement has no row to key
+                whens << QStringLiteral("when ? then ?");
+                caseParams << a.localKey << a.serviceKey;
+                keys << QStringLiteral("?");
+                keyParams << a.localKey;
+            }
+            if (!whens.isEmpty())
+                m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
+                                 .arg(table, whens.join(QLatin1Char(' ')), keys.join(QLatin1Char(','))),
+                             caseParams + keyParams);
             // Only the rows that went up: a change made after the message was
             // built has a later logid and must still be sent.
-            m_db.execute(QStringLiteral("delete from dblog where tablename = ? and bbtableid = ? and logid <= ?"),
-                         {table, a.localKey, a.dblogid});
+            QStringList tuples;
+            QVariantList logParams;
+            for (const Ack& a : part) {
+                tuples << QStringLiteral("(?,?,?)");
+                logParams << table << a.localKey << a.dblogid;
+            }
+            m_db.execute(QStringLiteral("with v(t, k, l) as (values %1) delete from dblog where logid in"
+                                        " (select dblog.logid from dblog, v where dblog.tablename = v.t"
+                                        " and dblog.bbtableid = v.k and dblog.logid <= v.l)")
+                             .arg(tuples.join(QLatin1Char(','))),
+                         logParams);
             journalRowsCleared += m_db.changes();
         }
     }

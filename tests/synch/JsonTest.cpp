@@ -185,6 +185,44 @@ TEST(JsonRecords, RecordsetToCollection)
     EXPECT_EQ(toJSON(recordsetToCollection(dated, false)), q("{\"d\":\"2024-03-02\",\"t\":\"2024-03-02 14:05:09\",\"n\":null}"));
 }
 
+// The upload writes each record straight from the row; it must read exactly as
+// the dictionary would be written, value kind by value kind.
+TEST(JsonRecords, RowWrittenStraightMatchesTheDictionary)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    const char* values[] = {
+        "1", "-9007199254740993", "2.5", "0.1", "null", "'plain text'", "''", "'say \"hi\" / \\ back'",
+        "'Ibáñez €'", "'tab' || char(9) || 'bed'", "'2024-03-02 00:00:00'", "'2024-03-02 14:05:09'",
+        "'2024-02-30 00:00:00'", "'0000-01-01 00:00:00'", "'2024-03-02 24:00:00'", "'2024-03-02'", "x'41e2'",
+    };
+    QStringList columns;
+    for (int i = 0; i < int(std::size(values)); ++i)
+        columns << QString::fromUtf8(values[i]) + QStringLiteral(" as c%1").arg(i);
+    const QString sql = QStringLiteral("select ") + columns.join(QLatin1Char(','));
+    Recordset asDictionary = db->query(sql);
+    const JsonValue dictionary = recordsetToCollection(asDictionary, false);
+    ASSERT_TRUE(dictionary.isObject());
+
+    Recordset straight = db->query(sql);
+    QStringList names;
+    for (int i = 0; i < straight.fieldCount(); ++i)
+        names << straight.fieldName(i);
+    QString text = QStringLiteral("[");
+    appendRecordJSON(text, straight, names);
+    EXPECT_EQ(text.mid(1), toJSON(dictionary));
+
+    // Extra members replace a column of their name or follow the columns.
+    dictionary.object()->set(QStringLiteral("c0"), q("first"));
+    dictionary.object()->set(QStringLiteral("avgrate"), 75.5);
+    QString withExtra;
+    appendRecordJSON(withExtra, straight, names, {{QStringLiteral("c0"), q("first")}, {QStringLiteral("avgrate"), 75.5}});
+    EXPECT_EQ(withExtra, toJSON(dictionary));
+    QString empty;
+    appendRecordJSON(empty, straight, {}, {});
+    EXPECT_EQ(empty, q("{}"));
+}
+
 TEST(StringBuilder, GrowthFindAndBounds)
 {
     cStringBuilder b;

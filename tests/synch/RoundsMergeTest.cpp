@@ -118,14 +118,21 @@ TEST_F(RoundsMergeTest, UploadSendsValuesGuestAverageAndDropsVanishedRecords)
     EXPECT_EQ(merge->outLogUpdates->at(0).object()->value(QStringLiteral("dblogid")).toString(), QStringLiteral("0"));
     const JsonObject& bookingUpdate = *merge->outLogUpdates->at(1).object();
     EXPECT_EQ(bookingUpdate.value(QStringLiteral("tablename")).toString(), QStringLiteral("booking"));
-    const JsonObject& values = *bookingUpdate.value(QStringLiteral("values")).object();
+    // The records go out as written text: read them back as the service would.
+    const auto sent = [](const JsonValue& v) { return parseJSON(toJSON(v)); };
+    const JsonValue bookingValues = sent(bookingUpdate.value(QStringLiteral("values")));
+    ASSERT_TRUE(bookingValues.isObject());
+    const JsonObject& values = *bookingValues.object();
     EXPECT_EQ(values.members().first().first, QStringLiteral("BBBookingID"));
     EXPECT_EQ(values.value(QStringLiteral("Status")).toString(), QStringLiteral("C"));
     EXPECT_FALSE(values.contains(QStringLiteral("avgrate")));
-    const JsonObject& guestValues = *merge->outLogUpdates->at(2).object()->value(QStringLiteral("values")).object();
+    const JsonValue guestSent = sent(merge->outLogUpdates->at(2).object()->value(QStringLiteral("values")));
+    ASSERT_TRUE(guestSent.isObject());
+    const JsonObject& guestValues = *guestSent.object();
     EXPECT_EQ(guestValues.members().last().first, QStringLiteral("avgrate"));
     EXPECT_DOUBLE_EQ(guestValues.value(QStringLiteral("avgrate")).toDouble(), 75.0);
-    EXPECT_DOUBLE_EQ(merge->outLogUpdates->at(3).object()->value(QStringLiteral("values")).object()->value(QStringLiteral("avgrate")).toDouble(), 0.0);
+    EXPECT_EQ(sent(merge->outLogUpdates->at(3).object()->value(QStringLiteral("values"))).object()->value(QStringLiteral("avgrate")),
+              JsonValue(qint64(0)));
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'client'")), 0);
 }
 
