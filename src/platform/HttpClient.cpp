@@ -7,6 +7,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 int g_timeoutCap = 0;
@@ -35,6 +40,24 @@ bool parseDecimal(const QByteArray& text, qint64& value)
         value = value * 10 + (c - '0');
     }
     return true;
+}
+
+// True when the far end of an idle kept connection has closed it (or sent
+// something unasked) and no event has told the socket yet: such a connection
+// would take the next request and drop it.
+bool peerClosedOrSpoke(const QTcpSocket& socket)
+{
+#ifdef Q_OS_UNIX
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return true;
+    char byte = 0;
+    const ssize_t n = ::recv(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+#else
+    Q_UNUSED(socket);
+    return false;
+#endif
 }
 
 } // namespace
@@ -86,14 +109,15 @@ bool HttpClient::isLoopback(const QString& host)
 void HttpClient::cancel()
 {
     m_timer->stop();
-    if (m_phase != Phase::Idle) {
-        // Half an exchange leaves the connection in an unknown state.
+    const bool running = m_phase != Phase::Idle;
+    // Half an exchange leaves the connection in an unknown state.
+    if (running)
         dropSocket();
-        m_phase = Phase::Idle;
-        emit finished();
-    }
+    m_phase = Phase::Idle;
     m_body.clear();
     m_read = 0;
+    if (running)
+        emit finished();
 }
 
 void HttpClient::dropSocket()
@@ -173,7 +197,8 @@ bool HttpClient::start(const QUrl& url, const QByteArray* body, const QByteArray
     const QString key = scheme + QLatin1Char(' ') + QString::fromLatin1(host) + QLatin1Char(' ') + m_proxy.hostName() +
                         QLatin1Char(':') + QString::number(m_proxy.port());
     const bool reuse = m_socket && m_socketKey == key && m_socket->state() == QAbstractSocket::ConnectedState &&
-                       m_socket->bytesAvailable() == 0 && m_idle.isValid() && m_idle.elapsed() < kKeepIdleMs;
+                       m_socket->bytesAvailable() == 0 && m_idle.isValid() && m_idle.elapsed() < kKeepIdleMs &&
+                       !peerClosedOrSpoke(*m_socket);
     if (reuse) {
         m_phase = Phase::Headers;
         sendRequest();
@@ -272,11 +297,12 @@ bool HttpClient::readHeaders()
 {
     for (;;) {
         const qsizetype end = m_in.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (m_in.size() > maxHeaderBytes)
-                fail(kMalformed);
+        if ((end < 0 ? m_in.size() : end + 4) > maxHeaderBytes) {
+            fail(kMalformed);
             return false;
         }
+        if (end < 0)
+            return false;
         const QList<QByteArray> lines = m_in.left(end).split('\n');
         m_in.remove(0, end + 4);
         const QByteArray statusLine = lines.value(0).trimmed();
@@ -454,11 +480,10 @@ void HttpClient::onTimeout()
 
 void HttpClient::fail(const QString& error)
 {
-    const bool timedOut = m_timedOut;
-    cancel();
+    // Set before finished() goes out: a slot on it reads them.
     m_status = 0;
-    m_timedOut = timedOut;
     m_error = error;
+    cancel();
 }
 
 QByteArray HttpClient::getChunk(qsizetype size)
