@@ -296,15 +296,22 @@ void HttpClient::onReadyRead()
 bool HttpClient::readHeaders()
 {
     for (;;) {
-        const qsizetype end = m_in.indexOf("\r\n\r\n");
-        if ((end < 0 ? m_in.size() : end + 4) > maxHeaderBytes) {
+        // Some servers end header lines with a bare line feed; take that too.
+        qsizetype end = m_in.indexOf("\r\n\r\n");
+        qsizetype endLength = 4;
+        const qsizetype bare = m_in.indexOf("\n\n");
+        if (bare >= 0 && (end < 0 || bare < end)) {
+            end = bare;
+            endLength = 2;
+        }
+        if ((end < 0 ? m_in.size() : end + endLength) > maxHeaderBytes) {
             fail(kMalformed);
             return false;
         }
         if (end < 0)
             return false;
         const QList<QByteArray> lines = m_in.left(end).split('\n');
-        m_in.remove(0, end + 4);
+        m_in.remove(0, end + endLength);
         const QByteArray statusLine = lines.value(0).trimmed();
         qint64 status = 0;
         if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine.at(8) != ' ' ||
@@ -339,6 +346,10 @@ bool HttpClient::readHeaders()
                 else if (value.contains("keep-alive"))
                     m_keepAlive = true;
             }
+        }
+        if (status == 101) {
+            fail(kMalformed);  // no protocol switch was asked for
+            return false;
         }
         if (status < 200)
             continue;  // an interim reply; the real one follows

@@ -265,6 +265,7 @@ TEST_F(HttpClientTest, ReadsEveryReplyFramingWholeOrInPieces)
          false, 200, "hello, world\r\n\r\n!!"},
         {"until the connection closes", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nno length given", true, 200,
          "no length given"},
+        {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", false, 200, "ok"},
         {"HTTP/1.0 without a length", "HTTP/1.0 200 OK\r\n\r\nold server", true, 200, "old server"},
         {"interim 100 Continue first",
          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nfinal", false, 200, "final"},
@@ -299,6 +300,7 @@ TEST_F(HttpClientTest, MalformedOrHostileRepliesFailWithoutABody)
     const QByteArray pad(HttpClient::maxHeaderBytes + 100, 'a');
     const QList<FramingCase> cases = {
         {"garbage status line", "HTTP/1.1 OK 200\r\nContent-Length: 2\r\n\r\nok", false, 0, ""},
+        {"protocol switch nobody asked for", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n", false, 0, ""},
         {"not HTTP at all", "SSH-2.0-OpenSSH_9.6\r\n\r\n", false, 0, ""},
         {"headers over the cap", "HTTP/1.1 200 OK\r\nX-Pad: " + pad + "\r\nContent-Length: 2\r\n\r\nok", false, 0,
          ""},
