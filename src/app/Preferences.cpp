@@ -5,11 +5,13 @@
 #include "app/dlgPreferences.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/PasswordHash.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +51,8 @@ void savePreferences(AppContext& main, dlgPreferences& dialog)
         deletePreference(db, PrefCode::PrintPayRef);
         if (dialog.ckPrintPayRef->isChecked())
             insertPreference(db, PrefCode::PrintPayRef, QStringLiteral("1"));
+        if (!dialog.txtResendCode->text().isEmpty())
+            writePreference(db, PrefCode::ResendCode, PasswordHash::hashForStorage(dialog.txtResendCode->text()));
         t.commit();
     }
     main.loadPreferences();

@@ -10,6 +10,8 @@ namespace PrefCode {
 inline const QString DefaultGuests = QStringLiteral("DEFUSER");  // "1" or "2" adults
 inline const QString PrintPayRef = QStringLiteral("PAYREF");     // "1", or no row
 inline const QString CalendarOrientation = QStringLiteral("REPORT1");  // "P" or "L"
+// The Emergency Synch access code, as a salted hash; no row, no full re-send.
+inline const QString ResendCode = QStringLiteral("ResendCode");
 } // namespace PrefCode
 
 // The value of code as stored; empty when there is no row or its value is
@@ -21,7 +23,8 @@ void writePreference(Database& db, const QString& code, const QString& value);
 // The general preferences dialog, for administrators.
 class Preferences {
 public:
-    // Shows the dialog modally; OK stores both settings in one transaction and
-    // refreshes the context's preference cache.
+    // Shows the dialog modally; OK stores the settings in one transaction and
+    // refreshes the context's preference cache. A typed Emergency Synch access
+    // code replaces the stored one; left blank, the stored one stays.
     void initialise(AppContext& main);
 };

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,12 @@ dlgPreferences::dlgPreferences(QWidget* parent)
     lblPrintPayRef->setObjectName(QStringLiteral("lblPrintPayRef"));
     ckPrintPayRef = new QCheckBox(frmPreferences);
     ckPrintPayRef->setObjectName(QStringLiteral("ckPrintPayRef"));
+    lblResendCode = new QLabel(QStringLiteral("Emergency Synch access code:"), frmPreferences);
+    lblResendCode->setObjectName(QStringLiteral("lblResendCode"));
+    txtResendCode = new QLineEdit(frmPreferences);
+    txtResendCode->setObjectName(QStringLiteral("txtResendCode"));
+    txtResendCode->setEchoMode(QLineEdit::Password);
+    lblResendCode->setBuddy(txtResendCode);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -40,6 +47,8 @@ dlgPreferences::dlgPreferences(QWidget* parent)
     grid->addWidget(cboDefaultGuests, 0, 1);
     grid->addWidget(lblPrintPayRef, 1, 0);
     grid->addWidget(ckPrintPayRef, 1, 1);
+    grid->addWidget(lblResendCode, 2, 0);
+    grid->addWidget(txtResendCode, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -58,6 +67,13 @@ void dlgPreferences::setCaptions()
                 [this](const QString& t) { lblDefaultNoGuests->setText(t); });
     applyString(1551, QStringLiteral("Print Payment Ref on invoice:"),
                 [this](const QString& t) { lblPrintPayRef->setText(t); });
+    applyString(65415, QStringLiteral("Emergency Synch access code:"),
+                [this](const QString& t) { lblResendCode->setText(t); });
+    applyString(65416, QStringLiteral("Leave blank to keep the current code."),
+                [this](const QString& t) {
+                    txtResendCode->setPlaceholderText(t);
+                    txtResendCode->setMinimumWidth(txtResendCode->fontMetrics().horizontalAdvance(t) + 24);
+                });
     applyString(1368, QStringLiteral("&OK"), [this](const QString& t) { cmdOK->setText(t); });
     applyString(1554, QStringLiteral("Cancel&"), [this](const QString& t) { cmdCancel->setText(t); });
 }

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The general preferences window; its logic is in Preferences.
@@ -23,6 +24,8 @@ public:
     QComboBox* cboDefaultGuests = nullptr;
     QLabel* lblPrintPayRef = nullptr;
     QCheckBox* ckPrintPayRef = nullptr;
+    QLabel* lblResendCode = nullptr;
+    QLineEdit* txtResendCode = nullptr;  // typed masked; blank keeps the stored code
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

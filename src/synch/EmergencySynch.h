@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Preferences.h"
+
 #include <QString>
 
 class AppContext;
@@ -11,7 +13,7 @@ class dlgEmergencySynch;
 // never in qvconfig.ini; each wrong try makes the next one wait longer.
 class EmergencySynch {
 public:
-    static inline const QString PrefCode = QStringLiteral("ResendCode");
+    static inline const QString PrefCode = ::PrefCode::ResendCode;
 
     // Shows the prompt modally and returns when it closes.
     void initialise(AppContext& main);

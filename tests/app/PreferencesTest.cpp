@@ -1,11 +1,17 @@
 #include "ContextFixture.h"
 
+#include "app/MlStringModule.h"
 #include "app/Preferences.h"
+#include "app/dlgPreferences.h"
+#include "platform/PasswordHash.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -57,6 +63,32 @@ TEST_F(PreferencesTest, DialogRoundTripsThroughTheTableAndTheCache)
     EXPECT_EQ(main.getPreference(QStringLiteral("PAYREF")), QString());
 }
 
+TEST_F(PreferencesTest, AccessCodeIsStoredHashedAndBlankKeepsIt)
+{
+    auto save = [&](const QString& code) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPreferences"), [=](QDialog& d) {
+            auto* text = d.findChild<QLineEdit*>(QStringLiteral("txtResendCode"));
+            EXPECT_EQ(text->echoMode(), QLineEdit::Password);
+            EXPECT_TRUE(text->text().isEmpty());  // the stored code is never shown
+            text->setText(code);
+            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        });
+        ui.expectMessage(QStringLiteral("This information was saved successfully."));
+        Preferences().initialise(main);
+    };
+    save(QStringLiteral("Res3nd!"));
+    const QString stored = readPreference(db(), PrefCode::ResendCode);
+    EXPECT_FALSE(stored.contains(QLatin1String("Res3nd!")));
+    EXPECT_TRUE(PasswordHash::verify(stored, QStringLiteral("Res3nd!")));
+    EXPECT_FALSE(PasswordHash::verify(stored, QStringLiteral("res3nd!")));
+    save(QString());
+    EXPECT_EQ(readPreference(db(), PrefCode::ResendCode), stored);
+    save(QStringLiteral("other"));
+    EXPECT_TRUE(PasswordHash::verify(readPreference(db(), PrefCode::ResendCode), QStringLiteral("other")));
+}
+
 TEST_F(PreferencesTest, SavingIsOneTransaction)
 {
     int transactions = 0;  // outermost ones only: nested guards belong to them
@@ -92,3 +124,20 @@ TEST_F(PreferencesTest, ReadAndWriteOneCode)
 }
 
 } // namespace
+
+// With DESKVEL_SHOTS naming a folder, saves pictures of the window in English
+// and Spanish there, for a person to look at; otherwise does nothing.
+TEST(PreferencesShots, TheWindowInBothLanguages)
+{
+    const QString folder = qEnvironmentVariable("DESKVEL_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "DESKVEL_SHOTS not set";
+    QDir().mkpath(folder);
+    for (const auto& [id, name] : {std::pair{3082, QStringLiteral("Spanish")}, std::pair{1033, QStringLiteral("English")}}) {
+        changeLanguage(id, name);
+        dlgPreferences d;
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(QDir(folder).filePath(QStringLiteral("preferences_%1.png").arg(name)));
+    }
+}
