@@ -142,6 +142,9 @@ void SynchMerge::buildLogUpdates()
         }
     }
 
+    // The updates too go out as one text, each its slice of it.
+    QString text;
+    QList<std::pair<qsizetype, qsizetype>> slices;
     Transaction t(m_db);
     for (const Row& row : rows) {
         if (row.table.isEmpty()) {
@@ -149,23 +152,33 @@ void SynchMerge::buildLogUpdates()
             clearDbLog(m_db, row.sentTable, row.key);
             continue;
         }
-        JsonObjectPtr update = JsonObject::create();
-        update->add(QStringLiteral("logtype"), row.logtype);
-        update->add(QStringLiteral("dblogid"), QString::number(row.logid));
-        update->add(QStringLiteral("tablename"), row.table);
-        update->add(QStringLiteral("bbtableid"), QString::number(row.key));
-        if (row.logtype != QLatin1String("D")) {
-            const JsonValue values = records.value({row.table, row.key});
-            if (values.isEmpty()) {
-                // The record is gone: nothing to send, ever.
-                clearDbLog(m_db, row.table, row.key);
-                continue;
-            }
-            update->add(QStringLiteral("values"), values);
+        const bool deletion = row.logtype == QLatin1String("D");
+        const JsonValue values = deletion ? JsonValue() : records.value({row.table, row.key});
+        if (!deletion && values.isEmpty()) {
+            // The record is gone: nothing to send, ever.
+            clearDbLog(m_db, row.table, row.key);
+            continue;
         }
-        outLogUpdates->append(update);
+        const qsizetype start = text.size();
+        text.append(QLatin1StringView("{\"logtype\":\""));
+        text.append(encodeJSONString(row.logtype));
+        text.append(QLatin1StringView("\",\"dblogid\":\""));
+        text.append(QString::number(row.logid));
+        text.append(QLatin1StringView("\",\"tablename\":\""));
+        text.append(encodeJSONString(row.table));
+        text.append(QLatin1StringView("\",\"bbtableid\":\""));
+        text.append(QString::number(row.key));
+        text.append(QLatin1Char('"'));
+        if (!deletion) {
+            text.append(QLatin1StringView(",\"values\":"));
+            text.append(values.encodedText());
+        }
+        text.append(QLatin1Char('}'));
+        slices.append({start, text.size() - start});
     }
     t.commit();
+    for (const auto& [start, length] : slices)
+        outLogUpdates->append(JsonValue::encoded(text, start, length));
 }
 
 QString SynchMerge::buildMessage() const

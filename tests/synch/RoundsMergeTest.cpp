@@ -83,11 +83,11 @@ TEST_F(RoundsMergeTest, UploadReadsLogLimitPlusOneRowsInLogOrder)
     merge->logLimit = 300;
     merge->buildLogUpdates();
     ASSERT_EQ(merge->outLogUpdates->count(), 301);
-    const JsonObject& first = *merge->outLogUpdates->at(0).object();
     EXPECT_EQ(toJSON(merge->outLogUpdates->at(0)),
               QStringLiteral("{\"logtype\":\"D\",\"dblogid\":\"1\",\"tablename\":\"extra\",\"bbtableid\":\"1000\"}"));
-    EXPECT_FALSE(first.contains(QStringLiteral("values")));
-    EXPECT_EQ(merge->outLogUpdates->at(300).object()->value(QStringLiteral("bbtableid")).toString(), QStringLiteral("1300"));
+    const JsonValue last = parseJSON(toJSON(merge->outLogUpdates->at(300)));
+    ASSERT_TRUE(last.isObject());
+    EXPECT_EQ(last.object()->value(QStringLiteral("bbtableid")).toString(), QStringLiteral("1300"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 1000);  // rows stay until acknowledged
 }
 
@@ -115,24 +115,24 @@ TEST_F(RoundsMergeTest, UploadSendsValuesGuestAverageAndDropsVanishedRecords)
 
     merge->buildLogUpdates();
     ASSERT_EQ(merge->outLogUpdates->count(), 4);  // the requested record, booking, two guests
-    EXPECT_EQ(merge->outLogUpdates->at(0).object()->value(QStringLiteral("dblogid")).toString(), QStringLiteral("0"));
-    const JsonObject& bookingUpdate = *merge->outLogUpdates->at(1).object();
-    EXPECT_EQ(bookingUpdate.value(QStringLiteral("tablename")).toString(), QStringLiteral("booking"));
-    // The records go out as written text: read them back as the service would.
-    const auto sent = [](const JsonValue& v) { return parseJSON(toJSON(v)); };
-    const JsonValue bookingValues = sent(bookingUpdate.value(QStringLiteral("values")));
-    ASSERT_TRUE(bookingValues.isObject());
-    const JsonObject& values = *bookingValues.object();
+    // The updates go out as written text: read them back as the service would.
+    QList<JsonObject*> sent;
+    QList<JsonValue> kept;
+    for (const JsonValue& update : *merge->outLogUpdates) {
+        kept << parseJSON(toJSON(update));
+        ASSERT_TRUE(kept.last().isObject());
+        sent << kept.last().object();
+    }
+    EXPECT_EQ(sent[0]->value(QStringLiteral("dblogid")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(sent[1]->value(QStringLiteral("tablename")).toString(), QStringLiteral("booking"));
+    const JsonObject& values = *sent[1]->value(QStringLiteral("values")).object();
     EXPECT_EQ(values.members().first().first, QStringLiteral("BBBookingID"));
     EXPECT_EQ(values.value(QStringLiteral("Status")).toString(), QStringLiteral("C"));
     EXPECT_FALSE(values.contains(QStringLiteral("avgrate")));
-    const JsonValue guestSent = sent(merge->outLogUpdates->at(2).object()->value(QStringLiteral("values")));
-    ASSERT_TRUE(guestSent.isObject());
-    const JsonObject& guestValues = *guestSent.object();
+    const JsonObject& guestValues = *sent[2]->value(QStringLiteral("values")).object();
     EXPECT_EQ(guestValues.members().last().first, QStringLiteral("avgrate"));
     EXPECT_DOUBLE_EQ(guestValues.value(QStringLiteral("avgrate")).toDouble(), 75.0);
-    EXPECT_EQ(sent(merge->outLogUpdates->at(3).object()->value(QStringLiteral("values"))).object()->value(QStringLiteral("avgrate")),
-              JsonValue(qint64(0)));
+    EXPECT_EQ(sent[3]->value(QStringLiteral("values")).object()->value(QStringLiteral("avgrate")), JsonValue(qint64(0)));
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'client'")), 0);
 }
 
@@ -156,7 +156,9 @@ TEST_F(RoundsMergeTest, AcknowledgementStoresServiceKeyAndClearsOnlyWhatWentUp)
 {
     const qint32 booking = addBooking(1, 2);
     merge->buildLogUpdates();
-    const qint32 sentLogId = qint32(merge->outLogUpdates->at(0).object()->value(QStringLiteral("dblogid")).toInt());
+    const JsonValue firstSent = parseJSON(toJSON(merge->outLogUpdates->at(0)));
+    ASSERT_TRUE(firstSent.isObject());
+    const qint32 sentLogId = qint32(firstSent.object()->value(QStringLiteral("dblogid")).toInt());
     // The desk changes the booking while the message is on its way.
     Booking b;
     b.fetch(db(), booking);
