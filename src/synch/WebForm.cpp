@@ -1,8 +1,6 @@
 #include "synch/WebForm.h"
 
 #include <QRandomGenerator>
-#include <QStringEncoder>
-#include <algorithm>
 
 QString urlEncode(QStringView text)
 {
@@ -70,15 +68,13 @@ QString buildMultipartBody(const QString& boundary, const QString& data)
 
 QByteArray buildMultipartBytes(const QString& boundary, const QString& data)
 {
-    // The message can run to megabytes: encoded once, straight into the body.
+    // The message can run to megabytes: encoded once, then one copy into the body.
     const QByteArray head = multipartHead(boundary).toUtf8();
+    const QByteArray encoded = data.toUtf8();
     const QByteArray tail = multipartTail(boundary).toUtf8();
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QByteArray body(head.size() + encoder.requiredSpace(data.size()) + tail.size(), Qt::Uninitialized);
-    char* out = std::copy(head.cbegin(), head.cend(), body.data());
-    out = encoder.appendToBuffer(out, data);
-    out = std::copy(tail.cbegin(), tail.cend(), out);
-    body.truncate(out - body.constData());
+    QByteArray body;
+    body.reserve(head.size() + encoded.size() + tail.size());
+    body.append(head).append(encoded).append(tail);
     return body;
 }
 
