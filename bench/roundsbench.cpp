@@ -217,8 +217,11 @@ int main(int argc, char* argv[])
     const QString local = dir.filePath(QStringLiteral("QVbase.db"));
 
     const QString only = parser.value(onlyOption);
+    // Each run is followed by its floor, so that both see the machine as it
+    // is at that moment; the best of each counts.
     // Applying: every booking made online arrives in one reply.
     Timing apply;
+    double applyFloor = 1e300;
     for (int i = 0; i < (only == QLatin1String("upload") ? 0 : repeat); ++i) {
         FakeSynchRounds rounds(service);
         for (int b = 0; b < bookings; ++b)
@@ -229,11 +232,14 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "apply run failed\n");
             return 1;
         }
+        applyFloor = std::min(applyFloor, floorMs(local, bookings, 1, false));
     }
-    const double applyFloor = floorMs(local, bookings, repeat, false);
 
     // Uploading: the same rows made at the desk, journaled, go up.
+    // The upload's floor counts the journal rows it starts from: those are the
+    // rows it reads, sends, keys and clears.
     Timing upload;
+    double uploadFloor = 1e300;
     for (int i = 0; i < (only == QLatin1String("apply") ? 0 : repeat); ++i) {
         FakeSynchRounds rounds(service);
         auto db = freshDatabase(local);
@@ -243,10 +249,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "upload run failed\n");
             return 1;
         }
+        uploadFloor = std::min(uploadFloor, floorMs(local, bookings, 1, true));
     }
-    // The upload starts from the same rows with their journal rows: those are
-    // the rows it reads, sends, keys and clears.
-    const double uploadFloor = floorMs(local, bookings, repeat, true);
 
     if (only != QLatin1String("upload"))
         print("apply_updates", rows, apply, applyFloor);
