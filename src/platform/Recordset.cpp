@@ -66,23 +66,20 @@ void Recordset::requireValue(int col) const
 
 QVariant Recordset::value(int col) const
 {
-    if (m_eof || col < 0 || col >= fieldCount())
-        throw DbError(QStringLiteral("No value %1 in the current row of (%2)").arg(col).arg(m_sql));
-    sqlite3_stmt* s = m_stmt.get();
-    switch (sqlite3_column_type(s, col)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, col)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, col));
-    case SQLITE_NULL:
+    const Field f = field(col);
+    switch (f.kind) {
+    case Field::Kind::Integer:
+        return QVariant(static_cast<qlonglong>(f.integer));
+    case Field::Kind::Float:
+        return QVariant(f.real);
+    case Field::Kind::Null:
         return {};
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)),
-                                   sqlite3_column_bytes(s, col)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                                          sqlite3_column_bytes(s, col)));
+    case Field::Kind::Blob:
+        return QVariant(f.bytes.toByteArray());
+    case Field::Kind::Text:
+        break;
     }
+    return QVariant(QString::fromUtf8(f.bytes));
 }
 
 Recordset::Field Recordset::field(int col) const

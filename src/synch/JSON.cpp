@@ -1,5 +1,6 @@
 #include "synch/JSON.h"
 
+#include "platform/DbDate.h"
 #include "platform/Recordset.h"
 #include "synch/cStringBuilder.h"
 
@@ -123,66 +124,6 @@ void writeDimension(cStringBuilder& out, const JsonMultiArray& a, int dim, qsize
     out.Append(QLatin1Char(']'));
 }
 
-// The stored date form, "yyyy-MM-dd HH:mm:ss".
-char16_t unitAt(const QString& t, int i)
-{
-    return t[i].unicode();
-}
-
-char16_t unitAt(QByteArrayView t, int i)
-{
-    return char16_t(static_cast<unsigned char>(t[i]));
-}
-
-template <typename Text>
-bool looksLikeStoredDate(const Text& t)
-{
-    if (t.size() != 19)
-        return false;
-    for (int i = 0; i < 19; ++i) {
-        const char16_t c = unitAt(t, i);
-        const bool digit = c >= u'0' && c <= u'9';
-        switch (i) {
-        case 4:
-        case 7:
-            if (c != u'-')
-                return false;
-            break;
-        case 10:
-            if (c != u' ')
-                return false;
-            break;
-        case 13:
-        case 16:
-            if (c != u':')
-                return false;
-            break;
-        default:
-            if (!digit)
-                return false;
-        }
-    }
-    return true;
-}
-
-// The stored text read field by field. The value keeps the wall-clock fields
-// exactly (no time zone applies, so no daylight-saving gap can move them), and
-// reading it costs nothing like a trip through the local time zone.
-QDateTime storedDate(const QString& t)
-{
-    auto number = [&t](int from, int digits) {
-        int n = 0;
-        for (int i = from; i < from + digits; ++i)
-            n = n * 10 + (t[i].unicode() - u'0');
-        return n;
-    };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time, Qt::UTC);
-}
-
 JsonValue fromField(const QVariant& v)
 {
     if (v.isNull())
@@ -197,11 +138,10 @@ JsonValue fromField(const QVariant& v)
         return QString::fromUtf8(v.toByteArray());
     default: {
         QString text = v.toString();
-        if (looksLikeStoredDate(text)) {
-            const QDateTime dt = storedDate(text);
-            if (dt.isValid())
-                return dt;
-        }
+        QDate date;
+        QTime time;
+        if (DbDate::readFields(text, date, time))
+            return QDateTime(date, time, Qt::UTC);
         return text;
     }
     }
@@ -311,25 +251,16 @@ void appendField(QString& out, const Recordset::Field& f)
     case Recordset::Field::Kind::Text:
         break;
     }
-    const QByteArrayView t = f.bytes;
-    if (t.size() == 19 && looksLikeStoredDate(t)) {
-        auto number = [&t](int from, int digits) {
-            int n = 0;
-            for (int i = from; i < from + digits; ++i)
-                n = n * 10 + (t[i] - '0');
-            return n;
-        };
-        if (QDate::isValid(number(0, 4), number(5, 2), number(8, 2)) &&
-            QTime::isValid(number(11, 2), number(14, 2), number(17, 2))) {
-            // A date at midnight goes out as the day alone.
-            const bool midnight = t.sliced(11) == QByteArrayView("00:00:00");
-            out.append(QLatin1Char('"'));
-            out.append(QLatin1StringView(t.data(), midnight ? 10 : 19));
-            out.append(QLatin1Char('"'));
-            return;
-        }
+    QDate date;
+    QTime time;
+    if (DbDate::readFields(f.bytes, date, time)) {
+        // The text is the value's own fields; at midnight the day alone goes out.
+        out.append(QLatin1Char('"'));
+        out.append(QLatin1StringView(f.bytes.data(), time == QTime(0, 0) ? 10 : 19));
+        out.append(QLatin1Char('"'));
+        return;
     }
-    appendText(out, t);
+    appendText(out, f.bytes);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ QString SynchTransport::httpPost(const QString& url, const QString& data)
     ++g_exchanges;
     HttpClient& inet = Inet();
     const QString boundary = makeBoundary(data);
-    const QByteArray body = buildMultipartBytes(boundary, data);
+    const QByteArray body = buildMultipartBody(boundary, data).toUtf8();
     inet.cancel();
     inet.setTimeout(requestTimeoutSeconds * 1000);
     QString reply;

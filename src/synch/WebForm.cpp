@@ -39,42 +39,17 @@ QString makeBoundary(const QString& data)
     });
 }
 
-namespace {
-
-// What comes before and after the data in the multipart body.
-QString multipartHead(const QString& boundary)
-{
-    return QStringLiteral("--") + boundary +
-           QStringLiteral("\r\nContent-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
-                          "Content-Type: application/octet-stream\r\n\r\n");
-}
-
-QString multipartTail(const QString& boundary)
-{
-    return QStringLiteral("\r\n--") + boundary + QStringLiteral("--\r\n");
-}
-
-} // namespace
-
 QString buildMultipartBody(const QString& boundary, const QString& data)
 {
-    const QString head = multipartHead(boundary);
-    const QString tail = multipartTail(boundary);
+    // The message can run to megabytes: one allocation, one copy of it.
+    const QLatin1StringView crlf("\r\n");
     QString body;
-    body.reserve(head.size() + data.size() + tail.size());
-    body.append(head).append(data).append(tail);
-    return body;
-}
-
-QByteArray buildMultipartBytes(const QString& boundary, const QString& data)
-{
-    // The message can run to megabytes: encoded once, then one copy into the body.
-    const QByteArray head = multipartHead(boundary).toUtf8();
-    const QByteArray encoded = data.toUtf8();
-    const QByteArray tail = multipartTail(boundary).toUtf8();
-    QByteArray body;
-    body.reserve(head.size() + encoded.size() + tail.size());
-    body.append(head).append(encoded).append(tail);
+    body.reserve(data.size() + 2 * boundary.size() + 128);
+    body.append(QLatin1StringView("--")).append(boundary).append(crlf);
+    body.append(QLatin1StringView("Content-Disposition: form-data; name=\"mydata\"; filename=\"\"")).append(crlf);
+    body.append(QLatin1StringView("Content-Type: application/octet-stream")).append(crlf).append(crlf);
+    body.append(data).append(crlf);
+    body.append(QLatin1StringView("--")).append(boundary).append(QLatin1StringView("--")).append(crlf);
     return body;
 }
 

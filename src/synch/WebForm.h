@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -20,7 +19,5 @@ QString makeBoundary(const QString& data, const std::function<QString()>& draw);
 // The multipart/form-data body with one part "mydata" holding data, lines
 // ending CR LF.
 QString buildMultipartBody(const QString& boundary, const QString& data);
-// The same body encoded as UTF-8, as it goes out.
-QByteArray buildMultipartBytes(const QString& boundary, const QString& data);
 // The one extra request header line for that body.
 QString multipartHeader(const QString& boundary);

@@ -8,18 +8,6 @@ namespace {
 
 class InHouseReportTest : public ReportTest {
 protected:
-    // A confirmed stay made by madeBy.
-    static BookingSpec stay(const QDate& from, const QDate& to, qint32 madeBy,
-                            const QString& status = QStringLiteral("C"))
-    {
-        BookingSpec b;
-        b.from = from;
-        b.to = to;
-        b.madeBy = madeBy;
-        b.status = status;
-        return b;
-    }
-
     void SetUp() override
     {
         ReportTest::SetUp();

@@ -46,6 +46,17 @@ protected:
         double exchangeRate = 0;
         QDateTime bookingDate = QDateTime(QDate(2024, 1, 2), QTime(9, 30));
     };
+    // A stay made by madeBy, confirmed unless status says otherwise.
+    static BookingSpec stay(const QDate& from, const QDate& to, qint32 madeBy,
+                            const QString& status = QStringLiteral("C"))
+    {
+        BookingSpec b;
+        b.from = from;
+        b.to = to;
+        b.madeBy = madeBy;
+        b.status = status;
+        return b;
+    }
     qint32 addBooking(const BookingSpec& b);
     qint32 addGuest(qint32 booking, qint32 room, qint32 client, int adults = 2, int child1 = 0, int child2 = 0,
                     qint32 account = 0, qint32 rateID = 0);

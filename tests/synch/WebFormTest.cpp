@@ -54,11 +54,3 @@ TEST(WebForm, BoundaryIsSixteenDigitsNeverInTheMessage)
 }
 
 } // namespace
-
-TEST(WebFormTest, BodyBytesAreTheBodyInUtf8)
-{
-    const QString lone = QString(QChar(0xD800));  // half a surrogate pair, as a damaged text could hold
-    for (const QString& data : {QString(), QStringLiteral("{\"a\":1}"), QStringLiteral("Ibáñez € 😀 ") + lone + QStringLiteral("x")})
-        EXPECT_EQ(buildMultipartBytes(QStringLiteral("1234567890123456"), data),
-                  buildMultipartBody(QStringLiteral("1234567890123456"), data).toUtf8());
-}
