@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <filesystem>
 
 std::unique_ptr<Database> openDatabase(const QString& path)
 {
@@ -48,6 +49,14 @@ bool replaceFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
+// One step that needs no room on the disk: the target is either the old file or the moved one.
+bool moveOver(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
+    return !error;
+}
+
 } // namespace
 
 void backupDatabase(int n)
@@ -58,19 +67,26 @@ void backupDatabase(int n)
     // The first failure ends the copies of the database silently.
     if (!dir.exists() && !QDir().mkdir(dir.path()))
         return;
-    for (int i = 3; i >= 1; --i) {
-        const QString older = dir.filePath(rotatingBackupName(n, i));
-        if (QFile::exists(older) && !replaceFile(older, dir.filePath(rotatingBackupName(n, i + 1))))
-            return;
-    }
+    // The new copy is made before any older one moves, so a copy that fails
+    // (disk full, file locked) costs none of the older ones.
+    const QString fresh = dir.filePath(rotatingBackupName(n, 1) + QStringLiteral(".new"));
     try {
         const QString monthly = dir.filePath(monthlyBackupName(n, Clock::today()));
         Database::open(getDatabasePath(n), DbKey::get())->backupTo(monthly);
-        if (!replaceFile(monthly, dir.filePath(rotatingBackupName(n, 1))))
+        if (!replaceFile(monthly, fresh)) {
+            QFile::remove(fresh);
             return;
+        }
     } catch (const DbError&) {
         return;
     }
+    for (int i = 3; i >= 1; --i) {
+        const QString older = dir.filePath(rotatingBackupName(n, i));
+        if (QFile::exists(older) && !moveOver(older, dir.filePath(rotatingBackupName(n, i + 1))))
+            return;
+    }
+    if (!moveOver(fresh, dir.filePath(rotatingBackupName(n, 1))))
+        return;
     // Templates: each copy is tried on its own; a missing one is skipped.
     const QString templates[] = {
         FileNames::numbered(FileNames::proformaTemplate, n, FileNames::workbookExtension),

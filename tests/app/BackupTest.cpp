@@ -31,11 +31,21 @@ TEST(Backup, FourRotatingCopiesAndOneCopyPerMonth)
             Clock::setNow(QDateTime(QDate(2024, 2, 3), QTime(9, 0)));
         backupDatabase(0);
     }
-    for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("qvbase-%1.db").arg(i))), 6 - i) << i;
-    EXPECT_FALSE(backups.exists(QStringLiteral("qvbase-5.db")));
-    EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("2024Jan.db"))), 4);
-    EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("2024Feb.db"))), 5);
+    const auto expectCopies = [&] {
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("qvbase-%1.db").arg(i))), 6 - i) << i;
+        EXPECT_FALSE(backups.exists(QStringLiteral("qvbase-5.db")));
+        EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("2024Jan.db"))), 4);
+        EXPECT_EQ(markerOf(backups.filePath(QStringLiteral("2024Feb.db"))), 5);
+    };
+    expectCopies();
+    // A new copy that cannot be made (the database gone from where the settings
+    // say) costs none of the older ones, and leaves nothing half-made.
+    folder.writeConfig({QStringLiteral("Database=") + folder.file(QStringLiteral("gone.db"))});
+    ScriptedUi ui;
+    backupDatabase(0);
+    expectCopies();
+    EXPECT_EQ(backups.entryList(QDir::Files).size(), 6);
 }
 
 TEST(Backup, NumberedDatabaseNamesAndTemplates)
