@@ -1,11 +1,13 @@
 #include "platform/InstanceLock.h"
 
 #include <QDir>
+#include <unistd.h>
 
 InstanceLock::InstanceLock(const QString& name)
 {
     const QString dir = QDir::tempPath();
-    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    // The account itself, not USER: the environment may lack it or name someone else.
+    const QString user = QString::number(getuid());
     m_lock = std::make_unique<QLockFile>(QDir(dir).filePath(name + QLatin1Char('-') + user + QStringLiteral(".lock")));
     m_lock->setStaleLockTime(0);  // only a lock whose process is gone counts as stale
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 // One running copy per user on this PC. The lock lives in the temporary folder,
-// named after the user; a lock left by a crashed copy is taken over.
+// named after the user's account number; a lock left by a crashed copy is taken over.
 class InstanceLock {
 public:
     // name tells locks apart (tests use their own).
