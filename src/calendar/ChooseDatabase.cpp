@@ -31,8 +31,9 @@ void chooseDatabase(frmMain& main)
     if (setupMissing(main.DB()) && !linkAccount(main))
         return restore();
     main.refreshBBSetup();
-    // Offline is fine while the database has rooms, as at start-up.
-    if (!downloadSetup(main) && !checkRooms(main))
+    // Unlike start-up there is a working database to stay on: a switch is all
+    // or nothing, so a database whose setup could not be fetched is not taken.
+    if (!downloadSetup(main))
         return restore();
     if (!main.enterPassword())
         return restore();

@@ -1,3 +1,4 @@
+#include "FakeService.h"
 #include "app/ChooseDB.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
@@ -105,14 +106,27 @@ protected:
     {
         folder.createDemoDatabase(QStringLiteral("one.db"));
         folder.createDemoDatabase(QStringLiteral("two.db"), 2);
-        folder.writeConfig({"Language=1033", "Database1={Beach Lodge}" + folder.file("one.db"),
+        // The service knows the account and has nothing new for it.
+        ASSERT_TRUE(service.listen());
+        service.setupUpdated = QStringLiteral("2000-01-01 00:00:00");
+        folder.writeConfig({"Language=1033", "Server=" + service.server(),
+                            "Database1={Beach Lodge}" + folder.file("one.db"),
                             "Database2={Mountain Inn}" + folder.file("two.db")});
         main.DBNumber = 1;
         main.setDB(openDatabase(getDatabasePath(1)));
         main.initialise();
     }
 
+    void expectOneStillOpen()
+    {
+        EXPECT_EQ(main.DBNumber, 1);
+        EXPECT_TRUE(main.DB().path().endsWith(QLatin1String("one.db")));
+        EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel - Beach Lodge"));
+        EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from room")).toInt(), 4);
+    }
+
     TestFolder folder;
+    FakeService service;
     frmMain main;
 };
 
@@ -120,7 +134,6 @@ TEST_F(SwitchTest, ChoosingTheOtherDatabaseSwitchesEverything)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
-    ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
     ui.expectMessage(QStringLiteral("Database changed to Mountain Inn"));
     chooseDatabase(main);
     EXPECT_EQ(main.DBNumber, 2);
@@ -146,16 +159,25 @@ TEST_F(SwitchTest, TheOpenDatabaseOrACancelledLogInLeavesTheOldOneInPlace)
     two.reset();
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
-    ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         return d.result();
     });
     chooseDatabase(main);
-    EXPECT_EQ(main.DBNumber, 1);
-    EXPECT_TRUE(main.DB().path().endsWith(QLatin1String("one.db")));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quorvel - Beach Lodge"));
-    EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from room")).toInt(), 4);
+    expectOneStillOpen();
+}
+
+TEST_F(SwitchTest, ADatabaseWhoseSetupCannotBeFetchedIsNotTakenEvenWithRooms)
+{
+    service.setRefusing(true);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
+    chooseDatabase(main);
+    expectOneStillOpen();
+    EXPECT_EQ(main.Rooms().size(), 4);
+    // Nothing of the new database was backed up: it was never handed over.
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvbackup/DB2-1.db"))));
 }
 
 } // namespace

@@ -152,9 +152,8 @@ TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
         d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         return d.result();
     });
-    // Offline and without rooms, the other database cannot start.
+    // Offline, the other database cannot start: its setup download failed.
     ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
-    ui.expectMessage(QStringLiteral("Cannot find any rooms under this BBID."));
     main->m2ChooseDB->trigger();
     EXPECT_EQ(main->DBNumber, 1);
     EXPECT_TRUE(main->DB().path().endsWith(QLatin1String("QVbase.db")));
