@@ -48,6 +48,19 @@ public:
 
     // While off, changes are not shown; switching it on repaints once.
     void setRedraw(bool on);
+    bool redraw() const { return m_redraw; }
+    // Redrawing off for one scope, and on again however the scope is left: a
+    // drawing that fails half-way must not leave the grid blank.
+    class RedrawOff {
+    public:
+        explicit RedrawOff(CalendarGrid& grid) : m_grid(grid) { m_grid.setRedraw(false); }
+        ~RedrawOff() { m_grid.setRedraw(true); }
+        RedrawOff(const RedrawOff&) = delete;
+        RedrawOff& operator=(const RedrawOff&) = delete;
+
+    private:
+        CalendarGrid& m_grid;
+    };
 
     // The current cell and the other corner of the selection.
     int Row = 0, Col = 0, RowSel = 0, ColSel = 0;

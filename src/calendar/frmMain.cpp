@@ -593,14 +593,8 @@ void frmMain::m2AccountsCloseEmpty_Click()
     if (Ui::msgBox(QStringLiteral("Close off all empty accounts?"), MsgButtons::YesNoDefaultNo, MsgIcon::None,
                    QStringLiteral("Close empty accounts")) != MsgAnswer::Yes)
         return;
-    setHourglass(true);
-    try {
-        mainWindowSeams().closeAllEmptyAccounts(DB());
-    } catch (...) {
-        setHourglass(false);
-        throw;
-    }
-    setHourglass(false);
+    const Ui::BusyPointer busy;
+    mainWindowSeams().closeAllEmptyAccounts(DB());
 }
 
 void frmMain::Timer_Timer()

@@ -2,7 +2,6 @@
 // drawing it from the calendar cache, and moving it in time.
 #include "calendar/frmMain.h"
 
-#include "app/DatabaseOpen.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "calendar/CalendarGrid.h"
@@ -110,8 +109,8 @@ void frmMain::drawCalendar()
 {
     if (m_closing || !hasDB())
         return;
-    setHourglass(true);
-    gdCal->setRedraw(false);
+    const Ui::BusyPointer busy;
+    const CalendarGrid::RedrawOff redrawOff(*gdCal);
     // Colours may have been changed since the last drawing.
     m_statusColours.clear();
     const QList<Room>& rooms = Rooms();
@@ -163,10 +162,8 @@ void frmMain::drawCalendar()
         gdCal->setRowHeight(r, rowHeight);
         for (int c = 1; c <= nights; ++c) {
             if (const CalendarCache* entry = store.entryAt(firstDay + c - 1, room.BBRoomID)) {
-                if (!paintBookingCell(r, c, *entry)) {
-                    setHourglass(false);
+                if (!paintBookingCell(r, c, *entry))
                     return;
-                }
             } else {
                 CalendarGrid::Cell& cell = gdCal->cell(r, c);
                 cell.back = white;
@@ -175,8 +172,6 @@ void frmMain::drawCalendar()
             }
         }
     }
-    gdCal->setRedraw(true);
-    setHourglass(false);
     update();
 }
 

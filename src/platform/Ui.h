@@ -46,4 +46,13 @@ int runModal(QDialog& dialog);
 void setHourglass(bool busy);
 bool hourglass();
 
+// The busy pointer for one scope, back to normal however the scope is left.
+class BusyPointer {
+public:
+    BusyPointer() { setHourglass(true); }
+    ~BusyPointer() { setHourglass(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 } // namespace Ui

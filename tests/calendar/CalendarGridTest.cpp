@@ -3,6 +3,7 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "calendar/CalendarMetrics.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -141,6 +142,21 @@ TEST_F(CalendarWindowTest, MissingLabelSaysSoAndLeavesThroughTheNormalWayOut)
     main->drawCalendar();
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("System error."));
     EXPECT_FALSE(main->hasDB());
+}
+
+TEST_F(CalendarWindowTest, AReadThatFailsLeavesTheGridDrawingAndThePointerNormal)
+{
+    book(11, jan(9), 2);
+    main->initialise();
+    const QString drawn = grid().textMatrix(row(1), col(jan(9)));
+    // The day notes cannot be read: the drawing stops half-way with the error.
+    db().execute(QStringLiteral("alter table event rename to event_away"));
+    EXPECT_THROW(main->drawCalendar(), std::exception);
+    EXPECT_TRUE(grid().redraw());
+    EXPECT_FALSE(Ui::hourglass());
+    db().execute(QStringLiteral("alter table event_away rename to event"));
+    main->drawCalendar();
+    EXPECT_EQ(grid().textMatrix(row(1), col(jan(9))), drawn);
 }
 
 TEST_F(CalendarWindowTest, AStatusTheTableDoesNotKnowStillShowsABookedRoom)
