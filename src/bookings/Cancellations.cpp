@@ -145,13 +145,26 @@ void Cancellations::restoreCancelled(int row)
         return;
     }
     // The room and, when it is gone too, its booking header land together.
-    Transaction t(db);
-    if (CancelLog::restoreGuest(db, guestID))
-        db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
-    Booking booking;
-    if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
-        db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
-    t.commit();
+    bool restored = false;
+    {
+        Transaction t(db);
+        restored = CancelLog::restoreGuest(db, guestID);
+        if (restored) {
+            db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
+            Booking booking;
+            if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
+                db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
+            t.commit();
+        }
+    }
+    if (!restored) {
+        // Its cancelled copy went since the list was read (restored or cancelled again elsewhere).
+        Ui::msgBox(getString(65520, QStringLiteral("This booking could not be restored: its cancelled copy is no "
+                                                   "longer there.")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65521, QStringLiteral("Booking not restored")));
+        fillCancellations();
+        return;
+    }
 
     m_main->initCalendar();
     m_main->drawCalendar();

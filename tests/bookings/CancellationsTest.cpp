@@ -128,6 +128,31 @@ TEST_F(CancellationsTest, RestoringOneRoomOfACancelledTwoRoomBookingBringsItsHea
     EXPECT_EQ(journal(QStringLiteral("guest"), rose), QStringLiteral("U"));
 }
 
+TEST_F(CancellationsTest, ACopyGoneSinceTheListWasReadIsReportedAndNothingIsRestored)
+{
+    const qint32 booking = addBooking(ann, {2024, 3, 4}, 2);
+    const qint32 rose = addLeg(booking, 1, ann);
+    cancelBooking(booking);
+    const QString journalBefore = row(QStringLiteral("select group_concat(tablename || logtype) from dblog"), {});
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgCancellations"), [&](QDialog& d) {
+        // Another PC dealt with the copy of the room while this list was open.
+        db().execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {rose});
+        ui.expectMessage(QStringLiteral("Restore this booking?"), MsgAnswer::Yes)
+            .expectMessage(QStringLiteral("This booking could not be restored: its cancelled copy is no longer "
+                                          "there."));
+        emit child<QTableWidget>(d, "gdBookings")->cellDoubleClicked(0, 0);
+        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Booking not restored"));
+        EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
+        EXPECT_TRUE(column(d, "gdBookings", 0).isEmpty());  // the list shows what is there now
+        return int(QDialog::Rejected);
+    });
+    Cancellations().initialise(main);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from bookingdel")), 1);
+    EXPECT_EQ(row(QStringLiteral("select group_concat(tablename || logtype) from dblog"), {}), journalBefore);
+}
+
 TEST_F(CancellationsTest, ALiveRowIsRefusedAndExitChecksForDoubleBookings)
 {
     const qint32 booking = addBooking(ann, {2024, 3, 4}, 2);
