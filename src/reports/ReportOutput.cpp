@@ -10,9 +10,12 @@
 #include "platform/XlsxWriter.h"
 #include "reports/ReportText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -38,13 +41,69 @@ QString clipboardMessage()
         + QStringLiteral("\r\n") + getString(2150, QStringLiteral("Open a Windows application and click Paste."));
 }
 
-void removeOldWorkbooks(const QString& dir)
+// The workbooks this program wrote, each with a digest of its bytes, one
+// "digest<TAB>file name" a line. Only a file that still holds exactly those
+// bytes is ever removed: a report a person changed and saved here is theirs.
+const QString kWrittenList = QStringLiteral(".written");
+
+QByteArray digestOf(const QString& path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return f.open(QIODevice::ReadOnly) && hash.addData(&f) ? hash.result().toHex() : QByteArray();
+}
+
+QMap<QString, QByteArray> readWritten(const QDir& dir)
+{
+    QMap<QString, QByteArray> written;
+    QFile f(dir.filePath(kWrittenList));
+    if (!f.open(QIODevice::ReadOnly))
+        return written;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0)
+            written.insert(QString::fromUtf8(line.mid(tab + 1)), line.left(tab));
+    }
+    return written;
+}
+
+void saveWritten(const QDir& dir, const QMap<QString, QByteArray>& written)
+{
+    QSaveFile f(dir.filePath(kWrittenList));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        f.write(it.value() + '\t' + it.key().toUtf8() + '\n');
+    f.setPermissions(ownerOnlyFile);
+    f.commit();
+}
+
+void removeOldWorkbooks(const QDir& dir)
 {
     const QDateTime limit = Clock::now().addDays(-ReportOutput::keepDays);
-    const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.xlsx")}, QDir::Files);
-    for (const QFileInfo& f : files)
-        if (f.lastModified() < limit)
+    QMap<QString, QByteArray> written = readWritten(dir);
+    bool changed = false;
+    for (auto it = written.begin(); it != written.end();) {
+        const QFileInfo f(dir.filePath(it.key()));
+        if (f.exists() && f.lastModified() >= limit) {
+            ++it;
+            continue;
+        }
+        // Gone, or old: removed only as it was written, forgotten either way.
+        if (f.exists() && !it.value().isEmpty() && digestOf(f.absoluteFilePath()) == it.value())
             QFile::remove(f.absoluteFilePath());
+        it = written.erase(it);
+        changed = true;
+    }
+    if (changed)
+        saveWritten(dir, written);
+}
+
+void rememberWritten(const QDir& dir, const QString& path)
+{
+    QMap<QString, QByteArray> written = readWritten(dir);
+    written.insert(QFileInfo(path).fileName(), digestOf(path));
+    saveWritten(dir, written);
 }
 
 // Creates an empty, owner-only file of a name nobody has used yet; the
@@ -65,22 +124,23 @@ QString reserveFile(const QString& dir, const QString& name)
     return {};
 }
 
-// The workbook written and opened; false when either failed (nothing is left behind).
-bool toWorkbook(const Sheet& sheet, const QString& name)
+// The path of the new workbook, empty when it could not be written (nothing is left behind then).
+QString writeWorkbook(const Sheet& sheet, const QString& name)
 {
     const QString dir = ReportOutput::folder();
     if (dir.isEmpty())
-        return false;
-    removeOldWorkbooks(dir);
+        return {};
+    removeOldWorkbooks(QDir(dir));
     const QString path = reserveFile(dir, name);
     if (path.isEmpty())
-        return false;
-    if (!XlsxWriter::write(sheet, path) || !Shell::openLocalPath(path)) {
+        return {};
+    if (!XlsxWriter::write(sheet, path)) {
         QFile::remove(path);
-        return false;
+        return {};
     }
+    rememberWritten(QDir(dir), path);
     g_last = path;
-    return true;
+    return path;
 }
 
 } // namespace
@@ -124,24 +184,31 @@ void reportToClipboard(const ReportText& text)
 
 Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWriter& writeText)
 {
+    Result result = Result::Clipboard;
     QString message = clipboardMessage();
     if (!clipboardForced()) {
         Sheet sheet;
         writeSheet(sheet);
-        if (!sheet.overflowed()) {
-            if (toWorkbook(sheet, name)) {
+        if (sheet.overflowed()) {
+            message = getString(65230, QStringLiteral("This report has more rows than a worksheet can hold, so "
+                                                      "it was copied to the clipboard."));
+        } else if (const QString path = writeWorkbook(sheet, name); !path.isEmpty()) {
+            if (Shell::openLocalPath(path)) {
                 Ui::setHourglass(false);
                 return Result::Workbook;
             }
-        } else {
-            message = getString(65230, QStringLiteral("This report has more rows than a worksheet can hold, so "
-                                                      "it was copied to the clipboard."));
+            // Nothing here opens workbooks: the report stays where it is, and goes on the clipboard as well.
+            result = Result::WorkbookAndClipboard;
+            const QString crlf = QStringLiteral("\r\n");
+            message = getString(65321, QStringLiteral("No program could be found to open ")) + path + crlf
+                + getString(65522, QStringLiteral("The report was also copied to the clipboard.")) + crlf
+                + getString(2150, QStringLiteral("Open a Windows application and click Paste."));
         }
     }
     ReportText text;
     writeText(text);
     toClipboard(text, message);
-    return Result::Clipboard;
+    return result;
 }
 
 } // namespace ReportOutput

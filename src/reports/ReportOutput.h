@@ -8,12 +8,14 @@ class Sheet;
 
 // Where a finished report goes. Normally a new workbook in the user's private
 // report folder, opened with the desktop's spreadsheet program; when the
-// workbook cannot be written or opened, when the report has more rows than a
-// sheet holds, or when the setting ReportsToClipboard=Y asks for it, the
-// report's text goes on the clipboard and the person is told.
+// workbook cannot be written, when the report has more rows than a sheet
+// holds, or when the setting ReportsToClipboard=Y asks for it, the report's
+// text goes on the clipboard and the person is told. A workbook that no
+// program opens is kept, and the person is told where it is and finds the
+// text on the clipboard as well.
 namespace ReportOutput {
 
-enum class Result { Workbook, Clipboard };
+enum class Result { Workbook, Clipboard, WorkbookAndClipboard };
 
 using SheetWriter = std::function<void(Sheet&)>;
 using TextWriter = std::function<void(ReportText&)>;
@@ -33,7 +35,8 @@ bool clipboardForced();
 QString folder();
 // Another folder in place of the user's (tests); empty text puts it back.
 void setFolder(const QString& path);
-// Workbooks older than this many days are removed when the next one is written.
+// Workbooks older than this many days are removed when the next one is
+// written, but only those that still hold what this program wrote.
 inline constexpr int keepDays = 7;
 
 // The path of the workbook written last (empty before the first).

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "platform/Clock.h"
 #include "platform/Sheet.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
@@ -42,34 +43,62 @@ TEST_F(ReportOutputTest, WorkbooksArePrivateUniqueAndOpened)
     EXPECT_EQ(clipboardWrites, 0);
 }
 
-TEST_F(ReportOutputTest, OldWorkbooksGoWhenTheNextIsWritten)
+TEST_F(ReportOutputTest, OnlyOldWorkbooksThatStillHoldWhatWasWrittenGo)
 {
-    ASSERT_TRUE(QDir().mkpath(reportFolder));
-    const QString old = QDir(reportFolder).filePath(QStringLiteral("Old.xlsx"));
-    const QString recent = QDir(reportFolder).filePath(QStringLiteral("Recent.xlsx"));
-    for (const QString& path : {old, recent}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.setFileTime(QDateTime(QDate(2024, 1, path == old ? 7 : 9), QTime(9, 0)),
-                      QFileDevice::FileModificationTime);
-    }
     deliver();
-    EXPECT_FALSE(QFile::exists(old));
+    deliver();
+    deliver();
+    const QDir dir(reportFolder);
+    const QString untouched = dir.filePath(QStringLiteral("Test Report 2024-01-15 10.00.00.xlsx"));
+    const QString edited = dir.filePath(QStringLiteral("Test Report 2024-01-15 10.00.00 (2).xlsx"));
+    const QString recent = dir.filePath(QStringLiteral("Test Report 2024-01-15 10.00.00 (3).xlsx"));
+    const QString theirs = dir.filePath(QStringLiteral("Budget.xlsx"));
+    {
+        // A person saved changes into one report and a workbook of their own beside it.
+        QFile f(edited);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("changed");
+        QFile own(theirs);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    }
+    const auto age = [](const QString& path, int day) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(QDateTime(QDate(2024, 1, day), QTime(9, 0)), QFileDevice::FileModificationTime);
+    };
+    for (const QString& path : {untouched, edited, theirs})
+        age(path, 7);
+    age(recent, 10);
+    opened.clear();
+    Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(11, 0)));
+    deliver();
+    EXPECT_FALSE(QFile::exists(untouched));
+    EXPECT_TRUE(QFile::exists(edited));
+    EXPECT_TRUE(QFile::exists(theirs));
     EXPECT_TRUE(QFile::exists(recent));
+    EXPECT_TRUE(QFile::exists(opened.value(0)));
+    // The edited report is the person's now: still kept when the next one is written.
+    deliver();
+    EXPECT_TRUE(QFile::exists(edited));
 }
 
-TEST_F(ReportOutputTest, WhenTheWorkbookCannotBeOpenedTheTextGoesToTheClipboard)
+TEST_F(ReportOutputTest, AWorkbookNoProgramOpensIsKeptAndTheTextGoesToTheClipboardToo)
 {
     openSucceeds = false;
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("No Excel was found, so this report was copied to the clipboard.\r\nOpen a "
-                                    "Windows application and click Paste."));
-    EXPECT_EQ(deliver(), ReportOutput::Result::Clipboard);
+    ui.expectMessage(QStringLiteral("No program could be found to open "));
+    EXPECT_EQ(deliver(), ReportOutput::Result::WorkbookAndClipboard);
+    const QString path = ReportOutput::lastWorkbook();
+    EXPECT_EQ(ui.messages().front().text,
+              QStringLiteral("No program could be found to open ") + path
+                  + QStringLiteral("\r\nThe report was also copied to the clipboard.\r\nOpen a Windows application "
+                                   "and click Paste."));
     EXPECT_EQ(ui.messages().front().title, QStringLiteral("Report now on Windows clipboard"));
     EXPECT_EQ(ui.messages().front().icon, MsgIcon::Information);
     // Leading blanks of the text go; the rest stays as built.
     EXPECT_EQ(clipboard, QStringLiteral("a\tb\r\n"));
-    EXPECT_TRUE(workbooks().isEmpty());  // nothing half-done left behind
+    EXPECT_EQ(workbooks(), QStringList{QFileInfo(path).fileName()});
+    EXPECT_EQ(readWorkbook().displayText(2, 1), QStringLiteral("x"));
 }
 
 TEST_F(ReportOutputTest, AnUnwritableFolderFallsBackToTheClipboard)
