@@ -142,3 +142,8 @@ void setClientSearchRunner(ClientSearchRunner runner)
 {
     clientSearchRunner() = std::move(runner);
 }
+
+const ClientSearchRunner& registeredClientSearch()
+{
+    return clientSearchRunner();
+}

@@ -40,3 +40,4 @@ qint32 selectClient(AppContext& main);
 // is run; until it does, selectClient answers -1 (no choice).
 using ClientSearchRunner = std::function<qint32(AppContext&)>;
 void setClientSearchRunner(ClientSearchRunner runner);
+const ClientSearchRunner& registeredClientSearch();

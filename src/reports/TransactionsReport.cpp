@@ -156,6 +156,11 @@ void setCriteriaAsker(CriteriaAsker a)
     asker() = std::move(a);
 }
 
+const CriteriaAsker& registeredCriteriaAsker()
+{
+    return asker();
+}
+
 void start(XLReport& report)
 {
     if (!asker())

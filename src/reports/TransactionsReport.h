@@ -52,6 +52,7 @@ void xlTransactions(XLReport& report, const Criteria& criteria);
 // person leaves it. Until it does, the report offers nothing.
 using CriteriaAsker = std::function<std::optional<Criteria>(AppContext&, const Criteria& defaults)>;
 void setCriteriaAsker(CriteriaAsker asker);
+const CriteriaAsker& registeredCriteriaAsker();
 // Report 9 from the Reports menu: asks for the criteria and writes the report.
 void start(XLReport& report);
 

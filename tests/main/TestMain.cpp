@@ -1,8 +1,9 @@
 // Test programs run with the program's own application object (offscreen),
 // and a process end turns into an exception that the test can expect. A box
 // or dialog that no ScriptedUi expects fails the test and is cancelled, so
-// nothing waits for a person.
+// nothing waits for a person. What a test registers is undone after it.
 #include "app/DeskApplication.h"
+#include "support/KeptRegistrations.h"
 #include "support/ProcessEnded.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     UnscriptedUi unscripted;
     Ui::setDefaultBackend(&unscripted);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RegistrationsPerTest);
     const int rc = RUN_ALL_TESTS();
     Ui::setDefaultBackend(nullptr);
     return rc;
