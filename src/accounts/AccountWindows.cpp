@@ -1,6 +1,7 @@
 #include "accounts/AccountWindows.h"
 
 #include "accounts/AccountForm.h"
+#include "accounts/AccountValidator.h"
 #include "accounts/ClientStatement.h"
 #include "clients/ClientHooks.h"
 
@@ -10,4 +11,5 @@ void registerAccountWindows(ClientHooks& hooks)
         showAccountForm(owner, accountID, callerValue);
     };
     hooks.clientStatement = [](Database& db, qint32 clientID) { showClientStatement(db, clientID); };
+    hooks.closeEmptyAccountsForClient = closeEmptyAccountsForClient;
 }

@@ -2,6 +2,7 @@
 
 struct ClientHooks;
 
-// Puts the account editor and the client statement into the client editor's
-// hooks (its account list and its statement button).
+// Puts the account editor, the client statement and the rule that closes
+// empty accounts into the client editor's hooks (its account list, its
+// statement button, and what it does on opening).
 void registerAccountWindows(ClientHooks& hooks);

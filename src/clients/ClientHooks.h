@@ -9,8 +9,8 @@ class Database;
 // What the client dialogs ask of the main window's calendar, the booking
 // editor and the account dialogs. Those live elsewhere and plug in here when
 // the program starts; until then each entry does nothing (and the dialogs
-// that would report a change report none). The account editor and the client
-// statement are filled from the start.
+// that would report a change report none). The account editor, the client
+// statement and the closing of empty accounts are filled from the start.
 struct ClientHooks {
     // Calendar: replace the client's label, repaint, drop every cache.
     std::function<void(AppContext&, qint32 clientID, const QString& label)> cacheGuest;
@@ -25,17 +25,11 @@ struct ClientHooks {
     std::function<bool(AppContext&, qint32 clientID, qint32 paymentID)> paymentTranEdit;
     std::function<bool(AppContext&, qint32 clientID)> clientTranForm;
     std::function<void(Database&, qint32 clientID)> clientStatement;
-    // Closes the client's open accounts that hold nothing; the default below
-    // serves until the accounts rules take it over.
+    // Closes the client's open accounts that hold nothing, by the accounts' own rule.
     std::function<void(Database&, qint32 clientID)> closeEmptyAccountsForClient;
 };
 
 ClientHooks& clientHooks();
-
-// Every open account ("O") invoiced to the client without a booking, a
-// booked room or an extra on it becomes closed ("C"), journaled, in one
-// transaction.
-void closeEmptyClientAccounts(Database& db, qint32 clientID);
 
 // Convenience callers that skip a hook left empty.
 void hookCacheGuest(AppContext& main, qint32 clientID, const QString& label);

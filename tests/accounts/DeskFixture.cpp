@@ -23,15 +23,11 @@ void DeskTest::SetUp()
         ScriptedUi ui;
         ASSERT_TRUE(main.enterPassword());
     }
+    // Only the program's own rule for empty accounts: the other windows are the tests' to fill
+    // (the test program puts every registration back after each test).
+    const auto closeEmpty = clientHooks().closeEmptyAccountsForClient;
     clientHooks() = ClientHooks();
-    clientHooks().closeEmptyAccountsForClient = closeEmptyClientAccounts;
-}
-
-void DeskTest::TearDown()
-{
-    clientHooks() = ClientHooks();
-    clientHooks().closeEmptyAccountsForClient = closeEmptyClientAccounts;
-    setClientSearchRunner(nullptr);
+    clientHooks().closeEmptyAccountsForClient = closeEmpty;
 }
 
 qint32 DeskTest::addClient(const QString& surname, const QString& first, const QString& company)

@@ -19,7 +19,6 @@
 class DeskTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     Database& db() { return main.DB(); }
 
     qint32 addClient(const QString& surname, const QString& first = {}, const QString& company = {});

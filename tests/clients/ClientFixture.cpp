@@ -11,14 +11,11 @@
 void ClientTest::SetUp()
 {
     main.setDB(folder.createDatabase());
+    // Only the program's own rule for empty accounts: the other windows are the tests' to fill
+    // (the test program puts every registration back after each test).
+    const auto closeEmpty = clientHooks().closeEmptyAccountsForClient;
     clientHooks() = ClientHooks();
-    clientHooks().closeEmptyAccountsForClient = closeEmptyClientAccounts;
-}
-
-void ClientTest::TearDown()
-{
-    clientHooks() = ClientHooks();
-    clientHooks().closeEmptyAccountsForClient = closeEmptyClientAccounts;
+    clientHooks().closeEmptyAccountsForClient = closeEmpty;
 }
 
 qint32 ClientTest::addClient(const NewClient& n)

@@ -14,7 +14,6 @@
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     Database& db() { return main.DB(); }
 
     struct NewClient {

@@ -230,7 +230,11 @@ TEST_F(EditorTest, CancelSavesNothingButEmptyAccountsAreClosedOnOpening)
     const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
     const qint32 empty = addAccount(id);
     const qint32 used = addAccount(id);
-    addBooking(id, QDate(2024, 2, 1), 2, used);
+    const qint32 booking = addBooking(id, QDate(2024, 2, 1), 2, used);
+    // A booked room still names this account, but no booking and no extra is on it: empty all the same.
+    const qint32 roomOnly = addAccount(id);
+    db().execute(QStringLiteral("update guest set bbaccountid = ? where bbguestid = ?"),
+                 {roomOnly, addGuest(booking, 1, id)});
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
         editor(d).txtSurname->setText(QStringLiteral("Changed"));
@@ -244,10 +248,12 @@ TEST_F(EditorTest, CancelSavesNothingButEmptyAccountsAreClosedOnOpening)
     client c;
     ASSERT_TRUE(c.fetch(db(), id));
     EXPECT_EQ(c.Surname, QStringLiteral("Ruiz"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {empty}).toString(),
-              QStringLiteral("C"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {used}).toString(),
-              QStringLiteral("O"));
+    const auto status = [this](qint32 account) {
+        return db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {account}).toString();
+    };
+    EXPECT_EQ(status(empty), QStringLiteral("C"));
+    EXPECT_EQ(status(used), QStringLiteral("O"));
+    EXPECT_EQ(status(roomOnly), QStringLiteral("C"));
 }
 
 TEST_F(EditorTest, AClientThatCannotBeFetchedIsReportedAndNotShown)
