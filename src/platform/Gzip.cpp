@@ -1,7 +1,6 @@
 #include "platform/Gzip.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QBuffer>
 #include <zlib.h>
 
 namespace {
@@ -231,29 +230,18 @@ Outcome decompress(QIODevice& device, QIODevice& out, qint64 maxSize)
     return outcome;
 }
 
-Outcome decompressFile(const QString& inPath, const QString& outPath, qint64 maxSize)
+Outcome decompress(const QByteArray& in, QByteArray& out, qint64 maxSize)
 {
-    Outcome outcome;
-    QFile::remove(outPath);
-    QFile in(inPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        outcome.result = Result::ReadError;
-        return outcome;
-    }
-    // Written under a temporary name and put in place only when it all checked.
-    QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        outcome.result = Result::WriteError;
-        return outcome;
-    }
-    outcome = decompress(in, out, maxSize);
-    if (!outcome.ok()) {
-        out.cancelWriting();
-        out.commit();
-        return outcome;
-    }
-    if (!out.commit())
-        outcome.result = Result::WriteError;
+    out.clear();
+    QBuffer input;
+    input.setData(in);
+    QBuffer output(&out);
+    if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
+        return {};
+    const Outcome outcome = decompress(input, output, maxSize);
+    output.close();
+    if (!outcome.ok())
+        out.clear();
     return outcome;
 }
 

@@ -46,9 +46,8 @@ constexpr int maxHeaderText = 1024;
 
 // Streams one member from in to out, writing at most maxSize bytes.
 Outcome decompress(QIODevice& in, QIODevice& out, qint64 maxSize);
-// From file to file; outPath is written only when the whole member unpacked
-// and checked, otherwise it is left absent (an older file there is removed).
-Outcome decompressFile(const QString& inPath, const QString& outPath, qint64 maxSize);
+// In memory; out holds the data only when the whole member unpacked and checked.
+Outcome decompress(const QByteArray& in, QByteArray& out, qint64 maxSize);
 // For tests and tools: one member holding data, with an optional stored name.
 QByteArray compress(const QByteArray& data, const QString& storedName = QString());
 

@@ -168,16 +168,12 @@ void Upgrade::failure(const QString& progress, const QString& text, const QStrin
 
 bool Upgrade::upgradeSoftware()
 {
+    // Left by an earlier version of the upgrade, which unpacked there before it checked anything.
     const QString folder = workingFolder();
     QDir dir(folder);
     if (dir.exists() && !dir.removeRecursively()) {
         failure({}, QStringLiteral("Error: Could not remove directory ") + folder,
                 QStringLiteral("Failure to remove upgrade directory"));
-        return false;
-    }
-    if (!QDir().mkdir(folder)) {
-        failure({}, QStringLiteral("Error: Could not create directory ") + folder,
-                QStringLiteral("Failure to create upgrade directory"));
         return false;
     }
     QFile::remove(ProgramFolder::file(errorLogName));
@@ -193,30 +189,19 @@ bool Upgrade::upgradeSoftware()
     }
     // Missing or wrong, the signature shows at the check below.
     const QByteArray signature = fetch(signaturePath);
-    {
-        QFile file(dir.filePath(packageName));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(package);
-    }
 
+    // Unpacked and checked in memory: nothing of the download is written
+    // anywhere until its signature has verified.
     window().showProgress(QStringLiteral("Unzipping new files..."));
-    QByteArray program;
-    if (unpack()) {
-        QFile file(dir.filePath(programName));
-        if (file.open(QIODevice::ReadOnly))
-            program = file.readAll();
-    }
+    const QByteArray program = unpack(package);
     if (program.isEmpty()) {
         failure(QStringLiteral("Upgrade files not found..."), QStringLiteral("Failed: Upgrade did not download correctly."),
                 QStringLiteral("Failed: No upgrade files were found."));
         return false;
     }
-
-    // Checked on the very bytes that are put in place, before anything else is touched.
+    // Checked on the very bytes that are put in place.
     const QByteArray key = UpgradeSignature::publicKeyFromText(readConfig(signingKeySetting, QString()));
     if (!UpgradeSignature::verify(program, signature, key)) {
-        QFile::remove(dir.filePath(programName));
-        QFile::remove(dir.filePath(packageName));
         failure(QStringLiteral("Signature check failed..."),
                 QStringLiteral("Failed: The new program is not signed by Quorvel. The download has been deleted."),
                 QStringLiteral("Failed: Upgrade signature not valid."));
@@ -263,19 +248,15 @@ void Upgrade::backupDatabases()
         backupDatabase(n);
 }
 
-bool Upgrade::unpack()
+QByteArray Upgrade::unpack(const QByteArray& package)
 {
-    const QDir dir(workingFolder());
-    const Gzip::Outcome outcome =
-        Gzip::decompressFile(dir.filePath(packageName), dir.filePath(programName), maxProgramBytes);
+    QByteArray program;
+    const Gzip::Outcome outcome = Gzip::decompress(package, program, maxProgramBytes);
     // The stored name must be the program's (none stands for the package's name
     // less ".gz"); it is compared, never used as a path.
     const bool rightName =
         !outcome.header.hasName || outcome.header.name.compare(programName, Qt::CaseInsensitive) == 0;
-    if (outcome.ok() && rightName)
-        return true;
-    QFile::remove(dir.filePath(programName));
-    return false;
+    return outcome.ok() && rightName ? program : QByteArray();
 }
 
 bool Upgrade::replaceProgram(const QByteArray& program, QString& error)

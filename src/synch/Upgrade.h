@@ -11,9 +11,9 @@ class dlgUpgrade;
 
 // The self-upgrade: asks the online service whether this establishment may
 // upgrade, backs up every configured database, downloads the new program as a
-// gzip package with its detached signature, unpacks it, checks the signature
-// against the key of the settings, puts it in place of the running program and
-// starts it, and then has the main window end this program.
+// gzip package with its detached signature, unpacks it in memory, checks the
+// signature against the key of the settings, and only then puts it in place of
+// the running program and starts it, and has the main window end this program.
 class Upgrade {
 public:
     // The main window's "end without the question about unsent changes".
@@ -40,9 +40,10 @@ public:
     // The process whose end the new program waits for before it starts.
     qint64 processId = 0;
 
-    // Files and folders in the program folder.
+    // Files and folders in the program folder; the working folder is only
+    // cleared (earlier versions unpacked into it), and the program's name is
+    // the one the package must carry.
     static inline const QString workingFolderName = QStringLiteral("upgrade");
-    static inline const QString packageName = QStringLiteral("qvnew.exe.gz");
     static inline const QString programName = QStringLiteral("qvnew.exe");
     static inline const QString markerName = QStringLiteral("qvnew.txt");
     static inline const QString errorLogName = QStringLiteral("upgrade.err");
@@ -70,7 +71,8 @@ private:
     void onUpgrade();
     QByteArray fetch(const QString& path);
     void backupDatabases();
-    bool unpack();
+    // The program in the package, or empty when the package is not sound or names another file.
+    static QByteArray unpack(const QByteArray& package);
     bool replaceProgram(const QByteArray& program, QString& error);
     void failure(const QString& progress, const QString& text, const QString& title);
 

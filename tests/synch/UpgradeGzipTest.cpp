@@ -1,9 +1,6 @@
 #include "platform/Gzip.h"
 #include "platform/UpgradeSignature.h"
-#include "support/TestFolder.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -41,12 +38,7 @@ QByteArray withHeader(const QByteArray& data, quint8 flags, const QByteArray& ex
 
 Gzip::Outcome unpack(const QByteArray& gz, QByteArray& out, qint64 cap = 1 << 24)
 {
-    QBuffer in;
-    in.setData(gz);
-    in.open(QIODevice::ReadOnly);
-    QBuffer sink(&out);
-    sink.open(QIODevice::WriteOnly);
-    return Gzip::decompress(in, sink, cap);
+    return Gzip::decompress(gz, out, cap);
 }
 
 QByteArray sample()
@@ -129,35 +121,20 @@ TEST(UpgradeGzip, TheSizeCapStopsAnOversizedMember)
     EXPECT_LE(out.size(), 1 << 20);
 }
 
-TEST(UpgradeGzip, AFileIsWrittenOnlyWhenTheWholeMemberChecked)
+TEST(UpgradeGzip, TheDataComesBackOnlyWhenTheWholeMemberChecked)
 {
-    TestFolder folder;
-    const QString in = folder.file(QStringLiteral("p.gz"));
-    const QString target = folder.file(QStringLiteral("out.bin"));
     const QByteArray data = sample();
+    // The stored name is only reported: in memory it can lead nowhere.
     const QByteArray gz = Gzip::compress(data, QStringLiteral("../x"));
-    auto write = [&](const QByteArray& bytes) {
-        QFile f(in);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write(gz);
-    Gzip::Outcome o = Gzip::decompressFile(in, target, 1 << 24);
+    QByteArray out;
+    Gzip::Outcome o = unpack(gz, out);
     ASSERT_TRUE(o.ok());
     EXPECT_EQ(o.header.name, QStringLiteral("../x"));
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), data);
-    f.close();
-    // The stored name went nowhere.
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("x"))));
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("../x"))));
+    EXPECT_EQ(out, data);
 
-    write(gz.left(gz.size() - 1));
-    o = Gzip::decompressFile(in, target, 1 << 24);
+    o = unpack(gz.left(gz.size() - 1), out);
     EXPECT_EQ(o.result, Gzip::Result::Truncated);
-    EXPECT_FALSE(QFile::exists(target));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("p.gz")});
+    EXPECT_TRUE(out.isEmpty());
 }
 
 TEST(UpgradeSignature, OnlyTheRightKeyOverTheExactBytesVerifies)

@@ -8,6 +8,7 @@
 #include "synch/Upgrade.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -99,6 +100,15 @@ protected:
         EXPECT_EQ(QDir(folder.file(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"deskvel"});
     }
 
+    // Some file under the program folder holds exactly these bytes.
+    bool written(const QByteArray& bytes) const
+    {
+        for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            if (readFile(it.next()) == bytes)
+                return true;
+        return false;
+    }
+
     static QString titleOf(const ScriptedUi& ui, const QString& textPart)
     {
         for (const auto& m : ui.messages())
@@ -182,8 +192,8 @@ TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt
     EXPECT_EQ(QDir(folder.file(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"deskvel"});
     EXPECT_EQ(readFile(folder.file(Upgrade::markerName)), QByteArray("\r\n"));
     EXPECT_FALSE(QFile::exists(folder.file(Upgrade::errorLogName)));
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("upgrade/old"))));
-    EXPECT_EQ(readFile(folder.file(QStringLiteral("upgrade/qvnew.exe"))), newProgram);
+    // The working folder an earlier version left goes; nothing is unpacked into it any more.
+    EXPECT_FALSE(QDir(Upgrade::workingFolder()).exists());
     // Database 0 alone is configured: it is backed up.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/") + rotatingBackupName(0, 1))));
 
@@ -244,11 +254,12 @@ TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
         EXPECT_EQ(progress, c.progress);
         expectUntouched();
         EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("x"))));
-        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("upgrade/qvnew.exe"))));
-        // A download that fails its signature is deleted.
-        if (c.message == notSigned) {
-            EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("upgrade/qvnew.exe.gz"))));
+        // Nothing that did not verify was ever written, under any name.
+        EXPECT_FALSE(QDir(Upgrade::workingFolder()).exists());
+        if (!c.package.isEmpty()) {
+            EXPECT_FALSE(written(c.package));
         }
+        EXPECT_FALSE(written(newProgram));
     }
 }
 
