@@ -83,6 +83,11 @@ QString RemoteSupport::signaturePath()
     return programPath() + FileNames::signatureExtension;
 }
 
+QString RemoteSupport::runFolder()
+{
+    return ProgramFolder::file(FileNames::remoteSupportRunFolder);
+}
+
 bool RemoteSupport::running() const
 {
     return m_process && m_process->running();
@@ -106,13 +111,15 @@ void RemoteSupport::start()
         if (!source || !download(*source))
             return;
     }
-    if (!verifyStored()) {
+    const QByteArray program = verifiedStored();
+    if (program.isEmpty()) {
         // A program that does not verify is never left where the next click would find it.
         removeStored();
         notVerified();
         return;
     }
-    m_process = ChildProcess::start(programPath(), {});
+    // The bytes just verified are what starts, not whatever the path holds by then.
+    m_process = ChildProcess::startCopy(program, runFolder(), FileNames::remoteSupportProgram, {});
     if (!m_process)
         Ui::msgBox(getString(65105, QStringLiteral("Could not start the remote-support program.")), MsgButtons::OK,
                    MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
@@ -150,13 +157,14 @@ bool RemoteSupport::download(DownloadSource& source)
     return true;
 }
 
-bool RemoteSupport::verifyStored()
+QByteArray RemoteSupport::verifiedStored()
 {
     QFile program(programPath());
     QFile signature(signaturePath());
     if (!program.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
-        return false;
-    return UpgradeSignature::verify(program.readAll(), signature.readAll(), signingKey());
+        return {};
+    const QByteArray bytes = program.readAll();
+    return UpgradeSignature::verify(bytes, signature.readAll(), signingKey()) ? bytes : QByteArray();
 }
 
 void RemoteSupport::removeStored()

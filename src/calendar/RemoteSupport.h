@@ -21,7 +21,9 @@ std::unique_ptr<DownloadSource> serviceDownloadSource();
 
 // The remote-support program of the Help menu. It is fetched from the service
 // with its detached signature; both are checked against the public key of the
-// SigningKey setting (shared with the upgrade) before the program is saved, and again before every start.
+// SigningKey setting (shared with the upgrade) before the program is saved, and
+// again before every start, and what starts is a copy of the very bytes that
+// verified, in a folder only this user may write.
 // This object holds the program it started, and only that one is ever ended.
 class RemoteSupport
 {
@@ -44,12 +46,15 @@ public:
     // Paths in the program folder.
     static QString programPath();
     static QString signaturePath();
+    // Where the verified copy is started from.
+    static QString runFolder();
 
     // Tests hand in their own source; the default is serviceDownloadSource.
     std::function<std::unique_ptr<DownloadSource>()> makeSource = serviceDownloadSource;
 
 private:
-    bool verifyStored();
+    // The stored program when it verifies against its signature, else empty.
+    QByteArray verifiedStored();
     void removeStored();
 
     std::unique_ptr<ChildProcess> m_process;

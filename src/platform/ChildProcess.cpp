@@ -1,10 +1,16 @@
 #include "platform/ChildProcess.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -54,6 +60,24 @@ private:
     pid_t m_pid = 0;
 };
 
+// The mode of path's own entry (never what a link points to) when it is of the
+// kind asked for and belongs to this user.
+std::optional<mode_t> ownMode(const QString& path, bool folder)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != geteuid())
+        return std::nullopt;
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return st.st_mode;
+}
+
+bool privateToUser(const QString& path, bool folder)
+{
+    const std::optional<mode_t> mode = ownMode(path, folder);
+    return mode && (*mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::unique_ptr<ChildProcess> spawn(const QString& program, const QStringList& arguments)
 {
     std::vector<QByteArray> args;
@@ -85,6 +109,28 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const QString& program, const 
     if (g_starter)
         return g_starter(program, arguments);
     return spawn(program, arguments);
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::startCopy(const QByteArray& program, const QString& folder,
+                                                      const QString& name, const QStringList& arguments)
+{
+    constexpr QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QString path = QDir(folder).filePath(name);
+    if (!QDir().mkpath(folder) || !ownMode(folder, true) || !QFile::setPermissions(folder, ownerOnly))
+        return nullptr;
+    QSaveFile copy(path);
+    copy.setDirectWriteFallback(false);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(program) != program.size() || !copy.setPermissions(ownerOnly) ||
+        !copy.commit())
+        return nullptr;
+    // Only this user could have changed anything since it was written.
+    QFile written(path);
+    if (!privateToUser(folder, true) || !privateToUser(path, false) || !written.open(QIODevice::ReadOnly) ||
+        written.readAll() != program)
+        return nullptr;
+    written.close();
+    return start(path, arguments);
 }
 
 void ChildProcess::setStarter(Starter starter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,13 @@ public:
     // Starts program with its arguments, each passed as it stands (no shell);
     // nullptr when it could not be started.
     static std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments);
+    // Starts exactly these bytes, which the caller has checked: they are
+    // written as name into folder, a folder only this user may write (made so
+    // when missing), and just before the start the folder and the copy are
+    // checked again: this user's, never a link, writable by nobody else, the
+    // copy holding these very bytes. nullptr when a check or the start fails.
+    static std::unique_ptr<ChildProcess> startCopy(const QByteArray& program, const QString& folder,
+                                                   const QString& name, const QStringList& arguments);
 
     // Tests replace the start to see what would be started (nullptr puts the real one back).
     using Starter = std::function<std::unique_ptr<ChildProcess>(const QString&, const QStringList&)>;

@@ -6,6 +6,7 @@
 #include "platform/HttpClient.h"
 #include "platform/UpgradeSignature.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 
@@ -54,6 +55,8 @@ protected:
         folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toHex())});
         ChildProcess::setStarter([this](const QString& program, const QStringList& args) {
             started << program;
+            QFile f(program);
+            startedBytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
             EXPECT_TRUE(args.isEmpty());
             return std::make_unique<FakeProcess>(&ended);
         });
@@ -68,11 +71,13 @@ protected:
     ~RemoteSupportTest() override { ChildProcess::setStarter(nullptr); }
 
     bool stored() { return QFile::exists(RemoteSupport::programPath()); }
+    static QString runCopy() { return QDir(RemoteSupport::runFolder()).filePath(QStringLiteral("teamviewer.exe")); }
 
     const QByteArray program = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(3000, 'x');
     UpgradeSignature::KeyPair keys;
     QMap<QString, QByteArray> files;
     QStringList started;
+    QByteArray startedBytes;  // what the started file held at the start
     int ended = 0;
     RemoteSupport support;
 };
@@ -82,7 +87,8 @@ TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgAnswer::Yes);
     support.start();
-    EXPECT_EQ(started, QStringList{RemoteSupport::programPath()});
+    EXPECT_EQ(started, QStringList{runCopy()});
+    EXPECT_EQ(startedBytes, program);
     EXPECT_TRUE(support.running());
     QFile saved(RemoteSupport::programPath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -141,6 +147,36 @@ TEST_F(RemoteSupportTest, AStoredProgramChangedSinceItsDownloadIsDeletedNotStart
     EXPECT_FALSE(stored());
 }
 
+TEST_F(RemoteSupportTest, WhatStartsIsTheVerifiedCopyInAFolderOnlyThisUserMayWrite)
+{
+    MapSource source;
+    source.files = files;
+    ASSERT_TRUE(support.download(source));
+    // Left open to everyone, the folder is closed again before anything goes into it.
+    ASSERT_TRUE(QDir().mkpath(RemoteSupport::runFolder()));
+    QFile::setPermissions(RemoteSupport::runFolder(), QFileDevice::Permissions(0x7777));
+    ScriptedUi ui;
+    support.start();
+    ASSERT_EQ(started, QStringList{runCopy()});
+    EXPECT_NE(runCopy(), RemoteSupport::programPath());
+    EXPECT_EQ(startedBytes, program);
+    const QFileDevice::Permissions othersWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(RemoteSupport::runFolder()) & othersWrite);
+    EXPECT_FALSE(QFile::permissions(runCopy()) & othersWrite);
+    EXPECT_TRUE(QFile::permissions(runCopy()) & QFileDevice::ExeOwner);
+
+    // A folder that is a link to somewhere else is not the private folder: nothing starts.
+    support.closeRunning();
+    QDir(RemoteSupport::runFolder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("elsewhere")), RemoteSupport::runFolder()));
+    ui.expectMessage(QStringLiteral("Could not start the remote-support program."));
+    support.start();
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_FALSE(support.running());
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("elsewhere"))).isEmpty());
+}
+
 TEST_F(RemoteSupportTest, NoAnswerOrNoNetworkStartsNothing)
 {
     ScriptedUi ui;
@@ -175,7 +211,7 @@ TEST_F(RemoteSupportTest, OverTheServiceTransport)
     service.setDownload(sigPath, files.value(sigPath));
     ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes);
     real.start();
-    EXPECT_EQ(started, QStringList{RemoteSupport::programPath()});
+    EXPECT_EQ(started, QStringList{runCopy()});
     HttpClient::setTimeoutCap(0);
 }
 
