@@ -1,6 +1,7 @@
 // Pictures of the account windows for a person to look at; runs only when
-// DESKVEL_SHOT_DIR names a folder.
+// DESKVEL_SHOTS names a folder.
 #include "EditorFixture.h"
+#include "support/Screenshots.h"
 
 #include "accounts/ClientStatement.h"
 #include "accounts/PaymentForm.h"
@@ -15,17 +16,9 @@ namespace
 
 using AccountScreenshots = EditorTest;
 
-void save(QWidget& w, const QString& name)
-{
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(qEnvironmentVariable("DESKVEL_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 TEST_F(AccountScreenshots, AccountWindows)
 {
-    if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
-        GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+    SKIP_WITHOUT_SHOTS();
     db().execute(
         QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values(1, 1, 'Suite Jardín', 1)"));
     const qint32 ana = addClient(QStringLiteral("Núñez García"), QStringLiteral("Viajes Ñandú"));
@@ -48,21 +41,22 @@ TEST_F(AccountScreenshots, AccountWindows)
     for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
         changeLanguage(id, QString());
         const QString lang = QLatin1String(suffix);
-        withEditor(acct, [&](AccountForm&, dlgAccount& w) { save(w, QStringLiteral("dlgAccount_") + lang); });
+        withEditor(acct,
+                   [&](AccountForm&, dlgAccount& w) { Screenshots::save(w, QStringLiteral("dlgAccount_") + lang); });
         ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgPayments_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgPayments_") + lang);
             return int(QDialog::Rejected);
         });
         Payments list;
         list.initialise(main, acct);
         ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgPayment_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgPayment_") + lang);
             return int(QDialog::Rejected);
         });
         PaymentForm form;
         form.initialise(main, acct, p);
         ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgPayment_new_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgPayment_new_") + lang);
             return int(QDialog::Rejected);
         });
         PaymentForm fresh;
@@ -74,7 +68,7 @@ TEST_F(AccountScreenshots, AccountWindows)
     addTran(ana, 14, QStringLiteral("PMT"), p, -150, QStringLiteral("VISA 4411"));
     addTran(ana, 12, QStringLiteral("JNL"), 0, 35.5, QStringLiteral("Late checkout"));
     ClientStatement statement;
-    statement.folder = qEnvironmentVariable("DESKVEL_SHOT_DIR");
+    statement.folder = Screenshots::folder();
     statement.initialise(db(), ana);
 }
 

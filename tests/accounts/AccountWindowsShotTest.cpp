@@ -1,6 +1,7 @@
 // Pictures of the extras, account list and ledger list windows for a person
-// to look at; runs only when DESKVEL_SHOT_DIR names a folder.
+// to look at; runs only when DESKVEL_SHOTS names a folder.
 #include "DeskFixture.h"
+#include "support/Screenshots.h"
 
 #include "accounts/AccountsWindows.h"
 #include "accounts/ExtraForm.h"
@@ -14,17 +15,9 @@ namespace {
 
 using AccountWindowsShotTest = DeskTest;
 
-void save(QWidget& w, const QString& name)
-{
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(qEnvironmentVariable("DESKVEL_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 TEST_F(AccountWindowsShotTest, ExtrasAndLists)
 {
-    if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
-        GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+    SKIP_WITHOUT_SHOTS();
     db().execute(QStringLiteral("insert into room (bbroomid, roomname, orderby) values (1, 'Sea View 12', 1)"));
     const qint32 ana = addClient(QStringLiteral("Núñez García"), QStringLiteral("Ángela"), QStringLiteral("Viajes Ñandú"));
     const qint32 bob = addClient(QStringLiteral("Smith"), QStringLiteral("Robert"));
@@ -50,34 +43,34 @@ TEST_F(AccountWindowsShotTest, ExtrasAndLists)
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
             child<QTableWidget>(d, "gdExtras")->selectRow(1);
-            save(d, QStringLiteral("dlgExtras_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgExtras_") + lang);
             return int(QDialog::Accepted);
         });
         showExtras(main, room);
         ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgExtra_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgExtra_") + lang);
             return int(QDialog::Rejected);
         });
         ExtraForm().initialise(main, room, db().scalar(QStringLiteral("select min(bbextraid) from extra")).toInt());
         ui.expectModal(QStringLiteral("dlgAccountSearch"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgAccountSearch_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgAccountSearch_") + lang);
             child<QComboBox>(d, "cboStatus")->setCurrentIndex(0);
             type(d, "txtSurname", QString());
             click(d, "cmdSearch");
             return int(QDialog::Rejected);
         });
         ui.expectModal(QStringLiteral("dlgAccountsList"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgAccountsList_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgAccountsList_") + lang);
             return int(QDialog::Rejected);
         });
         showAccountSearch(main);
         ui.expectModal(QStringLiteral("dlgClientTranSearch"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgClientTranSearch_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgClientTranSearch_") + lang);
             click(d, "cmdSearch");
             return int(QDialog::Rejected);
         });
         ui.expectModal(QStringLiteral("dlgClientTranList"), [&](QDialog& d) {
-            save(d, QStringLiteral("dlgClientTranList_") + lang);
+            Screenshots::save(d, QStringLiteral("dlgClientTranList_") + lang);
             return int(QDialog::Rejected);
         });
         showTransactionSearch(main);

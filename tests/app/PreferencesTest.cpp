@@ -5,6 +5,7 @@
 #include "app/dlgPreferences.h"
 #include "platform/PasswordHash.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -129,15 +130,10 @@ TEST_F(PreferencesTest, ReadAndWriteOneCode)
 // and Spanish there, for a person to look at; otherwise does nothing.
 TEST(PreferencesShots, TheWindowInBothLanguages)
 {
-    const QString folder = qEnvironmentVariable("DESKVEL_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "DESKVEL_SHOTS not set";
-    QDir().mkpath(folder);
+    SKIP_WITHOUT_SHOTS();
     for (const auto& [id, name] : {std::pair{3082, QStringLiteral("Spanish")}, std::pair{1033, QStringLiteral("English")}}) {
         changeLanguage(id, name);
         dlgPreferences d;
-        d.show();
-        QApplication::processEvents();
-        d.grab().save(QDir(folder).filePath(QStringLiteral("preferences_%1.png").arg(name)));
+        Screenshots::save(d, QStringLiteral("preferences_%1").arg(name));
     }
 }

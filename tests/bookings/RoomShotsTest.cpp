@@ -1,5 +1,5 @@
 // Pictures of the room windows of the booking editor, for looking at, not
-// for checking: runs only when DESKVEL_SHOT_DIR names the folder.
+// for checking: runs only when DESKVEL_SHOTS names the folder.
 #include "BookingFixture.h"
 
 #include "app/LanguageNotifier.h"
@@ -7,6 +7,7 @@
 #include "bookings/AddRoom.h"
 #include "bookings/ChangeRooms.h"
 #include "bookings/ViewRooms.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,28 +20,21 @@ class RoomShots : public BookingTest
 protected:
     void SetUp() override
     {
-        out = qEnvironmentVariable("DESKVEL_SHOT_DIR");
-        if (out.isEmpty())
-            GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+        SKIP_WITHOUT_SHOTS();
         BookingTest::SetUp();
     }
     void TearDown() override
     {
-        if (!out.isEmpty())
-            LanguageNotifier::instance().notify(1033, languageName(1033));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
     }
     int shoot(QDialog& w, const QString& name)
     {
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(out).filePath(name + QStringLiteral("-en.png"))));
+        Screenshots::save(w, name + QStringLiteral("-en"));
         LanguageNotifier::instance().notify(3082, languageName(3082));
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(out).filePath(name + QStringLiteral("-es.png"))));
+        Screenshots::save(w, name + QStringLiteral("-es"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
         return QDialog::Rejected;
     }
-    QString out;
 };
 
 TEST_F(RoomShots, AddChangeAndViewRooms)

@@ -1,11 +1,12 @@
 // Pictures of the booking windows, for looking at, not for checking: runs
-// only when DESKVEL_SHOT_DIR names the folder the PNGs go to.
+// only when DESKVEL_SHOTS names the folder the PNGs go to.
 #include "BookingFixture.h"
 
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "bookings/ConfirmBooking.h"
 #include "bookings/ViewBooking.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,9 +20,7 @@ class ShotTest : public BookingTest
 protected:
     void SetUp() override
     {
-        out = qEnvironmentVariable("DESKVEL_SHOT_DIR");
-        if (out.isEmpty())
-            GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+        SKIP_WITHOUT_SHOTS();
         BookingTest::SetUp();
         mealPlanRate(12, 1, 2);
         db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', '2')"));
@@ -31,19 +30,15 @@ protected:
     }
     void TearDown() override
     {
-        if (!out.isEmpty())
-            LanguageNotifier::instance().notify(1033, languageName(1033));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
     }
     void shoot(QWidget& w, const QString& name)
     {
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(out).filePath(name + QStringLiteral("-en.png"))));
+        Screenshots::save(w, name + QStringLiteral("-en"));
         LanguageNotifier::instance().notify(3082, languageName(3082));
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(out).filePath(name + QStringLiteral("-es.png"))));
+        Screenshots::save(w, name + QStringLiteral("-es"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
     }
-    QString out;
 };
 
 TEST_F(ShotTest, ConfirmationAndEditor)

@@ -1,5 +1,5 @@
 // Pictures of the search, cancellations and room-swap windows, for looking
-// at, not for checking: runs only when DESKVEL_SHOT_DIR names the folder.
+// at, not for checking: runs only when DESKVEL_SHOTS names the folder.
 #include "ToolsFixture.h"
 
 #include "app/LanguageNotifier.h"
@@ -8,6 +8,7 @@
 #include "bookings/Cancellations.h"
 #include "bookings/RoomSwap.h"
 #include "bookings/Search.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +21,7 @@ class ToolsShotTest : public ToolsTest {
 protected:
     void SetUp() override
     {
-        out = qEnvironmentVariable("DESKVEL_SHOT_DIR");
-        if (out.isEmpty())
-            GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+        SKIP_WITHOUT_SHOTS();
         ToolsTest::SetUp();
         const qint32 tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
         const qint32 teresa = addClient(QStringLiteral("Teresa"), QStringLiteral("Bermúdez"), QStringLiteral("Viajes Sol"));
@@ -42,21 +41,17 @@ protected:
     }
     void TearDown() override
     {
-        if (!out.isEmpty())
-            LanguageNotifier::instance().notify(1033, languageName(1033));
+        LanguageNotifier::instance().notify(1033, languageName(1033));
     }
     void shoot(QWidget& w, const QString& name, bool fixedEnglish = false)
     {
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(out).filePath(name + QStringLiteral("-en.png"))));
+        Screenshots::save(w, name + QStringLiteral("-en"));
         if (fixedEnglish)
             return;
         LanguageNotifier::instance().notify(3082, languageName(3082));
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(out).filePath(name + QStringLiteral("-es.png"))));
+        Screenshots::save(w, name + QStringLiteral("-es"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
     }
-    QString out;
 };
 
 TEST_F(ToolsShotTest, SearchCancellationsAndRoomSwap)

@@ -1,59 +1,57 @@
-// Pictures of the main window on a demo program folder, for looking at, not
-// for checking: runs only when DESKVEL_SHOT_HOME (a folder made by
-// deskvel-demo --no-users) and DESKVEL_SHOT_DIR (where the PNGs go) are set.
+// Pictures of the main window on a demo diary, for looking at, not for
+// checking: runs only when DESKVEL_SHOTS names the folder the PNGs go to.
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
-#include "platform/DbKey.h"
-#include "platform/ProgramFolder.h"
+#include "support/Screenshots.h"
+#include "support/TestFolder.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
 {
-    const QString home = qEnvironmentVariable("DESKVEL_SHOT_HOME");
-    const QString out = qEnvironmentVariable("DESKVEL_SHOT_DIR");
-    if (home.isEmpty() || out.isEmpty())
-        GTEST_SKIP() << "DESKVEL_SHOT_HOME and DESKVEL_SHOT_DIR not set";
-    const QString previous = ProgramFolder::path();
-    ProgramFolder::set(home);
+    SKIP_WITHOUT_SHOTS();
+    TestFolder folder;
     LanguageNotifier::instance().notify(1033, languageName(1033));
     {
         frmMain main;
-        main.setDB(Database::open(QDir(home).filePath(QStringLiteral("QVbase.db")), DbKey::get()));
+        main.setDB(folder.createDemoDatabase(QStringLiteral("QVbase.db"), 8));
         ASSERT_TRUE(main.enterPassword());
         main.showUserName(main.getUser().UserName);
         // A day note on the weekday line, so its colour shows.
         const QDate today = Clock::today();
-        main.DB().execute(QStringLiteral("delete from event where eventnote = 'Wine festival'"));
         main.DB().execute(QStringLiteral("insert into event (eventindex, fromdate, todate, eventnote) "
                                          "values (2, ?, ?, 'Wine festival')"),
                           {today.addDays(3), today.addDays(5)});
         main.resize(1280, 760);
         main.show();
         main.initialise();
-        QApplication::processEvents();
-        EXPECT_TRUE(main.grab().save(QDir(out).filePath(QStringLiteral("main-closed-en.png"))));
-        // A free stretch of the first room row, a week ahead.
-        main.gdCal->selectByUser(5, 15, 6, 17);
+        Screenshots::save(main, QStringLiteral("main-closed-en"));
+        // The first free stretch of three nights, a week ahead or later.
+        CalendarGrid& grid = *main.gdCal;
+        const auto freeFrom = [&grid](int row, int col) {
+            return grid.textMatrix(row, col).isEmpty() && grid.textMatrix(row, col + 1).isEmpty()
+                && grid.textMatrix(row, col + 2).isEmpty();
+        };
+        int row = grid.FixedRows, col = 15;
+        while (row < grid.rows() && !freeFrom(row, col))
+            if (++col + 2 >= grid.cols()) {
+                col = 15;
+                ++row;
+            }
+        ASSERT_LT(row, grid.rows());
+        grid.selectByUser(row, col, row, col + 2);
         main.cmdCheck_Click();
-        QApplication::processEvents();
-        EXPECT_TRUE(main.grab().save(QDir(out).filePath(QStringLiteral("main-en.png"))));
+        Screenshots::save(main, QStringLiteral("main-en"));
         LanguageNotifier::instance().notify(3082, languageName(3082));
-        QApplication::processEvents();
-        EXPECT_TRUE(main.grab().save(QDir(out).filePath(QStringLiteral("main-es.png"))));
-        main.DB().execute(QStringLiteral("delete from event where eventnote = 'Wine festival'"));
+        Screenshots::save(main, QStringLiteral("main-es"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
         main.endNicely();
     }
-    ProgramFolder::set(previous);
 }
 
 } // namespace

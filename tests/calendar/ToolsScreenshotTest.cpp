@@ -1,6 +1,7 @@
 // Pictures of the day-note, check-in, colour and occupancy windows for a
-// person to look at; runs only when DESKVEL_SHOT_DIR names a folder.
+// person to look at; runs only when DESKVEL_SHOTS names a folder.
 #include "ToolsFixture.h"
+#include "support/Screenshots.h"
 
 #include "app/StatusLists.h"
 #include "calendar/CalendarEvent.h"
@@ -23,16 +24,9 @@ namespace
 
 using ToolsScreenshotTest = ToolsTest;
 
-void save(QWidget& w, const QString& name)
-{
-    QApplication::processEvents();
-    w.grab().save(qEnvironmentVariable("DESKVEL_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 TEST_F(ToolsScreenshotTest, CalendarToolWindows)
 {
-    if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
-        GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+    SKIP_WITHOUT_SHOTS();
     addRoomType(1, 2);
     addRoomType(2, 4, QStringLiteral("2"));
     const QStringList names{QStringLiteral("101 Doble"), QStringLiteral("102 Doble"), QStringLiteral("103 Twin"),
@@ -58,18 +52,18 @@ TEST_F(ToolsScreenshotTest, CalendarToolWindows)
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgEvent"), [&](QDialog& d) {
             static_cast<dlgEvent&>(d).txtEvent->setText(QStringLiteral("Congreso médico"));
-            save(d, QStringLiteral("day-note-new-") + lang);
+            Screenshots::save(d, QStringLiteral("day-note-new-") + lang);
             return int(QDialog::Rejected);
         });
         CalendarEvent().initialise(main, QDate(2024, 1, 14), 1, nullptr);
         ui.expectModal(QStringLiteral("dlgEvent"), [&](QDialog& d) {
-            save(d, QStringLiteral("day-note-edit-") + lang);
+            Screenshots::save(d, QStringLiteral("day-note-edit-") + lang);
             return int(QDialog::Rejected);
         });
         CalendarEvent().initialise(main, QDate(2024, 1, 19), 2, &cached);
 
         ui.expectModal(QStringLiteral("dlgBookings"), [&](QDialog& d) {
-            save(d, QStringLiteral("check-in-") + lang);
+            Screenshots::save(d, QStringLiteral("check-in-") + lang);
             return int(QDialog::Rejected);
         });
         CheckInOut().initialise(main, 1);
@@ -77,7 +71,7 @@ TEST_F(ToolsScreenshotTest, CalendarToolWindows)
         ui.expectModal(QStringLiteral("dlgColourPicker"), [&](QDialog& d) {
             auto& w = static_cast<dlgColourPicker&>(d);
             w.slGreen->setValue(150);
-            save(d, QStringLiteral("colour-picker-") + lang);
+            Screenshots::save(d, QStringLiteral("colour-picker-") + lang);
             return int(QDialog::Rejected);
         });
         ColourPicker().initialise(main);
@@ -85,7 +79,7 @@ TEST_F(ToolsScreenshotTest, CalendarToolWindows)
         ui.expectModal(QStringLiteral("dlgOccupancy"), [&](QDialog& d) {
             auto& w = static_cast<dlgOccupancy&>(d);
             w.cmdCalc->click();
-            save(d, QStringLiteral("occupancy-") + lang);
+            Screenshots::save(d, QStringLiteral("occupancy-") + lang);
             return int(QDialog::Rejected);
         });
         Occupancy().initialise(main);

@@ -1,6 +1,7 @@
 // Pictures of the client windows for a person to look at; runs only when
-// DESKVEL_SHOT_DIR names a folder.
+// DESKVEL_SHOTS names a folder.
 #include "ClientFixture.h"
+#include "support/Screenshots.h"
 
 #include "app/MlStringModule.h"
 #include "clients/ClientDelete.h"
@@ -24,16 +25,9 @@ namespace {
 
 using ScreenshotTest = ClientTest;
 
-void save(QWidget& w, const QString& name)
-{
-    QApplication::processEvents();
-    w.grab().save(qEnvironmentVariable("DESKVEL_SHOT_DIR") + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 TEST_F(ScreenshotTest, ClientWindows)
 {
-    if (qEnvironmentVariableIsEmpty("DESKVEL_SHOT_DIR"))
-        GTEST_SKIP() << "DESKVEL_SHOT_DIR not set";
+    SKIP_WITHOUT_SHOTS();
     db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (2, 'CORP')"));
     const qint32 ana = addClient({.first = QStringLiteral("Ángela"), .surname = QStringLiteral("Núñez García"),
                                   .company = QStringLiteral("Viajes Ñandú"), .phone = QStringLiteral("+34 600 123 456"),
@@ -62,7 +56,7 @@ TEST_F(ScreenshotTest, ClientWindows)
         ui.expectModal(QStringLiteral("dlgClientSearch"), [&](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("n"));
             d.findChild<QTableWidget*>(QStringLiteral("gdClient"))->selectRow(1);
-            save(d, QStringLiteral("client-search-") + lang);
+            Screenshots::save(d, QStringLiteral("client-search-") + lang);
             return int(QDialog::Rejected);
         });
         ClientSearch search;
@@ -70,20 +64,20 @@ TEST_F(ScreenshotTest, ClientWindows)
 
         ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
             auto& w = static_cast<dlgClient&>(d);
-            save(d, QStringLiteral("client-editor-") + lang);
+            Screenshots::save(d, QStringLiteral("client-editor-") + lang);
             w.tbClient->setCurrentIndex(1);
-            save(d, QStringLiteral("client-editor-extra-") + lang);
+            Screenshots::save(d, QStringLiteral("client-editor-extra-") + lang);
             w.tbClient->setCurrentIndex(2);
-            save(d, QStringLiteral("client-editor-additional-") + lang);
+            Screenshots::save(d, QStringLiteral("client-editor-additional-") + lang);
             w.tbClient->setCurrentIndex(3);
-            save(d, QStringLiteral("client-editor-accounts-") + lang);
+            Screenshots::save(d, QStringLiteral("client-editor-accounts-") + lang);
             w.tbClient->setCurrentIndex(4);
-            save(d, QStringLiteral("client-editor-transactions-") + lang);
+            Screenshots::save(d, QStringLiteral("client-editor-transactions-") + lang);
             w.cmdCompanyLk->click();
             return int(QDialog::Rejected);
         });
         ui.expectModal(QStringLiteral("dlgCompanylk"), [&](QDialog& d) {
-            save(d, QStringLiteral("company-lookup-") + lang);
+            Screenshots::save(d, QStringLiteral("company-lookup-") + lang);
             return int(QDialog::Rejected);
         });
         ViewClient view;
@@ -94,14 +88,14 @@ TEST_F(ScreenshotTest, ClientWindows)
             w.ucSearch->txtSurname->setText(QStringLiteral("nú"));
             w.ucSearch->gdClient->selectRow(0);
             emit w.ucSearch->gdClient->cellClicked(0, 1);
-            save(d, QStringLiteral("client-history-") + lang);
+            Screenshots::save(d, QStringLiteral("client-history-") + lang);
             return int(QDialog::Rejected);
         });
         ClientHistory history;
         history.initialise(main);
 
         ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
-            save(d, QStringLiteral("client-retire-") + lang);
+            Screenshots::save(d, QStringLiteral("client-retire-") + lang);
             return int(QDialog::Rejected);
         });
         ClientDelete retire;

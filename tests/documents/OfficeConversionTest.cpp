@@ -5,6 +5,7 @@
 #include "documents/InvoicePrint.h"
 #include "documents/PrintBooking.h"
 #include "records/Account.h"
+#include "support/Screenshots.h"
 
 #include <QDialog>
 #include <QDir>
@@ -55,10 +56,14 @@ protected:
         return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
     }
 
-    void keepForLooking(const QString& file)
+    // Beside the pictures, for a person to open.
+    static void keepForLooking(const QString& file)
     {
-        if (const QByteArray dir = qgetenv("DESKVEL_SHOTS_DIR"); !dir.isEmpty())
-            QFile::copy(file, QDir(QString::fromLocal8Bit(dir)).filePath(QFileInfo(file).fileName()));
+        if (const QString dir = Screenshots::folder(); !dir.isEmpty()) {
+            const QString kept = QDir(dir).filePath(QFileInfo(file).fileName());
+            QFile::remove(kept);
+            EXPECT_TRUE(QFile::copy(file, kept)) << kept.toStdString();
+        }
     }
 
     QString office;

@@ -4,6 +4,7 @@
 #include "documents/PrintBooking.h"
 #include "documents/dlgPrintChoose.h"
 #include "platform/DocxTemplate.h"
+#include "support/Screenshots.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -248,12 +249,12 @@ TEST_F(BookingLetters, ChoiceWindowCaptionsInBothLanguages)
     window.setCaptions();
     EXPECT_EQ(window.cmdPrint->text(), QStringLiteral("&Imprimir"));
     EXPECT_EQ(window.frmPrintOption->title(), QStringLiteral("¿Qué desea imprimir?"));
-    if (const QByteArray dir = qgetenv("DESKVEL_SHOTS_DIR"); !dir.isEmpty()) {
+    if (!Screenshots::folder().isEmpty()) {
         window.adjustSize();
-        window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/dlgPrintChoose-es.png"));
+        Screenshots::save(window, QStringLiteral("dlgPrintChoose-es"));
         changeLanguage(1033, QString());
         window.setCaptions();
-        window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/dlgPrintChoose-en.png"));
+        Screenshots::save(window, QStringLiteral("dlgPrintChoose-en"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "rates/QuickQuote.h"
 #include "rates/viewRates.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,11 +20,8 @@ class RatesScreenshots : public RatesTest {
 protected:
     void SetUp() override
     {
-        folderPath = qEnvironmentVariable("DESKVEL_SHOTS");
-        if (folderPath.isEmpty())
-            GTEST_SKIP() << "DESKVEL_SHOTS not set";
+        SKIP_WITHOUT_SHOTS();
         RatesTest::SetUp();
-        QDir().mkpath(folderPath);
         roomType(1, QStringLiteral("1"), 4, QStringLiteral("NNNNN--"), 1, QStringLiteral("Double"));
         roomType(2, QStringLiteral("1"), 4, QStringLiteral("NNNNN--"), 1, QStringLiteral("Family"));
         room(1, 1, QStringLiteral("Rose"));
@@ -50,15 +48,11 @@ protected:
     }
     void TearDown() override { changeLanguage(1033, QStringLiteral("English")); }
 
-    void save(QDialog& d, const QString& name)
+    static void save(QDialog& d, const QString& name)
     {
-        d.show();
-        QApplication::processEvents();
-        d.grab().save(QDir(folderPath).filePath(name));
+        Screenshots::save(d, name);
         d.hide();
     }
-
-    QString folderPath;
 };
 
 TEST_F(RatesScreenshots, BothWindowsInBothLanguages)
@@ -72,7 +66,7 @@ TEST_F(RatesScreenshots, BothWindowsInBothLanguages)
                 ui.expectMessage(QString(), MsgAnswer::Yes);
                 d.findChild<QPushButton*>(QStringLiteral("cmdRefresh"))->click();
                 d.findChild<QTableWidget*>(QStringLiteral("gdRates"))->setCurrentCell(0, 3);
-                save(d, QStringLiteral("dlgRates_%1.png").arg(tag));
+                save(d, QStringLiteral("dlgRates_%1").arg(tag));
                 return int(QDialog::Rejected);
             });
             viewRates().initialise(main, 1, {2024, 6, 13}, {2024, 6, 19}, 0);
@@ -80,7 +74,7 @@ TEST_F(RatesScreenshots, BothWindowsInBothLanguages)
         {
             ScriptedUi ui;
             ui.expectModal(QStringLiteral("dlgQuickQuote"), [&](QDialog& d) {
-                save(d, QStringLiteral("dlgQuickQuote_%1.png").arg(tag));
+                save(d, QStringLiteral("dlgQuickQuote_%1").arg(tag));
                 return int(QDialog::Rejected);
             });
             QuoteRequest r;

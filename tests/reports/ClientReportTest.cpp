@@ -8,6 +8,7 @@
 #include "reports/XLReport.h"
 #include "reports/dlgClientRSearch.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -162,7 +163,7 @@ TEST_F(ClientReportTest, CancelRunsNothing)
 // folder; the open window follows a change of language.
 TEST_F(ClientReportTest, CriteriaWindowInBothLanguages)
 {
-    const QString dir = qEnvironmentVariable("DESKVEL_SHOTS");
+    const bool shots = !Screenshots::folder().isEmpty();
     for (int language : {1033, 3082}) {
         changeLanguage(language, QString());
         ScriptedUi ui;
@@ -171,9 +172,8 @@ TEST_F(ClientReportTest, CriteriaWindowInBothLanguages)
             fields->setCurrentIndex(1);
             emit fields->activated(1);
             d.adjustSize();
-            if (!dir.isEmpty())
-                d.grab().save(QDir(dir).filePath(
-                    QStringLiteral("dlgClientRSearch-%1.png").arg(language == 1033 ? "en" : "es")));
+            if (shots)
+                Screenshots::save(d, QStringLiteral("dlgClientRSearch-%1").arg(language == 1033 ? "en" : "es"));
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblValue"))->text(),
                       language == 1033 ? QStringLiteral("Value:") : getString(1608, QString()));
             d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();

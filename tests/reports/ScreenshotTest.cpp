@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "reports/XLReport.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QDialog>
 #include <QDir>
@@ -21,17 +22,17 @@ using ScreenshotTest = ReportTest;
 // the open window.
 TEST_F(ScreenshotTest, CriteriaWindowInBothLanguages)
 {
-    const QString dir = qEnvironmentVariable("DESKVEL_SHOTS");
+    const bool shots = !Screenshots::folder().isEmpty();
     for (int language : {1033, 3082}) {
         changeLanguage(language, QString());
         for (int report : {1, 12}) {
             ScriptedUi ui;
             ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
                 d.adjustSize();
-                if (!dir.isEmpty())
-                    d.grab().save(QDir(dir).filePath(QStringLiteral("dlgXLQuery-%1-%2.png")
-                                                         .arg(report)
-                                                         .arg(language == 1033 ? "en" : "es")));
+                if (shots)
+                    Screenshots::save(d, QStringLiteral("dlgXLQuery-%1-%2")
+                                             .arg(report)
+                                             .arg(language == 1033 ? "en" : "es"));
                 const QString run = d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->text();
                 EXPECT_EQ(run, language == 1033 ? QStringLiteral("&Run Report") : QStringLiteral("&Ejecutar informe"));
                 d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();

@@ -12,6 +12,7 @@
 #include "synch/EmergencySynch.h"
 #include "synch/SynchTimer.h"
 #include "synch/dlgEmergencySynch.h"
+#include "support/Screenshots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -250,18 +251,14 @@ TEST_F(RoundsTimerTest, EmergencySynchWithoutAStoredCodeRefusesEveryCode)
 
 namespace {
 
-// Run by hand with --gtest_also_run_disabled_tests and DESKVEL_SHOTS set to a
-// folder: saves the access-code prompt as a picture to look at.
-TEST(RoundsShots, DISABLED_EmergencySynchPrompt)
+// With DESKVEL_SHOTS naming a folder, saves the access-code prompt as a picture to look at.
+TEST(RoundsShots, EmergencySynchPrompt)
 {
-    const QString folder = qEnvironmentVariable("DESKVEL_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP();
+    SKIP_WITHOUT_SHOTS();
     dlgEmergencySynch dialog;
     dialog.txtPassword->setText(QStringLiteral("secret"));
-    dialog.show();
     dialog.adjustSize();
-    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/dlgEmergencySynch.png")));
+    Screenshots::save(dialog, QStringLiteral("dlgEmergencySynch"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 #include "synch/Upgrade.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,22 +17,16 @@ namespace {
 
 TEST(UpgradeScreenshots, TheWindowInBothLanguages)
 {
-    const QString folderPath = qEnvironmentVariable("DESKVEL_SHOTS");
-    if (folderPath.isEmpty())
-        GTEST_SKIP() << "DESKVEL_SHOTS not set";
-    QDir().mkpath(folderPath);
+    SKIP_WITHOUT_SHOTS();
     TestFolder folder;
     AppContext main;
     for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
         changeLanguage(id, QString());
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            d.grab().save(QDir(folderPath).filePath(QStringLiteral("dlgUpgrade_%1.png").arg(suffix)));
+            Screenshots::save(d, QStringLiteral("dlgUpgrade_%1").arg(suffix));
             d.findChild<QLabel*>(QStringLiteral("lblProgress"))->setText(QStringLiteral("Downloading new software..."));
-            QApplication::processEvents();
-            d.grab().save(QDir(folderPath).filePath(QStringLiteral("dlgUpgrade_progress_%1.png").arg(suffix)));
+            Screenshots::save(d, QStringLiteral("dlgUpgrade_progress_%1").arg(suffix));
             d.hide();
             return int(QDialog::Rejected);
         });
