@@ -236,7 +236,7 @@ int main(int argc, char* argv[])
     try {
         {
             auto db = Schema::createDelivered(path, QByteArray());
-            const DemoCounts c = fillDemoDatabase(*db, o);
+            const DemoCounts c = fillDemoDatabase(db, o);
             addAccountsAndAudit(*db, from, to, p.value(QStringLiteral("audit")).toInt());
             addLedgerAndExtras(*db);
             std::printf("diary: %d rooms, %d years, %d bookings, %d room nights\n", c.rooms, o.years, c.bookings,
