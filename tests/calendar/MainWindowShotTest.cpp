@@ -4,6 +4,7 @@
 // and DESKVEL_SHOT_DIR (where the PNGs go) are set.
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "app/StatusLists.h"
 #include "bookings/ViewBooking.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/frmMain.h"
@@ -72,9 +73,12 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
             });
             ViewBooking().initialise(main, qint32(stay.getInt(QStringLiteral("bbroomid"))),
                                      qint32(stay.getInt(QStringLiteral("bbbookingid"))));
+            // As the language menu does: the status names follow only after a reload.
             LanguageNotifier::instance().notify(3082, languageName(3082));
+            loadStatuses(main.DB());
         }
         LanguageNotifier::instance().notify(1033, languageName(1033));
+        loadStatuses(main.DB());
         main.endNicely();
     }
     ProgramFolder::set(previous);
