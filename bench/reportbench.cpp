@@ -226,6 +226,8 @@ int main(int argc, char* argv[])
     DemoOptions o;
     o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
     o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
+    // The benchmark lays its own accounts over the whole period.
+    o.deskWeeks = false;
     const int repeat = std::max(1, p.value(QStringLiteral("repeat")).toInt());
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     const QString book = dir.filePath(QStringLiteral("report.xlsx"));

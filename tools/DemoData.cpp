@@ -167,7 +167,7 @@ DemoCounts fillDemoDatabase(std::unique_ptr<Database>& connection, const DemoOpt
     const QDate last = first.addDays(o.years * 365);
     const QDate deskFirst = std::max(first, Clock::today().addDays(-30));
     const QDate deskLast = std::min(last, Clock::today().addDays(45));
-    const int deskRooms = std::min(o.rooms, 12);
+    const int deskRooms = o.deskWeeks ? std::min(o.rooms, 12) : 0;
     for (int room = 1; room <= o.rooms; ++room) {
         QDate day = first.addDays(pick(0, 3));
         while (day < last) {
@@ -202,7 +202,7 @@ DemoCounts fillDemoDatabase(std::unique_ptr<Database>& connection, const DemoOpt
         }
     }
 
-    if (deskFirst < deskLast) {
+    if (deskRooms > 0 && deskFirst < deskLast) {
         writeClientExtras(db, clientCount);
         // The desk's rules run on the program's own context, lent the connection.
         AppContext desk;

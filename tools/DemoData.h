@@ -15,6 +15,9 @@ struct DemoOptions {
     // Desk users, so the program asks for a log-in: "Reception" (password
     // "desk", no cancelling rights) and "Manager" (password "manager", every right).
     bool users = false;
+    // The weeks around today as the front desk makes them (accounts, money,
+    // documents); off for a caller that adds its own accounts.
+    bool deskWeeks = true;
 };
 
 struct DemoCounts {

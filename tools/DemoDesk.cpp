@@ -29,6 +29,13 @@
 namespace
 {
 
+// A calendar date as stored, from the date itself: no local midnight that a
+// change of clocks could skip.
+QDateTime asStoredDay(const QDate& date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
+}
+
 const QString kDeskUser = QStringLiteral("Reception");
 const QString kManager = QStringLiteral("Manager");
 const char* const kSources[] = {"Telephone", "Walk-in", "E-mail", "Website", "Agent"};
@@ -130,7 +137,7 @@ void DeskDiary::addExtras(const DeskStay& stay, const QDate& lastDay)
         item.fetch(db(), pick(1, 3));
         Extra e;
         e.BBGuestID = stay.guest;
-        e.ExtraDate = QDateTime(stay.from.addDays(pick(0, int(stay.from.daysTo(lastDay)))), QTime(0, 0));
+        e.ExtraDate = asStoredDay(stay.from.addDays(pick(0, int(stay.from.daysTo(lastDay)))));
         e.Qty = pick(1, 2);
         e.Price = item.Price;
         e.BBStockID = item.BBStockID;
@@ -149,7 +156,7 @@ double DeskDiary::pay(const DeskStay& stay, double amount, const QDate& day, con
     p.BBAccountID = stay.account;
     p.CreateDate = QDateTime(day, QTime(pick(8, 17), pick(0, 59)));
     p.CreateUser = kDeskUser;
-    p.PaymentDate = QDateTime(day, QTime(0, 0));
+    p.PaymentDate = asStoredDay(day);
     p.PaymentType = type;
     p.Reference = reference;
     p.Amount = roundAmount(amount);
@@ -236,8 +243,8 @@ void DeskDiary::dayNotes()
     for (const auto& n : notes) {
         EventData e;
         e.EventIndex = qint16(n.index);
-        e.FromDate = QDateTime(today.addDays(n.from), QTime(0, 0));
-        e.ToDate = QDateTime(today.addDays(n.from + n.days - 1), QTime(0, 0));
+        e.FromDate = asStoredDay(today.addDays(n.from));
+        e.ToDate = asStoredDay(today.addDays(n.from + n.days - 1));
         e.EventNote = QString::fromLatin1(n.note);
         e.update(db());
     }

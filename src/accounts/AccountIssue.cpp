@@ -30,7 +30,7 @@ qint32 writeCreditNote(Database& db, const Invoice& reversed, const QDateTime& c
     ClientTran tran;
     tran.TranType = QStringLiteral("CRN");
     tran.BBClientID = reversed.BBClientID;
-    tran.TranDate = QDateTime(created.date(), QTime(0, 0));
+    tran.TranDate = QDateTime(created.date(), QTime(0, 0), Qt::UTC);
     tran.TranNo = note.CreditNoteNo;
     tran.Reference = QStringLiteral("Reverse Inv ") + QString::number(reversed.InvoiceNo);
     tran.Amount = -reversed.Amount;

@@ -57,6 +57,23 @@ protected:
         return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
     }
 
+    // The booking's confirmation letter, chosen in the print window, as plain
+    // text; empty when no single letter was made or it did not convert.
+    QString confirmationText()
+    {
+        ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
+            d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+            return d.result();
+        });
+        PrintBooking printer;
+        printer.initialise(main, bk, 1);
+        if (printer.letters().size() != 1)
+            return QString();
+        keepForLooking(printer.letters()[0]);
+        return convert(printer.letters()[0], QStringLiteral("txt:Text"), QStringLiteral(".txt"));
+    }
+
     void keepForLooking(const QString& file)
     {
         if (const QByteArray dir = qgetenv("DESKVEL_SHOTS_DIR"); !dir.isEmpty())
@@ -95,17 +112,7 @@ TEST_F(OfficeConversion, InvoiceOpensWithItsTextsAndTotals)
 
 TEST_F(OfficeConversion, ConfirmationLetterOpensWithItsBookmarksFilled)
 {
-    ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
-        d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
-        d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-        return d.result();
-    });
-    PrintBooking printer;
-    printer.initialise(main, bk, 1);
-    ASSERT_EQ(printer.letters().size(), 1);
-    keepForLooking(printer.letters()[0]);
-
-    const QString text = convert(printer.letters()[0], QStringLiteral("txt:Text"), QStringLiteral(".txt"));
+    const QString text = confirmationText();
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("Dear Mr John Smith,")));
     EXPECT_TRUE(text.contains(QStringLiteral("Tue 05 March 2024")));
@@ -171,16 +178,7 @@ TEST_F(OfficeConversion, DocumentsHeadWithTheEstablishmentInBothLanguages)
         EXPECT_FALSE(csv.contains(QStringLiteral("Your Guest House"))) << qPrintable(csv);
         EXPECT_FALSE(csv.contains(QStringLiteral("Fax"))) << qPrintable(csv); // the client has none
 
-        ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
-            d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
-            d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-            return d.result();
-        });
-        PrintBooking printer;
-        printer.initialise(main, bk, 1);
-        ASSERT_EQ(printer.letters().size(), 1);
-        keepForLooking(printer.letters()[0]);
-        const QString text = convert(printer.letters()[0], QStringLiteral("txt:Text"), QStringLiteral(".txt"));
+        const QString text = confirmationText();
         ASSERT_FALSE(text.isEmpty()) << language.id;
         EXPECT_TRUE(text.startsWith(QStringLiteral("Harbour Lodge"))) << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("12 Harbour Road, Kalk Bay"))) << qPrintable(text);
