@@ -45,7 +45,7 @@ struct LargeDiary {
     DemoCounts make() const
     {
         auto db = Schema::createDelivered(path, key);
-        const DemoCounts c = fillDemoDatabase(*db, options);
+        const DemoCounts c = fillDemoDatabase(db, options);
         std::printf("diary: %d rooms, %d years, %d bookings, %d room nights%s\n", c.rooms, options.years, c.bookings,
                     c.nights, key.isEmpty() ? "" : " (encrypted)");
         return c;

@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
         auto db = Schema::createDelivered(path, key);
         const double schemaMs = msSince(t);
         t.restart();
-        const DemoCounts c = fillDemoDatabase(*db, diary.options);
+        const DemoCounts c = fillDemoDatabase(db, diary.options);
         const double fillMs = msSince(t);
         db.reset();
         std::printf("diary: %d rooms, %d years, %d clients, %d bookings, %d room nights%s\n", c.rooms, diary.options.years,

@@ -226,6 +226,8 @@ int main(int argc, char* argv[])
     DemoOptions o;
     o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
     o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
+    // The benchmark lays its own accounts over the whole period.
+    o.deskWeeks = false;
     const int repeat = std::max(1, p.value(QStringLiteral("repeat")).toInt());
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     const QString book = dir.filePath(QStringLiteral("report.xlsx"));
@@ -236,7 +238,7 @@ int main(int argc, char* argv[])
     try {
         {
             auto db = Schema::createDelivered(path, QByteArray());
-            const DemoCounts c = fillDemoDatabase(*db, o);
+            const DemoCounts c = fillDemoDatabase(db, o);
             addAccountsAndAudit(*db, from, to, p.value(QStringLiteral("audit")).toInt());
             addLedgerAndExtras(*db);
             std::printf("diary: %d rooms, %d years, %d bookings, %d room nights\n", c.rooms, o.years, c.bookings,

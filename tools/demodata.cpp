@@ -29,7 +29,10 @@ int main(int argc, char* argv[])
     o.users = !p.isSet(QStringLiteral("no-users"));
     try {
         const DemoCounts c = makeDemoFolder(p.value(QStringLiteral("out")), o);
-        std::printf("%d rooms, %d clients, %d bookings, %d room nights\n", c.rooms, c.clients, c.bookings, c.nights);
+        std::printf("%d rooms, %d clients, %d bookings, %d room nights, %d accounts, %d invoices, %d payments, "
+                    "%d extras, %d cancelled\n",
+                    c.rooms, c.clients, c.bookings, c.nights, c.accounts, c.invoices, c.payments, c.extras,
+                    c.cancelled);
     } catch (const DbError& e) {
         std::fprintf(stderr, "deskvel-demo: %s\n", e.what());
         return 1;

@@ -20,10 +20,8 @@ namespace
 {
 
 struct Texts {
-    const char* establishment;
-    const char* address;
-    const char* contact;
-    const char* vatLine;
+    const char* vatLabel;
+    const char* vatIncluded;
     const char* invoiceTo;
     const char* date;
     const char* accountRef;
@@ -39,10 +37,8 @@ struct Texts {
     const char* thanks;
 };
 
-const Texts english{"Your Guest House",
-                    "1 Main Road, Your Town, 0000",
-                    "Tel +1 555 0100 · reservations@example.com",
-                    "VAT No 0000000000",
+const Texts english{"VAT No",
+                    "VAT included:",
                     "Invoice to:",
                     "Date:",
                     "Account ref.:",
@@ -54,12 +50,10 @@ const Texts english{"Your Guest House",
                     "Amount",
                     "Total",
                     "Balance due",
-                    "Banking details: Your Bank, account 000000000, branch 000000. Please quote the number above.",
+                    "Please quote the number above with your payment.",
                     "Thank you for staying with us."};
-const Texts spanish{"Su casa de huéspedes",
-                    "Calle Mayor 1, Su ciudad, 00000",
-                    "Tel. +34 900 000 000 · reservas@example.com",
-                    "NIF 0000000000",
+const Texts spanish{"NIF",
+                    "IVA incluido:",
                     "Facturar a:",
                     "Fecha:",
                     "Ref. de cuenta:",
@@ -71,7 +65,7 @@ const Texts spanish{"Su casa de huéspedes",
                     "Importe",
                     "Total",
                     "Saldo pendiente",
-                    "Datos bancarios: Su banco, cuenta 000000000, sucursal 000000. Indique el número de arriba.",
+                    "Indique el número de arriba con su pago.",
                     "Gracias por alojarse con nosotros."};
 
 struct Workbook {
@@ -148,11 +142,10 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
     worksheet_set_margins(ws, 0.6, 0.6, 0.6, 0.6);
     worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
 
-    worksheet_write_string(ws, 0, 1, t.establishment, name);
+    // The letterhead is the establishment's own setup, filled in by the program.
+    worksheet_write_blank(ws, 0, 1, name);
     worksheet_write_string(ws, 0, 5, kind.title, title);
-    worksheet_write_string(ws, 1, 1, t.address, nullptr);
-    worksheet_write_string(ws, 2, 1, t.contact, nullptr);
-    worksheet_write_string(ws, 3, 1, t.vatLine, nullptr);
+    worksheet_write_string(ws, 3, 1, t.vatLabel, nullptr);
 
     worksheet_write_string(ws, 5, 1, t.invoiceTo, bold);
     const char* labels[] = {kind.numberLabel, t.date, t.accountRef, t.clientVat, t.phone, t.fax, t.email};
@@ -169,17 +162,30 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
     worksheet_write_formula(ws, 31, 5, "=SUM(F15:F31)", totalMoney);
     worksheet_write_string(ws, 34, 4, t.balance, totalLabel);
     worksheet_write_formula(ws, 34, 5, "=SUM(F32:F34)", balanceMoney);
-    worksheet_write_string(ws, 37, 1, t.banking, small);
-    worksheet_write_string(ws, 38, 1, t.thanks, small);
+    worksheet_write_string(ws, 35, 4, t.vatIncluded, label);
+    worksheet_write_blank(ws, 35, 5, money);
+    worksheet_write_blank(ws, 37, 1, small);
+    worksheet_write_string(ws, 38, 1, t.banking, small);
+    worksheet_write_string(ws, 39, 1, t.thanks, small);
 
     // Every name the program fills; the name, company and address cells sit
-    // in a hidden column for layouts that want them one by one.
+    // in a hidden column for layouts that want them one by one. A label named
+    // after its value with "Label" is cleared when the value is empty.
     const std::pair<const char*, const char*> names[] = {
-        {"QVInvoiceTo", "=Sheet1!$B$7"}, {"QVInvNo", "=Sheet1!$F$6"},  {"QVDate", "=Sheet1!$F$7"},
-        {"QVAccRef", "=Sheet1!$F$8"},    {"QVVATNo", "=Sheet1!$F$9"},  {"QVPhone", "=Sheet1!$F$10"},
-        {"QVFaxNo", "=Sheet1!$F$11"},    {"QVEmail", "=Sheet1!$F$12"}, {"QVName", "=Sheet1!$J$2"},
-        {"QVCompany", "=Sheet1!$J$3"},   {"QVAdd1", "=Sheet1!$J$4"},   {"QVAdd2", "=Sheet1!$J$5"},
-        {"QVInvLine", "=Sheet1!$B$16"},  {"End", "=Sheet1!$B$30"},     {"QVDeposit", "=Sheet1!$B$33"},
+        {"QVInvoiceTo", "=Sheet1!$B$7"},     {"QVInvNo", "=Sheet1!$F$6"},
+        {"QVDate", "=Sheet1!$F$7"},          {"QVAccRef", "=Sheet1!$F$8"},
+        {"QVAccRefLabel", "=Sheet1!$E$8"},   {"QVVATNo", "=Sheet1!$F$9"},
+        {"QVVATNoLabel", "=Sheet1!$E$9"},    {"QVPhone", "=Sheet1!$F$10"},
+        {"QVPhoneLabel", "=Sheet1!$E$10"},   {"QVFaxNo", "=Sheet1!$F$11"},
+        {"QVFaxNoLabel", "=Sheet1!$E$11"},   {"QVEmail", "=Sheet1!$F$12"},
+        {"QVEmailLabel", "=Sheet1!$E$12"},   {"QVName", "=Sheet1!$J$2"},
+        {"QVCompany", "=Sheet1!$J$3"},       {"QVAdd1", "=Sheet1!$J$4"},
+        {"QVAdd2", "=Sheet1!$J$5"},          {"QVInvLine", "=Sheet1!$B$16"},
+        {"End", "=Sheet1!$B$30"},            {"QVDeposit", "=Sheet1!$B$33"},
+        {"QVBBName", "=Sheet1!$B$1"},        {"QVBBAddress", "=Sheet1!$B$2"},
+        {"QVBBContact", "=Sheet1!$B$3"},     {"QVBBVatNo", "=Sheet1!$C$4"},
+        {"QVBBVatNoLabel", "=Sheet1!$B$4"},  {"QVVATAmount", "=Sheet1!$F$36"},
+        {"QVVATAmountLabel", "=Sheet1!$E$36"}, {"QVBBBanking", "=Sheet1!$B$38"},
     };
     for (const auto& [n, ref] : names)
         workbook_define_name(wb, n, ref);
@@ -203,7 +209,9 @@ public:
         m_body = doc.append_child("w:body");
     }
 
-    // A paragraph from pieces: "{Name}" is a bookmark, "\t" a tab, the rest text.
+    // A paragraph from pieces: "{Name}" is an empty bookmark, "{Name:...}" a
+    // bookmark around what follows the colon (pieces again), "\t" a tab, the
+    // rest text.
     void paragraph(const QString& content, bool isBold = false, int halfPoints = 0, bool tabs = false)
     {
         pugi::xml_node p = m_body.append_child("w:p");
@@ -213,17 +221,7 @@ public:
             t.append_attribute("w:pos") = "2600";
         }
         qsizetype i = 0;
-        while (i < content.size()) {
-            const qsizetype open = content.indexOf(QLatin1Char('{'), i);
-            const QString text = content.mid(i, open < 0 ? -1 : open - i);
-            if (!text.isEmpty())
-                run(p, text, isBold, halfPoints);
-            if (open < 0)
-                break;
-            const qsizetype close = content.indexOf(QLatin1Char('}'), open);
-            bookmark(p, content.mid(open + 1, close - open - 1));
-            i = close + 1;
-        }
+        pieces(p, content, i, isBold, halfPoints);
     }
 
     QByteArray documentXml()
@@ -265,13 +263,38 @@ private:
         }
     }
 
-    void bookmark(pugi::xml_node p, const QString& name)
+    // Reads from i up to the end or an unmatched "}", which it passes.
+    void pieces(pugi::xml_node p, const QString& content, qsizetype& i, bool isBold, int halfPoints)
     {
-        const int id = m_nextId++;
-        pugi::xml_node s = p.append_child("w:bookmarkStart");
-        s.append_attribute("w:id") = id;
-        s.append_attribute("w:name") = name.toUtf8().constData();
-        p.append_child("w:bookmarkEnd").append_attribute("w:id") = id;
+        QString text;
+        auto flush = [&] {
+            if (!text.isEmpty())
+                run(p, text, isBold, halfPoints);
+            text.clear();
+        };
+        while (i < content.size()) {
+            const QChar c = content.at(i++);
+            if (c == QLatin1Char('}'))
+                break;
+            if (c != QLatin1Char('{')) {
+                text += c;
+                continue;
+            }
+            flush();
+            qsizetype end = i;
+            while (end < content.size() && content.at(end) != QLatin1Char('}') && content.at(end) != QLatin1Char(':'))
+                ++end;
+            const QString name = content.mid(i, end - i);
+            const int id = m_nextId++;
+            pugi::xml_node s = p.append_child("w:bookmarkStart");
+            s.append_attribute("w:id") = id;
+            s.append_attribute("w:name") = name.toUtf8().constData();
+            i = end + 1;
+            if (end < content.size() && content.at(end) == QLatin1Char(':'))
+                pieces(p, content, i, isBold, halfPoints);
+            p.append_child("w:bookmarkEnd").append_attribute("w:id") = id;
+        }
+        flush();
     }
 
     pugi::xml_document m_doc;
@@ -324,12 +347,10 @@ bool writeLetter(const QString& path, Letter& letter)
 // The shared booking bookmarks carry the names of the letter's language.
 QString b(int id, const char* english)
 {
-    return QLatin1Char('{') + getString(id, QString::fromUtf8(english)) + QLatin1Char('}');
+    return QLatin1Char('{') + getString(id, QString::fromUtf8(english)).remove(QLatin1Char(' ')) + QLatin1Char('}');
 }
 
 struct LetterTexts {
-    const char* establishment;
-    const char* contact;
     const char* confirmationTitle;
     const char* registrationTitle;
     const char* dear;
@@ -373,14 +394,12 @@ struct LetterTexts {
     const char* vat;
 };
 
-const LetterTexts englishLetter{"Your Guest House",
-                                "1 Main Road, Your Town · Tel +1 555 0100 · reservations@example.com",
-                                "Booking confirmation",
+const LetterTexts englishLetter{"Booking confirmation",
                                 "Guest registration",
                                 "Dear ",
                                 "Thank you for your booking, which we are pleased to confirm as follows.",
                                 "Booking number:",
-                                "online reference ",
+                                "  (online reference ",
                                 "Arrival:",
                                 "Departure:",
                                 "Nights:",
@@ -416,14 +435,12 @@ const LetterTexts englishLetter{"Your Guest House",
                                 "Cell ",
                                 "Fax ",
                                 "VAT No "};
-const LetterTexts spanishLetter{"Su casa de huéspedes",
-                                "Calle Mayor 1, Su ciudad · Tel. +34 900 000 000 · reservas@example.com",
-                                "Confirmación de reserva",
+const LetterTexts spanishLetter{"Confirmación de reserva",
                                 "Registro de huéspedes",
                                 "Estimado/a ",
                                 "Gracias por su reserva, que nos complace confirmar en los términos siguientes.",
                                 "Número de reserva:",
-                                "referencia en línea ",
+                                "  (referencia en línea ",
                                 "Llegada:",
                                 "Salida:",
                                 "Noches:",
@@ -465,10 +482,23 @@ QString s(const char* text)
     return QString::fromUtf8(text);
 }
 
+// A label with its value, left out of the letter when the value is empty:
+// the bookmark "If" and the value's name wraps both.
+QString labelled(const QString& label, const QString& valueMark, const QString& after = QString())
+{
+    const QString name = valueMark.mid(1, valueMark.size() - 2).section(QLatin1Char(':'), 0, 0);
+    return QStringLiteral("{If") + name + QLatin1Char(':') + label + valueMark + after + QLatin1Char('}');
+}
+
+// The establishment's own name, address and contacts, from its setup.
 void letterHead(Letter& l, const LetterTexts& t)
 {
-    l.paragraph(s(t.establishment), true, 32);
-    l.paragraph(s(t.contact), false, 18);
+    // Placeholder texts inside the bookmarks carry the letterhead's type sizes to what replaces them.
+    l.paragraph(QStringLiteral("{BBName:Name}"), true, 32);
+    l.paragraph(QStringLiteral("{BBAddress:Address}"), false, 18);
+    l.paragraph(QStringLiteral("{BBContact:Contact}") +
+                    labelled(QStringLiteral("   ") + s(t.vat), QStringLiteral("{BBVatNo:0}")),
+                false, 18);
     l.paragraph(QString());
 }
 
@@ -481,19 +511,18 @@ void confirmation(Letter& l, const LetterTexts& t)
     l.paragraph(b(1952, "MadeByCompany"));
     l.paragraph(b(1954, "MadeByAdd1"));
     l.paragraph(b(1956, "MadeByAdd2"));
-    l.paragraph(s(t.tel) + b(1938, "MadeByPhone") + QStringLiteral("   ") + s(t.cell) + b(1943, "MadeByCell") +
-                QStringLiteral("   ") + s(t.fax) + b(1942, "MadeByFax"));
-    l.paragraph(s(t.email) + QLatin1Char(' ') + b(1940, "MadeByEmail") + QStringLiteral("   ") + s(t.vat) +
-                b(1955, "MadeByVATNo"));
+    l.paragraph(labelled(s(t.tel), b(1938, "MadeByPhone"), QStringLiteral("   ")) +
+                labelled(s(t.cell), b(1943, "MadeByCell"), QStringLiteral("   ")) +
+                labelled(s(t.fax), b(1942, "MadeByFax")));
+    l.paragraph(labelled(s(t.email) + QLatin1Char(' '), b(1940, "MadeByEmail"), QStringLiteral("   ")) +
+                labelled(s(t.vat), b(1955, "MadeByVATNo")));
     l.paragraph(QString());
-    l.paragraph(s(t.dear) + b(1944, "MadeByTitle") + QLatin1Char(' ') + b(1948, "MadeByFirstName") + QLatin1Char(' ') +
-                b(1950, "MadeBySurname") + QLatin1Char(','));
+    l.paragraph(s(t.dear) + QStringLiteral("{Salutation},"));
     l.paragraph(QString());
     l.paragraph(s(t.confirmationTitle), true, 28);
     l.paragraph(s(t.thanks));
     l.paragraph(QString());
-    l.paragraph(s(t.bookingNo) + QStringLiteral("\t{BookingID}  (") + s(t.onlineRef) + b(1936, "QVID") +
-                    QLatin1Char(')'),
+    l.paragraph(s(t.bookingNo) + QStringLiteral("\t{BookingID}") + labelled(s(t.onlineRef), b(1936, "QVID"), QStringLiteral(")")),
                 false, 0, true);
     l.paragraph(s(t.arrival) + QLatin1Char('\t') + b(1689, "Arrival"), false, 0, true);
     l.paragraph(s(t.departure) + QLatin1Char('\t') + b(1690, "Leaving"), false, 0, true);
@@ -509,14 +538,14 @@ void confirmation(Letter& l, const LetterTexts& t)
     l.paragraph(QString());
     l.paragraph(s(t.guestNames), true);
     l.paragraph(QStringLiteral("{GuestNames}"));
-    l.paragraph(s(t.references) + QLatin1Char(' ') + QStringLiteral("{References}"));
+    l.paragraph(labelled(s(t.references) + QLatin1Char(' '), QStringLiteral("{References}")));
     l.paragraph(QString());
     l.paragraph(s(t.total) + QLatin1Char('\t') + b(1750, "Total"), true, 0, true);
     l.paragraph(s(t.deposit) + QLatin1Char('\t') + b(1960, "Deposit"), false, 0, true);
     l.paragraph(s(t.paid) + QLatin1Char('\t') + b(1961, "TotalPayments"), false, 0, true);
     l.paragraph(s(t.balance) + QLatin1Char('\t') + b(1962, "Balance"), true, 0, true);
     l.paragraph(QString());
-    l.paragraph(s(t.notes) + QLatin1Char(' ') + b(1963, "Notes"));
+    l.paragraph(labelled(s(t.notes) + QLatin1Char(' '), b(1963, "Notes")));
     l.paragraph(QString());
     l.paragraph(s(t.closing));
     for (const QString& line : s(t.regards).split(QLatin1Char('\n')))
@@ -527,8 +556,9 @@ void registration(Letter& l, const LetterTexts& t)
 {
     letterHead(l, t);
     l.paragraph(s(t.registrationTitle), true, 28);
-    l.paragraph(s(t.bookingNo) + QStringLiteral("\t{BookingID}  (") + s(t.onlineRef) + b(1936, "QVID") +
-                    QStringLiteral(")   ") + b(1935, "Today"),
+    l.paragraph(s(t.bookingNo) + QStringLiteral("\t{BookingID}") +
+                    labelled(s(t.onlineRef), b(1936, "QVID"), QStringLiteral(")")) + QStringLiteral("   ") +
+                    b(1935, "Today"),
                 false, 0, true);
     l.paragraph(QString());
     l.paragraph(s(t.room) + QStringLiteral("\t{RoomName}"), true, 0, true);
@@ -543,20 +573,20 @@ void registration(Letter& l, const LetterTexts& t)
     l.paragraph(QString());
     l.paragraph(s(t.guest), true);
     l.paragraph(s(t.name) + QStringLiteral("\t{GuestName}"), false, 0, true);
-    l.paragraph(QStringLiteral("\t{GuestTitle} {GuestFirstName} {GuestSurname}"), false, 0, true);
     l.paragraph(s(t.company) + QStringLiteral("\t{GuestCompany}"), false, 0, true);
     l.paragraph(s(t.address) + QStringLiteral("\t{GuestAdd1}"), false, 0, true);
     l.paragraph(QStringLiteral("\t{GuestAdd2}"), false, 0, true);
-    l.paragraph(s(t.phone) + QStringLiteral("\t{GuestPhone}   ") + s(t.cell) + QStringLiteral("{GuestCell}   ") +
-                    s(t.fax) + QStringLiteral("{GuestFax}"),
+    l.paragraph(s(t.phone) + QStringLiteral("\t") + labelled(QString(), QStringLiteral("{GuestPhone}"), QStringLiteral("   ")) +
+                    labelled(s(t.cell), QStringLiteral("{GuestCell}"), QStringLiteral("   ")) +
+                    labelled(s(t.fax), QStringLiteral("{GuestFax}")),
                 false, 0, true);
     l.paragraph(s(t.email) + QStringLiteral("\t{GuestEmail}"), false, 0, true);
     l.paragraph(s(t.idNo) + QStringLiteral("\t{GuestID}"), false, 0, true);
     l.paragraph(s(t.nationality) + QStringLiteral("\t{Nationality}"), false, 0, true);
     l.paragraph(QString());
     l.paragraph(s(t.bookedBy), true);
-    l.paragraph(b(1937, "MadeBy") + QStringLiteral(", ") + s(t.tel) + b(1938, "MadeByPhone") + QStringLiteral(", ") +
-                b(1940, "MadeByEmail"));
+    l.paragraph(b(1937, "MadeBy") + labelled(QStringLiteral(", ") + s(t.tel), b(1938, "MadeByPhone")) +
+                labelled(QStringLiteral(", "), b(1940, "MadeByEmail")));
     l.paragraph(s(t.rooms) + QLatin1Char(' ') + b(1958, "NoRooms") + QStringLiteral("   ") + s(t.guests) +
                 QLatin1Char(' ') + b(1959, "TotGuests"));
     l.paragraph(QString());
@@ -564,7 +594,7 @@ void registration(Letter& l, const LetterTexts& t)
     l.paragraph(s(t.deposit) + QLatin1Char('\t') + b(1960, "Deposit"), false, 0, true);
     l.paragraph(s(t.paid) + QLatin1Char('\t') + b(1961, "TotalPayments"), false, 0, true);
     l.paragraph(s(t.balance) + QLatin1Char('\t') + b(1962, "Balance"), true, 0, true);
-    l.paragraph(s(t.notes) + QLatin1Char(' ') + b(1963, "Notes"));
+    l.paragraph(labelled(s(t.notes) + QLatin1Char(' '), b(1963, "Notes")));
     l.paragraph(QString());
     l.paragraph(QString());
     l.paragraph(s(t.signature), false, 0, true);

@@ -2,7 +2,7 @@
 // re-opening with the credit note.
 #include "accounts/AccountForm.h"
 
-#include "accounts/AccountLines.h"
+#include "accounts/AccountIssue.h"
 #include "accounts/DocumentNumbering.h"
 #include "accounts/ImmediateTransaction.h"
 #include "accounts/dlgAccount.h"
@@ -14,8 +14,6 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
-#include "records/ClientTran.h"
-#include "records/CreditNote.h"
 #include "records/Invoice.h"
 
 #include <QLineEdit>
@@ -73,13 +71,8 @@ void AccountForm::generateInvoice(bool ask)
     // not at all; the editor's own record changes only after the commit.
     Account changed = m_account;
     const qint32 number = getDocumentNumber(db(), QStringLiteral("INV"), [&](qint32 n) {
-        Invoice inv = invoiceFromAccount(db(), changed.BBAccountID, changed.InvoiceTo, n, Clock::now(),
-                                         m_owner->getUser().UserName, m_owner->getDefaultVATCode());
-        inv.update(db(), m_owner->isVat(), m_owner->getVATCodes());
-        inv.addClientTran(db());
-        changed.InvoiceNo = n;
-        changed.Status = QStringLiteral("C");
-        changed.update(db());
+        writeAccountInvoice(db(), changed, n, Clock::now(), m_owner->getUser().UserName, m_owner->isVat(),
+                            m_owner->getVATCodes(), m_owner->getDefaultVATCode());
     });
     if (number == -1)
         return;
@@ -205,24 +198,8 @@ void AccountForm::reopenAccount()
                        MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invoice data could not be found"));
     }
     ImmediateTransaction t(db());
-    if (reversed) {
-        CreditNote note;
-        note.CreditNoteNo = nextTransactionNumber(db(), QStringLiteral("CRN"));
-        note.CreateDate = Clock::now();
-        note.CreateUser = m_owner->getUser().UserName;
-        note.InvoiceNo = reversed->InvoiceNo;
-        note.update(db());
-        ClientTran tran;
-        tran.TranType = QStringLiteral("CRN");
-        tran.BBClientID = reversed->BBClientID;
-        tran.TranDate = QDateTime(Clock::today(), QTime(0, 0));
-        tran.TranNo = note.CreditNoteNo;
-        tran.Reference = QStringLiteral("Reverse Inv ") + QString::number(reversed->InvoiceNo);
-        tran.Amount = -reversed->Amount;
-        tran.VAT = -reversed->VAT;
-        tran.update(db());
-        ClientTran::matchTransactions(db(), tran.BBClientID);
-    }
+    if (reversed)
+        writeCreditNote(db(), *reversed, Clock::now(), m_owner->getUser().UserName);
     changed.Status = QStringLiteral("O");
     changed.InvoiceNo = 0;
     changed.update(db());

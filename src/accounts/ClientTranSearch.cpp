@@ -3,6 +3,7 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/dlgClientTranSearch.h"
 #include "app/AppContext.h"
+#include "app/NumericKeyFilter.h"
 #include "clients/ClientGrid.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
@@ -81,6 +82,10 @@ void ClientTranSearch::initialise(AppContext& owner)
     m_owner = &owner;
     dlgClientTranSearch window;
     m_window = &window;
+    // The ledger search filters the keys of its number boxes; the client
+    // transactions report borrows the same form without the filters.
+    NumericKeyFilter::install(window.txtTranNo, false);
+    NumericKeyFilter::install(window.txtAmount, true);
     QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
     fillTranTypes(window);

@@ -1,5 +1,6 @@
 #include "accounts/dlgAccountSearch.h"
 
+#include "app/DatePickers.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -53,6 +54,7 @@ dlgAccountSearch::dlgAccountSearch(QWidget* parent) : QDialog(parent)
     layout->addWidget(frmCriteria);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    localiseDatePickers(this);
 }
 
 dlgAccountsList::dlgAccountsList(QWidget* parent) : QDialog(parent)

@@ -1,5 +1,6 @@
 #include "accounts/dlgClientTran.h"
 
+#include "app/DatePickers.h"
 #include "app/NumericKeyFilter.h"
 
 #include <QComboBox>
@@ -63,6 +64,7 @@ dlgClientTran::dlgClientTran(QWidget* parent) : QDialog(parent)
     layout->addWidget(frame);
     layout->addLayout(buttons);
     setMinimumWidth(340);
+    localiseDatePickers(this);
 }
 
 bool dlgClientTran::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,6 @@
 #include "accounts/dlgClientTranSearch.h"
 
-#include "app/NumericKeyFilter.h"
+#include "app/DatePickers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,14 +31,12 @@ dlgClientTranSearch::dlgClientTranSearch(QWidget* parent) : QDialog(parent)
                         "frmCriteria");
     cboTranType = named(new QComboBox(frmCriteria), "cboTranType");
     txtTranNo = named(new QLineEdit(frmCriteria), "txtTranNo");
-    NumericKeyFilter::install(txtTranNo, false);
     dpStart = named(new QDateEdit(frmCriteria), "dpStart");
     dpEnd = named(new QDateEdit(frmCriteria), "dpEnd");
     for (QDateEdit* d : {dpStart, dpEnd})
         d->setCalendarPopup(true);
     txtReference = named(new QLineEdit(frmCriteria), "txtReference");
     txtAmount = named(new QLineEdit(frmCriteria), "txtAmount");
-    NumericKeyFilter::install(txtAmount, true);
     txtTranNo->setMaximumWidth(120);
     txtAmount->setMaximumWidth(120);
     auto* between = new QHBoxLayout;
@@ -63,6 +61,7 @@ dlgClientTranSearch::dlgClientTranSearch(QWidget* parent) : QDialog(parent)
     layout->addWidget(frmCriteria);
     layout->addLayout(buttons);
     setMinimumWidth(440);
+    localiseDatePickers(this);
 }
 
 dlgClientTranList::dlgClientTranList(QWidget* parent) : QDialog(parent)

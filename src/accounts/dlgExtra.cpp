@@ -1,5 +1,6 @@
 #include "accounts/dlgExtra.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
 
@@ -93,6 +94,7 @@ dlgExtra::dlgExtra(QWidget* parent)
 
 void dlgExtra::setCaptions()
 {
+    localiseDatePickers(this);
     applyString(1619, QStringLiteral("Add/Edit Extra"), [this](const QString& t) { setWindowTitle(t); });
     applyString(1369, QStringLiteral("&Cancel"), [this](const QString& t) { cmdCancel->setText(t); });
     applyString(1539, QStringLiteral("&Save"), [this](const QString& t) { cmdSave->setText(t); });

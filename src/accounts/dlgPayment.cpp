@@ -1,5 +1,6 @@
 #include "accounts/dlgPayment.h"
 
+#include "app/DatePickers.h"
 #include "accounts/AmountBox.h"
 #include "app/MlStringModule.h"
 
@@ -76,6 +77,7 @@ dlgPayment::dlgPayment(QWidget* parent)
 
 void dlgPayment::setCaptions()
 {
+    localiseDatePickers(this);
     auto text = [](auto* w) { return [w](const QString& t) { w->setText(t); }; };
     applyString(1614, QStringLiteral("Payment Received"), [this](const QString& t) { setWindowTitle(t); });
     applyString(1369, QStringLiteral("&Cancel"), text(cmdCancel));

@@ -1,8 +1,11 @@
 #include "app/MlStringModule.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace
 {
@@ -151,6 +154,35 @@ QString languageName(int languageId)
     }
 }
 
+namespace
+{
+
+// Qt's own translation of its texts for the language; none for English, and
+// none when the translations are not installed (Qt's English then shows).
+void followWithQtTexts(int languageId)
+{
+    static QTranslator* installed = nullptr;
+    if (!QCoreApplication::instance())
+        return;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (languageId != Spanish)
+        return;
+    auto* translator = new QTranslator;
+    if (translator->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
+} // namespace
+
 void changeLanguage(int languageId, const QString&)
 {
     loadLanguages();
@@ -159,13 +191,20 @@ void changeLanguage(int languageId, const QString&)
     // first start would leave the language dialog with nothing selected.
     if (languageId == s.current && s.current != 0)
         return;
+    s.current = English;
     for (const LanguageEntry& e : s.entries) {
         if (e.id == languageId) {
             s.current = languageId;
-            return;
+            break;
         }
     }
-    s.current = English;
+    followWithQtTexts(s.current);
+}
+
+QLocale programLocale()
+{
+    return currentLanguageId() == Spanish ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                          : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QList<int> languageList()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 // The string table: every text the program shows, by number, in English
@@ -29,8 +30,14 @@ int currentLanguageId();
 QString languageName(int languageId);
 
 // Makes languageId current; an id that is not offered makes English current.
-// The name is not used.
+// The name is not used. Qt's own texts (the standard buttons of boxes and
+// dialogs, the calendar pop-ups) follow, from Qt's translations when they
+// are installed.
 void changeLanguage(int languageId, const QString& name);
+
+// Day and month names in the program's current language ("14 dic 2026"):
+// what dates shown with words, and the date pickers, are formatted with.
+QLocale programLocale();
 
 // The ids the language dialog offers, in its order.
 QList<int> languageList();

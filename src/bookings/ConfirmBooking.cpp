@@ -45,7 +45,10 @@ void ConfirmBooking::initialise(AppContext& main, const QDate& arrival, int nigh
     window.ucSearch->initialise(main.DB(), *this);
     window.ucSearch->singleClick();
     QObject::connect(&window, &dlgBookConfirm::activated, &window, [&window] { window.ucSearch->NameFocus(); });
-    QObject::connect(&window, &dlgBookConfirm::languageChanged, &window, [this] { showDates(); });
+    QObject::connect(&window, &dlgBookConfirm::languageChanged, &window, [this] {
+        showDates();
+        setHeadingTexts();
+    });
     QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
     QObject::connect(window.gdRooms, &QTableWidget::cellChanged, &window,
@@ -82,18 +85,23 @@ void ConfirmBooking::showDates()
     m_window->lblOut->setText(locale.toString(ToDate, QStringLiteral("ddd dd MMM yyyy")));
 }
 
+void ConfirmBooking::setHeadingTexts()
+{
+    const QString children = getString(1790, QStringLiteral("Children"));
+    m_window->gdRooms->setHorizontalHeaderLabels(
+        {getString(1709, QStringLiteral("Room ID")), getString(1711, QStringLiteral("Room")),
+         getString(1788, QStringLiteral("Applied Rate")), getString(1789, QStringLiteral("Adults")),
+         children + QLatin1Char('\n') + m_childPolicy.AgeCategory1,
+         children + QLatin1Char('\n') + m_childPolicy.AgeCategory2});
+}
+
 void ConfirmBooking::setGridHeadings()
 {
     QTableWidget* grid = m_window->gdRooms;
     grid->clear();
     grid->setColumnCount(colCount);
     grid->setRowCount(0);
-    const QString children = getString(1790, QStringLiteral("Children"));
-    grid->setHorizontalHeaderLabels(
-        {getString(1709, QStringLiteral("Room ID")), getString(1711, QStringLiteral("Room")),
-         getString(1788, QStringLiteral("Applied Rate")), getString(1789, QStringLiteral("Adults")),
-         children + QLatin1Char('\n') + m_childPolicy.AgeCategory1,
-         children + QLatin1Char('\n') + m_childPolicy.AgeCategory2});
+    setHeadingTexts();
     grid->setColumnHidden(colRoomID, true);
     grid->setColumnWidth(colRoom, 100);
     grid->setColumnWidth(colRate, 250);

@@ -44,6 +44,8 @@ public:
 
 private:
     void setGridHeadings();
+    // The headings alone, again after a change of language; the rows stay.
+    void setHeadingTexts();
     void addRow(qint32 roomID);
     void fillRateList(int row);
     void showDates();

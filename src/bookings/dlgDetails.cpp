@@ -1,5 +1,6 @@
 #include "bookings/dlgDetails.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 
 #include <QCheckBox>
@@ -312,6 +313,7 @@ void dlgDetails::buildNotesFrame()
 
 void dlgDetails::setCaptions()
 {
+    localiseDatePickers(this);
     struct Caption {
         int id;
         const char* english;

@@ -1,5 +1,6 @@
 #include "bookings/dlgRoomSwap.h"
 
+#include "app/DatePickers.h"
 #include "bookings/ReadOnlyGrid.h"
 
 #include <QDateEdit>
@@ -60,4 +61,5 @@ dlgRoomSwap::dlgRoomSwap(QWidget* parent) : QDialog(parent)
     layout->addWidget(frmRoomSwap, 1);
     layout->addLayout(buttons);
     resize(440, 460);
+    localiseDatePickers(this);
 }

@@ -41,12 +41,17 @@ constexpr int kOuterExtraWidth = 120;
 constexpr int kBottomRowHeight = 780;
 constexpr int kGridTop = 1320;
 
-QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+QPushButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(icon);
     return b;
+}
+
+QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+{
+    return pictureButton(parent, name, parent->style()->standardIcon(icon));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -96,6 +101,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         // Month and weekday names follow the language.
         if (hasDB() && !Rooms().isEmpty())
             drawCalendar();
+        retellBookingPanel();
     });
     noExitQuestion = false;
     setCaptions();
@@ -234,12 +240,12 @@ void frmMain::buildDateStrip(QWidget* central)
     cmdRefresh = pictureButton(frmDate, "cmdRefresh", QStyle::SP_BrowserReload);
     cmdChangeUser = pictureButton(frmDate, "cmdChangeUser", QStyle::SP_DirHomeIcon);
     cmdChangeUser->setToolTip(QStringLiteral("Change User"));
-    cmdCheckIn = pictureButton(frmDate, "cmdCheckIn", QStyle::SP_ArrowForward);
+    // The program's own pictures: the style's arrows told the three apart only by their tips.
+    cmdCheckIn = pictureButton(frmDate, "cmdCheckIn", QIcon(QStringLiteral(":/icons/checkin.svg")));
     cmdCheckIn->setToolTip(QStringLiteral("Check-In"));
-    cmdCheckOut = pictureButton(frmDate, "cmdCheckOut", QStyle::SP_ArrowBack);
+    cmdCheckOut = pictureButton(frmDate, "cmdCheckOut", QIcon(QStringLiteral(":/icons/checkout.svg")));
     cmdCheckOut->setToolTip(QStringLiteral("Check-Out"));
-    cmdSwapRoom = pictureButton(frmDate, "cmdSwapRoom", QStyle::SP_BrowserStop);
-    cmdSwapRoom->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    cmdSwapRoom = pictureButton(frmDate, "cmdSwapRoom", QIcon(QStringLiteral(":/icons/swaproom.svg")));
     cmdSwapRoom->setToolTip(QStringLiteral("Swap Room"));
     lblUserName = new QLabel(frmDate);
     lblUserName->setObjectName(QStringLiteral("lblUserName"));

@@ -65,6 +65,9 @@ public:
     void gdCal_DblClick();
     void gdCal_MouseMove();
     void showBookingSummary(int row, int col);
+    // The panel's texts built from the string table and the language's date
+    // names (the leaving day, the selected booking's summary), told again.
+    void retellBookingPanel();
     void cmdCheck_Click();
     void listFreeRooms();
     void cmdBook_Click();

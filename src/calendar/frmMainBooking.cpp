@@ -276,9 +276,19 @@ void frmMain::cmdCheck_Click()
         return;
     }
     listFreeRooms();
-    const QLocale locale = currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                                       : QLocale(QLocale::English, QLocale::UnitedStates);
-    lblOut->setText(locale.toString(dpInDate->date().addDays(nightsTyped()), QStringLiteral("ddd dd MMM yyyy")));
+    lblOut->setText(programLocale().toString(dpInDate->date().addDays(nightsTyped()), QStringLiteral("ddd dd MMM yyyy")));
+}
+
+void frmMain::retellBookingPanel()
+{
+    if (!lblOut->text().isEmpty())
+        lblOut->setText(
+            programLocale().toString(dpInDate->date().addDays(nightsTyped()), QStringLiteral("ddd dd MMM yyyy")));
+    if (!txtDetails->toPlainText().isEmpty()) {
+        int top, bottom, first, last;
+        selectionBounds(top, bottom, first, last);
+        showBookingSummary(top, first);
+    }
 }
 
 void frmMain::listFreeRooms()

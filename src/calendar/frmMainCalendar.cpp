@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLocale>
 #include <QThread>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -117,7 +118,10 @@ void frmMain::drawCalendar()
     gdCal->setRows(static_cast<int>(rooms.size()) + 3);
     const QDate from = dpFrom->date();
     m_drawnFrom = from;
-    const int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
+    // The nights the window's width gives, less those a grid on screen would show cut off.
+    int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
+    if (gdCal->isVisible())
+        days = std::max(std::min(days, (gdCal->viewport()->width() - px(2000)) / std::max(px(450), 1) - 1), 0);
     const QDate end = from.addDays(days);
     // The notes and the legs are read under one lock of the file, not one each.
     Transaction read(DB());

@@ -58,8 +58,3 @@ QString cellText(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-QLocale programLocale()
-{
-    return currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                       : QLocale(QLocale::English, QLocale::UnitedStates);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MlStringModule.h"
+
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -29,5 +31,4 @@ void appendListRow(QTableWidget* grid, const QStringList& texts, const QList<Qt:
 // The text of a cell; "" for a cell that holds nothing.
 QString cellText(const QTableWidget* grid, int row, int column);
 
-// Day and month names in the program's current language ("14 jun 2024").
-QLocale programLocale();
+// programLocale() is the string table's (app/MlStringModule.h).

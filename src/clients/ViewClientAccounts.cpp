@@ -1,6 +1,7 @@
 // The client editor's accounts and transactions tabs.
 #include "clients/ViewClient.h"
 
+#include "accounts/ListFit.h"
 #include "app/AppContext.h"
 #include "clients/ClientGrid.h"
 #include "clients/ClientHooks.h"
@@ -69,6 +70,8 @@ void ViewClient::fillAccounts()
         appendListRow(grid, {QString::number(id), QString::number(id), shown, accountStatusText(status)},
                       accountAlign);
     }
+    // "Uninvoiced" is wider than the status column's designed width.
+    widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->setUpdatesEnabled(true);
 }
@@ -119,6 +122,7 @@ void ViewClient::fillClientTrans()
                        text(rs, "TranNo"), formatAmount(amount), text(rs, "Reference")},
                       tranAlign);
     }
+    widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->setUpdatesEnabled(true);
     m_window->lblAccountBalance->setText(formatAmount(m_balance));

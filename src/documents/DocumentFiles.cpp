@@ -2,7 +2,9 @@
 
 #include "app/Config.h"
 #include "app/MlStringModule.h"
+#include "platform/DocxTemplate.h"
 #include "platform/ProgramFolder.h"
+#include "records/BBSetup.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 
@@ -10,9 +12,40 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace DocumentFiles
 {
+
+Letterhead letterhead(const BBSetup& setup)
+{
+    auto joined = [](const QStringList& parts, const QString& separator) {
+        QStringList kept;
+        for (const QString& part : parts)
+            if (!part.trimmed().isEmpty())
+                kept << part.trimmed();
+        return kept.join(separator);
+    };
+    const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    Letterhead head;
+    head.name = setup.BBName.trimmed();
+    head.address = joined(setup.Address.split(lineBreaks), QStringLiteral(", "));
+    head.contact = joined({setup.PhoneNo, setup.Cellno, setup.Email, setup.WebSite}, QStringLiteral(" · "));
+    head.vatNo = setup.VatNo.trimmed();
+    head.banking = joined(setup.BankingDetails.split(lineBreaks), QStringLiteral(", "));
+    return head;
+}
+
+void leaveOutEmptyPieces(DocxTemplate& document)
+{
+    for (const QString& name : document.bookmarkNames()) {
+        if (name.size() <= 2 || !name.startsWith(QLatin1String("If")))
+            continue;
+        const QString value = name.mid(2);
+        if (document.hasBookmark(value) && document.bookmarkText(value).trimmed().isEmpty())
+            document.setBookmark(name, QString());
+    }
+}
 
 QString templateDir()
 {

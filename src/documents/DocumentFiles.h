@@ -4,6 +4,8 @@
 #include <QString>
 
 class AppContext;
+class BBSetup;
+class DocxTemplate;
 
 // Where documents come from and go: the template folder, the templates the
 // program ships, the folder of letters, and handing a finished file to the
@@ -11,6 +13,23 @@ class AppContext;
 // template menu.
 namespace DocumentFiles
 {
+
+// The establishment as its documents head it, from its setup: the name, the
+// address on one line, the phone, cell, e-mail and web site that it has, the
+// VAT number (empty when not registered) and the banking details.
+struct Letterhead {
+    QString name;
+    QString address;
+    QString contact;
+    QString vatNo;
+    QString banking;
+};
+Letterhead letterhead(const BBSetup& setup);
+
+// A letter's pieces wrapped in a bookmark "If" followed by the name of the
+// value they label ("IfMadeByCell" around "Cell " and MadeByCell) are left
+// out when that value is empty, so no bare label is printed.
+void leaveOutEmptyPieces(DocxTemplate& document);
 
 // The configured template folder (the program folder when none is set),
 // without a trailing separator.

@@ -12,10 +12,12 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
 #include "platform/XlsxTemplate.h"
+#include "records/Invoice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace
 {
@@ -142,6 +144,32 @@ void InvoicePrint::setNamedCell(XlsxTemplate& book, const QString& name, const Q
 {
     if (const auto cell = book.namedCell(name))
         book.setText(cell->row, cell->col, value);
+    // A template's label for the value ("Fax:") goes with an empty value.
+    if (value.isEmpty())
+        if (const auto label = book.namedCell(name + QStringLiteral("Label")))
+            book.clear(label->row, label->col);
+}
+
+void InvoicePrint::writeLetterhead(XlsxTemplate& book)
+{
+    const DocumentFiles::Letterhead head = DocumentFiles::letterhead(m_owner->getBBSetup());
+    setNamedCell(book, QStringLiteral("QVBBName"), head.name);
+    setNamedCell(book, QStringLiteral("QVBBAddress"), head.address);
+    setNamedCell(book, QStringLiteral("QVBBContact"), head.contact);
+    setNamedCell(book, QStringLiteral("QVBBVatNo"), head.vatNo);
+    setNamedCell(book, QStringLiteral("QVBBBanking"), head.banking);
+    // The VAT an invoice was stored with; other documents and an establishment
+    // not registered for VAT show none.
+    std::optional<double> vat;
+    Invoice stored;
+    if (m_type == QLatin1String("I") && m_owner->isVat() && stored.fetch(m_owner->DB(), m_number))
+        vat = stored.VAT;
+    if (const auto cell = book.namedCell(QStringLiteral("QVVATAmount"))) {
+        if (vat)
+            book.setNumber(cell->row, cell->col, *vat);
+        else
+            setNamedCell(book, QStringLiteral("QVVATAmount"), QString());
+    }
 }
 
 qint16 InvoicePrint::findLastLineRow(const XlsxTemplate& book)
@@ -225,7 +253,10 @@ void InvoicePrint::writeDocument()
     if (!c.Email.isEmpty()) {
         setNamedCell(book, QStringLiteral("QVEmail"), c.Email);
         Clipboard::setText(c.Email);
+    } else if (const auto label = book.namedCell(QStringLiteral("QVEmailLabel"))) {
+        book.clear(label->row, label->col);
     }
+    writeLetterhead(book);
 
     // Lines area: accommodation, then extras, inserting rows as they need them.
     int endRow = findLastLineRow(book);

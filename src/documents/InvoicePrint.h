@@ -32,6 +32,9 @@ public:
 private:
     void writeDocument();
     void setNamedCell(XlsxTemplate& book, const QString& name, const QString& value);
+    // The establishment's name, address, contacts, VAT number and banking
+    // details, and an invoice's stored VAT.
+    void writeLetterhead(XlsxTemplate& book);
     qint16 findLastLineRow(const XlsxTemplate& book);
     bool findTemplate();
     QString documentFile(qint32 number) const;

@@ -27,6 +27,17 @@ const QString templateHelpAddress = QStringLiteral("https://www.quorvel.com/temp
 
 enum class Choice { None, Registration, Confirmation, Summary };
 
+// "Dear ..." of a letter: the parts of the booker's name that are there, one
+// blank between them; the company when there is no name.
+QString salutation(const QString& title, const QString& firstName, const QString& surname, const QString& company)
+{
+    QStringList parts;
+    for (const QString& part : {title, firstName, surname})
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    return parts.isEmpty() ? company.trimmed() : parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 PrintBooking::PrintBooking() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
@@ -148,10 +159,18 @@ void PrintBooking::printLetter()
     const QDate from = booking.getDate(QStringLiteral("fromdate")).date();
     const QDate to = booking.getDate(QStringLiteral("todate")).date();
     const double total = m_accommodationTotal + m_extrasTotal;
+    // A booking made at the desk has no online reference until synchronised.
+    const QString onlineID = text("bookingid") == QLatin1String("0") ? QString() : text("bookingid");
+    const DocumentFiles::Letterhead head = DocumentFiles::letterhead(m_owner->getBBSetup());
     const std::pair<QString, QString> shared[] = {
+        {QStringLiteral("BBName"), head.name},
+        {QStringLiteral("BBAddress"), head.address},
+        {QStringLiteral("BBContact"), head.contact},
+        {QStringLiteral("BBVatNo"), head.vatNo},
+        {QStringLiteral("Salutation"), salutation(text("title"), text("firstname"), text("surname"), text("company"))},
         {getString(1935, QStringLiteral("Today")), QLocale().toString(Clock::today(), QLocale::LongFormat)},
         {QStringLiteral("BookingID"), text("bbbookingid")},
-        {getString(1936, QStringLiteral("QVID")), text("bookingid")},
+        {getString(1936, QStringLiteral("QVID")), onlineID},
         {getString(1937, QStringLiteral("MadeBy")),
          formatClientName(text("title"), text("firstname"), text("surname"), QString())},
         {getString(1938, QStringLiteral("MadeByPhone")), text("phoneno")},
@@ -177,8 +196,10 @@ void PrintBooking::printLetter()
         {getString(1962, QStringLiteral("Balance")), formatAmount(total - receipts)},
         {getString(1963, QStringLiteral("Notes")), text("bookingnotes")},
     };
+    // A bookmark's name carries no blank, whatever the string table writes.
     for (const auto& [name, value] : shared)
-        document.setBookmark(name, value);
+        document.setBookmark(QString(name).remove(QLatin1Char(' ')), value);
+    DocumentFiles::leaveOutEmptyPieces(document);
 
     if (m_letterKind == getString(1946, QStringLiteral("C")))
         Clipboard::setText(text("email"));

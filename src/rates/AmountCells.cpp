@@ -32,8 +32,7 @@ double parse(const QString& text)
 
 QLocale languageLocale()
 {
-    return currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                       : QLocale(QLocale::English, QLocale::UnitedStates);
+    return programLocale();
 }
 
 } // namespace AmountCells

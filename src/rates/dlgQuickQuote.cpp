@@ -1,5 +1,6 @@
 #include "rates/dlgQuickQuote.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
 #include "rates/SelectAllOnFocus.h"
@@ -117,6 +118,7 @@ dlgQuickQuote::dlgQuickQuote(QWidget* parent)
 
 void dlgQuickQuote::setCaptions()
 {
+    localiseDatePickers(this);
     applyString(1638, QStringLiteral("Quick Quote"), [this](const QString& t) { setWindowTitle(t); });
     applyString(1639, QStringLiteral("&Copy"), [this](const QString& t) { cmdCopy->setText(t); });
     applyString(1640, QStringLiteral("Copy and then paste your quote to another application"),

@@ -1,5 +1,6 @@
 #include "reports/ReportFormat.h"
 
+#include "app/MlStringModule.h"
 #include "platform/DbDate.h"
 
 #include <QLocale>
@@ -9,7 +10,11 @@ namespace ReportFormat {
 
 QString shortDate(const QDate& date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    // The system's short date, unless its words would be English in a
+    // Spanish title ("Llegadas del 14 Dec 2026").
+    const QLocale locale = currentLanguageId() == 3082 && QLocale().language() != QLocale::Spanish ? programLocale()
+                                                                                                    : QLocale();
+    return locale.toString(date, QLocale::ShortFormat);
 }
 
 QString shortDate(const QDateTime& date)

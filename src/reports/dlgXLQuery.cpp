@@ -1,5 +1,6 @@
 #include "reports/dlgXLQuery.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 
 #include <QDateEdit>
@@ -77,6 +78,7 @@ dlgXLQuery::dlgXLQuery(QWidget* parent)
 
 void dlgXLQuery::setCaptions()
 {
+    localiseDatePickers(this);
     applyString(1343, QStringLiteral("Reports"), [this](const QString& t) { setWindowTitle(t); });
     applyString(2267, QStringLiteral("Report criteria"), [this](const QString& t) { frmXL->setTitle(t); });
     applyString(1494, QStringLiteral("Select the dates you need for the report."),

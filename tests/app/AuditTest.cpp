@@ -42,7 +42,7 @@ TEST_F(AuditTest, EntryIsTrimmedNoteAndDetailStampedWhenWritten)
     Recordset rs = db().query(QStringLiteral("select * from audit order by rowid desc limit 1"));
     EXPECT_EQ(rs.getDate(QStringLiteral("auditdate")), QDateTime(QDate(2024, 1, 15), QTime(10, 7, 30)));
     EXPECT_EQ(rs.getText(QStringLiteral("UserName")), QStringLiteral("zoe"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from audit")).toInt(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from audit where username = 'zoe'")).toInt(), 4);
 }
 
 TEST_F(AuditTest, ReasonMustHoldMoreThanBlanks)

@@ -6,6 +6,9 @@
 #include "support/TestFolder.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLibraryInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,6 +144,23 @@ TEST_F(Strings, ListenersHearOnlyWhileTheyLive)
     LanguageNotifier::instance().notify(3082, languageName(3082));
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(ids, (QList<int>{3082, 1033}));
+}
+
+// Qt's own texts (the standard buttons of every box) and the date words follow
+// the program's language, and go back to English with it.
+TEST_F(Strings, QtTextsAndDateWordsFollowTheLanguage)
+{
+    const QString english = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    changeLanguage(3082, QString());
+    const QString spanish = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    const QString month = programLocale().toString(QDate(2026, 12, 14), QStringLiteral("dd MMM yyyy"));
+    changeLanguage(1033, QString());
+    EXPECT_EQ(month, QStringLiteral("14 dic 2026"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), english);
+    EXPECT_EQ(programLocale().toString(QDate(2026, 12, 14), QStringLiteral("dd MMM yyyy")), QStringLiteral("14 Dec 2026"));
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm")))
+        GTEST_SKIP() << "Qt's Spanish translations are not installed";
+    EXPECT_EQ(spanish, QStringLiteral("&Sí"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CalendarWindowFixture.h"
 
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -191,6 +193,26 @@ TEST_F(CalendarWindowTest, FreeRoomLookupsOfTheContextReadTheCalendar)
     main->refreshCalendar();
     EXPECT_EQ(free(jan(11)), QStringList({"Iris"}));
     EXPECT_EQ(free(jan(12)), QStringList({"Rose", "Lily", "Iris"}));
+}
+
+// The panel's leaving day and the selected booking's summary are told again
+// in the new language at once, not at the next click.
+TEST_F(CalendarWindowTest, PanelTextsFollowAChangeOfLanguage)
+{
+    book(11, jan(10), 3, QStringLiteral("C"), 0, 2, 0, 0, {}, QStringLiteral("WEB"));
+    main->initialise();
+    grid().selectByUser(row(1), col(jan(10)), row(1), col(jan(11)));
+    main->cmdCheck_Click();
+    ASSERT_EQ(main->lblOut->text(), QStringLiteral("Fri 12 Jan 2024"));
+    ASSERT_TRUE(main->txtDetails->toPlainText().endsWith(QStringLiteral("Source: WEB")));
+    LanguageNotifier::instance().notify(3082, languageName(3082));
+    const QString leaving = main->lblOut->text();
+    const QString summary = main->txtDetails->toPlainText();
+    const QString source = getString(1907, QStringLiteral("Source: "));
+    LanguageNotifier::instance().notify(1033, languageName(1033));
+    EXPECT_EQ(leaving, QStringLiteral("vie 12 ene 2024"));
+    EXPECT_NE(source, QStringLiteral("Source: "));
+    EXPECT_TRUE(summary.endsWith(source + QStringLiteral("WEB"))) << qPrintable(summary);
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QMenu>
 
@@ -182,6 +186,38 @@ TEST_F(CalendarWindowTest, LanguageChangeRecaptionsMenusTitleAndHeaders)
     EXPECT_EQ(main->m1File->title(), QStringLiteral("&File"));
     EXPECT_EQ(main->m2Language->text(), QStringLiteral("Choose &Language"));
     EXPECT_EQ(grid().textMatrix(1, 1), QStringLiteral("Mon"));
+}
+
+// On screen the calendar ends with a whole night: none is left cut off at
+// the right edge, as the window's width alone would give.
+TEST_F(CalendarWindowTest, ShownCalendarEndsWithAWholeNight)
+{
+    main->show();
+    main->initialise();
+    QApplication::processEvents();
+    const int last = grid().cols() - 1;
+    ASSERT_GT(last, 20);
+    const QRect shown = grid().cellRect(row(1), last);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LE(shown.right(), grid().viewport()->width());
+    EXPECT_LE(last, calendarDayCount(pixelsToTwips(main->width(), main.get()) + 120) + 1);
+}
+
+// Check-in, check-out and swap room each carry a picture of their own, the
+// program's pictures rather than the style's arrows.
+TEST_F(CalendarWindowTest, CheckInOutAndSwapHaveTheirOwnPictures)
+{
+    const std::pair<QPushButton*, const char*> buttons[] = {{main->cmdCheckIn, ":/icons/checkin.svg"},
+                                                            {main->cmdCheckOut, ":/icons/checkout.svg"},
+                                                            {main->cmdSwapRoom, ":/icons/swaproom.svg"}};
+    QList<QImage> pictures;
+    for (const auto& [button, file] : buttons) {
+        const QImage own = QIcon(QString::fromLatin1(file)).pixmap(QSize(20, 20)).toImage();
+        ASSERT_FALSE(own.isNull()) << file;
+        EXPECT_EQ(button->icon().pixmap(QSize(20, 20)).toImage(), own) << file;
+        EXPECT_FALSE(pictures.contains(own)) << file;
+        pictures << own;
+    }
 }
 
 } // namespace

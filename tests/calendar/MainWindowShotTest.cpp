@@ -1,13 +1,19 @@
-// Pictures of the main window on a demo diary, for looking at, not for
-// checking: runs only when DESKVEL_SHOTS names the folder the PNGs go to.
+// Pictures of the main window and the booking editor on a demo diary, for
+// looking at, not for checking (the README shows two of them): runs only
+// when DESKVEL_SHOTS names the folder the PNGs go to.
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "app/StatusLists.h"
+#include "bookings/ViewBooking.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +56,27 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
         LanguageNotifier::instance().notify(3082, languageName(3082));
         Screenshots::save(main, QStringLiteral("main-es"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
+
+        // The booking editor on a guest in the house, with payments and extras.
+        const Recordset stay = main.DB().query(
+            QStringLiteral("select g.bbroomid, g.bbbookingid from guest g join extra e on e.bbguestid = g.bbguestid "
+                           "where g.checkinout = 'I' order by g.bbguestid limit 1"));
+        ASSERT_FALSE(stay.eof());
+        ScriptedUi ui;
+        for (const char* language : {"en", "es"}) {
+            ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+                d.resize(d.sizeHint().expandedTo(QSize(900, 640)));
+                Screenshots::save(d, QStringLiteral("booking-editor-%1").arg(QLatin1String(language)));
+                return QDialog::Rejected;
+            });
+            ViewBooking().initialise(main, qint32(stay.getInt(QStringLiteral("bbroomid"))),
+                                     qint32(stay.getInt(QStringLiteral("bbbookingid"))));
+            // As the language menu does: the status names follow only after a reload.
+            LanguageNotifier::instance().notify(3082, languageName(3082));
+            loadStatuses(main.DB());
+        }
+        LanguageNotifier::instance().notify(1033, languageName(1033));
+        loadStatuses(main.DB());
         main.endNicely();
     }
 }

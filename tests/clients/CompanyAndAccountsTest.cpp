@@ -153,6 +153,9 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
         auto& w = static_cast<dlgClient&>(d);
+        // "Uninvoiced" is shown whole, wider than the status column's designed width.
+        EXPECT_GE(w.gdAccounts->columnWidth(3),
+                  w.gdAccounts->fontMetrics().horizontalAdvance(QStringLiteral("Uninvoiced")) + 8);
         EXPECT_EQ(rowsOf(w.gdAccounts, 0),
                   (QStringList{QStringLiteral("%1|%1|%2 (2 x Wine @12.50)|Uninvoiced").arg(extras).arg(short2),
                                QStringLiteral("%1|%1|BkID %2 %3 Ana Ruiz|Uninvoiced")

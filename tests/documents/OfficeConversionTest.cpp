@@ -4,7 +4,9 @@
 
 #include "documents/InvoicePrint.h"
 #include "documents/PrintBooking.h"
+#include "accounts/AccountIssue.h"
 #include "records/Account.h"
+#include "records/Invoice.h"
 #include "support/Screenshots.h"
 
 #include <QDialog>
@@ -56,6 +58,23 @@ protected:
         return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
     }
 
+    // The booking's confirmation letter, chosen in the print window, as plain
+    // text; empty when no single letter was made or it did not convert.
+    QString confirmationText()
+    {
+        ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
+            d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+            return d.result();
+        });
+        PrintBooking printer;
+        printer.initialise(main, bk, 1);
+        if (printer.letters().size() != 1)
+            return QString();
+        keepForLooking(printer.letters()[0]);
+        return convert(printer.letters()[0], QStringLiteral("txt:Text"), QStringLiteral(".txt"));
+    }
+
     // Beside the pictures, for a person to open.
     static void keepForLooking(const QString& file)
     {
@@ -98,17 +117,7 @@ TEST_F(OfficeConversion, InvoiceOpensWithItsTextsAndTotals)
 
 TEST_F(OfficeConversion, ConfirmationLetterOpensWithItsBookmarksFilled)
 {
-    ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
-        d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
-        d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-        return d.result();
-    });
-    PrintBooking printer;
-    printer.initialise(main, bk, 1);
-    ASSERT_EQ(printer.letters().size(), 1);
-    keepForLooking(printer.letters()[0]);
-
-    const QString text = convert(printer.letters()[0], QStringLiteral("txt:Text"), QStringLiteral(".txt"));
+    const QString text = confirmationText();
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("Dear Mr John Smith,")));
     EXPECT_TRUE(text.contains(QStringLiteral("Tue 05 March 2024")));
@@ -116,6 +125,79 @@ TEST_F(OfficeConversion, ConfirmationLetterOpensWithItsBookmarksFilled)
     EXPECT_TRUE(text.contains(QStringLiteral("2 x Dinner @ $30.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("2315.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("1315.00")));
+}
+
+// The establishment's own letterhead and VAT, in both languages' templates: a
+// VAT-registered invoice shows the VAT number and the VAT it was stored with,
+// and labels of values the client lacks are left out.
+TEST_F(OfficeConversion, DocumentsHeadWithTheEstablishmentInBothLanguages)
+{
+    insert(QStringLiteral("bbsetup"),
+           {"BBID", "BBName", "Address", "PhoneNo", "Email", "VatNo", "BankingDetails"},
+           {10001, "Harbour Lodge", "12 Harbour Road\r\nKalk Bay", "+27 21 555 0142", "stay@lodge.example",
+            "4710123456", "Demo Bank 0123456789"});
+    main.refreshBBSetup();
+    insert(QStringLiteral("vatcode"), {"VatCode", "VatRate"}, {1, 15.0});
+    db().execute(QStringLiteral("update stock set vatcode = 1"));
+    main.loadVATCodes();
+    Account account;
+    ASSERT_TRUE(account.fetch(db(), accountID));
+    writeAccountInvoice(db(), account, 124, QDateTime(QDate(2024, 3, 8), QTime(11, 0)), QStringLiteral("Reception"),
+                        main.isVat(), main.getVATCodes(), main.getDefaultVATCode());
+    Invoice stored;
+    ASSERT_TRUE(stored.fetch(db(), 124));
+    ASSERT_GT(stored.VAT, 0);
+    const QString vat = QString::number(stored.VAT, 'f', 2);
+
+    struct Language {
+        int id;
+        const char* vatLabel;
+        const char* vatIncluded;
+        const char* dear;
+    };
+    for (const Language& language : {Language{1033, "VAT No", "VAT included:", "Dear Mr John Smith,"},
+                                     Language{3082, "NIF", "IVA incluido:", "Estimado/a Mr John Smith,"}}) {
+        changeLanguage(language.id, QString());
+        // Each language's templates, fresh from the program.
+        for (const QString& name : QDir(folder.file(QString())).entryList({QStringLiteral("*.xlsx"),
+                                                                          QStringLiteral("*.docx")}))
+            QFile::remove(folder.file(name));
+
+        InvoicePrint print;
+        print.initialise(main, account, QStringLiteral("I"));
+        print.makeInvoice();
+        ASSERT_TRUE(QFileInfo::exists(print.documentPath())) << language.id;
+        keepForLooking(print.documentPath());
+        // Comma-separated, quoted, UTF-8.
+        const QString csv = convert(print.documentPath(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                                    QStringLiteral(".csv"));
+        ASSERT_FALSE(csv.isEmpty()) << language.id;
+        EXPECT_TRUE(csv.contains(QStringLiteral("Harbour Lodge"))) << qPrintable(csv);
+        EXPECT_TRUE(csv.contains(QStringLiteral("\"12 Harbour Road, Kalk Bay\""))) << qPrintable(csv);
+        EXPECT_TRUE(csv.contains(QStringLiteral("+27 21 555 0142 · stay@lodge.example"))) << qPrintable(csv);
+        EXPECT_TRUE(csv.contains(QString::fromUtf8(language.vatLabel) + QStringLiteral(",4710123456")))
+            << qPrintable(csv);
+        EXPECT_TRUE(csv.contains(QString::fromUtf8(language.vatIncluded) + QLatin1Char(',') + vat))
+            << qPrintable(csv);
+        EXPECT_TRUE(csv.contains(QStringLiteral("Demo Bank 0123456789"))) << qPrintable(csv);
+        EXPECT_FALSE(csv.contains(QStringLiteral("Your Guest House"))) << qPrintable(csv);
+        EXPECT_FALSE(csv.contains(QStringLiteral("Fax"))) << qPrintable(csv); // the client has none
+
+        const QString text = confirmationText();
+        ASSERT_FALSE(text.isEmpty()) << language.id;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Harbour Lodge"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("12 Harbour Road, Kalk Bay"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(language.vatLabel) + QStringLiteral(" 4710123456")))
+            << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(language.dear))) << qPrintable(text);
+        // A desk booking has no online reference; the booker has no cell or fax number.
+        EXPECT_FALSE(text.contains(QStringLiteral("(online reference")) ||
+                     text.contains(QStringLiteral("(referencia en línea")))
+            << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("Cell")) || text.contains(QStringLiteral("Móvil")) ||
+                     text.contains(QStringLiteral("Fax")))
+            << qPrintable(text);
+    }
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(Fillers, WorkbookValuesAreTextOrNumbersNeverFormulas)
     EXPECT_FALSE(back.number(8, 2).has_value());
     EXPECT_EQ(back.text(9, 2), QStringLiteral("Tab\there, bell gone & <kept>"));
     EXPECT_EQ(back.number(6, 6), 123.0);
-    EXPECT_EQ(back.text(1, 2), QStringLiteral("Your Guest House")); // the template's own text survives
+    EXPECT_EQ(back.text(6, 5), QStringLiteral("Invoice No:")); // the template's own text survives
 }
 
 TEST_F(Fillers, InsertedRowsMoveEverythingBelow)

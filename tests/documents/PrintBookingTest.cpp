@@ -97,7 +97,7 @@ TEST_F(BookingLetters, ConfirmationListsAndSharedBookmarks)
 
     const std::pair<const char*, const char*> expected[] = {
         {"Today", "Monday, January 15, 2024"},
-        {"QVID", "0"},
+        {"QVID", ""}, // made at the desk: no online reference yet
         {"MadeBy", "Mr John Smith"},
         {"MadeByPhone", "0821234567"},
         {"MadeByFax", "021 555"},
@@ -116,6 +116,13 @@ TEST_F(BookingLetters, ConfirmationListsAndSharedBookmarks)
     for (const auto& [name, value] : expected)
         EXPECT_EQ(letter.bookmarkText(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
     EXPECT_EQ(letter.bookmarkText(QStringLiteral("BookingID")), QString::number(bk));
+    // Labels of empty values and the missing online reference are left out.
+    const QString text = letter.plainText();
+    EXPECT_FALSE(text.contains(QStringLiteral("online reference"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Cell"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Fax 021 555"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Dear Mr John Smith,"))) << qPrintable(text);
+
 }
 
 TEST_F(BookingLetters, RegistrationForEveryRoomOnRequest)
@@ -135,7 +142,6 @@ TEST_F(BookingLetters, RegistrationForEveryRoomOnRequest)
         {"RoomRate", "110.00"},
         {"RateCode", "Manual rates"},
         {"GuestName", "Ms Ann Lee"},
-        {"GuestFirstName", "Ann"},
         {"NoGuests", "2 Adults"},
         {"Nationality", "Irish"},
         {"GuestID", ""},

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "accounts/ClientTranSearch.h"
 #include "platform/Sheet.h"
 #include "reports/ReportText.h"
 #include "reports/TransactionsCriteriaForm.h"
@@ -7,7 +8,9 @@
 #include "reports/XLReport.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -168,6 +171,40 @@ TEST_F(TransactionsReportTest, TheLedgerSearchWindowGivesTheCriteriaAsTyped)
         return d.result();
     });
     EXPECT_FALSE(askTransactionCriteria(main, march()));
+}
+
+// The report borrows the ledger search form without its key filters: any
+// key reaches the number and amount boxes, while the ledger search itself
+// still filters them.
+TEST_F(TransactionsReportTest, TheReportLetsEveryKeyIntoTheNumberAndAmountBoxes)
+{
+    const auto type = [](QWidget* box, const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    QString number, amount;
+    auto typeInto = [&](QDialog& d) {
+        auto* tranNo = d.findChild<QLineEdit*>(QStringLiteral("txtTranNo"));
+        auto* amountBox = d.findChild<QLineEdit*>(QStringLiteral("txtAmount"));
+        type(tranNo, QStringLiteral("12a"));
+        type(amountBox, QStringLiteral("-5x"));
+        number = tranNo->text();
+        amount = amountBox->text();
+        d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        return d.result();
+    };
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTranSearch"), typeInto);
+    askTransactionCriteria(main, march());
+    EXPECT_EQ(number, QStringLiteral("12a"));
+    EXPECT_EQ(amount, QStringLiteral("-5x"));
+
+    ui.expectModal(QStringLiteral("dlgClientTranSearch"), typeInto);
+    ClientTranSearch().initialise(main);
+    EXPECT_EQ(number, QStringLiteral("12"));
+    EXPECT_EQ(amount, QStringLiteral("-5"));
 }
 
 } // namespace

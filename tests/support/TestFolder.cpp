@@ -52,6 +52,6 @@ std::unique_ptr<Database> TestFolder::createDemoDatabase(const QString& name, in
     auto db = createDatabase(name);
     DemoOptions o;
     o.rooms = rooms;
-    fillDemoDatabase(*db, o);
+    fillDemoDatabase(db, o);
     return db;
 }

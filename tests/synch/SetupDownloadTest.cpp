@@ -59,7 +59,7 @@ TEST_F(SetupDownloadTest, DataReplaysTheServiceTablesAndTheRequestCarriesTheProt
     EXPECT_EQ(count(*db, "room"), 6);
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from room where bbroomid = 99")).toInt(), 0);
     EXPECT_EQ(count(*db, "roomtype"), 3);
-    EXPECT_EQ(count(*db, "rates"), 3);
+    EXPECT_EQ(count(*db, "rates"), 6); // three room types on the standard and the corporate sheet
     // Values arrive converted to the columns' types, dates in the stored form.
     EXPECT_EQ(db->scalar(QStringLiteral("select typeof(pax1) from rates limit 1")).toString(), QStringLiteral("real"));
     EXPECT_EQ(db->scalar(QStringLiteral("select startdate from rates limit 1")).toString(),

@@ -1,16 +1,24 @@
 // The test double of the online service as a program, for watching a
 // synchronisation by hand:
 //   deskvel-fakeservice [--port 8765] [--rooms 8] [--bbid 10001] [--password demo]
+//   deskvel-fakeservice --port 0 --database demo/QVbase.db
 // then Server=http://127.0.0.1:8765 in the program folder's qvconfig.ini.
+// --database serves the establishment of a program folder's database (its
+// rooms, rates, users and setup); port 0 takes a free port, and the first
+// line printed names the server either way.
 #include "DemoData.h"
 #include "FakeService.h"
 #include "FakeSynchRounds.h"
 
 #include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/DbKey.h"
+#include "platform/ProgramFolder.h"
 #include "records/Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -28,19 +36,40 @@ int main(int argc, char* argv[])
                                         QStringLiteral("ID"), QStringLiteral("10001"));
     const QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Account password."),
                                             QStringLiteral("TEXT"), QStringLiteral("demo"));
-    parser.addOptions({portOption, roomsOption, bbidOption, passwordOption});
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("Serve the establishment of this database file (its key as the program reads it: "
+                       "DESKVEL_DB_KEY or qvdbkey beside the file)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({portOption, roomsOption, bbidOption, passwordOption, databaseOption});
     parser.process(app);
 
-    // The establishment's setup comes from a demo database made for the purpose.
     QTemporaryDir dir;
-    auto db = Schema::createDelivered(dir.filePath(QStringLiteral("service.db")), QByteArray());
-    DemoOptions options;
-    options.rooms = parser.value(roomsOption).toInt();
-    options.bbid = qint16(parser.value(bbidOption).toInt());
-    options.users = true;
-    options.years = 0;
-    fillDemoDatabase(*db, options);
-    db->execute(QStringLiteral("update bbsetup set password = ?"), {parser.value(passwordOption)});
+    std::unique_ptr<Database> db;
+    try {
+        if (parser.isSet(databaseOption)) {
+            const QFileInfo file(parser.value(databaseOption));
+            if (!file.isFile()) {
+                std::fprintf(stderr, "No database file %s\n", qPrintable(file.filePath()));
+                return 1;
+            }
+            ProgramFolder::set(file.absolutePath());
+            db = Database::open(file.absoluteFilePath(), DbKey::get());
+        } else {
+            // The establishment's setup comes from a demo database made for the purpose.
+            db = Schema::createDelivered(dir.filePath(QStringLiteral("service.db")), QByteArray());
+            DemoOptions options;
+            options.rooms = parser.value(roomsOption).toInt();
+            options.bbid = qint16(parser.value(bbidOption).toInt());
+            options.users = true;
+            options.years = 0;
+            fillDemoDatabase(db, options);
+            db->execute(QStringLiteral("update bbsetup set password = ?"), {parser.value(passwordOption)});
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
 
     FakeService service;
     service.loadSetupFrom(*db);
@@ -58,8 +87,12 @@ int main(int argc, char* argv[])
                     static_cast<long long>(r.mydata.size()));
         std::fflush(stdout);
     });
-    std::printf("Quorvel test service on %s: BBID %d, password \"%s\", users Reception/desk and Manager/manager\n",
-                qPrintable(service.server()), service.bbid, qPrintable(parser.value(passwordOption)));
+    if (parser.isSet(databaseOption))
+        std::printf("Quorvel test service on %s: BBID %d, serving %s\n", qPrintable(service.server()), service.bbid,
+                    qPrintable(parser.value(databaseOption)));
+    else
+        std::printf("Quorvel test service on %s: BBID %d, password \"%s\", users Reception/desk and Manager/manager\n",
+                    qPrintable(service.server()), service.bbid, qPrintable(parser.value(passwordOption)));
     std::fflush(stdout);
     return app.exec();
 }
