@@ -9,32 +9,29 @@
 #include "platform/Ui.h"
 #include "platform/UpgradeSignature.h"
 #include "synch/ServiceAddress.h"
+#include "synch/ServiceExchange.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QUrl>
 
 namespace
 {
+
+constexpr int kDownloadTimeoutMs = 300 * 1000;
 
 class ServiceSource : public DownloadSource
 {
 public:
     QByteArray fetch(const QString& path) override
     {
-        HttpClient inet;
-        inet.setProxy(readConfig(QStringLiteral("Proxy"), QString()));
-        inet.cancel();
-        if (!inet.executeGet(QUrl(ServiceAddress::base(ServiceAddress::configuredServer()) + path)))
-            return {};
-        inet.waitForFinished();
-        if (inet.status() != 200)
-            return {};
-        QByteArray body;
-        for (QByteArray chunk = inet.getChunk(65536); !chunk.isEmpty(); chunk = inet.getChunk(65536))
-            body += chunk;
-        return body;
+        // One transfer object for the program and its signature: one question from a proxy.
+        const ServiceExchange::Reply reply = ServiceExchange::get(
+            m_inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, kDownloadTimeoutMs);
+        return reply.status == 200 ? reply.body : QByteArray();
     }
+
+private:
+    HttpClient m_inet;
 };
 
 QByteArray signingKey()

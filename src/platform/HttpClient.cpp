@@ -2,77 +2,421 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QMetaEnum>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QNetworkProxyFactory>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <netinet/in.h>
+#include <sodium.h>
 #include <sys/socket.h>
-#endif
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
 int g_timeoutCap = 0;
+QList<HttpClient*> g_waiting;
 
-// A kept connection older than this is not trusted to be open at the far end.
-constexpr qint64 kKeepIdleMs = 2000;
+constexpr int kMaxRedirects = 5;
+constexpr quint16 kDefaultProxyPort = 8080;
 
 const QString kTooLong = QStringLiteral("The reply is too long.");
-const QString kMalformed = QStringLiteral("The reply is not valid HTTP.");
 
-QString socketErrorText(QAbstractSocket::SocketError error)
+void initialiseCurl()
 {
-    // The socket's own text can name the address; keep to the kind of failure.
-    const char* key = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error);
-    return QStringLiteral("Network error %1").arg(QString::fromLatin1(key ? key : "UnknownSocketError"));
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    Q_UNUSED(done);
 }
 
-bool parseDecimal(const QByteArray& text, qint64& value)
+bool isLoopbackAddress(const curl_sockaddr& a)
 {
-    if (text.isEmpty() || text.size() > 18)
+    if (a.family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(&a.addr);
+        return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (a.family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a.addr);
+        if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+void wipe(QByteArray& secret)
+{
+    if (!secret.isEmpty())
+        sodium_memzero(secret.data(), size_t(secret.size()));
+    secret.clear();
+}
+
+QByteArray proxyUrl(const char* scheme, const QString& host, int port)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(scheme));
+    url.setHost(host);
+    url.setPort(port);
+    return url.toEncoded();
+}
+
+// One socket curl asked to watch; removed when curl lets go of it.
+class SocketWatch : public QObject {
+public:
+    SocketWatch(curl_socket_t s, QObject* parent) : QObject(parent)
+    {
+        read = new QSocketNotifier(qintptr(s), QSocketNotifier::Read, this);
+        write = new QSocketNotifier(qintptr(s), QSocketNotifier::Write, this);
+    }
+    QSocketNotifier* read;
+    QSocketNotifier* write;
+};
+
+} // namespace
+
+struct HttpClient::Private {
+    explicit Private(HttpClient* client) : q(client) {}
+
+    HttpClient* q;
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    QTimer* timer = nullptr;
+    curl_slist* headers = nullptr;
+    curl_slist* resolve = nullptr;
+
+    bool running = false;
+    QUrl url;
+    bool post = false;
+    QByteArray requestBody;
+    QByteArray contentType;
+    int redirects = 0;
+
+    QByteArray body;
+    qsizetype read = 0;
+    int status = 0;
+    bool timedOut = false;
+    bool cancelled = false;
+    bool proxyAuth = false;
+    bool tooLong = false;
+    bool refusedRemote = false;
+    QString error;
+
+    QString proxy;
+    QByteArray proxyUser;
+    QByteArray proxyPassword;
+    bool haveCredentials = false;
+    int timeoutMs = 300000;
+    qsizetype maxBytes = maxReplyBytes;
+
+    bool plain() const { return url.scheme() == QLatin1String("http"); }
+    QByteArray proxyFor();
+    bool start(const QUrl& address);
+    void configure();
+    bool begin();
+    void socketAction(curl_socket_t s, int flags);
+    void drain();
+    void finish(CURLcode code);
+    bool followRedirect(long response);
+    void fail(const QString& text);
+    void end();
+
+    static int onSocket(CURL*, curl_socket_t s, int what, void* userp, void* socketp);
+    static int onTimer(CURLM*, long ms, void* userp);
+    static size_t onWrite(char* data, size_t size, size_t count, void* userp);
+    static curl_socket_t onOpenSocket(void* userp, curlsocktype purpose, curl_sockaddr* address);
+};
+
+int HttpClient::Private::onSocket(CURL*, curl_socket_t s, int what, void* userp, void* socketp)
+{
+    auto* d = static_cast<Private*>(userp);
+    auto* watch = static_cast<SocketWatch*>(socketp);
+    if (what == CURL_POLL_REMOVE) {
+        if (watch) {
+            // curl closes the socket next: nothing may poll it from now on.
+            watch->read->setEnabled(false);
+            watch->write->setEnabled(false);
+            watch->deleteLater();
+            curl_multi_assign(d->multi, s, nullptr);
+        }
+        return 0;
+    }
+    if (!watch) {
+        watch = new SocketWatch(s, d->q);
+        QObject::connect(watch->read, &QSocketNotifier::activated, d->q,
+                         [d, s] { d->socketAction(s, CURL_CSELECT_IN); });
+        QObject::connect(watch->write, &QSocketNotifier::activated, d->q,
+                         [d, s] { d->socketAction(s, CURL_CSELECT_OUT); });
+        curl_multi_assign(d->multi, s, watch);
+    }
+    watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+    watch->write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+    return 0;
+}
+
+int HttpClient::Private::onTimer(CURLM*, long ms, void* userp)
+{
+    auto* d = static_cast<Private*>(userp);
+    // curl may not be called back from here: the timer fires from the event loop.
+    if (ms < 0)
+        d->timer->stop();
+    else
+        d->timer->start(int(std::min<long>(ms, INT_MAX)));
+    return 0;
+}
+
+size_t HttpClient::Private::onWrite(char* data, size_t size, size_t count, void* userp)
+{
+    auto* d = static_cast<Private*>(userp);
+    const size_t bytes = size * count;
+    if (d->body.size() + qsizetype(bytes) > d->maxBytes) {
+        d->tooLong = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    d->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+curl_socket_t HttpClient::Private::onOpenSocket(void* userp, curlsocktype purpose, curl_sockaddr* address)
+{
+    auto* d = static_cast<Private*>(userp);
+    // Passwords travel in the query: in the clear only to this machine, as
+    // the address the name resolved to shows, whatever the name says.
+    if (purpose == CURLSOCKTYPE_IPCXN && d->plain() && !isLoopbackAddress(*address)) {
+        d->refusedRemote = true;
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+QByteArray HttpClient::Private::proxyFor()
+{
+    // Plain http goes straight to the loopback; only there can its address be checked.
+    if (plain())
+        return "";
+    if (!proxy.isEmpty()) {
+        QString text = proxy;
+        if (!text.contains(QLatin1String("://")))
+            text.prepend(QLatin1String("http://"));
+        const QUrl named(text);
+        return proxyUrl("http", named.host(), named.port(kDefaultProxyPort));
+    }
+    const QList<QNetworkProxy> found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    const QNetworkProxy system = found.value(0);
+    if (system.type() != QNetworkProxy::HttpProxy && system.type() != QNetworkProxy::Socks5Proxy)
+        return "";
+    if (!haveCredentials && !system.user().isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, system.user().toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, system.password().toUtf8().constData());
+    }
+    return proxyUrl(system.type() == QNetworkProxy::HttpProxy ? "http" : "socks5h", system.hostName(),
+                    system.port());
+}
+
+void HttpClient::Private::configure()
+{
+    curl_easy_setopt(easy, CURLOPT_URL, url.toEncoded().constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plain() ? "http" : "https");
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(q->timeout()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+
+    curl_slist_free_all(headers);
+    headers = nullptr;
+    if (post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.constData());
+        headers = curl_slist_append(headers, ("Content-Type: " + contentType).constData());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    // Headers and body go out together, never held back for a "100 Continue".
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+    if (haveCredentials) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, nullptr);
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, nullptr);
+    }
+    // Set even when empty: curl then ignores the environment, Qt's answer is the one used.
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxyFor().constData());
+}
+
+bool HttpClient::Private::start(const QUrl& address)
+{
+    timedOut = false;
+    cancelled = false;
+    proxyAuth = false;
+    tooLong = false;
+    refusedRemote = false;
+    status = 0;
+    error.clear();
+    redirects = 0;
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        error = QStringLiteral("The service address is not valid.");
         return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
+    }
+    url = address;
+    url.setScheme(scheme);
+    return begin();
+}
+
+bool HttpClient::Private::begin()
+{
+    configure();
+    body.clear();
+    read = 0;
+    running = true;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        running = false;
+        error = QStringLiteral("The request could not be started.");
+        return false;
     }
     return true;
 }
 
-// True when the far end of an idle kept connection has closed it (or sent
-// something unasked) and no event has told the socket yet: such a connection
-// would take the next request and drop it.
-bool peerClosedOrSpoke(const QTcpSocket& socket)
+void HttpClient::Private::socketAction(curl_socket_t s, int flags)
 {
-#ifdef Q_OS_UNIX
-    const qintptr fd = socket.socketDescriptor();
-    if (fd < 0)
-        return true;
-    char byte = 0;
-    const ssize_t n = ::recv(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-#else
-    Q_UNUSED(socket);
-    return false;
-#endif
+    int still = 0;
+    curl_multi_socket_action(multi, s, flags, &still);
+    drain();
 }
 
-} // namespace
-
-HttpClient::HttpClient(QObject* parent) : QObject(parent)
+void HttpClient::Private::drain()
 {
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);
+    const QPointer<HttpClient> alive(q);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy && running) {
+            finish(message->data.result);
+            if (!alive)
+                return;
+        }
+    }
+}
+
+void HttpClient::Private::finish(CURLcode code)
+{
+    curl_multi_remove_handle(multi, easy);
+    long response = 0;
+    long connectResponse = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response);
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectResponse);
+    if (connectResponse == 407 || (code == CURLE_OK && response == 407 && !plain())) {
+        proxyAuth = true;
+        fail(QStringLiteral("The proxy asks for a user name and password."));
+    } else if (code == CURLE_OK) {
+        if (followRedirect(response))
+            return;
+        status = int(response);
+        end();
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        timedOut = true;
+        fail(QStringLiteral("The service did not answer in time."));
+    } else if (tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        fail(kTooLong);
+    } else if (refusedRemote) {
+        fail(QStringLiteral("Plain HTTP is refused for a remote service."));
+    } else {
+        // curl's own text names the kind of failure, never the address.
+        fail(QStringLiteral("Network error: ") + QString::fromUtf8(curl_easy_strerror(code)));
+    }
+}
+
+bool HttpClient::Private::followRedirect(long response)
+{
+    if (response < 300 || response > 399 || redirects >= kMaxRedirects)
+        return false;
+    char* location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location)
+        return false;
+    const QUrl target(QString::fromUtf8(location));
+    // Only ever on to the same service, encrypted: the query carries the password.
+    if (target.scheme() != QLatin1String("https") || target.host().compare(url.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    ++redirects;
+    url = target;
+    if (response == 303 || (post && (response == 301 || response == 302))) {
+        post = false;
+        requestBody.clear();
+    }
+    if (!begin()) {
+        fail(error);
+        return true;
+    }
+    return true;
+}
+
+void HttpClient::Private::fail(const QString& text)
+{
+    // Set before finished() goes out: a slot on it reads them.
+    status = 0;
+    error = text;
+    body.clear();
+    read = 0;
+    end();
+}
+
+void HttpClient::Private::end()
+{
+    running = false;
+    emit q->finished();
+}
+
+HttpClient::HttpClient(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this))
+{
+    initialiseCurl();
+    d->timer = new QTimer(this);
+    d->timer->setSingleShot(true);
+    connect(d->timer, &QTimer::timeout, this, [this] { d->socketAction(CURL_SOCKET_TIMEOUT, 0); });
+
+    d->multi = curl_multi_init();
+    curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
+    curl_multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d.get());
+    curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
+    curl_multi_setopt(d->multi, CURLMOPT_TIMERDATA, d.get());
+
+    // One handle for every exchange of this client: its connection is kept for the next.
+    d->easy = curl_easy_init();
+    CURL* e = d->easy;
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Private::onWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, d.get());
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Private::onOpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, d.get());
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(e, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
 }
 
 HttpClient::~HttpClient()
 {
-    cancel();
-    dropSocket();
+    g_waiting.removeAll(this);
+    if (d->running)
+        curl_multi_remove_handle(d->multi, d->easy);
+    // The watches go with this object; curl must not reach them while it closes.
+    curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    curl_easy_cleanup(d->easy);
+    curl_multi_cleanup(d->multi);
+    curl_slist_free_all(d->headers);
+    curl_slist_free_all(d->resolve);
+    wipe(d->proxyUser);
+    wipe(d->proxyPassword);
 }
 
 void HttpClient::setTimeoutCap(int ms)
@@ -80,22 +424,51 @@ void HttpClient::setTimeoutCap(int ms)
     g_timeoutCap = ms;
 }
 
+void HttpClient::setTimeout(int ms)
+{
+    d->timeoutMs = ms;
+}
+
 int HttpClient::timeout() const
 {
-    return g_timeoutCap > 0 ? std::min(m_timeoutMs, g_timeoutCap) : m_timeoutMs;
+    return g_timeoutCap > 0 ? std::min(d->timeoutMs, g_timeoutCap) : d->timeoutMs;
+}
+
+void HttpClient::setMaxReplyBytes(qsizetype bytes)
+{
+    d->maxBytes = bytes;
 }
 
 void HttpClient::setProxy(const QString& proxy)
 {
-    QString text = proxy.trimmed();
-    if (text.isEmpty()) {
-        m_proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
-        return;
-    }
-    if (!text.contains(QLatin1String("://")))
-        text.prepend(QLatin1String("http://"));
-    const QUrl url(text);
-    m_proxy = QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port(8080)));
+    d->proxy = proxy.trimmed();
+}
+
+void HttpClient::setProxyCredentials(const QString& user, const QString& password)
+{
+    wipe(d->proxyUser);
+    wipe(d->proxyPassword);
+    d->proxyUser = user.toUtf8();
+    d->proxyPassword = password.toUtf8();
+    d->haveCredentials = true;
+}
+
+bool HttpClient::hasProxyCredentials() const
+{
+    return d->haveCredentials;
+}
+
+void HttpClient::setCertificateAuthorities(const QString& file)
+{
+    curl_easy_setopt(d->easy, CURLOPT_CAINFO, file.toLocal8Bit().constData());
+    curl_easy_setopt(d->easy, CURLOPT_CAPATH, nullptr);
+}
+
+void HttpClient::setHostAddress(const QString& hostPortAddress)
+{
+    curl_slist_free_all(d->resolve);
+    d->resolve = curl_slist_append(nullptr, hostPortAddress.toLatin1().constData());
+    curl_easy_setopt(d->easy, CURLOPT_RESOLVE, d->resolve);
 }
 
 bool HttpClient::isLoopback(const QString& host)
@@ -106,402 +479,97 @@ bool HttpClient::isLoopback(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
+bool HttpClient::anyWaiting()
+{
+    return !g_waiting.isEmpty();
+}
+
+void HttpClient::cancelWaiting()
+{
+    const QList<HttpClient*> waiting = g_waiting;
+    for (HttpClient* client : waiting)
+        client->cancel();
+}
+
 void HttpClient::cancel()
 {
-    m_timer->stop();
-    const bool running = m_phase != Phase::Idle;
-    // Half an exchange leaves the connection in an unknown state.
-    if (running)
-        dropSocket();
-    m_phase = Phase::Idle;
-    m_body.clear();
-    m_read = 0;
+    const bool running = d->running;
+    if (running) {
+        // A transfer taken off half-way closes its connection: it is not used again.
+        curl_multi_remove_handle(d->multi, d->easy);
+        d->running = false;
+        d->cancelled = true;
+    }
+    d->body.clear();
+    d->read = 0;
     if (running)
         emit finished();
 }
 
-void HttpClient::dropSocket()
-{
-    if (!m_socket)
-        return;
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    m_socketKey.clear();
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-}
-
 bool HttpClient::execute(const QUrl& url, const QByteArray& body, const QByteArray& contentType)
 {
-    return start(url, &body, contentType);
+    cancel();
+    d->post = true;
+    d->requestBody = body;  // shared, not copied
+    d->contentType = contentType;
+    return d->start(url);
 }
 
 bool HttpClient::executeGet(const QUrl& url)
 {
-    return start(url, nullptr, QByteArray());
-}
-
-bool HttpClient::start(const QUrl& url, const QByteArray* body, const QByteArray& contentType)
-{
     cancel();
-    m_timedOut = false;
-    m_status = 0;
-    m_error.clear();
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        m_error = QStringLiteral("The service address is not valid.");
-        return false;
-    }
-    // Passwords travel in the query: never in the clear beyond this machine.
-    if (scheme == QLatin1String("http") && !isLoopback(url.host())) {
-        m_error = QStringLiteral("Plain HTTP is refused for a remote service.");
-        return false;
-    }
-    const bool secure = scheme == QLatin1String("https");
-    if (secure && !QSslSocket::supportsSsl()) {
-        m_error = QStringLiteral("Secure connections are not available on this computer.");
-        return false;
-    }
-
-    const int defaultPort = secure ? 443 : 80;
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (url.port(defaultPort) != defaultPort)
-        host += ':' + QByteArray::number(url.port());
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    m_request = (body ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: " + host +
-                "\r\nAccept: */*\r\nConnection: keep-alive\r\n";
-    if (body) {
-        m_request += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body->size()) +
-                     "\r\n\r\n";
-        m_requestBody = *body;  // shared, not copied
-    } else {
-        m_request += "\r\n";
-        m_requestBody.clear();
-    }
-
-    m_in.clear();
-    m_body.clear();
-    m_read = 0;
-    m_remaining = -1;
-    m_keepAlive = false;
-    m_noBody = false;
-    m_timer->start(timeout());
-
-    const QString key = scheme + QLatin1Char(' ') + QString::fromLatin1(host) + QLatin1Char(' ') + m_proxy.hostName() +
-                        QLatin1Char(':') + QString::number(m_proxy.port());
-    const bool reuse = m_socket && m_socketKey == key && m_socket->state() == QAbstractSocket::ConnectedState &&
-                       m_socket->bytesAvailable() == 0 && m_idle.isValid() && m_idle.elapsed() < kKeepIdleMs &&
-                       !peerClosedOrSpoke(*m_socket);
-    if (reuse) {
-        m_phase = Phase::Headers;
-        sendRequest();
-        return true;
-    }
-    dropSocket();
-    m_socketKey = key;
-    m_encrypted = secure;
-    m_phase = Phase::Connecting;
-    openSocket(url);
-    return true;
+    d->post = false;
+    d->requestBody.clear();
+    d->contentType.clear();
+    return d->start(url);
 }
 
-void HttpClient::openSocket(const QUrl& url)
+bool HttpClient::stillExecuting() const
 {
-    QTcpSocket* socket = m_encrypted ? new QSslSocket(this) : new QTcpSocket(this);
-    m_socket = socket;
-    socket->setProxy(m_proxy);
-    connect(socket, &QAbstractSocket::connected, this, [this] {
-        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        if (!m_encrypted)
-            onConnected();
-    });
-    connect(socket, &QIODevice::readyRead, this, &HttpClient::onReadyRead);
-    connect(socket, &QAbstractSocket::disconnected, this, &HttpClient::onDisconnected);
-    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpClient::onSocketError);
-    const quint16 port = quint16(url.port(m_encrypted ? 443 : 80));
-    if (m_encrypted) {
-        auto* ssl = static_cast<QSslSocket*>(socket);
-        // Certificate and host name are checked: an unverified peer fails the handshake.
-        connect(ssl, &QSslSocket::encrypted, this, &HttpClient::onConnected);
-        ssl->connectToHostEncrypted(url.host(), port);
-    } else {
-        socket->connectToHost(url.host(), port);
-    }
-}
-
-void HttpClient::onConnected()
-{
-    if (m_phase != Phase::Connecting)
-        return;
-    m_phase = Phase::Headers;
-    sendRequest();
-}
-
-void HttpClient::sendRequest()
-{
-    // Both pieces sit in the socket's buffer before any of it goes out.
-    m_socket->write(m_request);
-    if (!m_requestBody.isEmpty())
-        m_socket->write(m_requestBody);
-    m_request.clear();
-    m_requestBody.clear();
+    return d->running;
 }
 
 void HttpClient::waitForFinished()
 {
-    if (m_phase == Phase::Idle)
+    if (!d->running)
         return;
+    g_waiting.append(this);
     QEventLoop loop;
     connect(this, &HttpClient::finished, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-void HttpClient::onReadyRead()
-{
-    if (!m_socket)
-        return;
-    if (m_phase == Phase::Idle || m_phase == Phase::Connecting) {
-        // Nothing is owed on a kept connection: it is out of step.
-        dropSocket();
-        return;
-    }
-    m_in += m_socket->readAll();
-    if (m_phase == Phase::Headers && !readHeaders())
-        return;
-    if (m_phase == Phase::Body) {
-        const qint64 take = m_remaining < 0 ? m_in.size() : std::min<qint64>(m_remaining, m_in.size());
-        m_body += m_in.left(take);
-        m_in.remove(0, take);
-        if (m_body.size() > maxReplyBytes) {
-            fail(kTooLong);
-            return;
-        }
-        if (m_remaining > 0)
-            m_remaining -= take;
-        if (m_remaining == 0)
-            complete();
-        return;
-    }
-    if (m_phase == Phase::Chunked && !readChunks())
-        fail(kMalformed);
-}
-
-bool HttpClient::readHeaders()
-{
-    for (;;) {
-        // Some servers end header lines with a bare line feed; take that too.
-        qsizetype end = m_in.indexOf("\r\n\r\n");
-        qsizetype endLength = 4;
-        const qsizetype bare = m_in.indexOf("\n\n");
-        if (bare >= 0 && (end < 0 || bare < end)) {
-            end = bare;
-            endLength = 2;
-        }
-        if ((end < 0 ? m_in.size() : end + endLength) > maxHeaderBytes) {
-            fail(kMalformed);
-            return false;
-        }
-        if (end < 0)
-            return false;
-        const QList<QByteArray> lines = m_in.left(end).split('\n');
-        m_in.remove(0, end + endLength);
-        const QByteArray statusLine = lines.value(0).trimmed();
-        qint64 status = 0;
-        if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine.at(8) != ' ' ||
-            !parseDecimal(statusLine.mid(9, 3), status) || status < 100) {
-            fail(kMalformed);
-            return false;
-        }
-        m_keepAlive = statusLine.at(7) != '0';
-        qint64 length = -1;
-        bool chunked = false;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0) {
-                fail(kMalformed);
-                return false;
-            }
-            const QByteArray name = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed().toLower();
-            if (name == "content-length") {
-                qint64 n = 0;
-                if (!parseDecimal(value, n) || (length >= 0 && n != length)) {
-                    fail(kMalformed);
-                    return false;
-                }
-                length = n;
-            } else if (name == "transfer-encoding") {
-                chunked = value.contains("chunked");
-            } else if (name == "connection") {
-                if (value.contains("close"))
-                    m_keepAlive = false;
-                else if (value.contains("keep-alive"))
-                    m_keepAlive = true;
-            }
-        }
-        if (status == 101) {
-            fail(kMalformed);  // no protocol switch was asked for
-            return false;
-        }
-        if (status < 200)
-            continue;  // an interim reply; the real one follows
-        m_status = int(status);
-        if (status == 204 || status == 304)
-            length = 0;
-        if (length > maxReplyBytes) {
-            fail(kTooLong);
-            return false;
-        }
-        if (chunked && status != 204 && status != 304) {
-            m_phase = Phase::Chunked;
-            m_chunkStep = ChunkStep::Size;
-        } else if (length >= 0) {
-            m_phase = Phase::Body;
-            m_remaining = length;
-            if (length == 0) {
-                complete();
-                return false;
-            }
-        } else {
-            // The body runs to the end of the connection.
-            m_phase = Phase::Body;
-            m_remaining = -1;
-            m_keepAlive = false;
-        }
-        return true;
-    }
-}
-
-bool HttpClient::readChunks()
-{
-    for (;;) {
-        switch (m_chunkStep) {
-        case ChunkStep::Size: {
-            const qsizetype end = m_in.indexOf("\r\n");
-            if (end < 0)
-                return m_in.size() <= 1024;
-            QByteArray line = m_in.left(end);
-            m_in.remove(0, end + 2);
-            const qsizetype semicolon = line.indexOf(';');
-            if (semicolon >= 0)
-                line.truncate(semicolon);
-            line = line.trimmed();
-            bool ok = false;
-            const qint64 size = line.size() <= 15 ? line.toLongLong(&ok, 16) : -1;
-            if (!ok || size < 0)
-                return false;
-            if (size == 0) {
-                m_chunkStep = ChunkStep::Trailer;
-            } else if (m_body.size() + size > maxReplyBytes) {
-                fail(kTooLong);
-                return true;
-            } else {
-                m_remaining = size;
-                m_chunkStep = ChunkStep::Data;
-            }
-            break;
-        }
-        case ChunkStep::Data: {
-            const qint64 take = std::min<qint64>(m_remaining, m_in.size());
-            m_body += m_in.left(take);
-            m_in.remove(0, take);
-            m_remaining -= take;
-            if (m_remaining > 0)
-                return true;
-            m_chunkStep = ChunkStep::DataEnd;
-            break;
-        }
-        case ChunkStep::DataEnd:
-            if (m_in.size() < 2)
-                return true;
-            if (!m_in.startsWith("\r\n"))
-                return false;
-            m_in.remove(0, 2);
-            m_chunkStep = ChunkStep::Size;
-            break;
-        case ChunkStep::Trailer: {
-            const qsizetype end = m_in.indexOf("\r\n");
-            if (end < 0)
-                return m_in.size() <= maxHeaderBytes;
-            m_in.remove(0, end + 2);
-            if (end == 0) {
-                complete();
-                return true;
-            }
-            break;
-        }
-        }
-    }
-}
-
-void HttpClient::onDisconnected()
-{
-    if (m_socket && m_socket->bytesAvailable() > 0 && m_phase != Phase::Idle)
-        onReadyRead();
-    if (m_phase == Phase::Body && m_remaining < 0) {
-        complete();
-        return;
-    }
-    if (m_phase != Phase::Idle) {
-        fail(socketErrorText(QAbstractSocket::RemoteHostClosedError));
-        return;
-    }
-    dropSocket();
-}
-
-void HttpClient::onSocketError(QAbstractSocket::SocketError error)
-{
-    // The far end closing is seen by onDisconnected, which may well be the
-    // end of a reply that runs to the close.
-    if (error == QAbstractSocket::RemoteHostClosedError)
-        return;
-    if (m_phase == Phase::Idle) {
-        dropSocket();
-        return;
-    }
-    fail(socketErrorText(error));
-}
-
-void HttpClient::complete()
-{
-    m_timer->stop();
-    m_phase = Phase::Idle;
-    // Bytes beyond the reply mean the connection is out of step.
-    if (!m_keepAlive || !m_in.isEmpty())
-        dropSocket();
-    else
-        m_idle.start();
-    m_in.clear();
-    emit finished();
-}
-
-void HttpClient::onTimeout()
-{
-    m_timedOut = true;
-    fail(QStringLiteral("The service did not answer in time."));
-}
-
-void HttpClient::fail(const QString& error)
-{
-    // Set before finished() goes out: a slot on it reads them.
-    m_status = 0;
-    m_error = error;
-    cancel();
+    g_waiting.removeOne(this);
 }
 
 QByteArray HttpClient::getChunk(qsizetype size)
 {
-    if (m_phase != Phase::Idle || m_read >= m_body.size())
+    if (d->running || d->read >= d->body.size())
         return {};
-    const QByteArray chunk = m_body.mid(m_read, size);
-    m_read += chunk.size();
+    const QByteArray chunk = d->body.mid(d->read, size);
+    d->read += chunk.size();
     return chunk;
+}
+
+bool HttpClient::timedOut() const
+{
+    return d->timedOut;
+}
+
+bool HttpClient::cancelled() const
+{
+    return d->cancelled;
+}
+
+bool HttpClient::proxyAuthenticationRequired() const
+{
+    return d->proxyAuth;
+}
+
+int HttpClient::status() const
+{
+    return d->status;
+}
+
+QString HttpClient::error() const
+{
+    return d->error;
 }

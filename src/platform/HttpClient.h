@@ -4,33 +4,35 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
-#include <QAbstractSocket>
-#include <QElapsedTimer>
-#include <QNetworkProxy>
-
-class QTcpSocket;
-class QTimer;
-
-// One HTTP/1.1 exchange at a time with the online service, in the manner of a
-// transfer control: execute() starts a POST and returns at once, the caller
-// waits (the windows keep working) and then reads the body in pieces.
-// Only HTTPS goes out; plain "http" is allowed to a loopback address alone
-// (the test double of the service). Every request has a time-out.
-// The request goes out in one write with Nagle's delay off, and a connection
-// is kept for the next exchange of a run: a synchronisation is dozens of
-// exchanges, each of which would otherwise wait for a delayed acknowledgement.
+// One exchange at a time with the online service, in the manner of a transfer
+// control: execute() starts a POST and returns at once, the caller waits (the
+// windows keep working) and then reads the body in pieces.
+// libcurl carries it, driven by this thread's event loop (no thread, no
+// polling). HTTPS is verified; plain "http" goes only to an address that
+// resolves to the loopback (the test double of the service). One client keeps
+// its connection for the next exchange: a synchronisation is dozens of them.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
     explicit HttpClient(QObject* parent = nullptr);
     ~HttpClient() override;
 
-    // "host:port" of a named HTTP proxy; empty for none.
+    // "host:port" of a named HTTP proxy; empty: the system's proxy for each address.
     void setProxy(const QString& proxy);
+    // For a proxy that asks for them; kept in memory for this client's life only.
+    void setProxyCredentials(const QString& user, const QString& password);
+    bool hasProxyCredentials() const;
     // Whole request, in milliseconds.
-    void setTimeout(int ms) { m_timeoutMs = ms; }
+    void setTimeout(int ms);
     int timeout() const;
+    // Largest body accepted; a longer reply fails the exchange.
+    void setMaxReplyBytes(qsizetype bytes);
+    // Trusts only the authorities in this PEM file (tests that bring their own).
+    void setCertificateAuthorities(const QString& file);
+    // Answers the lookup of host:port with address, "host:port:address" (tests).
+    void setHostAddress(const QString& hostPortAddress);
 
     // Drops a request under way; its body is discarded.
     void cancel();
@@ -38,67 +40,39 @@ public:
     bool execute(const QUrl& url, const QByteArray& body, const QByteArray& contentType);
     // Starts a GET of a whole file (downloads); the same rules as execute.
     bool executeGet(const QUrl& url);
-    bool stillExecuting() const { return m_phase != Phase::Idle; }
+    bool stillExecuting() const;
     // Runs a nested event loop until the request has finished, failed or timed out.
     void waitForFinished();
     // The next piece of the body (at most size bytes); empty when nothing is left.
     QByteArray getChunk(qsizetype size);
 
-    bool timedOut() const { return m_timedOut; }
+    bool timedOut() const;
+    // The last exchange was dropped by cancel() before it ended.
+    bool cancelled() const;
+    // The proxy wants credentials this client does not have (or refused them).
+    bool proxyAuthenticationRequired() const;
     // Status code of the response, 0 when none came.
-    int status() const { return m_status; }
+    int status() const;
     // A short description of a failed exchange, never holding the address.
-    QString error() const { return m_error; }
+    QString error() const;
 
-    // True for 127.0.0.0/8, ::1 and "localhost".
+    // True for 127.0.0.0/8, ::1 and "localhost" (how an address is written;
+    // the connection itself is checked against the address it resolves to).
     static bool isLoopback(const QString& host);
-    // Largest body accepted; a longer reply fails the exchange.
     static constexpr qsizetype maxReplyBytes = 64 * 1024 * 1024;
-    // Largest status line and headers accepted.
-    static constexpr qsizetype maxHeaderBytes = 64 * 1024;
     // Tests shorten every time-out to at most ms (0 puts the normal ones back).
     static void setTimeoutCap(int ms);
+    // True while some client waits in waitForFinished().
+    static bool anyWaiting();
+    // Cancels every exchange that is being waited for (the program is closing).
+    static void cancelWaiting();
 
 signals:
+    // Once for every exchange started: finished, failed, timed out or cancelled.
     void finished();
 
 private:
-    enum class Phase { Idle, Connecting, Headers, Body, Chunked };
-    enum class ChunkStep { Size, Data, DataEnd, Trailer };
-
-    bool start(const QUrl& url, const QByteArray* body, const QByteArray& contentType);
-    void openSocket(const QUrl& url);
-    void dropSocket();
-    void onConnected();
-    void sendRequest();
-    void onReadyRead();
-    void onDisconnected();
-    void onSocketError(QAbstractSocket::SocketError error);
-    void onTimeout();
-    void fail(const QString& error);
-    void complete();
-    // Each consumes what it can of m_in; false when the reply is malformed.
-    bool readHeaders();
-    bool readChunks();
-
-    QTcpSocket* m_socket = nullptr;
-    QString m_socketKey;  // scheme, host and port the kept connection goes to
-    QElapsedTimer m_idle;  // since the kept connection's last reply
-    QNetworkProxy m_proxy{QNetworkProxy::DefaultProxy};
-    QTimer* m_timer = nullptr;
-    int m_timeoutMs = 300000;
-    Phase m_phase = Phase::Idle;
-    bool m_encrypted = false;
-    QByteArray m_request;  // request line and headers
-    QByteArray m_requestBody;
-    QByteArray m_in;
-    qint64 m_remaining = -1;  // body (or chunk) bytes still to come; -1 until the connection closes
-    ChunkStep m_chunkStep = ChunkStep::Size;
-    bool m_keepAlive = false;
-    bool m_noBody = false;
-    QByteArray m_body;
-    qsizetype m_read = 0;
-    bool m_timedOut = false;
-    int m_status = 0;
-    QString m_error;
+    struct Private;
+    friend struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -11,7 +11,6 @@
 #include "platform/HttpClient.h"
 #include "platform/PasswordHash.h"
 #include "platform/Process.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/BBSetup.h"
@@ -19,13 +18,13 @@
 #include "synch/AccountLink.h"
 #include "synch/JSON.h"
 #include "synch/ServiceAddress.h"
+#include "synch/ServiceExchange.h"
+#include "synch/SynchLog.h"
 #include "synch/SynchTables.h"
-#include "synch/SynchTransport.h"
 #include "synch/WebForm.h"
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QUrl>
 #include <stdexcept>
 
 namespace {
@@ -86,8 +85,9 @@ void SetupDownload::initialise()
 {
     m_server = ServiceAddress::configuredServer();
     Status = false;
-    m_inet = std::make_unique<HttpClient>();
-    m_inet->setProxy(readConfig(QStringLiteral("Proxy"), QString()));
+    Stopped = false;
+    if (!m_transfer && !m_inet)
+        m_inet = std::make_unique<HttpClient>();
     for (;;) {
         Ui::setHourglass(true);
         if (!sendRequest())
@@ -122,16 +122,14 @@ bool SetupDownload::sendRequest()
     const QString url = ServiceAddress::synchronisationUrl(m_server, QStringLiteral("s"), m_bbid, m_password,
                                                            QString::number(versions.at(1).toLongLong()),
                                                            versions.at(0), extra);
-    m_reply.clear();
     const QString boundary = makeBoundary(QString());
-    m_inet->setTimeout(requestTimeoutSeconds * 1000);
-    if (m_inet->execute(QUrl(url), buildMultipartBody(boundary, QString()).toUtf8(),
-                        "multipart/form-data; boundary=" + boundary.toLatin1())) {
-        m_inet->waitForFinished();
-        QByteArray bytes;
-        for (QByteArray chunk = m_inet->getChunk(2048); !chunk.isEmpty(); chunk = m_inet->getChunk(2048))
-            bytes += chunk;
-        m_reply = QString::fromUtf8(bytes);
+    const ServiceExchange::Reply reply =
+        ServiceExchange::post(m_transfer ? *m_transfer : *m_inet, url, buildMultipartBody(boundary, QString()).toUtf8(),
+                              "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
+    m_reply = QString::fromUtf8(reply.body);
+    if (reply.cancelled) {
+        Stopped = true;
+        return false;
     }
     if (!m_reply.isEmpty())
         return true;
@@ -200,9 +198,7 @@ bool SetupDownload::storeTables(const JsonObject& data, int& stored)
             const QString table = name.toLower();
             // Only the service's own tables: a name from the wire never picks any other.
             if (!serviceTables().contains(table)) {
-                appendSynchLog(ProgramFolder::path(), Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
-                                                          QStringLiteral(" (") + QString::number(m_bbid) +
-                                                          QStringLiteral(")Setup table ignored: ") + name.left(40));
+                SynchLog::failure(m_bbid, QStringLiteral("Setup table ignored: ") + name.left(40));
                 continue;
             }
             const QList<Column> columns = columnsOf(*m_db, table);
@@ -251,9 +247,7 @@ void SetupDownload::communicationError(const QString& text)
 void SetupDownload::report(const QString& text, const QString& title, bool resetHourglass)
 {
     if (!m_showForm) {
-        appendSynchLog(ProgramFolder::path(), Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
-                                                  QStringLiteral(" (") + QString::number(m_bbid) + QLatin1Char(')') +
-                                                  QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+        SynchLog::failure(m_bbid, text);
         return;
     }
     if (resetHourglass)

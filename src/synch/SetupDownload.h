@@ -19,6 +19,8 @@ public:
 
     // True when the last download succeeded: "synconly", or at least one table stored.
     bool Status = false;
+    // The request was dropped while it waited (the program is closing); nothing was reported.
+    bool Stopped = false;
 
     void setDB(Database& db) { m_db = &db; }
     void setFrmMain(AppContext& main) { m_main = &main; }
@@ -30,6 +32,9 @@ public:
     void setDoPostBBSetup(const QString& flag) { m_doPostBBSetup = flag.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
     // False for an unattended run: nothing is shown, failures go to synch.err.
     void setShowForm(bool show) { m_showForm = show; }
+    // The synchronisation run's transfer object, so that the run keeps one
+    // connection; without it the download has its own.
+    void setTransfer(HttpClient& inet) { m_transfer = &inet; }
     void initialise();
 
     // Seconds the request may take: short, so that a start without network
@@ -59,6 +64,7 @@ private:
     bool m_stop = true;
     QString m_server;
     QString m_reply;
+    HttpClient* m_transfer = nullptr;
     std::unique_ptr<HttpClient> m_inet;
 };
 

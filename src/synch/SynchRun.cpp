@@ -11,6 +11,7 @@
 #include "synch/ServiceAddress.h"
 #include "synch/SetupDownload.h"
 #include "synch/SynchLock.h"
+#include "synch/SynchLog.h"
 #include "synch/SynchMerge.h"
 #include "synch/dlgSynch.h"
 
@@ -59,9 +60,7 @@ void SynchRun::setProgress(const QString& text)
 
 void SynchRun::logRefused(const QString& text)
 {
-    appendSynchLog(ProgramFolder::path(), Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
-                                              QStringLiteral(" (") + QString::number(establishmentId) +
-                                              QLatin1Char(')') + text);
+    SynchLog::failure(establishmentId, text);
 }
 
 void SynchRun::Synchronise()
@@ -106,7 +105,9 @@ void SynchRun::Synchronise()
         setup.setLastUpdated(m_lastUpdated);
         setup.setSynchCounter(m_synchCounter);
         setup.setShowForm(showForm);
+        setup.setTransfer(Inet());
         setup.initialise();
+        stopped = stopped || setup.Stopped;
         if (setup.Status) {
             if (m_postBBSetup && m_reloadSetup)
                 m_reloadSetup();

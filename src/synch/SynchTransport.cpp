@@ -2,37 +2,16 @@
 
 #include "app/Config.h"
 #include "app/MlStringModule.h"
-#include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
 #include "synch/ServiceAddress.h"
+#include "synch/ServiceExchange.h"
+#include "synch/SynchLog.h"
 #include "synch/WebForm.h"
 #include "synch/dlgSynch.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QUrl>
-
-namespace {
-
-int g_exchanges = 0;
-
-QString logStamp()
-{
-    return Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-}
-
-} // namespace
-
-void appendSynchLog(const QString& folder, const QString& line)
-{
-    QFile file(QDir(folder).filePath(QStringLiteral("synch.err")));
-    // A log that cannot be written must not stop the run: the failure stays reported by failed.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-}
 
 SynchTransport::SynchTransport() = default;
 
@@ -40,17 +19,15 @@ SynchTransport::~SynchTransport() = default;
 
 bool SynchTransport::exchangeInProgress()
 {
-    return g_exchanges > 0;
+    return ServiceExchange::inProgress();
 }
 
 HttpClient& SynchTransport::Inet()
 {
     if (progressForm)
         return *progressForm->Inet;
-    if (!m_ownInet) {
+    if (!m_ownInet)
         m_ownInet = std::make_unique<HttpClient>();
-        m_ownInet->setProxy(readConfig(QStringLiteral("Proxy"), QString()));
-    }
     return *m_ownInet;
 }
 
@@ -64,6 +41,10 @@ bool SynchTransport::sendRequest(const QString& action)
     const QString url = ServiceAddress::synchronisationUrl(server, action, establishmentId, accountPassword,
                                                            QString::number(databaseVersion), programVersion);
     replyText = httpPost(url, message());
+    if (stopped) {
+        failed = true;
+        return false;
+    }
     if (replyText.isEmpty()) {
         reportTimeout();
         return false;
@@ -73,26 +54,13 @@ bool SynchTransport::sendRequest(const QString& action)
 
 QString SynchTransport::httpPost(const QString& url, const QString& data)
 {
-    // A second exchange started from inside the wait (a timer, a click) would
-    // cancel this one: it gets no reply instead.
-    if (g_exchanges > 0)
-        return {};
-    ++g_exchanges;
-    HttpClient& inet = Inet();
     const QString boundary = makeBoundary(data);
-    const QByteArray body = buildMultipartBody(boundary, data).toUtf8();
-    inet.cancel();
-    inet.setTimeout(requestTimeoutSeconds * 1000);
-    QString reply;
-    if (inet.execute(QUrl(url), body, "multipart/form-data; boundary=" + boundary.toLatin1())) {
-        inet.waitForFinished();
-        QByteArray bytes;
-        for (QByteArray chunk = inet.getChunk(2048); !chunk.isEmpty(); chunk = inet.getChunk(2048))
-            bytes += chunk;
-        reply = QString::fromUtf8(bytes);
-    }
-    --g_exchanges;
-    return reply;
+    const ServiceExchange::Reply reply =
+        ServiceExchange::post(Inet(), url, buildMultipartBody(boundary, data).toUtf8(),
+                              "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
+    if (reply.cancelled)
+        stopped = true;
+    return QString::fromUtf8(reply.body);
 }
 
 void SynchTransport::reportTimeout()
@@ -111,8 +79,7 @@ void SynchTransport::reportTimeout()
         QString folder = readConfig(QStringLiteral("LogDir"), QString());
         if (folder.isEmpty())
             folder = ProgramFolder::path();
-        appendSynchLog(folder, logStamp() + QStringLiteral(" (") + QString::number(establishmentId) +
-                                   getString(2016, QStringLiteral(") - Timeout error.")));
+        SynchLog::append(folder, establishmentId, getString(2016, QStringLiteral(") - Timeout error.")));
     }
     failed = true;
 }
@@ -128,8 +95,7 @@ void SynchTransport::reportFailure(const QString& text)
                        QLatin1Char(' ') + ServiceAddress::supportPhone(),
                    MsgButtons::OK, MsgIcon::Critical, getString(2020, QStringLiteral("Synchronisation failed")));
     } else {
-        appendSynchLog(ProgramFolder::path(),
-                       logStamp() + QStringLiteral(" (") + QString::number(establishmentId) + QLatin1Char(')') + text);
+        SynchLog::failure(establishmentId, text);
     }
     failed = true;
 }

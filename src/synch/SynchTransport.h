@@ -23,6 +23,9 @@ public:
     QString replyText;
     bool showForm = false;
     bool failed = false;
+    // The exchange was dropped while it waited (the program is closing): the
+    // run ends as failed, and neither a box nor synch.err reports it.
+    bool stopped = false;
     // The run's progress dialog; nullptr for an unattended run.
     dlgSynch* progressForm = nullptr;
 
@@ -31,12 +34,12 @@ public:
     QString message() const { return m_message; }
     // Posts the message for the action; false, after reportTimeout, when no reply came.
     bool sendRequest(const QString& action);
-    // The whole reply body; empty when there is none.
+    // The whole reply body; empty when there is none (stopped tells a dropped exchange).
     QString httpPost(const QString& url, const QString& data);
     void reportTimeout();
     void reportFailure(const QString& text);
 
-    // The transfer object: the progress dialog's when there is one.
+    // The transfer object of the run: the progress dialog's when there is one.
     HttpClient& Inet();
     // True while a request waits for its reply (the windows keep working meanwhile).
     static bool exchangeInProgress();
@@ -48,6 +51,3 @@ private:
     QString m_message;
     std::unique_ptr<HttpClient> m_ownInet;
 };
-
-// Appends one line, ending CR LF, to synch.err in folder (created when missing).
-void appendSynchLog(const QString& folder, const QString& line);

@@ -4,7 +4,6 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
 #include "platform/Gzip.h"
-#include "platform/HttpClient.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -12,6 +11,7 @@
 #include "platform/UpgradeSignature.h"
 #include "records/BBSetup.h"
 #include "synch/ServiceAddress.h"
+#include "synch/ServiceExchange.h"
 #include "synch/SynchTransport.h"
 #include "synch/dlgUpgrade.h"
 
@@ -72,11 +72,7 @@ void Upgrade::initialise(AppContext& main)
     m_main = &main;
     m_started = false;
     m_dialog.reset();
-    dlgUpgrade& dialog = window();
-    const QString proxy = readConfig(QStringLiteral("Proxy"), QString());
-    if (!proxy.isEmpty())
-        dialog.Inet->setProxy(proxy);
-    Ui::runModal(dialog);
+    Ui::runModal(window());
     if (m_started) {
         // The new program waits for this one to end before it starts.
         if (m_endNicely)
@@ -127,15 +123,11 @@ bool Upgrade::checkUpgradeAllowed()
     const QString url = ServiceAddress::base(ServiceAddress::configuredServer()) +
                         QStringLiteral("/velgate/Synchronisation?a=upgrade&bbid=") + QString::number(setup.BBID) +
                         QStringLiteral("&p=") + QString::fromLatin1(QUrl::toPercentEncoding(setup.Password));
-    HttpClient& inet = *window().Inet;
-    inet.cancel();
-    inet.setTimeout(SynchTransport::requestTimeoutSeconds * 1000);
-    QString reply;
-    // An empty form: the type a POST without a body carries anyway.
-    if (inet.execute(QUrl(url), QByteArray(), "application/x-www-form-urlencoded")) {
-        inet.waitForFinished();
-        reply = QString::fromUtf8(inet.getChunk(2048));
-    }
+    // An empty form: the type a POST without a body carries anyway. One piece is the answer.
+    const QString reply = QString::fromUtf8(ServiceExchange::post(*window().Inet, url, QByteArray(),
+                                                                  "application/x-www-form-urlencoded",
+                                                                  SynchTransport::requestTimeoutSeconds * 1000)
+                                                .body.left(2048));
     if (reply.isEmpty()) {
         showConnectionTimeout();
         return false;
@@ -227,19 +219,12 @@ bool Upgrade::upgradeSoftware()
 
 QByteArray Upgrade::fetch(const QString& path)
 {
-    HttpClient& inet = *window().Inet;
-    inet.cancel();
-    inet.setTimeout(downloadTimeoutMs);
-    if (!inet.executeGet(QUrl(ServiceAddress::base(ServiceAddress::configuredServer()) + path)))
-        return {};
-    inet.waitForFinished();
+    const ServiceExchange::Reply reply = ServiceExchange::get(
+        *window().Inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, downloadTimeoutMs);
     // An error page is not the file.
-    if (inet.status() < 200 || inet.status() > 299)
+    if (reply.status < 200 || reply.status > 299)
         return {};
-    QByteArray bytes;
-    for (QByteArray chunk = inet.getChunk(1 << 20); !chunk.isEmpty(); chunk = inet.getChunk(1 << 20))
-        bytes += chunk;
-    return bytes;
+    return reply.body;
 }
 
 void Upgrade::backupDatabases()

@@ -1,6 +1,5 @@
 #include "synch/dlgSynch.h"
 
-#include "app/Config.h"
 #include "app/MlStringModule.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
@@ -34,7 +33,6 @@ dlgSynch::dlgSynch(QWidget* parent)
     cmdProgress->setMinimumWidth(180);
     cmdProgress->setDefault(true);
     Inet = new HttpClient(this);
-    Inet->setProxy(readConfig(QStringLiteral("Proxy"), QString()));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblProgress, 1);

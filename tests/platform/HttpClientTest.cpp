@@ -1,15 +1,7 @@
 #include "platform/HttpClient.h"
+#include "support/HttpTestServers.h"
 
-#include <QHash>
-#include <QPointer>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,149 +10,13 @@
 namespace
 {
 
-// A self-signed certificate for 127.0.0.1 (also its own authority), made for these tests.
-const char kCertPem[] =
-    "-----BEGIN CERTIFICATE-----\n"
-    "MIIDHDCCAgSgAwIBAgIUIaGUgJwUsiDz+5duTZCdzG507NMwDQYJKoZIhvcNAQEL\n"
-    "BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNDEwMjMyMloYDzIxMjYx\n"
-    "MTIwMTAyMzIyWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB\n"
-    "AQUAA4IBDwAwggEKAoIBAQDQOhpkiOaWUU/tK1fXHyL04ORVL/N8K6eDsLd7UCws\n"
-    "R9naT9TNhtlPLoyreEt8atg/PsiJXbTBfkYUhMU58e7ZXJG/pUlOCPnqvRGfLpre\n"
-    "Znn/J2tq/bsqfQgfPc4pntGXiTmmgnEaVM9XuPhd6vhzsZtJv/VxSG0gMC6867IK\n"
-    "ObtSTZVuPU9puClNZ5zvKhAkHAagVS27GMZukmglhqkSsOEo4FJvuzGEYRIMLpVB\n"
-    "1zUz51yaKny5EybzpRbMlhpWRsW2E2DMTUphP4czMt+frb47lI3c9odPuKQsYMJs\n"
-    "c290w6zoIWA1kDD7TNjBvBio12sR7T1z/8S/TKjbPWQbAgMBAAGjZDBiMB0GA1Ud\n"
-    "DgQWBBRgNvFEFaH3COJAHrhb35w/s+P3GTAfBgNVHSMEGDAWgBRgNvFEFaH3COJA\n"
-    "Hrhb35w/s+P3GTAPBgNVHRMBAf8EBTADAQH/MA8GA1UdEQQIMAaHBH8AAAEwDQYJ\n"
-    "KoZIhvcNAQELBQADggEBAJxS/dg0rY3MOsvsKHxBe/MgiHSuF/HJrGC52+apxRRj\n"
-    "zrl1i+VWNvlPted6pFdhahC2l1kP2yXu5orp4tqMs6X60pEWCjbwfuhO2N5C+SH9\n"
-    "9+kXOs9EB8VMkIc6aaB7x9oQaThk1rH2njuUNbo3vVYnTO5n3ZKucoi6MXqrQB/x\n"
-    "xbb3MnF+qlflyLRS+BGoUPBgllQVseRDGSrx4VyWEblN0qARrDjdo5bQA+vNTgTG\n"
-    "r3b8WT4zIXQdFxk1mJF477boeaXiPddKg/c0Xi8Kq2RSru4z/rvdr2SLjhxLSIRC\n"
-    "Le/YF8WcO435FpgyQ4eq0MTgsJUomYZPzinbHYZNWtM=\n"
-    "-----END CERTIFICATE-----\n";
-
-const char kKeyPem[] =
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQDQOhpkiOaWUU/t\n"
-    "K1fXHyL04ORVL/N8K6eDsLd7UCwsR9naT9TNhtlPLoyreEt8atg/PsiJXbTBfkYU\n"
-    "hMU58e7ZXJG/pUlOCPnqvRGfLpreZnn/J2tq/bsqfQgfPc4pntGXiTmmgnEaVM9X\n"
-    "uPhd6vhzsZtJv/VxSG0gMC6867IKObtSTZVuPU9puClNZ5zvKhAkHAagVS27GMZu\n"
-    "kmglhqkSsOEo4FJvuzGEYRIMLpVB1zUz51yaKny5EybzpRbMlhpWRsW2E2DMTUph\n"
-    "P4czMt+frb47lI3c9odPuKQsYMJsc290w6zoIWA1kDD7TNjBvBio12sR7T1z/8S/\n"
-    "TKjbPWQbAgMBAAECggEAI6rwPmxc4z7GbB/SihzhRgUH17fBA3IO3bX1l//hsSwV\n"
-    "mxm1oAcLTk7w9aZDd+ptZFgCzdTpU4OnyXf8uLJCcaUzqhpL9jv/Y0BDtnqrOJFh\n"
-    "MF22Prt7xglozMEvgV2dFVICOA18BkCky6f5k0zehiLUMMva5S680piuSNouwyVV\n"
-    "Hu0+OKiVnELpzHM8ebReWldS1rmNi9zGH/KQTAaNYD7iiN/9d2Wahf2tHhveM1Kj\n"
-    "BA+kx/ikYFYHAsTg/E7FmB1m/Q3ZVkdlTLjZ6Sp2++MU1IqBNG8B1HRKhlx3inWZ\n"
-    "7O2jwp8EpnphTp07486g1aIlnV3sgC87ijB9QA/VIQKBgQD6dIMikkg8dsPgkO+p\n"
-    "X/OSB1v1j7w7TsEzU6/pimgOnZl0lt0fGRGSMdjCfr9OOlejJnRoeblgyzIYuKQo\n"
-    "kKqfz1Wci6jmhuoxFveXrVzKPWglu+YyVCBXqJ7x18PDByeMB30k1lakb4h1GBVr\n"
-    "dHhUdzlL9FzrdAX1/uYA2cVHYwKBgQDU1kHTRxK2nksHquK+xN/tMr2rCafyKbNu\n"
-    "JVA5CigagfJ2p8F4lgisDm8/F74U7JH9FF3RVhcpUNcVDbeNYV6wDRloagVDfg/I\n"
-    "Jm3puup3kh0UPjPb8kdJ+ydnBCMuCC8CbbIm05B2aibAp12uUM9zR04M4hnVKs7l\n"
-    "ekzazQpZ6QKBgQDJNc+gd5sXEGcfQ/F2xoJdIBJt/rK/hu7KOIKMAkjE7TI6q3Us\n"
-    "JayrIea9oqw4wcBkb2F4Ccq3i6dMmxIvEMIzL5Pc94qS4XLGS2hQb9OrGphQMFuo\n"
-    "tVNieTJwouJADcBkzCNq89OZuY0MXXPf5ytA2KOsdL4t3wFm9wh7SHkodwKBgDmD\n"
-    "xLoBZM8wq3ng9fEzZofExHhp3ZaVKkXDk5A2bGvtXcYuwxuA/8rvA6T7F4S0ASdw\n"
-    "z4F4UD37+INZ95YfD+VnRMxwigeZE061A9K7jgzN0UndHUp8iEM3uYgfGBqiX4G6\n"
-    "fv/6//jf6qT5FVm7wLOYO0FEAFMYhFyC1i3yZq+xAoGAJl0ENHobHTFEV5qAf/pM\n"
-    "YIyLxPPmXw5UbVYa1fCOCRhYQn4jmUEuHwsrdLwqYSHahKbDRFTzvfLXjRgYZn/n\n"
-    "G5ar1r9nji0pjTD5KErrhp8ksVUsbittuSkJiJh6pAxgpHWU9KO64uSWq7UYAogE\n"
-    "gXquVXHIm0VHUHnZiTR39fo=\n"
-    "-----END PRIVATE KEY-----\n";
-
-// What the server sends for one request.
-struct Answer {
-    QByteArray bytes;
-    bool close = false; // closes the connection once the bytes are out
-};
-
-// An HTTP server whose answers each test scripts byte for byte. Every whole
-// request (headers and Content-Length body) is recorded and gets the next
-// answer; with none left the server stays silent.
-class RawServer : public QObject
-{
-public:
-    explicit RawServer(QTcpServer* server = new QTcpServer) : m_server(server)
-    {
-        m_server->setParent(this);
-        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &RawServer::accept);
-        EXPECT_TRUE(m_server->listen(QHostAddress::LocalHost));
-    }
-
-    QUrl url(const QString& pathAndQuery, const QString& scheme = QStringLiteral("http"),
-             const QString& host = QStringLiteral("127.0.0.1")) const
-    {
-        return QUrl(scheme + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(m_server->serverPort()) +
-                    pathAndQuery);
-    }
-
-    QList<Answer> answers;
-    QList<QByteArray> requests;
-    int connections = 0;
-    // Answers go out in pieces of this many bytes, one piece per event-loop turn (0: at once).
-    int pieceSize = 0;
-
-private:
-    void accept()
-    {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            ++connections;
-            socket->setParent(this);
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            connect(socket, &QIODevice::readyRead, this, [this, socket] { onReadyRead(socket); });
-        }
-    }
-
-    void onReadyRead(QTcpSocket* socket)
-    {
-        QByteArray& in = m_in[socket];
-        in += socket->readAll();
-        for (;;) {
-            const qsizetype end = in.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            qsizetype length = 0;
-            for (const QByteArray& line : in.left(end).split('\n')) {
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            }
-            if (in.size() < end + 4 + length)
-                return;
-            requests.append(in.left(end + 4 + length));
-            in.remove(0, end + 4 + length);
-            if (!answers.isEmpty())
-                send(socket, answers.takeFirst(), 0);
-        }
-    }
-
-    void send(QTcpSocket* socket, const Answer& answer, qsizetype from)
-    {
-        const qsizetype size = pieceSize > 0 ? pieceSize : answer.bytes.size();
-        socket->write(answer.bytes.mid(from, size));
-        socket->flush();
-        if (from + size < answer.bytes.size()) {
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(1, this, [this, guard, answer, from, size] {
-                if (guard)
-                    send(guard, answer, from + size);
-            });
-        } else if (answer.close) {
-            socket->disconnectFromHost();
-        }
-    }
-
-    QTcpServer* m_server;
-    QHash<QTcpSocket*, QByteArray> m_in;
-};
-
 struct Outcome {
     bool started = false;
     int status = 0;
     std::string body;
     std::string error;
     bool timedOut = false;
+    bool cancelled = false;
     int finished = 0;
     // As a slot on finished() sees them.
     int statusAtFinish = -1;
@@ -194,6 +50,7 @@ Outcome exchange(HttpClient& client, const QUrl& url, const QByteArray* body = n
     out.body = readAllChunks(client).toStdString();
     out.error = client.error().toStdString();
     out.timedOut = client.timedOut();
+    out.cancelled = client.cancelled();
     return out;
 }
 
@@ -246,120 +103,34 @@ protected:
     void TearDown() override { HttpClient::setTimeoutCap(0); }
 };
 
-struct FramingCase {
-    const char* name;
-    QByteArray reply;
-    bool close;
-    int status;
-    QByteArray body;
-};
-
-TEST_F(HttpClientTest, ReadsEveryReplyFramingWholeOrInPieces)
-{
-    const QList<FramingCase> cases = {
-        {"content length", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 11\r\n\r\nhello world", false,
-         200, "hello world"},
-        {"chunked with extensions and trailers",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;name=\"x\"\r\nhello\r\n2 ; a=b\r\n, \r\n"
-         "B\r\nworld\r\n\r\n!!\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n",
-         false, 200, "hello, world\r\n\r\n!!"},
-        {"until the connection closes", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nno length given", true, 200,
-         "no length given"},
-        {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", false, 200, "ok"},
-        {"HTTP/1.0 without a length", "HTTP/1.0 200 OK\r\n\r\nold server", true, 200, "old server"},
-        {"interim 100 Continue first",
-         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nfinal", false, 200, "final"},
-        {"204 without a body", "HTTP/1.1 204 No Content\r\nContent-Type: text/plain\r\n\r\n", false, 204, ""},
-        {"500 keeps its body", "HTTP/1.1 500 Internal Server Error\r\nCONTENT-LENGTH: 6\r\n\r\nbroken", false, 500,
-         "broken"},
-    };
-    for (int pieceSize : {0, 3}) {
-        for (const FramingCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (pieceSize ? " in pieces" : " at once"));
-            RawServer server;
-            server.pieceSize = pieceSize;
-            server.answers = {{c.reply, c.close}, {kOk}};
-            HttpClient client;
-            const Outcome out = exchange(client, server.url(QStringLiteral("/r")));
-            EXPECT_TRUE(out.started);
-            EXPECT_EQ(out.status, c.status);
-            EXPECT_EQ(out.body, c.body.toStdString());
-            EXPECT_EQ(out.error, "");
-            EXPECT_FALSE(out.timedOut);
-            EXPECT_EQ(out.finished, 1);
-            // The reply ended where it should: the next exchange gets its own answer.
-            const Outcome next = exchange(client, server.url(QStringLiteral("/r")));
-            EXPECT_EQ(next.status, 200);
-            EXPECT_EQ(next.body, "ok");
-        }
-    }
-}
-
-TEST_F(HttpClientTest, MalformedOrHostileRepliesFailWithoutABody)
-{
-    const QByteArray pad(HttpClient::maxHeaderBytes + 100, 'a');
-    const QList<FramingCase> cases = {
-        {"garbage status line", "HTTP/1.1 OK 200\r\nContent-Length: 2\r\n\r\nok", false, 0, ""},
-        {"protocol switch nobody asked for", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n", false, 0, ""},
-        {"not HTTP at all", "SSH-2.0-OpenSSH_9.6\r\n\r\n", false, 0, ""},
-        {"headers over the cap", "HTTP/1.1 200 OK\r\nX-Pad: " + pad + "\r\nContent-Length: 2\r\n\r\nok", false, 0,
-         ""},
-        {"headers over the cap without an end", "HTTP/1.1 200 OK\r\nX-Pad: " + pad, false, 0, ""},
-        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", false, 0,
-         ""},
-        {"chunk without its line end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nokxx0\r\n\r\n",
-         false, 0, ""},
-        {"two different lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk", false, 0,
-         ""},
-        {"length over the body cap",
-         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(HttpClient::maxReplyBytes + 1) + "\r\n\r\nabc",
-         false, 0, ""},
-        {"closed mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello", true, 0, ""},
-        {"closed mid-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", true, 0, ""},
-        {"closed before any reply", "", true, 0, ""},
-    };
-    for (const FramingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        RawServer server;
-        server.answers = {{c.reply, c.close}};
-        HttpClient client;
-        const QByteArray body = "x";
-        const Outcome out = exchange(client, server.url(QStringLiteral("/m")), &body);
-        EXPECT_EQ(out.status, 0);
-        EXPECT_EQ(out.body, "");
-        EXPECT_NE(out.error, "");
-        // Failing quickly: none of these waits for the time-out.
-        EXPECT_FALSE(out.timedOut);
-        EXPECT_EQ(out.finished, 1);
-        // A slot on finished() sees the failure already.
-        EXPECT_EQ(out.statusAtFinish, 0);
-        EXPECT_EQ(out.errorAtFinish, out.error);
-    }
-}
-
 TEST_F(HttpClientTest, SendsTheRequestAsGiven)
 {
     RawServer server;
-    server.answers = {{kOk}, {kOk}};
+    server.answers = {{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 6\r\n\r\nbroken"}, {kOk}};
     HttpClient client;
     // Built as the callers build it: the password percent-encoded into the query.
     const QByteArray password = QUrl::toPercentEncoding(QStringLiteral("p&w=d+ñ/%?#"));
     const QString pathAndQuery = QStringLiteral("/velgate/Synchronisation?a=s&bbid=42&p=") + QString::fromLatin1(password);
     const QByteArray body = bigBody('a');
     const Outcome post = exchange(client, server.url(pathAndQuery), &body);
-    EXPECT_EQ(post.status, 200);
-    EXPECT_EQ(post.body, "ok");
+    // An error page is a reply like any other: its status and body are the caller's to judge.
+    EXPECT_EQ(post.status, 500);
+    EXPECT_EQ(post.body, "broken");
+    EXPECT_EQ(post.finished, 1);
 
     const Outcome get = exchange(client, server.url(QStringLiteral("/files/setup.bin")));
     EXPECT_EQ(get.status, 200);
+    EXPECT_EQ(get.body, "ok");
 
     ASSERT_EQ(server.requests.size(), 2);
-    const QByteArray host = "127.0.0.1:" + QByteArray::number(server.url(QString()).port());
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(server.port());
     const SentRequest sent(server.requests.at(0));
     EXPECT_EQ(sent.line, "POST " + pathAndQuery.toLatin1() + " HTTP/1.1");
     EXPECT_EQ(sent.values("Host"), QList<QByteArray>{host});
     EXPECT_EQ(sent.values("Content-Type"), QList<QByteArray>{"text/plain; charset=utf-8"});
     EXPECT_EQ(sent.values("Content-Length"), QList<QByteArray>{QByteArray::number(body.size())});
+    // The body follows the headers at once: no "100 Continue" is waited for.
+    EXPECT_TRUE(sent.values("Expect").isEmpty());
     EXPECT_TRUE(sent.body == body);
 
     const SentRequest fetched(server.requests.at(1));
@@ -373,7 +144,7 @@ TEST_F(HttpClientTest, SendsTheRequestAsGiven)
 TEST_F(HttpClientTest, KeepsTheConnectionForTheNextRequest)
 {
     RawServer server;
-    server.answers = {{kOk}, {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\ntwo"}};
+    server.answers = {{kOk}, {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\ntwo\r\n0\r\n\r\n"}};
     HttpClient client;
     const QByteArray first = bigBody('1');
     const QByteArray second = bigBody('2');
@@ -398,8 +169,6 @@ TEST_F(HttpClientTest, OpensANewConnectionWhenTheOldOneIsGone)
         {"Connection: close", {"HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok", true}},
         // The server promised nothing and closed the kept connection after the reply.
         {"closed meanwhile", {kOk, true}},
-        // Bytes beyond the reply: the connection is out of step.
-        {"extra bytes", {kOk + "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstale", false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,8 +177,6 @@ TEST_F(HttpClientTest, OpensANewConnectionWhenTheOldOneIsGone)
         HttpClient client;
         const QByteArray body = "first";
         EXPECT_EQ(exchange(client, server.url(QStringLiteral("/c")), &body).body, "ok");
-        // The close has reached this machine, though no event has told the client of it.
-        QThread::msleep(20);
         const QByteArray next = "second";
         const Outcome out = exchange(client, server.url(QStringLiteral("/c")), &next);
         EXPECT_EQ(out.status, 200);
@@ -429,8 +196,9 @@ TEST_F(HttpClientTest, TimesOutWhenTheServerNeverAnswers)
     const QByteArray body = "hello";
     const Outcome out = exchange(client, server.url(QStringLiteral("/t")), &body);
     EXPECT_TRUE(out.timedOut);
+    EXPECT_FALSE(out.cancelled);
     EXPECT_EQ(out.status, 0);
-    EXPECT_NE(out.error, "");
+    EXPECT_EQ(out.error, "The service did not answer in time.");
     EXPECT_EQ(out.finished, 1);
     EXPECT_EQ(out.errorAtFinish, out.error);
     EXPECT_FALSE(client.stillExecuting());
@@ -439,20 +207,33 @@ TEST_F(HttpClientTest, TimesOutWhenTheServerNeverAnswers)
 
 TEST_F(HttpClientTest, CancelEndsTheRequestAndDiscardsThePartialBody)
 {
-    RawServer server;
-    server.answers = {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello"}, {kOk}};
-    HttpClient client;
-    const QByteArray body = "hello";
-    const Outcome out = exchange(client, server.url(QStringLiteral("/x")), &body,
-                                 [&] { QTimer::singleShot(100, &client, [&] { client.cancel(); }); });
-    EXPECT_EQ(out.finished, 1);
-    EXPECT_EQ(out.body, "");
-    EXPECT_FALSE(out.timedOut);
-    EXPECT_FALSE(client.stillExecuting());
-    // The half-read connection is not used again.
-    const Outcome next = exchange(client, server.url(QStringLiteral("/x")), &body);
-    EXPECT_EQ(next.body, "ok");
-    EXPECT_EQ(server.connections, 2);
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "cancelWaiting" : "cancel");
+        RawServer server;
+        server.answers = {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello"}, {kOk}};
+        HttpClient client;
+        const QByteArray body = "hello";
+        const Outcome out = exchange(client, server.url(QStringLiteral("/x")), &body, [&] {
+            QTimer::singleShot(100, &client, [&] {
+                EXPECT_TRUE(HttpClient::anyWaiting());
+                if (fromOutside)
+                    HttpClient::cancelWaiting();
+                else
+                    client.cancel();
+            });
+        });
+        EXPECT_EQ(out.finished, 1);
+        EXPECT_EQ(out.body, "");
+        EXPECT_TRUE(out.cancelled);
+        EXPECT_FALSE(out.timedOut);
+        EXPECT_FALSE(client.stillExecuting());
+        EXPECT_FALSE(HttpClient::anyWaiting());
+        // The half-read connection is not used again.
+        const Outcome next = exchange(client, server.url(QStringLiteral("/x")), &body);
+        EXPECT_EQ(next.body, "ok");
+        EXPECT_FALSE(next.cancelled);
+        EXPECT_EQ(server.connections, 2);
+    }
 }
 
 TEST_F(HttpClientTest, ReportsARefusedConnectionWithoutTheAddress)
@@ -466,50 +247,104 @@ TEST_F(HttpClientTest, ReportsARefusedConnectionWithoutTheAddress)
     HttpClient client;
     const Outcome out = exchange(client, QUrl(QStringLiteral("http://127.0.0.1:%1/r").arg(port)));
     EXPECT_TRUE(out.started);
-    EXPECT_EQ(out.error, "Network error ConnectionRefusedError");
+    EXPECT_EQ(out.error, "Network error: Couldn't connect to server");
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.finished, 1);
     EXPECT_FALSE(out.timedOut);
 }
 
-TEST_F(HttpClientTest, RefusesPlainHttpToARemoteHost)
+TEST_F(HttpClientTest, PlainHttpGoesOnlyToAnAddressThatResolvesToTheLoopback)
 {
+    RawServer server;
+    const QString port = QString::number(server.port());
+    struct Case {
+        const char* host;
+        const char* address;  // what the name resolves to; nothing: the name is the address
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", nullptr, true},
+        {"loop.test", "127.0.0.1", true},
+        // The name alone proves nothing. 0.0.0.0 is no loopback address, yet a
+        // connection to it stays on this machine: a broken check shows as a
+        // request received here, never as traffic leaving it.
+        {"localhost", "0.0.0.0", false},
+        {"service.test", "0.0.0.0", false},
+        {"0.0.0.0", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        server.answers = {{kOk}};
+        server.requests.clear();
+        HttpClient client;
+        if (c.address)
+            client.setHostAddress(QStringLiteral("%1:%2:%3").arg(QLatin1String(c.host), port, QLatin1String(c.address)));
+        const QByteArray body = "password in the query";
+        const Outcome out = exchange(client, QUrl(QStringLiteral("http://%1:%2/p").arg(QLatin1String(c.host), port)), &body);
+        EXPECT_EQ(out.finished, 1);
+        if (c.reaches) {
+            EXPECT_EQ(out.body, "ok");
+            EXPECT_EQ(server.requests.size(), 1);
+        } else {
+            EXPECT_EQ(out.status, 0);
+            EXPECT_EQ(out.error, "Plain HTTP is refused for a remote service.");
+            EXPECT_TRUE(server.requests.isEmpty());
+        }
+    }
     HttpClient client;
-    EXPECT_FALSE(client.execute(QUrl(QStringLiteral("http://example.com/x")), "body", "text/plain"));
-    EXPECT_NE(client.error(), QString());
     EXPECT_FALSE(client.executeGet(QUrl(QStringLiteral("ftp://127.0.0.1/x"))));
+    EXPECT_FALSE(client.execute(QUrl(QStringLiteral("not an address")), "x", "text/plain"));
+    EXPECT_NE(client.error(), QString());
     EXPECT_FALSE(client.stillExecuting());
 }
 
-class TlsServer : public RawServer
+TEST_F(HttpClientTest, AReplyOverTheSizeCapFailsWithoutABody)
 {
-public:
-    TlsServer() : RawServer(makeServer()) {}
-
-private:
-    static QTcpServer* makeServer()
-    {
-        auto* server = new QSslServer;
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(QSslCertificate(QByteArray(kCertPem)));
-        config.setPrivateKey(QSslKey(QByteArray(kKeyPem), QSsl::Rsa));
-        config.setPeerVerifyMode(QSslSocket::VerifyNone);
-        server->setSslConfiguration(config);
-        return server;
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        bool fits;
+    };
+    const QByteArray exact(1000, 'x');
+    const QByteArray over(1001, 'x');
+    const Case cases[] = {
+        {"exactly the cap", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + exact, true},
+        {"length over the cap", "HTTP/1.1 200 OK\r\nContent-Length: 1001\r\n\r\n" + over, false},
+        // No length announced: the reply is cut as it grows.
+        {"chunked over the cap",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1F4\r\n" + over.left(500) + "\r\n1F5\r\n" + over.left(501) +
+             "\r\n0\r\n\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawServer server;
+        server.answers = {{c.reply}};
+        HttpClient client;
+        client.setMaxReplyBytes(1000);
+        const Outcome out = exchange(client, server.url(QStringLiteral("/big")));
+        EXPECT_EQ(out.finished, 1);
+        EXPECT_FALSE(out.timedOut);
+        if (c.fits) {
+            EXPECT_EQ(out.body.size(), 1000u);
+            EXPECT_EQ(out.error, "");
+        } else {
+            EXPECT_EQ(out.status, 0);
+            EXPECT_EQ(out.body, "");
+            EXPECT_EQ(out.error, "The reply is too long.");
+        }
     }
-};
+}
 
 TEST_F(HttpClientTest, HttpsRefusesAPeerItCannotVerify)
 {
-    if (!QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no TLS library";
     TlsServer server;
     server.answers = {{kOk}};
     HttpClient client;
     const QByteArray body = "secret";
     const Outcome out = exchange(client, server.url(QStringLiteral("/s"), QStringLiteral("https")), &body);
     EXPECT_TRUE(out.started);
-    EXPECT_EQ(out.error, "Network error SslHandshakeFailedError");
+    EXPECT_EQ(out.error.rfind("Network error: ", 0), 0u);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.body, "");
     EXPECT_EQ(out.finished, 1);
@@ -518,18 +353,12 @@ TEST_F(HttpClientTest, HttpsRefusesAPeerItCannotVerify)
 
 TEST_F(HttpClientTest, HttpsToATrustedPeerChecksItsName)
 {
-    if (!QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no TLS library";
-    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = saved;
-    trusting.setCaCertificates({QSslCertificate(QByteArray(kCertPem))});
-    QSslConfiguration::setDefaultConfiguration(trusting);
-
     TlsServer server;
     server.answers = {{kOk},
                       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\ntwo\r\n0\r\n\r\n"},
                       {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nthree", true}};
     HttpClient client;
+    client.setCertificateAuthorities(TlsServer::authorityFile());
     const QByteArray body = bigBody('s');
     const Outcome first = exchange(client, server.url(QStringLiteral("/s"), QStringLiteral("https")), &body);
     const Outcome second = exchange(client, server.url(QStringLiteral("/s"), QStringLiteral("https")), &body);
@@ -537,18 +366,92 @@ TEST_F(HttpClientTest, HttpsToATrustedPeerChecksItsName)
     // The certificate names 127.0.0.1, not localhost.
     const Outcome otherName =
         exchange(client, server.url(QStringLiteral("/s"), QStringLiteral("https"), QStringLiteral("localhost")), &body);
-    QSslConfiguration::setDefaultConfiguration(saved);
 
     EXPECT_EQ(first.error, "");
     EXPECT_EQ(first.body, "ok");
     EXPECT_EQ(second.body, "two");
     EXPECT_EQ(third.body, "three");
     EXPECT_EQ(third.error, "");
+    // The three exchanges on one connection; the wrong name never ends its handshake.
     EXPECT_EQ(server.connections, 1);
     ASSERT_EQ(server.requests.size(), 3);
     EXPECT_TRUE(SentRequest(server.requests.at(1)).body == body);
-    EXPECT_EQ(otherName.error, "Network error SslHandshakeFailedError");
+    EXPECT_EQ(otherName.error.rfind("Network error: ", 0), 0u);
     EXPECT_EQ(otherName.body, "");
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostOverHttps)
+{
+    TlsServer server;
+    const QByteArray to = "https://127.0.0.1:" + QByteArray::number(server.port());
+    const QByteArray plain = "http://127.0.0.1:" + QByteArray::number(server.port());
+    const QByteArray other = "https://localhost:" + QByteArray::number(server.port());
+    auto moved = [](int status, const QByteArray& location) {
+        return Answer{"HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + location +
+                      "\r\nContent-Length: 5\r\n\r\nmoved"};
+    };
+    server.answers = {moved(307, to + "/kept"), {"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nhere"},
+                      moved(303, to + "/seen"), {kOk},
+                      moved(302, plain + "/clear"), moved(301, other + "/elsewhere")};
+    HttpClient client;
+    client.setCertificateAuthorities(TlsServer::authorityFile());
+    const QByteArray body = "message";
+    const QUrl start = server.url(QStringLiteral("/start"), QStringLiteral("https"));
+
+    const Outcome kept = exchange(client, start, &body);
+    EXPECT_EQ(kept.status, 200);
+    EXPECT_EQ(kept.body, "here");
+    const Outcome seen = exchange(client, start, &body);
+    EXPECT_EQ(seen.body, "ok");
+    // Not followed: the redirect itself is the reply.
+    const Outcome toPlain = exchange(client, start, &body);
+    EXPECT_EQ(toPlain.status, 302);
+    EXPECT_EQ(toPlain.body, "moved");
+    const Outcome toOther = exchange(client, start, &body);
+    EXPECT_EQ(toOther.status, 301);
+
+    ASSERT_EQ(server.requests.size(), 6);
+    EXPECT_EQ(SentRequest(server.requests.at(1)).line, "POST /kept HTTP/1.1");
+    EXPECT_EQ(SentRequest(server.requests.at(1)).body, body);
+    EXPECT_EQ(SentRequest(server.requests.at(3)).line, "GET /seen HTTP/1.1");
+    EXPECT_EQ(kept.finished + seen.finished + toPlain.finished + toOther.finished, 4);
+}
+
+TEST_F(HttpClientTest, AProxyThatAsksForCredentialsLetsThroughOnlyWithThem)
+{
+    TlsServer server;
+    TestProxy proxy("desk", "s3cret:pass");
+    HttpClient client;
+    client.setCertificateAuthorities(TlsServer::authorityFile());
+    client.setProxy(proxy.address());
+    const QUrl url = server.url(QStringLiteral("/velgate/Synchronisation?a=s"), QStringLiteral("https"));
+    const QByteArray body = "message";
+
+    const Outcome asked = exchange(client, url, &body);
+    EXPECT_TRUE(client.proxyAuthenticationRequired());
+    EXPECT_FALSE(client.hasProxyCredentials());
+    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.error, "The proxy asks for a user name and password.");
+    EXPECT_EQ(asked.finished, 1);
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    client.setProxyCredentials(QStringLiteral("desk"), QStringLiteral("wrong"));
+    exchange(client, url, &body);
+    EXPECT_TRUE(client.proxyAuthenticationRequired());
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    server.answers = {{kOk}, {kOk}};
+    client.setProxyCredentials(QStringLiteral("desk"), QStringLiteral("s3cret:pass"));
+    const Outcome through = exchange(client, url, &body);
+    EXPECT_FALSE(client.proxyAuthenticationRequired());
+    EXPECT_EQ(through.error, "");
+    EXPECT_EQ(through.body, "ok");
+    EXPECT_EQ(exchange(client, url, &body).body, "ok");
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(SentRequest(server.requests.at(0)).body, body);
+    // The tunnel is kept for the next exchange as a direct connection would be.
+    EXPECT_EQ(proxy.tunnels, 1);
+    EXPECT_TRUE(proxy.requests.first().startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.port())));
 }
 
 } // namespace

@@ -139,8 +139,13 @@ TEST(ServiceAddressTest, HttpsExceptForLoopback)
     for (const auto& c : cases)
         EXPECT_EQ(ServiceAddress::base(QString::fromUtf8(c.server)), QString::fromUtf8(c.base)) << c.server;
 
+    // Whatever a name says, plain http reaches no address but the loopback.
     HttpClient client;
-    EXPECT_FALSE(client.execute(QUrl(QStringLiteral("http://sync.quorvel.example/x")), {}, "text/plain"));
+    client.setHostAddress(QStringLiteral("sync.quorvel.example:80:0.0.0.0"));
+    ASSERT_TRUE(client.execute(QUrl(QStringLiteral("http://sync.quorvel.example/x")), {}, "text/plain"));
+    client.waitForFinished();
+    EXPECT_EQ(client.status(), 0);
+    EXPECT_NE(client.error(), QString());
     EXPECT_FALSE(client.error().contains(QLatin1String("quorvel")));
 }
 

@@ -1,0 +1,28 @@
+#include "synch/SynchLog.h"
+
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace SynchLog {
+
+void append(const QString& folder, qint32 bbid, const QString& rest)
+{
+    QString line = Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(" (") +
+                   QString::number(bbid) + rest;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QFile file(QDir(folder).filePath(QStringLiteral("synch.err")));
+    // A log that cannot be written must not stop the run: the failure stays reported by its result.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((line + QStringLiteral("\r\n")).toUtf8());
+}
+
+void failure(qint32 bbid, const QString& text)
+{
+    append(ProgramFolder::path(), bbid, QLatin1Char(')') + text);
+}
+
+} // namespace SynchLog
