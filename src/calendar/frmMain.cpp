@@ -14,6 +14,7 @@
 #include "calendar/MainWindowSeams.h"
 #include "calendar/NewBookingsNotice.h"
 #include "app/DatabaseOpen.h"
+#include "platform/HttpClient.h"
 #include "platform/Ui.h"
 
 #include <QAction>
@@ -158,8 +159,10 @@ void frmMain::buildMenus()
     m2SynchLD = entry(m1Synch, "m2SynchLD", QStringLiteral("Latest Data"));
     m2SynchLD->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     m2SynchFull = entry(m1Synch, "m2SynchFull", QStringLiteral("Emergency Synch"));
-    connect(m2SynchLD, &QAction::triggered, this, [this] { mainWindowSeams().synch(*this, true); });
-    connect(m2SynchFull, &QAction::triggered, this, [this] { mainWindowSeams().fullResend(*this); });
+    connect(m2SynchLD, &QAction::triggered, this,
+            [this] { runSynchronisation([this] { mainWindowSeams().synch(*this, true); }); });
+    connect(m2SynchFull, &QAction::triggered, this,
+            [this] { runSynchronisation([this] { mainWindowSeams().fullResend(*this); }); });
 
     m1Reports = menuBar()->addMenu(QStringLiteral("Reports"));
     m1Reports->setObjectName(QStringLiteral("m1Reports"));
@@ -325,10 +328,12 @@ void frmMain::buildBottomRow(QWidget* central)
     connect(cmdSearch, &QPushButton::clicked, this, [this] { mainWindowSeams().bookingSearch(*this); });
     connect(cmdView, &QPushButton::clicked, this, &frmMain::gdCal_DblClick);
     connect(cmdSynch, &QPushButton::clicked, this, [this] {
-        mainWindowSeams().synch(*this, true);
-        initCalendar();
-        drawCalendar();
-        gdCal->setFocus();
+        runSynchronisation([this] {
+            mainWindowSeams().synch(*this, true);
+            initCalendar();
+            drawCalendar();
+            gdCal->setFocus();
+        });
     });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -546,6 +551,15 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // A run waiting for the service is ended first, on the open database: its
+    // exchange is dropped, it releases its lock and keeps every change the
+    // service has not acknowledged. The close then comes back here.
+    if (m_synchRuns > 0) {
+        event->ignore();
+        m_closeAfterRun = true;
+        HttpClient::cancelWaiting();
+        return;
+    }
     const bool canExit = noExitQuestion || confirmExitWithoutSynch();
     if (!canExit) {
         event->ignore();
@@ -559,6 +573,27 @@ void frmMain::closeEvent(QCloseEvent* event)
     // Unloaded: the connection goes first, then the whole program.
     closeDB();
     QCoreApplication::quit();
+}
+
+void frmMain::runSynchronisation(const std::function<void()>& entry)
+{
+    ++m_synchRuns;
+    try {
+        entry();
+    } catch (...) {
+        endOfSynchronisation();
+        throw;
+    }
+    endOfSynchronisation();
+}
+
+void frmMain::endOfSynchronisation()
+{
+    if (--m_synchRuns > 0 || !m_closeAfterRun)
+        return;
+    m_closeAfterRun = false;
+    // From the event loop, once the handler that ran the synchronisation has returned.
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 bool frmMain::confirmExitWithoutSynch()
@@ -611,5 +646,5 @@ void frmMain::Timer_Timer()
     if (mainWindowSeams().checkExpired)
         mainWindowSeams().checkExpired(*this);
     if (mainWindowSeams().autoSynch && QApplication::activeWindow() == this)
-        mainWindowSeams().autoSynch(*this);
+        runSynchronisation([this] { mainWindowSeams().autoSynch(*this); });
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 class CalendarGrid;
@@ -179,6 +180,9 @@ private:
     void layoutMainWindow();
     void layoutBookingPanel();
     bool confirmExitWithoutSynch();
+    // Runs a synchronisation entry; a close asked for meanwhile follows its end.
+    void runSynchronisation(const std::function<void()>& entry);
+    void endOfSynchronisation();
     void runReport(int report);
     void runRestrictedReport(int report);
     void Timer_Timer();
@@ -193,6 +197,8 @@ private:
 
     bool noExitQuestion = false;
     bool m_closing = false;
+    int m_synchRuns = 0;
+    bool m_closeAfterRun = false;
     bool preselectGridRooms = false;
     int m_gridHeight = 0;
     QDate m_drawnFrom;  // dpFrom as the drawing in progress read it

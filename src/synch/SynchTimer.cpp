@@ -134,7 +134,8 @@ void SynchTimer::Synch(bool manual)
         if (m_hooks.setSynchButtonEnabled)
             m_hooks.setSynchButtonEnabled(true);
         Ui::setHourglass(false);
-        m_failedUnattended = ok ? 0 : m_failedUnattended + 1;
+        if (!s.stopped)
+            m_failedUnattended = ok ? 0 : m_failedUnattended + 1;
     }
     if (!ok) {
         // Bookings written before the failure are in the diary: show them.
@@ -142,7 +143,8 @@ void SynchTimer::Synch(bool manual)
             call(m_hooks.initCalendar);
             call(m_hooks.drawCalendar);
         }
-        if (!manual)
+        // A run dropped because the program is closing is no failure to tell.
+        if (!manual && !s.stopped)
             Ui::msgBox(getString(2282, QStringLiteral("Failure in Auto Synchronisation. Try a manual synch to get the "
                                                       "error message.")),
                        MsgButtons::OK, MsgIcon::Critical,
