@@ -206,7 +206,12 @@ QByteArray HttpClient::Private::proxyFor()
         const QUrl named(text);
         return proxyUrl("http", named.host(), named.port(kDefaultProxyPort));
     }
-    const QList<QNetworkProxy> found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    // Asked for the scheme, host and port alone: the query holds the password.
+    QUrl where;
+    where.setScheme(url.scheme());
+    where.setHost(url.host());
+    where.setPort(url.port());
+    const QList<QNetworkProxy> found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(where));
     const QNetworkProxy system = found.value(0);
     if (system.type() != QNetworkProxy::HttpProxy && system.type() != QNetworkProxy::Socks5Proxy)
         return "";

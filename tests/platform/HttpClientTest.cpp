@@ -454,4 +454,41 @@ TEST_F(HttpClientTest, AProxyThatAsksForCredentialsLetsThroughOnlyWithThem)
     EXPECT_TRUE(proxy.requests.first().startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.port())));
 }
 
+TEST_F(HttpClientTest, UsesTheSystemProxyUnlessOneIsNamed)
+{
+    TlsServer server;
+    TestProxy system("desk", "pw");
+    TestProxy named("desk", "pw");
+    RawServer local;
+    server.answers = {{kOk}, {kOk}};
+    local.answers = {{kOk}};
+    const QByteArray saved = qgetenv("https_proxy");
+    qputenv("https_proxy", "http://" + system.address().toLatin1());
+    const QByteArray savedPlain = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://" + system.address().toLatin1());
+
+    HttpClient client;
+    client.setCertificateAuthorities(TlsServer::authorityFile());
+    client.setProxyCredentials(QStringLiteral("desk"), QStringLiteral("pw"));
+    const QUrl url = server.url(QStringLiteral("/s"), QStringLiteral("https"));
+    EXPECT_EQ(exchange(client, url).body, "ok");
+    EXPECT_EQ(system.tunnels, 1);
+    // Plain http to the loopback never goes through a proxy.
+    const qsizetype seen = system.requests.size();
+    EXPECT_EQ(exchange(client, local.url(QStringLiteral("/l"))).body, "ok");
+    EXPECT_EQ(system.requests.size(), seen);
+    EXPECT_EQ(local.requests.size(), 1);
+
+    HttpClient other;
+    other.setCertificateAuthorities(TlsServer::authorityFile());
+    other.setProxyCredentials(QStringLiteral("desk"), QStringLiteral("pw"));
+    other.setProxy(named.address());
+    EXPECT_EQ(exchange(other, url).body, "ok");
+    EXPECT_EQ(named.tunnels, 1);
+    EXPECT_EQ(system.tunnels, 1);
+
+    qputenv("https_proxy", saved);
+    qputenv("http_proxy", savedPlain);
+}
+
 } // namespace
