@@ -33,24 +33,28 @@ protected:
         ServiceFixture::TearDown();
     }
 
+    void closeWhileTheServiceHolds(const QString& action);
+
     std::unique_ptr<frmMain> main;
     SynchTimer* timer = nullptr;
 };
 
-TEST_F(RoundsCloseTest, ClosingDuringAnUnattendedRunEndsTheRunThenClosesTheDatabase)
+// Closes the main window while an unattended run waits for the service's
+// answer to action, which never comes.
+void RoundsCloseTest::closeWhileTheServiceHolds(const QString& action)
 {
     for (const QString& surname : {QStringLiteral("Desk"), QStringLiteral("Front")}) {
         client c;
         c.Surname = surname;
         c.update(main->DB());
     }
-    // The service takes the round and never answers it.
-    service.script(QStringLiteral("pcsynch"), FakeService::Reply::hanging());
+    service.script(action, FakeService::Reply::hanging());
     bool closedAtOnce = true;
-    QObject::connect(&service, &FakeService::requestReceived, main.get(), [this, &closedAtOnce](const FakeService::Request& r) {
-        if (r.action() == QLatin1String("pcsynch"))
-            QTimer::singleShot(0, main.get(), [this, &closedAtOnce] { closedAtOnce = main->close(); });
-    });
+    QObject::connect(&service, &FakeService::requestReceived, main.get(),
+                     [this, action, &closedAtOnce](const FakeService::Request& r) {
+                         if (r.action() == action)
+                             QTimer::singleShot(0, main.get(), [this, &closedAtOnce] { closedAtOnce = main->close(); });
+                     });
 
     ScriptedUi ui;
     // Asked once the run has ended: its changes are still waiting.
@@ -65,7 +69,8 @@ TEST_F(RoundsCloseTest, ClosingDuringAnUnattendedRunEndsTheRunThenClosesTheDatab
 
     // The run came back on an open database; the close follows from the event loop.
     EXPECT_FALSE(closedAtOnce);
-    EXPECT_EQ(service.requests(QStringLiteral("pcsynch")).size(), 1);
+    EXPECT_EQ(service.requests(action).size(), 1);
+    EXPECT_TRUE(main->hasDB());
     const QDeadlineTimer deadline(5000);
     while (main->hasDB() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -77,6 +82,17 @@ TEST_F(RoundsCloseTest, ClosingDuringAnUnattendedRunEndsTheRunThenClosesTheDatab
     EXPECT_EQ(count(*db, QStringLiteral("dblog")), 2);
     // Neither a time-out nor a failure: the run was ended, not failed.
     EXPECT_EQ(logFile(folder.path()).toStdString(), "");
+}
+
+TEST_F(RoundsCloseTest, ClosingDuringTheSetupRequestEndsTheRunThenClosesTheDatabase)
+{
+    closeWhileTheServiceHolds(QStringLiteral("s"));
+    EXPECT_TRUE(service.requests(QStringLiteral("pcsynch")).isEmpty());
+}
+
+TEST_F(RoundsCloseTest, ClosingDuringARoundEndsTheRunThenClosesTheDatabase)
+{
+    closeWhileTheServiceHolds(QStringLiteral("pcsynch"));
 }
 
 } // namespace
