@@ -2,13 +2,12 @@
 #include "platform/HttpClient.h"
 #include "support/HttpTestServers.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 #include "support/TestFolder.h"
 #include "synch/ServiceExchange.h"
 #include "synch/dlgProxyLogin.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -98,18 +97,13 @@ TEST_F(ServiceExchangeTest, RefusedOrWithheldCredentialsAreAskedForOnceAndTheExc
 
 TEST(ServiceExchangeShots, ProxyLogInInBothLanguages)
 {
-    const QString folderPath = qEnvironmentVariable("DESKVEL_SHOTS");
-    if (folderPath.isEmpty())
-        GTEST_SKIP() << "DESKVEL_SHOTS not set";
-    QDir().mkpath(folderPath);
+    SKIP_WITHOUT_SHOTS();
     for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
         changeLanguage(id, QString());
         dlgProxyLogin dialog;
         dialog.txtUser->setText(QStringLiteral("reception"));
         dialog.txtPassword->setText(QStringLiteral("secret"));
-        dialog.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(dialog.grab().save(QDir(folderPath).filePath(QStringLiteral("dlgProxyLogin_%1.png").arg(suffix))));
+        Screenshots::save(dialog, QStringLiteral("dlgProxyLogin_%1").arg(suffix));
     }
     changeLanguage(1033, QString());
 }
