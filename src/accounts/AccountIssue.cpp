@@ -2,6 +2,7 @@
 
 #include "accounts/AccountLines.h"
 #include "accounts/DocumentNumbering.h"
+#include "platform/DbDate.h"
 #include "records/Account.h"
 #include "records/ClientTran.h"
 #include "records/CreditNote.h"
@@ -30,7 +31,7 @@ qint32 writeCreditNote(Database& db, const Invoice& reversed, const QDateTime& c
     ClientTran tran;
     tran.TranType = QStringLiteral("CRN");
     tran.BBClientID = reversed.BBClientID;
-    tran.TranDate = QDateTime(created.date(), QTime(0, 0), Qt::UTC);
+    tran.TranDate = DbDate::at(created.date());
     tran.TranNo = note.CreditNoteNo;
     tran.Reference = QStringLiteral("Reverse Inv ") + QString::number(reversed.InvoiceNo);
     tran.Amount = -reversed.Amount;

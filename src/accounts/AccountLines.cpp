@@ -2,6 +2,7 @@
 
 #include "app/DiaryLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
 #include "records/Stock.h"
@@ -49,7 +50,7 @@ Invoice invoiceFromAccount(Database& db, qint32 accountKey, qint32 invoiceTo, qi
         InvoiceItem item;
         item.itemType = QStringLiteral("B");
         item.ItemID = b.BBBookingID;
-        item.ItemDate = QDateTime(b.FromDate.date(), QTime(0, 0));
+        item.ItemDate = DbDate::at(b.FromDate.date());
         item.Description =
             QStringLiteral("(Bk ID %1) ").arg(b.BBBookingID) + (b.bookerFound ? b.Surname : bookerDisplayName(b));
         item.Qty = 1;
@@ -63,7 +64,7 @@ Invoice invoiceFromAccount(Database& db, qint32 accountKey, qint32 invoiceTo, qi
         InvoiceItem item;
         item.itemType = QStringLiteral("X");
         item.ItemID = e.BBExtraID;
-        item.ItemDate = QDateTime(e.ExtraDate.date(), QTime(0, 0));
+        item.ItemDate = DbDate::at(e.ExtraDate.date());
         item.Description = stock.StockName;
         item.Qty = e.Qty;
         item.Price = e.Price;

@@ -3,6 +3,7 @@
 #include "accounts/AccountSearch.h"
 #include "accounts/ClientTranSearch.h"
 #include "accounts/Extras.h"
+#include "app/MlStringModule.h"
 #include "clients/ClientHooks.h"
 
 #include <QDate>
@@ -83,5 +84,5 @@ void widenToContents(QTableWidget* grid)
 
 QString listDate(const QDate& day)
 {
-    return day.toString(QStringLiteral("dd/MM/yyyy"));
+    return shortDateText(day);
 }

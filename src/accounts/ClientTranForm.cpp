@@ -5,9 +5,11 @@
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
 #include "records/Payment.h"
@@ -113,7 +115,7 @@ void ClientTranForm::saveTransaction(double amount)
         Payment payment;
         payment.CreateDate = Clock::now();
         payment.CreateUser = m_owner->getUser().UserName;
-        payment.PaymentDate = w.dpTranDate->date().startOfDay();
+        payment.PaymentDate = DbDate::at(w.dpTranDate->date());
         payment.PaymentType = QString::number(w.cboPaymentType->currentIndex());
         payment.Reference = w.txtReference->text();
         payment.Amount = amount;
@@ -123,7 +125,7 @@ void ClientTranForm::saveTransaction(double amount)
         tran.TranNo = nextTransactionNumber(db, type);
     }
     tran.BBClientID = m_clientID;
-    tran.TranDate = w.dpTranDate->date().startOfDay();
+    tran.TranDate = DbDate::at(w.dpTranDate->date());
     tran.TranType = type;
     tran.Reference = w.txtReference->text();
     tran.Amount = type == QLatin1String("JNL") ? amount : -amount;

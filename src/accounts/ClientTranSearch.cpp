@@ -3,6 +3,7 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/dlgClientTranSearch.h"
 #include "app/AppContext.h"
+#include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
 #include "clients/ClientGrid.h"
 #include "clients/ViewClient.h"

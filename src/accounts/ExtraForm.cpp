@@ -8,6 +8,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -243,7 +244,7 @@ void ExtraForm::saveExtra()
     } else {
         extra.BBGuestID = m_guestID;
     }
-    extra.ExtraDate = w.dpExtraDate->date().startOfDay();
+    extra.ExtraDate = DbDate::at(w.dpExtraDate->date());
     extra.BBStockID = selectedStockID();
     extra.Qty = toDouble(w.txtQty->text());
     extra.Price = toDouble(w.txtPrice->text());

@@ -10,6 +10,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Account.h"
@@ -111,7 +112,7 @@ void PaymentForm::savePayment()
         Payment p;
         p.CreateDate = Clock::now();
         p.CreateUser = m_owner->getUser().UserName;
-        p.PaymentDate = QDateTime(m_window->dpPaymentDate->date(), QTime(0, 0));
+        p.PaymentDate = DbDate::at(m_window->dpPaymentDate->date());
         p.PaymentType = QString::number(m_window->cboType->currentIndex());
         p.BBAccountID = m_accountID;
         p.Amount = toDouble(m_window->txtAmount->text());

@@ -3,6 +3,7 @@
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -43,7 +44,7 @@ bool PaymentTranEdit::showPayment(qint32 paymentID)
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("No Payment ") + QString::number(paymentID));
         return false;
     }
-    m_window->txtTranDate->setText(QLocale().toString(m_payment.PaymentDate.date(), QLocale::LongFormat));
+    m_window->txtTranDate->setText(programLocale().toString(m_payment.PaymentDate.date(), QLocale::LongFormat));
     m_window->txtType->setText(paymentTypeName(m_payment.PaymentType));
     m_window->txtAmount->setText(formatAmount(-m_payment.Amount));
     m_window->txtReference->setText(m_payment.Reference);

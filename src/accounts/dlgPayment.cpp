@@ -39,11 +39,9 @@ dlgPayment::dlgPayment(QWidget* parent)
     lblPaymentDate = named<QLabel>(f, "lblPaymentDate");
     dpPaymentDate = named<QDateEdit>(f, "dpPaymentDate");
     dpPaymentDate->setCalendarPopup(true);
-    // The short date with the whole year, so no year reads two ways.
-    QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!dateFormat.contains(QLatin1String("yyyy")))
-        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    dpPaymentDate->setDisplayFormat(dateFormat);
+    // The program's short date, as the payments list beside it shows it.
+    dpPaymentDate->setLocale(programLocale());
+    dpPaymentDate->setDisplayFormat(shortDateFormat());
     lblType = named<QLabel>(f, "lblType");
     cboType = named<QComboBox>(f, "cboType");
     lblReference = named<QLabel>(f, "lblReference");

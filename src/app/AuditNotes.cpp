@@ -27,7 +27,7 @@ namespace AuditNotes {
 
 QString dateText(const QDate& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return shortDateText(date);
 }
 
 QString numberText(double value)

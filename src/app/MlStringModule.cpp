@@ -1,5 +1,7 @@
 #include "app/MlStringModule.h"
 
+#include "fields/qvLib.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -140,6 +142,22 @@ QString getString(int id, const QString&)
 int currentLanguageId()
 {
     return state().current;
+}
+
+const QString& shortDateFormat()
+{
+    static const QString format = QStringLiteral("dd MMM yyyy");
+    return format;
+}
+
+QString shortDateText(const QDate& day)
+{
+    return programLocale().toString(day, shortDateFormat());
+}
+
+std::optional<double> readTypedNumber(const QString& text)
+{
+    return readTypedNumber(text, programLocale());
 }
 
 QString languageName(int languageId)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 // The string table: every text the program shows, by number, in English
 // (1033) and Spanish (3082), and the current language of the run.
@@ -25,6 +27,17 @@ template <typename Apply> void applyString(int id, const QString& defaultText, A
 // 0 until the first switch, then 1033 or 3082.
 int currentLanguageId();
 
+// The short date of every window, list, note and report text: two-digit day,
+// the month's short name in the current language and the four-digit year
+// ("10 Mar 2024", "10 mar 2024"), which no desk reads as another day.
+const QString& shortDateFormat();
+QString shortDateText(const QDate& day);
+
+// A typed number in the current language's notation (group separators
+// accepted) or with "." as the decimal point; nothing when the text is not a
+// number.
+std::optional<double> readTypedNumber(const QString& text);
+
 // The fixed English name of a language id; "Invalid Language Index" for an
 // id other than 1033 and 3082.
 QString languageName(int languageId);
@@ -36,7 +49,8 @@ QString languageName(int languageId);
 void changeLanguage(int languageId, const QString& name);
 
 // Day and month names in the program's current language ("14 dic 2026"):
-// what dates shown with words, and the date pickers, are formatted with.
+// what dates shown with words, and the date pickers, are formatted with; also
+// the decimal mark and group separators of typed numbers ("1.234,5").
 QLocale programLocale();
 
 // The ids the language dialog offers, in its order.

@@ -11,6 +11,7 @@
 #include "bookings/dlgAddRoom.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/NoGuests.h"
@@ -153,7 +154,7 @@ void AddRoom::ok()
         DailyRate::remove(db, m_bookingID, room);
         for (QDate night = m_arrival; night < m_leaving; night = night.addDays(1)) {
             DailyRate rate;
-            rate.CalDate = QDateTime(night, QTime(0, 0));
+            rate.CalDate = DbDate::at(night);
             rate.BBBookingID = m_bookingID;
             rate.BBRoomID = room;
             rate.RoomRate = roundAmount(calculator.DailyRate(int(m_arrival.daysTo(night)) + 1));

@@ -6,6 +6,7 @@
 #include "bookings/Deposit.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "rates/RatesCalculator.h"
 #include "records/Booking.h"
@@ -93,8 +94,8 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     booking.BookingID = 0;
     booking.BookingType = QStringLiteral("P");
     booking.BookingDate = Clock::now();
-    booking.FromDate = QDateTime(fromDate, QTime(0, 0));
-    booking.ToDate = QDateTime(toDate, QTime(0, 0));
+    booking.FromDate = DbDate::at(fromDate);
+    booking.ToDate = DbDate::at(toDate);
     booking.Status = QStringLiteral("W");
     booking.MadeBy = booker.MadeBy;
     booking.BBRateSheetID = rateSheet;
@@ -123,7 +124,7 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     for (const PricedRoom& p : priced) {
         for (int n = 0; n < int(p.nights.size()); ++n) {
             DailyRate night;
-            night.CalDate = QDateTime(fromDate.addDays(n), QTime(0, 0));
+            night.CalDate = DbDate::at(fromDate.addDays(n));
             night.BBBookingID = booking.BBBookingID;
             night.BBRoomID = p.room.BBRoomID;
             night.RoomRate = p.nights[n];

@@ -7,6 +7,7 @@
 #include "clients/ClientFinder.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -24,7 +25,7 @@ QString day(const QVariant& stored)
 {
     if (stored.isNull())
         return getString(1801, QStringLiteral("Unknown"));
-    return stored.toString().left(10);
+    return DbDate::fromValue(stored).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void Cancellations::fillCancellations()
             cell(colArrival, day(rs.value(QStringLiteral("arrival"))));
             cell(colLeaving, day(rs.value(QStringLiteral("leaving"))));
             cell(colClient, formatClientName(text("title"), text("firstname"), text("surname"), text("company")));
-            cell(colDeleted, rs.value(QStringLiteral("deldate")).toString().left(16));
+            cell(colDeleted, DbDate::fromValue(rs.value(QStringLiteral("deldate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
             cell(colUser, text("deluser"));
         }
     } catch (...) {

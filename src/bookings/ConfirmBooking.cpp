@@ -10,7 +10,6 @@
 #include "clients/ucClientSearch.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
-#include "rates/AmountCells.h"
 #include "rates/RateLists.h"
 
 #include <QComboBox>
@@ -80,7 +79,7 @@ void ConfirmBooking::initialise(AppContext& main, const QDate& arrival, int nigh
 
 void ConfirmBooking::showDates()
 {
-    const QLocale locale = AmountCells::languageLocale();
+    const QLocale locale = programLocale();
     m_window->lblIn->setText(locale.toString(FromDate, QStringLiteral("ddd dd MMM yyyy")));
     m_window->lblOut->setText(locale.toString(ToDate, QStringLiteral("ddd dd MMM yyyy")));
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "platform/Ui.h"
 
 double calculateDeposit(AppContext& main, double total, int nights)
@@ -11,5 +12,5 @@ double calculateDeposit(AppContext& main, double total, int nights)
                    MsgButtons::OK, MsgIcon::Information, getString(2095, QStringLiteral("Rates not yet entered.")));
     if (main.FullDeposit() == QLatin1String("Y") && nights == 1)
         return total;
-    return main.DepositPct() / 100.0 * total;
+    return ExactMoney::percentOf(total, main.DepositPct());
 }

@@ -6,7 +6,6 @@
 #include "bookings/dlgDoubleBook.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
-#include "rates/AmountCells.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -170,7 +169,7 @@ void DoubleBook::setupGrid()
 void DoubleBook::fillGrid()
 {
     QTableWidget* grid = m_window->gdDouble;
-    const QLocale names = AmountCells::languageLocale();
+    const QLocale names = programLocale();
     const QString format = QStringLiteral("ddd dd MMM yy");
     grid->setUpdatesEnabled(false);
     grid->setRowCount(0);

@@ -8,7 +8,6 @@
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
-#include "rates/AmountCells.h"
 #include "records/Booking.h"
 
 #include <QWidget>
@@ -64,7 +63,7 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
     }
     for (const Expired& e : due) {
         const QString suffix = e.name + getString(2300, QStringLiteral(" arriving ")) +
-                               AmountCells::languageLocale().toString(e.arrival, QStringLiteral("ddd dd MMM yyyy"));
+                               programLocale().toString(e.arrival, QStringLiteral("ddd dd MMM yyyy"));
         if (window && window->isMinimized())
             window->showMaximized();
         const MsgAnswer answer = Ui::msgBox(
@@ -77,7 +76,8 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
             Transaction transaction(db);
             Booking booking;
             if (booking.fetch(db, e.BBBookingID)) {
-                booking.ReservedUntil = Clock::now().addSecs(4 * 3600);
+                // Four hours of waiting, whatever the clock does meanwhile.
+                booking.ReservedUntil = Clock::afterElapsed(4 * 3600);
                 booking.update(db);
             }
             transaction.commit();

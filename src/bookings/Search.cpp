@@ -200,7 +200,6 @@ void Search::fillResults(const QList<qint32>& found)
         "c.bbclientid where g.bbbookingid = booking.bbbookingid order by g.bbguestid limit 1) "
         "join client gc on gc.bbclientid = guest.bbclientid where booking.bbbookingid in (%1) "
         "order by booking.bbbookingid");
-    const QLocale locale;
     constexpr qsizetype chunk = 400;
     for (qsizetype start = 0; start < found.size(); start += chunk) {
         const QList<qint32> part = found.mid(start, chunk);
@@ -224,7 +223,7 @@ void Search::fillResults(const QList<qint32>& found)
             grid->setItem(row, colGuest,
                           new QTableWidgetItem(formatClientName(QString(), text("gfirst"), text("gsurname"),
                                                                 text("gcompany"))));
-            auto* date = new QTableWidgetItem(locale.toString(arrival, QLocale::ShortFormat));
+            auto* date = new QTableWidgetItem(shortDateText(arrival));
             date->setData(Qt::UserRole, arrival);
             grid->setItem(row, colArrival, date);
             grid->setItem(row, colRoom, new QTableWidgetItem(m_main->RoomName(room)));

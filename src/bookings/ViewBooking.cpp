@@ -17,6 +17,7 @@
 #include "documents/PrintBooking.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
@@ -76,12 +77,12 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     }
     mBBGuestID = leg.BBGuestID;
     mOrigStatus = booking.Status;
-    w.dpReserved->setDateTime(QDateTime(Clock::today(), QTime(0, 0)));
+    w.dpReserved->setDateTime(DbDate::at(Clock::today()));
     fillStatusList(w.cboStatus, booking.Status);
     if (booking.Status == QLatin1String("P") || booking.Status == QLatin1String("R"))
         w.dpReserved->setDateTime(booking.ReservedUntil);
     else
-        w.dpReserved->setDateTime(QDateTime(Clock::today(), QTime(0, 0)));
+        w.dpReserved->setDateTime(DbDate::at(Clock::today()));
 
     mdtFrom = booking.FromDate.date();
     mdtLeaving = booking.ToDate.date();

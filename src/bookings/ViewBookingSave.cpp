@@ -9,6 +9,7 @@
 #include "bookings/dlgDetails.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
@@ -182,9 +183,9 @@ ViewBooking::SaveOutcome ViewBooking::saveBooking()
     booking.Status = status;
     booking.ReservedUntil = (status == QLatin1String("R") || status == QLatin1String("P"))
                                 ? w.dpReserved->dateTime()
-                                : QDateTime(QDate(1899, 12, 31), QTime(0, 0));
-    booking.FromDate = QDateTime(w.dpFrom->date(), QTime(0, 0));
-    booking.ToDate = QDateTime(w.dpTo->date(), QTime(0, 0));
+                                : DbDate::at(QDate(1899, 12, 31));
+    booking.FromDate = DbDate::at(w.dpFrom->date());
+    booking.ToDate = DbDate::at(w.dpTo->date());
     booking.MadeBy = mMadeBy;
     booking.Notes = w.txtNotes->toPlainText().trimmed();
     booking.Source = w.lblSource->text().trimmed();
@@ -242,9 +243,9 @@ void ViewBooking::rebuildDailyRates()
         return;
     Database& db = mFrmMain->DB();
     if (mdtFrom < from)
-        DailyRate::deleteBeforeDate(db, mBBBookingID, QDateTime(from, QTime(0, 0)));
+        DailyRate::deleteBeforeDate(db, mBBBookingID, DbDate::at(from));
     if (to < mdtLeaving)
-        DailyRate::deleteAfterDate(db, mBBBookingID, QDateTime(to, QTime(0, 0)));
+        DailyRate::deleteAfterDate(db, mBBBookingID, DbDate::at(to));
 
     RatesCalculator calculator;
     Recordset rs = db.query(QStringLiteral("select * from guest where bbbookingid = ? order by bbguestid"), {mBBBookingID});
@@ -258,7 +259,7 @@ void ViewBooking::rebuildDailyRates()
             if (night >= mdtFrom && night < mdtLeaving)
                 continue;
             DailyRate rate;
-            rate.CalDate = QDateTime(night, QTime(0, 0));
+            rate.CalDate = DbDate::at(night);
             rate.BBBookingID = mBBBookingID;
             rate.BBRoomID = leg.BBRoomID;
             rate.RoomRate = roundAmount(calculator.DailyRate(int(from.daysTo(night)) + 1));

@@ -9,6 +9,7 @@
 #include "clients/ClientHooks.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ void ViewBooking::cboStatus_Click()
     if (status == QLatin1String("R") || status == QLatin1String("P")) {
         w.lblUntil->show();
         w.dpReserved->show();
-        const QDateTime midnight(Clock::today(), QTime(0, 0));
+        const QDateTime midnight = DbDate::at(Clock::today());
         if (w.dpReserved->dateTime() == midnight)
             w.dpReserved->setDateTime(midnight.addDays(2).addSecs(16 * 3600));
     } else {

@@ -130,6 +130,8 @@ void dlgDetails::buildBookingFrame()
     lblUntil = named(new QLabel(f), "lblUntil");
     dpReserved = named(new QDateTimeEdit(f), "dpReserved");
     dpReserved->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    // It holds a wall-clock reading as stored, so every time of every day can be shown.
+    dpReserved->setTimeSpec(Qt::UTC);
     dpReserved->setCalendarPopup(true);
     lblArriving = named(new QLabel(f), "lblArriving");
     dpFrom = named(new QDateEdit(f), "dpFrom");

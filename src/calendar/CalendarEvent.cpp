@@ -6,6 +6,7 @@
 #include "clients/ClientGrid.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
@@ -123,8 +124,8 @@ bool CalendarEvent::checkOverlap()
 
 void CalendarEvent::saveEvent()
 {
-    m_note.FromDate = QDateTime(m_dialog->dpFrom->date(), QTime(0, 0));
-    m_note.ToDate = QDateTime(m_dialog->dpTo->date(), QTime(0, 0));
+    m_note.FromDate = DbDate::at(m_dialog->dpFrom->date());
+    m_note.ToDate = DbDate::at(m_dialog->dpTo->date());
     m_note.EventNote = m_dialog->txtEvent->text();
     m_note.EventIndex = m_line;
     m_note.update(m_main->DB());

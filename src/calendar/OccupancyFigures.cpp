@@ -1,6 +1,6 @@
 #include "calendar/OccupancyFigures.h"
 
-#include "clients/ClientGrid.h"
+#include "app/MlStringModule.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 

@@ -10,6 +10,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Ui.h"
 #include "records/client.h"
 
@@ -22,8 +23,7 @@ namespace {
 
 QDate day(const Recordset& rs, const char* column)
 {
-    return QDateTime::fromString(rs.value(QLatin1String(column)).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-        .date();
+    return DbDate::fromValue(rs.value(QLatin1String(column))).date();
 }
 
 QString longDate(const QDate& d)

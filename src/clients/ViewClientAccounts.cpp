@@ -3,11 +3,13 @@
 
 #include "accounts/ListFit.h"
 #include "app/AppContext.h"
+#include "app/MlStringModule.h"
 #include "clients/ClientGrid.h"
 #include "clients/ClientHooks.h"
 #include "clients/dlgClient.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -26,8 +28,7 @@ QString shortDate(const Recordset& rs, const char* column)
     const QVariant v = rs.value(QLatin1String(column));
     if (v.isNull())
         return QString();
-    const QDateTime when = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return QLocale::system().toString(when.date(), QLocale::ShortFormat);
+    return shortDateText(DbDate::fromValue(v).date());
 }
 
 QString accountStatusText(const QString& status)

@@ -168,7 +168,7 @@ void PrintBooking::printLetter()
         {QStringLiteral("BBContact"), head.contact},
         {QStringLiteral("BBVatNo"), head.vatNo},
         {QStringLiteral("Salutation"), salutation(text("title"), text("firstname"), text("surname"), text("company"))},
-        {getString(1935, QStringLiteral("Today")), QLocale().toString(Clock::today(), QLocale::LongFormat)},
+        {getString(1935, QStringLiteral("Today")), programLocale().toString(Clock::today(), QLocale::LongFormat)},
         {QStringLiteral("BookingID"), text("bbbookingid")},
         {getString(1936, QStringLiteral("QVID")), onlineID},
         {getString(1937, QStringLiteral("MadeBy")),

@@ -203,11 +203,11 @@ QDateTime parseShortDate(const QString& text)
     const auto piece = [&](int position, int length) { return text.mid(position - 1, length); };
     const auto value = [&](int position) { return toInteger16(leadingNumber(piece(position, 2))); };
     if (text.size() == 10)
-        return QDateTime(dateSerial(wholeNumber(piece(7, 4)), value(4), value(1)), QTime(0, 0));
+        return DbDate::at(dateSerial(wholeNumber(piece(7, 4)), value(4), value(1)));
     const QDate day = dateSerial(2000 + value(7), value(4), value(1));
     if (text.size() > 8)
-        return QDateTime(day, readTime(text.right(9)));
-    return QDateTime(day, QTime(0, 0));
+        return DbDate::at(day, readTime(text.right(9)));
+    return DbDate::at(day);
 }
 
 qint16 numericKeyFilter(qint16 keyCode)
@@ -250,13 +250,13 @@ QString excelColumnName(qint16 column)
     return letters + QChar(64 + r);
 }
 
-std::optional<double> readTypedNumber(const QString& text)
+std::optional<double> readTypedNumber(const QString& text, const QLocale& locale)
 {
     bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
+    double value = locale.toDouble(text.trimmed(), &ok);
     if (!ok)
         value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value) || std::fabs(value) >= 1e15)
         return std::nullopt;
     return value;
 }

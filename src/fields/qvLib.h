@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -49,9 +50,11 @@ QString sqlDate(const QDate& d);
 // The number a typed text denotes in the locale's notation; 0 when the text
 // is empty or no number.
 double toDouble(const QString& text);
-// A typed figure in the locale's notation or with "." as decimal point;
-// nothing when the text is not a number.
-std::optional<double> readTypedNumber(const QString& text);
+// A typed figure in locale's notation (its group separators accepted) or
+// with "." as decimal point; nothing when the text is not a number or too
+// large to be an amount. The program reads typed text through its own
+// language's locale (readTypedNumber of app/MlStringModule).
+std::optional<double> readTypedNumber(const QString& text, const QLocale& locale);
 
 // "dd/mm/yy", "dd/mm/yy hh:mm:ss" or "dd/mm/yyyy", taken by position without
 // validation; days and months out of range roll over, two-digit years are

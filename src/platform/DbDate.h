@@ -4,9 +4,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 // Dates live in the database as text "yyyy-MM-dd HH:mm:ss" so that text order
 // is date order; a date without a time is stored at midnight.
+//
+// In memory such a value is a wall-clock reading with no zone, held as a
+// QDateTime in UTC: UTC has no daylight-saving gaps, so midnight of a day on
+// which the local clock skips midnight is still a valid value, and two values
+// compare by their fields as the stored texts do. The writer and the reader
+// below are the only places that turn one form into the other.
 namespace DbDate {
 
 inline const QString& format()
@@ -15,20 +22,23 @@ inline const QString& format()
     return f;
 }
 
+// The reading of a day and a time of day, as the program holds it.
+inline QDateTime at(const QDate& day, const QTime& time = QTime(0, 0))
+{
+    return QDateTime(day, time, Qt::UTC);
+}
+
+// The same reading of a value made in another zone (the local clock, a date
+// picker): its own day and time fields, nothing converted.
+inline QDateTime reading(const QDateTime& dt)
+{
+    return dt.isValid() ? at(dt.date(), dt.time()) : QDateTime();
+}
+
 // The unset value of a date member: 30 December 1899, midnight.
 inline QDateTime zero()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-}
-
-inline QString toText(const QDateTime& dt)
-{
-    return dt.isValid() ? dt.toString(format()) : zero().toString(format());
-}
-
-inline QString toText(const QDate& d)
-{
-    return toText(QDateTime(d, QTime(0, 0)));
+    return at(QDate(1899, 12, 30));
 }
 
 namespace detail {
@@ -40,7 +50,39 @@ inline char16_t unitAt(QByteArrayView t, qsizetype i)
 {
     return char16_t(static_cast<unsigned char>(t[i]));
 }
+inline void put(char16_t* out, int number, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, number /= 10)
+        out[i] = char16_t(u'0' + number % 10);
+}
 } // namespace detail
+
+// The stored text of a day and time, written from their fields alone.
+inline QString toText(const QDate& day, const QTime& time)
+{
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999 || !time.isValid())
+        return toText(zero().date(), QTime(0, 0));
+    char16_t text[19] = {0, 0, 0, 0, u'-', 0, 0, u'-', 0, 0, u' ', 0, 0, u':', 0, 0, u':', 0, 0};
+    detail::put(text, day.year(), 4);
+    detail::put(text + 5, day.month(), 2);
+    detail::put(text + 8, day.day(), 2);
+    detail::put(text + 11, time.hour(), 2);
+    detail::put(text + 14, time.minute(), 2);
+    detail::put(text + 17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
+// A calendar date is written from the date itself, at midnight.
+inline QString toText(const QDate& day)
+{
+    return toText(day, QTime(0, 0));
+}
+
+// A value's own fields, in whatever zone it was made; an invalid value is the zero date.
+inline QString toText(const QDateTime& dt)
+{
+    return dt.isValid() ? toText(dt.date(), dt.time()) : toText(zero().date(), QTime(0, 0));
+}
 
 // The fields of text in the stored form, read one by one: no time zone
 // applies, so no daylight-saving gap can move them, and it costs nothing like
@@ -69,13 +111,49 @@ bool readFields(const Text& t, QDate& date, QTime& time)
     return date.isValid() && time.isValid();
 }
 
-// Accepts the stored form and a bare "yyyy-MM-dd"; anything else is invalid.
+// The day at the start of a stored text ("yyyy-MM-dd", with or without the
+// time after it), read by position; invalid for anything else.
+template <typename Text>
+QDate dayOf(const Text& t)
+{
+    using detail::unitAt;
+    if (t.size() < 10 || unitAt(t, 4) != u'-' || unitAt(t, 7) != u'-' || (t.size() > 10 && unitAt(t, 10) != u' '))
+        return {};
+    int fields[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8};
+    const int digits[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (int i = from[f]; i < from[f] + digits[f]; ++i) {
+            const char16_t c = unitAt(t, i);
+            if (c < u'0' || c > u'9')
+                return {};
+            fields[f] = fields[f] * 10 + (c - u'0');
+        }
+    }
+    return QDate(fields[0], fields[1], fields[2]);
+}
+
+inline QDate dayOf(const QString& text)
+{
+    return dayOf(QStringView(text));
+}
+
+// A stored value as read from a column: the stored form, or a text that
+// starts with a day "yyyy-MM-dd" (read as that day's midnight). Anything
+// else, Null included, is invalid.
 inline QDateTime fromText(const QString& text)
 {
-    QDateTime dt = QDateTime::fromString(text, format());
-    if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return dt;
+    QDate date;
+    QTime time;
+    if (readFields(QStringView(text), date, time))
+        return at(date, time);
+    date = dayOf(QStringView(text).left(10));
+    return date.isValid() ? at(date) : QDateTime();
+}
+
+inline QDateTime fromValue(const QVariant& value)
+{
+    return value.isNull() ? QDateTime() : fromText(value.toString());
 }
 
 } // namespace DbDate

@@ -46,9 +46,11 @@ struct IniText {
     }
 };
 
+// Decided on the whole file at once: a sequence cut off by the end of the file
+// is no UTF-8 ("Caf\xE9" is a Windows-1252 file whose last line has no break).
 bool isUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes);
     return !decoder.hasError();
 }

@@ -1,5 +1,7 @@
 #include "platform/Sheet.h"
 
+#include "platform/DbDate.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -87,7 +89,7 @@ QDateTime Sheet::fromSerial(double serial)
     const double days = std::floor(serial);
     // Whole seconds: the stored dates have no fractions.
     const qint64 secs = std::llround((serial - days) * 86400.0);
-    return QDateTime(base.addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC).addSecs(secs);
+    return DbDate::at(base.addDays(static_cast<qint64>(days))).addSecs(secs);
 }
 
 QDateTime SheetCell::date() const

@@ -24,15 +24,9 @@ double value(const QTableWidgetItem* item)
     return item ? item->data(Qt::UserRole).toDouble() : 0;
 }
 
-double parse(const QString& text)
+std::optional<double> parse(const QString& text)
 {
-    QString t = text;
-    return leadingNumber(t.replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
-QLocale languageLocale()
-{
-    return programLocale();
+    return readTypedNumber(text);
 }
 
 } // namespace AmountCells

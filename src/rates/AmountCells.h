@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 class QTableWidget;
 class QTableWidgetItem;
@@ -14,10 +15,8 @@ namespace AmountCells {
 void set(QTableWidget& grid, int row, int column, double value);
 // The cell's number; 0 for a missing cell.
 double value(const QTableWidgetItem* item);
-// A typed amount: digits with "." or "," as the decimal separator; what
-// follows the number is ignored, no number gives 0.
-double parse(const QString& text);
-// Day and month names in the program's current language.
-QLocale languageLocale();
+// A typed amount in the current language's notation; nothing for a text
+// that is no number (never a different number from the one typed).
+std::optional<double> parse(const QString& text);
 
 } // namespace AmountCells

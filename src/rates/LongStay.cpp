@@ -1,5 +1,6 @@
 #include "rates/LongStay.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
@@ -32,10 +33,10 @@ double LongStay::applyDiscount(qint32 bbRTID, int nights, double rate) const
         it = m_tiers.constFind(0);
     if (it == m_tiers.constEnd())
         return roundAmount(rate);
-    double result = rate;
+    double result = roundAmount(rate);
     for (const auto& [duration, discount] : *it) {
         if (duration > 0 && nights >= duration)
-            result = rate * (1 - discount / 100);
+            result = ExactMoney::less(rate, discount);
     }
-    return roundAmount(result);
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "rates/NightPrice.h"
 
+#include "fields/ExactMoney.h"
 #include "rates/NoGuests.h"
 #include "rates/RatesRT.h"
 
@@ -65,22 +66,22 @@ double nightPrice(const RatesRT* record, const NoGuests& guests, const NightPric
         const double rate = band == 2 ? r.ChildRate2 : r.ChildRate1;
         if (sharedRate && (ss == QLatin1String("T") || (ss == QLatin1String("S") && rate > 0))) {
             sharedRate = false;
-            children += r.pax(2);
+            children = ExactMoney::add(children, r.pax(2));
         } else if (band == 1 && flag == QLatin1String("F")) {
             // free
         } else if (flag == QLatin1String("P")) {
-            children += rate / 100 * r.pax(2);
+            children = ExactMoney::add(children, ExactMoney::percentOf(r.pax(2), rate));
         } else {
             position = std::min({position, static_cast<int>(r.MaxAdults), 5});
             if (flag == QLatin1String("S"))
-                children += rate / 100 * r.pax(position);
+                children = ExactMoney::add(children, ExactMoney::percentOf(r.pax(position), rate));
             else
-                children += std::min(rate, r.pax(position));
+                children = ExactMoney::add(children, std::min(rate, r.pax(position)));
         }
     };
     for (int i = 0; i < guests.Child2; ++i)
         priceChild(2);
     for (int i = 0; i < guests.Child1; ++i)
         priceChild(1);
-    return adult + children;
+    return ExactMoney::add(adult, children);
 }

@@ -4,10 +4,10 @@
 #include "app/MlStringModule.h"
 #include "app/Preferences.h"
 #include "app/SharedLookups.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Ui.h"
-#include "rates/AmountCells.h"
 #include "rates/GuardedAction.h"
 #include "rates/NoGuests.h"
 #include "rates/RateLists.h"
@@ -23,12 +23,18 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 namespace {
 
+// The number at the start of a count box; one no 16-bit count can hold is
+// refused rather than cast.
 qint16 count(const QLineEdit* box)
 {
-    return static_cast<qint16>(leadingNumber(box->text()));
+    const double n = leadingNumber(box->text());
+    if (n < 0 || n >= 32768)
+        throw std::invalid_argument("The number of guests must be a whole number from 0 to 32767.");
+    return static_cast<qint16>(n);
 }
 
 } // namespace
@@ -132,11 +138,11 @@ void QuickQuote::groupRooms()
 
 void QuickQuote::calculateQuote()
 {
-    Ui::setHourglass(true);
     NoGuests guests;
     guests.NoAdults = count(m_dlg->txtnoadults);
     guests.Child1 = count(m_dlg->txtchild1);
     guests.Child2 = count(m_dlg->txtChild2);
+    Ui::setHourglass(true);
     groupRooms();
 
     Database& db = m_main->DB();
@@ -156,10 +162,10 @@ void QuickQuote::calculateQuote()
             calc.initialise(db, rate, from, to, guests, sheet);
             double total = 0;
             for (int night = 1; night <= n; ++night)
-                total += calc.DailyRate(night);
+                total = ExactMoney::add(total, calc.DailyRate(night));
             text += QStringLiteral("\n    ") + rateDescription(db, rate) + QStringLiteral(" = ") + m_currency
                 + formatAmount(total) + getString(2000, QStringLiteral("   (Daily ")) + m_currency
-                + formatAmount(total / n) + QLatin1Char(')');
+                + formatAmount(ExactMoney::ratio(total, 1, n)) + QLatin1Char(')');
         }
     }
     m_dlg->txtRates->setPlainText(text);
@@ -194,7 +200,7 @@ void QuickQuote::rateSheetChanged()
 
 QString QuickQuote::copyText() const
 {
-    const QLocale names = AmountCells::languageLocale();
+    const QLocale names = programLocale();
     const QString dateFormat = QStringLiteral("ddd dd MMMM yyyy");
     const QString crlf = QStringLiteral("\r\n");
     QStringList lines;

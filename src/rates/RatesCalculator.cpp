@@ -2,6 +2,7 @@
 
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "rates/LongStay.h"
 #include "records/FieldRange.h"
@@ -26,7 +27,7 @@ qint16 schemeNumber(const QString& text)
 QDate storedDay(const Recordset& rs, const QString& column)
 {
     const QString text = rs.getText(column);
-    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate day = DbDate::dayOf(text);
     if (!day.isValid())
         throw DbError(QStringLiteral("%1 is not a date: \"%2\"").arg(column, text));
     return day;

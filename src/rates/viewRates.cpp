@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
@@ -71,7 +72,11 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
         booking.fetch(db, m_bookingID);
         if (!booking.CurrencyCode.isEmpty()) {
             dlg.lblCurrency->setText(booking.CurrencyCode);
-            dlg.txtExchangeRate->setText(fieldText(QVariant(booking.ExchangeRate)));
+            // In the notation it is read back in, so an unchanged box saves the same rate.
+            QLocale notation = programLocale();
+            notation.setNumberOptions(QLocale::OmitGroupSeparator);
+            dlg.txtExchangeRate->setText(
+                notation.toString(booking.ExchangeRate, 'g', QLocale::FloatingPointShortest));
         } else {
             dlg.lblCurrency->setText(rateSheetCurrency(BBRateSheetID));
             dlg.txtExchangeRate->setText(QStringLiteral("1"));
@@ -163,7 +168,7 @@ void viewRates::fillRatesGrid()
     grid.setColumnCount(kFirstNight + nightCount);
     grid.setHorizontalHeaderItem(kRoomKey, new QTableWidgetItem(getString(1799, QStringLiteral("RoomID"))));
     grid.setHorizontalHeaderItem(kRoom, new QTableWidgetItem(getString(1985, QStringLiteral("Rooms"))));
-    const QLocale names = AmountCells::languageLocale();
+    const QLocale names = programLocale();
     for (int n = 0; n < nightCount; ++n) {
         const QDate night = m_firstNight.addDays(n);
         grid.setHorizontalHeaderItem(kFirstNight + n,
@@ -227,8 +232,13 @@ void viewRates::cellEdited(int row, int column)
 {
     if (column < kFirstNight)
         return;
-    // The typed text becomes the cell's number, shown as an amount.
-    setCellValue(row, column, AmountCells::parse(m_dlg->gdRates->item(row, column)->text()));
+    // The typed text becomes the cell's number, shown as an amount; a text that
+    // is no number puts the cell's number back.
+    const std::optional<double> typed = AmountCells::parse(m_dlg->gdRates->item(row, column)->text());
+    if (!typed)
+        Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Exclamation,
+                   m_dlg->windowTitle());
+    setCellValue(row, column, typed ? *typed : cellValue(row, column));
     showTotal();
 }
 
@@ -298,7 +308,8 @@ void viewRates::saveRates()
     // A foreign currency needs a rate to convert by; without one nothing is saved.
     const bool foreign = !m_dlg->lblCurrency->isHidden()
         && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode;
-    if (foreign && AmountCells::parse(m_dlg->txtExchangeRate->text()) <= 0) {
+    const std::optional<double> exchangeRate = AmountCells::parse(m_dlg->txtExchangeRate->text());
+    if (foreign && (!exchangeRate || *exchangeRate <= 0)) {
         Ui::msgBox(getString(1446, QStringLiteral("Enter an exchange rate for this booking.")), MsgButtons::OK,
                    MsgIcon::Exclamation, m_dlg->windowTitle());
         m_dlg->txtExchangeRate->setFocus();
@@ -307,7 +318,7 @@ void viewRates::saveRates()
     Ui::setHourglass(true);
     const qint32 selected = selectedRateSheet();
     try {
-        writeRates(selected);
+        writeRates(selected, foreign ? *exchangeRate : 1.0);
     } catch (const std::exception& e) {
         // Nothing was written; the prices stay on screen to try again.
         Ui::setHourglass(false);
@@ -320,7 +331,7 @@ void viewRates::saveRates()
     m_dlg->accept();
 }
 
-void viewRates::writeRates(qint32 selectedSheet)
+void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
 {
     Database& db = m_main->DB();
     Transaction t(db);
@@ -342,7 +353,7 @@ void viewRates::writeRates(qint32 selectedSheet)
         for (int column = kFirstNight; column < grid.columnCount(); ++column) {
             const QDate night = m_firstNight.addDays(column - kFirstNight);
             DailyRate rate;
-            rate.CalDate = QDateTime(night, QTime(0, 0));
+            rate.CalDate = DbDate::at(night);
             rate.BBBookingID = m_bookingID;
             rate.BBRoomID = roomID;
             rate.RoomRate = roundAmount(cellValue(row, column));
@@ -350,7 +361,7 @@ void viewRates::writeRates(qint32 selectedSheet)
             const double loaded = roundAmount(m_loaded.value(loadedKey(row, column)));
             if (loaded != rate.RoomRate) {
                 audit.AuditNote = QStringLiteral("Booking (ID %1) Rate Change: ").arg(m_bookingID)
-                    + QLocale().toString(night, QLocale::ShortFormat) + QStringLiteral(" - ")
+                    + shortDateText(night) + QStringLiteral(" - ")
                     + m_main->RoomName(roomID) + QStringLiteral(" (%1)").arg(roomID);
                 audit.Reason = QStringLiteral("From ") + formatAmount(loaded) + QStringLiteral(" to ")
                     + formatAmount(rate.RoomRate);
@@ -359,12 +370,12 @@ void viewRates::writeRates(qint32 selectedSheet)
         }
     }
 
-    booking.CurrencyCode.clear();
-    booking.ExchangeRate = 0;
-    if (!m_dlg->lblCurrency->isHidden() && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode) {
-        booking.CurrencyCode = m_dlg->lblCurrency->text();
-        booking.ExchangeRate = AmountCells::parse(m_dlg->txtExchangeRate->text());
-    }
+    // A booking in the establishment's own currency keeps that code at the rate
+    // of 1, as a new booking or one from the service has it.
+    const bool foreign =
+        !m_dlg->lblCurrency->isHidden() && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode;
+    booking.CurrencyCode = foreign ? m_dlg->lblCurrency->text() : m_main->getBBSetup().CurrencyCode;
+    booking.ExchangeRate = foreign ? exchangeRate : 1.0;
     booking.update(db);
     t.commit();
 }

@@ -35,7 +35,7 @@ private:
     void cellEdited(int row, int column);
     void saveRates();
     // Writes everything of the save; throws, leaving the database as it was, on failure.
-    void writeRates(qint32 selectedSheet);
+    void writeRates(qint32 selectedSheet, double exchangeRate);
     qint32 selectedRateSheet() const;
     int nights() const;
     double cellValue(int row, int column) const;

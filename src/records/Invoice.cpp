@@ -2,6 +2,7 @@
 
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "records/ClientTran.h"
@@ -71,7 +72,7 @@ void Invoice::addClientTran(Database& db) const
 {
     ClientTran tran;
     tran.BBClientID = BBClientID;
-    tran.TranDate = QDateTime(CreateDate.date(), QTime(0, 0));
+    tran.TranDate = DbDate::at(CreateDate.date());
     tran.TranType = QStringLiteral("INV");
     tran.TranNo = InvoiceNo;
     tran.Amount = Amount;

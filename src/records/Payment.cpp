@@ -1,5 +1,6 @@
 #include "records/Payment.h"
 
+#include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "records/ClientTran.h"
 #include "records/FieldRange.h"
@@ -30,7 +31,7 @@ void Payment::addClientTran(Database& db, qint32 clientKey) const
 {
     ClientTran tran;
     tran.BBClientID = clientKey;
-    tran.TranDate = QDateTime(CreateDate.date(), QTime(0, 0));
+    tran.TranDate = DbDate::at(CreateDate.date());
     tran.TranType = QStringLiteral("PMT");
     tran.TranNo = BBPaymentID;
     tran.Reference = Reference;

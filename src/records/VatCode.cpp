@@ -1,5 +1,6 @@
 #include "records/VatCode.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
@@ -40,6 +41,5 @@ VatCodeList VatCode::fetchAll(Database& db)
 
 double VatCode::calculateVAT(double amount) const
 {
-    const double share = VATRate / (VATRate + 100);
-    return roundAmount(share * amount);
+    return ExactMoney::includedPart(amount, VATRate);
 }

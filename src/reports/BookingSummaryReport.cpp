@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
+#include "fields/ExactMoney.h"
 #include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -132,8 +133,8 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         const QDate last = std::min(r.lastnight, to);
         r.nights = static_cast<qint32>(first.daysTo(last) + 1);
         r.revenue = r.nights * r.avgroomrate;
-        r.agentcomm = rs.value(AgentComm).toDouble() / 100 * (r.nights * r.avgroomrate);
-        r.nett = r.revenue - r.agentcomm;
+        r.agentcomm = ExactMoney::percentOf(r.nights * r.avgroomrate, rs.value(AgentComm).toDouble());
+        r.nett = ExactMoney::add(r.revenue, -r.agentcomm);
         r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
         r.company = rs.value(Company).toString();
         r.noadults = rs.value(RoomAdults).toLongLong();
@@ -191,8 +192,8 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
     double totals[5] = {0, 0, 0, 0, 0};  // K, L, M, N, X
     for (const Row& r : data.rows) {
         sheet.setNumber(row, 1, r.bbbookingid);
-        sheet.setDate(row, 2, QDateTime(r.fromdate, QTime(0, 0)));
-        sheet.setDate(row, 3, QDateTime(r.lastnight, QTime(0, 0)));
+        sheet.setDate(row, 2, r.fromdate);
+        sheet.setDate(row, 3, r.lastnight);
         sheet.setText(row, 4, r.name);
         sheet.setText(row, 5, r.company);
         sheet.setText(row, 6, r.guestname);

@@ -92,7 +92,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
             if (i == 1) {
                 const qint32 r = portrait ? j + 3 : 3;
                 const int c = portrait ? 1 : j + 1;
-                sheet.setDate(r, c, QDateTime(night, QTime(0, 0)));
+                sheet.setDate(r, c, night);
                 sheet.applyStyle(r, c, heading);
             }
             const auto it = data.cells.constFind({night.toJulianDay(), room.bbroomid});

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Sheet.h"
@@ -51,8 +52,8 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
         r.name = fieldText(rs.value(6)) + QLatin1Char(' ') + fieldText(rs.value(7));
         r.company = rs.value(8).toString();
         r.total = rs.value(9).isNull() ? 0.0 : rs.value(9).toDouble();
-        r.commission = r.agentcomm / 100 * r.total;
-        r.nett = r.total - r.commission;
+        r.commission = ExactMoney::percentOf(r.total, r.agentcomm);
+        r.nett = ExactMoney::add(r.total, -r.commission);
         rows.push_back(std::move(r));
     }
     return rows;
@@ -82,7 +83,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
         sheet.setText(row, 7, r.company);
         sheet.setNumber(row, 8, r.total);
         sheet.setNumber(row, 9, r.agentcomm);
-        const double commission = r.total * (r.agentcomm / 100);
+        const double commission = ExactMoney::percentOf(r.total, r.agentcomm);
         sheet.setFormula(row, 10, QStringLiteral("=h") + n + QStringLiteral("*(i") + n + QStringLiteral("/100)"),
                          commission);
         sheet.setFormula(row, 11, QStringLiteral("=h") + n + QStringLiteral("-j") + n, r.total - commission);

@@ -223,9 +223,9 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             }
             sheet.setNumber(row, 8, b.bbbookingid);
             if (b.fromdate)
-                sheet.setDate(row, 9, QDateTime(*b.fromdate, QTime(0, 0)));
+                sheet.setDate(row, 9, *b.fromdate);
             if (b.lastnight)
-                sheet.setDate(row, 10, QDateTime(*b.lastnight, QTime(0, 0)));
+                sheet.setDate(row, 10, *b.lastnight);
             sheet.setNumber(row, 11, b.bamount);
             sheet.setNumber(row, 12, b.xamount);
             if (i + 1 == a.bookings.size()) {

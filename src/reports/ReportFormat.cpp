@@ -31,13 +31,7 @@ QString generalDate(const QDateTime& value)
 
 QDateTime storedDate(const QVariant& value)
 {
-    const QString s = value.toString();
-    QDate day;
-    QTime time;
-    if (DbDate::readFields(s, day, time))
-        return QDateTime(day, time, Qt::UTC);
-    const QDateTime parsed = DbDate::fromText(s);
-    return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
+    return DbDate::fromText(value.toString());
 }
 
 QString plainNumber(double value)

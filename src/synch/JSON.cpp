@@ -18,7 +18,7 @@ void writeNumber(cStringBuilder& out, const JsonValue& value)
     if (value.isInt())
         out.Append(QString::number(value.toInt()));
     else
-        out.Append(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+        out.Append(jsonNumber(value.toDouble()));
 }
 
 void writeValue(cStringBuilder& out, const JsonValue& value)
@@ -141,7 +141,7 @@ JsonValue fromField(const QVariant& v)
         QDate date;
         QTime time;
         if (DbDate::readFields(text, date, time))
-            return QDateTime(date, time, Qt::UTC);
+            return DbDate::at(date, time);
         return text;
     }
     }
@@ -154,6 +154,16 @@ QString toJSON(const JsonValue& value)
     cStringBuilder out;
     writeValue(out, value);
     return out.takeString();
+}
+
+QString jsonNumber(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    const bool plainDigits = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'));
+    if (plainDigits && (value >= limit || value < -limit))
+        text = QString::number(value, 'e', QLocale::FloatingPointShortest);
+    return text;
 }
 
 QString encodeJSONString(QStringView text)
@@ -241,7 +251,7 @@ void appendField(QString& out, const Recordset::Field& f)
         out.append(QString::number(f.integer));
         return;
     case Recordset::Field::Kind::Float:
-        out.append(QString::number(f.real, 'g', QLocale::FloatingPointShortest));
+        out.append(jsonNumber(f.real));
         return;
     case Recordset::Field::Kind::Blob:
         out.append(QLatin1Char('"'));
@@ -273,7 +283,7 @@ void appendRecordJSON(QString& out, const Recordset& rs, const QStringList& name
         if (v.isInt())
             out.append(QString::number(v.toInt()));
         else if (v.isDouble())
-            out.append(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+            out.append(jsonNumber(v.toDouble()));
         else
             out.append(toJSON(v));
     };

@@ -165,7 +165,7 @@ bool convert(const Column& c, const JsonValue& v, QVariant& out)
         if (t.size() <= 10) {
             if (!date.isValid())
                 return false;
-            out = SynchMergeDetail::isoDay(date) + QStringLiteral(" 00:00:00");
+            out = DbDate::toText(date);
             return true;
         }
         QTime time(0, 0);
@@ -176,7 +176,7 @@ bool convert(const Column& c, const JsonValue& v, QVariant& out)
         }
         if (!date.isValid() || !time.isValid())
             return false;
-        out = SynchMergeDetail::isoDay(date) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+        out = DbDate::toText(date, time);
         return true;
     }
     case Column::Text:

@@ -1,6 +1,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "support/TestFolder.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -274,6 +276,67 @@ TEST_F(FieldProcs, SingleLineJoinsLinesWithSlashes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(singleLine(QString::fromLatin1(c.text)), QString::fromLatin1(c.line)) << c.line;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldProcs, PercentagesOfMoneyAreExactBeforeTheRounding)
+{
+    // Each case is a half cent (or lies on one) that binary arithmetic misses.
+    struct Less {
+        double amount, percent, expected;
+    } const discounts[] = {{74.50, 5, 70.78},  {94.50, 5, 89.78},  {48.50, 5, 46.08}, {20.50, 5, 19.48},
+                           {24.50, 19, 19.84}, {21.50, 7, 20.00},  {100, 12.5, 87.50}, {0.125, 0, 0.12}};
+    for (const Less& c : discounts)
+        EXPECT_EQ(ExactMoney::less(c.amount, c.percent), c.expected) << c.amount << " less " << c.percent << "%";
+
+    struct Of {
+        double amount, percent, exact;
+    } const shares[] = {{10.05, 10, 1.005}, {10.25, 30, 3.075}, {333.33, 10, 33.333}, {10.6, 7.5, 0.795},
+                        {-10.3, 15, -1.545}, {0, 25, 0}};
+    for (const Of& c : shares)
+        EXPECT_EQ(ExactMoney::percentOf(c.amount, c.percent), c.exact) << c.percent << "% of " << c.amount;
+    EXPECT_EQ(ExactMoney::add(598.6, 134.685), 733.285);
+    EXPECT_EQ(formatAmount(ExactMoney::add(598.6, 134.685)), QStringLiteral("733.28"));
+
+    struct Part {
+        double amount, percent, vat;
+    } const vat[] = {{0.21, 20, 0.04}, {0.57, 20, 0.10}, {1.17, 20, 0.20}, {0.09, 20, 0.02}, {0.03, 20, 0.00},
+                     {115, 15, 15}, {-0.21, 20, -0.04}, {100, 0, 0}};
+    for (const Part& c : vat)
+        EXPECT_EQ(ExactMoney::includedPart(c.amount, c.percent), c.vat) << c.percent << "% in " << c.amount;
+    EXPECT_EQ(ExactMoney::ratio(0.45, 1, 2), 0.22);  // 0.225: the half goes to the even cent
+    EXPECT_EQ(ExactMoney::ratio(0.10, 1, 3), 0.03);
+}
+
+TEST_F(FieldProcs, TypedNumbersReadThroughTheLanguagesLocale)
+{
+    struct Case {
+        int language;
+        const char* typed;
+        std::optional<double> read;
+    } const cases[] = {
+        {1033, "1,234.5", 1234.5}, {1033, "1234.5", 1234.5},  {1033, " 12.50 ", 12.5},
+        {1033, "1.234.5", std::nullopt}, {1033, "12abc", std::nullopt}, {1033, "", std::nullopt},
+        {1033, "1e400", std::nullopt},   {3082, "1.234,5", 1234.5},     {3082, "12,5", 12.5},
+        {3082, "12.5", 12.5},            {3082, "1,2,3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        changeLanguage(c.language, QString());
+        EXPECT_EQ(readTypedNumber(QString::fromLatin1(c.typed)), c.read) << c.language << " " << c.typed;
+    }
+}
+
+TEST_F(FieldProcs, OneShortDateInTheCurrentLanguage)
+{
+    changeLanguage(1033, QString());
+    EXPECT_EQ(shortDateText(QDate(2024, 3, 10)), QStringLiteral("10 Mar 2024"));
+    changeLanguage(3082, QString());
+    EXPECT_EQ(shortDateText(QDate(2024, 3, 10)), programLocale().toString(QDate(2024, 3, 10), QStringLiteral("dd MMM yyyy")));
+    EXPECT_TRUE(shortDateText(QDate(2024, 3, 10)).startsWith(QStringLiteral("10 mar")));
 }
 
 } // namespace

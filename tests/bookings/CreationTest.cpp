@@ -2,6 +2,7 @@
 
 #include "bookings/BookingCreation.h"
 #include "bookings/Deposit.h"
+#include "fields/qvLib.h"
 #include "platform/DbError.h"
 #include "records/Booking.h"
 #include "records/client.h"
@@ -36,6 +37,25 @@ TEST_F(BookingTest, DepositRuleTable)
         ScriptedUi ui;
         EXPECT_NEAR(calculateDeposit(main, c.total, c.nights), c.expected, 1e-9) << c.name;
         EXPECT_TRUE(ui.messages().empty()) << c.name;
+    }
+}
+
+TEST_F(BookingTest, DepositIsAnExactPercentageOfTheTotal)
+{
+    // Unrounded as the rule asks, but the exact decimal: shown to the cent its
+    // half goes to the even digit, where the binary product leans either way.
+    struct Case {
+        double pct, total, deposit;
+        const char* shown;
+    } const cases[] = {{10, 10.05, 1.005, "1.00"}, {30, 10.25, 3.075, "3.08"}, {15, 10.30, 1.545, "1.54"},
+                       {33, 10.50, 3.465, "3.46"}, {10, 10.65, 1.065, "1.06"}};
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("update bbsetup set depositpct = ?, fulldeposit = 'N'"), {c.pct});
+        main.refreshBBSetup();
+        ScriptedUi ui;
+        const double deposit = calculateDeposit(main, c.total, 3);
+        EXPECT_EQ(deposit, c.deposit) << c.pct << "% of " << c.total;
+        EXPECT_EQ(formatAmount(deposit), QString::fromLatin1(c.shown)) << c.pct << "% of " << c.total;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "BookingFixture.h"
 
+#include "app/MlStringModule.h"
 #include "bookings/ViewBooking.h"
 #include "platform/Clock.h"
 #include "records/Booking.h"
@@ -87,7 +88,7 @@ protected:
 
 QString date(const QDate& d)
 {
-    return QLocale::system().toString(d, QLocale::ShortFormat);
+    return shortDateText(d);
 }
 
 // Each refusal shows its own message, writes nothing and keeps the edits;

@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 
+#include "app/MlStringModule.h"
 #include "clients/ViewClient.h"
 #include "clients/dlgClient.h"
 #include "clients/dlgCompanylk.h"
@@ -127,9 +128,9 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
     addTran(ana, QDate(2024, 5, 1), QStringLiteral("INV"), 11, 120);
     addTran(ana, QDate(2024, 5, 4), QStringLiteral("PMT"), 21, -100.255);
     addTran(ana, QDate(2024, 5, 4), QStringLiteral("JNL"), 0, 5, QStringLiteral("fix"));
-    const QString short1 = QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat);
-    const QString short2 = QLocale::system().toString(QDate(2024, 5, 2), QLocale::ShortFormat);
-    const QString short4 = QLocale::system().toString(QDate(2024, 5, 4), QLocale::ShortFormat);
+    const QString short1 = shortDateText(QDate(2024, 5, 1));
+    const QString short2 = shortDateText(QDate(2024, 5, 2));
+    const QString short4 = shortDateText(QDate(2024, 5, 4));
 
     QList<qint32> openedAccounts;
     QList<qint32> openedInvoices;

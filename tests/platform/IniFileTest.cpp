@@ -118,6 +118,36 @@ TEST(IniFile, WindowsCodePageFileReadsAndStaysInItsEncoding)
               QStringLiteral(u"{Casa Muñoz}C:\\Quorvel\\c.db"));
 }
 
+TEST(IniFile, EncodingDecidedOnTheWholeFileEvenWhenItEndsInAnAccent)
+{
+    // A Windows file whose last line ends in an accented letter without a line
+    // break; a cut-off UTF-8 sequence at the end is no UTF-8.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString value;
+    } const cases[] = {
+        {"1252, é last", QByteArray("[Param]\r\nName=Caf\xE9"), QStringLiteral(u"Café")},
+        {"1252, ñ last", QByteArray("[Param]\nName=Pe\xF1"), QStringLiteral(u"Peñ")},
+        {"1252, € last", QByteArray("[Param]\nName=5 \x80"), QStringLiteral(u"5 €")},
+        {"UTF-8, é last", QByteArray("[Param]\nName=Caf\xC3\xA9"), QStringLiteral(u"Café")},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+        writeBytes(path, c.bytes);
+        const IniFile ini(path);
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Name"), {}), c.value) << c.name;
+        ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Town"), QStringLiteral(u"Peñón")));
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Name"), {}), c.value) << c.name;
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Town"), {}), QStringLiteral(u"Peñón")) << c.name;
+        const bool utf8 = c.bytes.contains("\xC3");
+        EXPECT_TRUE(fileBytes(path).startsWith(c.bytes)) << c.name;
+        EXPECT_TRUE(fileBytes(path).contains(utf8 ? QByteArray("Pe\xC3\xB1\xC3\xB3n") : QByteArray("Pe\xF1\xF3n")))
+            << c.name;
+    }
+}
+
 TEST(IniFile, WriteChangesOnlyItsOwnLine)
 {
     struct Case {

@@ -37,6 +37,23 @@ TEST_F(LongStayTest, LastTierReachedFromTheUndiscountedRate)
     EXPECT_DOUBLE_EQ(ls.applyDiscount(1, 10, 100), 50.0);
 }
 
+TEST_F(LongStayTest, DiscountsWorkedOutInExactDecimalBeforeTheRounding)
+{
+    // Each product is an exact half cent that the binary product lies just beside.
+    longStay(1, 5, 0, {1, 0, 0}, {5, 0, 0});
+    longStay(2, 5, 7, {1, 0, 0}, {19, 0, 0});
+    longStay(3, 5, 8, {1, 0, 0}, {7, 0, 0});
+    LongStay ls;
+    ls.initialise(db(), 5, QDate(2024, 6, 1));
+    struct Case {
+        int type;
+        double rate, expected;
+    } const cases[] = {{0, 74.50, 70.78}, {0, 94.50, 89.78}, {0, 48.50, 46.08}, {0, 20.50, 19.48},
+                       {7, 24.50, 19.84}, {8, 21.50, 20.00}, {8, 23.50, 21.86}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ls.applyDiscount(c.type, 3, c.rate), c.expected) << "type " << c.type << ", " << c.rate;
+}
+
 TEST_F(LongStayTest, ValidityDaysIncludedAndTwoRowsForOneTypeFail)
 {
     longStay(1, 1, 0, {2, 0, 0}, {10, 0, 0}, {2024, 3, 1}, {2024, 3, 31});

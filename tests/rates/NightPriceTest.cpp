@@ -1,3 +1,4 @@
+#include "fields/qvLib.h"
 #include "rates/NightPrice.h"
 #include "rates/NoGuests.h"
 #include "rates/RatesRT.h"
@@ -81,6 +82,26 @@ TEST(NightPriceTest, TableOfCases)
         const NightPriceTerms terms{QString::fromLatin1(c.chargeSS), static_cast<qint16>(c.age1),
                                     static_cast<qint16>(c.age2)};
         EXPECT_DOUBLE_EQ(nightPrice(&c.rt, g, terms), c.expected) << c.name;
+    }
+}
+
+TEST(NightPriceTest, ChildPercentagesKeepTheirHalfCentForTheRounding)
+{
+    // Two adults at pax(2) each and one child at a percentage of pax(2): the
+    // exact night price ends in half a cent, which the caller rounds to even.
+    struct Case {
+        const char* flag;
+        double pax2, percent, rounded;
+    } const cases[] = {{"P", 10.7, 45, 26.22}, {"P", 11.9, 55, 30.34}, {"P", 16.1, 45, 39.44},
+                       {"P", 299.3, 45, 733.28}, {"P", 299.9, 65, 794.74}, {"S", 16.3, 55, 41.56}};
+    for (const Case& c : cases) {
+        RatesRT r = record(1, 2, c.flag, c.percent);
+        r.setPax(2, c.pax2);
+        NoGuests g;
+        g.NoAdults = 2;
+        g.Child1 = 1;
+        const NightPriceTerms terms{QStringLiteral("N"), 12, 17};
+        EXPECT_EQ(roundAmount(nightPrice(&r, g, terms)), c.rounded) << c.flag << " " << c.percent << "% of " << c.pax2;
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(NightlyRatesTest, SavingRewritesEveryNightAndAuditsAgainstTheLoadedPrices
     EXPECT_EQ(v.BBRateSheetID, 1);
     EXPECT_EQ(storedNights(),
               (QStringList{"10 1 150", "11 1 100", "12 1 100", "10 2 0.12", "11 2 51", "12 2 0"}));
-    const QString night10 = QLocale().toString(first, QLocale::ShortFormat);
+    const QString night10 = shortDateText(first);
     EXPECT_EQ(auditNotes(), (QStringList{
                                 "Ratesheet Change: From ID 0 to 1 (Booking ID 1)",
                                 "Booking (ID 1) Rate Change: " + night10 + " - Rose (1) (From 100.00 to 150.00)",

@@ -370,6 +370,7 @@ TEST(ReferenceRecords, VatCodesAndTheVatInAnAmount)
         {14, 114, 14}, {15, 100, 13.04}, {15, 115, 15}, {15, -115, -15}, {0, 250, 0},
         {100, 0.01, 0}, {100, 0.03, 0.02},  // half a cent goes to the even cent
         {100, 2.03, 1.02},                  // 1.015 as written, though the double lies just below it
+        {20, 0.21, 0.04}, {20, 0.57, 0.10}, {20, 1.17, 0.20}, {20, 2.61, 0.44},  // exact halves of a cent
     };
     for (const auto& s : sums) {
         VatCode v;

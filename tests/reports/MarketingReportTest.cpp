@@ -4,6 +4,8 @@
 #include "reports/MarketingReport.h"
 #include "reports/ReportText.h"
 
+#include <algorithm>
+
 namespace {
 
 class MarketingReportTest : public ReportTest {
@@ -57,6 +59,29 @@ TEST_F(MarketingReportTest, EachNightOncePerBookedRoom)
                                    "\tCommission\tNett"),
                     QStringLiteral("Web\t1\t01/03/2024\t02/03/2024\tAnn Lee\tAcme\t400\t12.5\t50\t350"),
                     QStringLiteral("Web\t2\t31/03/2024\t01/04/2024\t Solo\t\t0\t0\t0\t0")}));
+}
+
+TEST_F(MarketingReportTest, CommissionIsAnExactPercentageOfTheNights)
+{
+    struct Case {
+        double night, percent, commission, nett;
+    } const cases[] = {{10.05, 10, 1.005, 9.045}, {10.30, 15, 1.545, 8.755}, {10.60, 7.5, 0.795, 9.805}};
+    QList<qint32> keys;
+    for (const Case& c : cases) {
+        BookingSpec b = stay(QDate(2024, 3, 20), QDate(2024, 3, 21), 1);
+        b.source = QStringLiteral("Agent");
+        b.agentComm = c.percent;
+        keys << addBooking(b);
+        addGuest(keys.last(), 1, 1);
+        addRates(keys.last(), 1, QDate(2024, 3, 20), {c.night});
+    }
+    const auto rows = MarketingReport::gather(db(), from, to);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.bbbookingid == keys[i]; });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->commission, cases[i].commission) << cases[i].percent << "% of " << cases[i].night;
+        EXPECT_EQ(row->nett, cases[i].nett) << cases[i].percent << "% of " << cases[i].night;
+    }
 }
 
 TEST_F(MarketingReportTest, SheetFormulasAndSubtotals)

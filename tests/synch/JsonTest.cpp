@@ -3,6 +3,7 @@
 #include "support/TestFolder.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -153,6 +154,32 @@ TEST(JsonWriter, WhatIsWrittenReadsBack)
     const JsonValue back = parseJSON(toJSON(o));
     ASSERT_TRUE(jsonErrorText().isEmpty());
     EXPECT_EQ(back, JsonValue(o)) << toJSON(back).toStdString();
+}
+
+TEST(JsonWriter, DoublesReadBackAsTheSameNumber)
+{
+    // Whole doubles beyond the 64-bit integers keep an exponent: as plain digits
+    // the reader takes them for an integer too large and drops the rest.
+    const double cases[] = {9223372036854775808.0, 1e19, -9223372036854777856.0, 1.5e300, 123456789012345678901.0,
+                            0.1, 2.5, -0.001, 1e-7, 100.0, 9007199254740993.0, -9223372036854775808.0};
+    for (const double d : cases) {
+        JsonArrayPtr list = JsonArray::create();
+        list->append(d);
+        list->append(q("after"));
+        const QString text = toJSON(list);
+        EXPECT_EQ(jsonNumber(d), text.mid(1, text.indexOf(QLatin1Char(',')) - 1));
+        const JsonValue back = parseJSON(text);
+        EXPECT_TRUE(jsonErrorText().isEmpty()) << text.toStdString();
+        ASSERT_TRUE(back.isArray()) << text.toStdString();
+        ASSERT_EQ(back.array()->count(), 2) << text.toStdString();
+        const JsonValue n = back.array()->at(0);
+        EXPECT_EQ(n.isDouble() ? n.toDouble() : double(n.toInt()), d) << text.toStdString();
+        if (std::fabs(d) > 9.3e18) {
+            EXPECT_TRUE(n.isDouble()) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(jsonNumber(1e19), QStringLiteral("1e+19"));
+    EXPECT_EQ(jsonNumber(2.5), QStringLiteral("2.5"));
 }
 
 TEST(JsonRecords, RecordsetToCollection)
