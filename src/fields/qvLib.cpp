@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -250,10 +251,46 @@ QString excelColumnName(qint16 column)
     return letters + QChar(64 + r);
 }
 
+namespace {
+
+// The text without the locale's group separators, where each stands between
+// whole groups of three digits ("1.234.567,5"); empty when there are none or
+// one stands elsewhere. Qt refuses "1.234,5" in Spanish, whose own rule
+// groups only from five digits on, though it is how a desk types it.
+QString withoutGroups(const QString& text, const QLocale& locale)
+{
+    const QString group = locale.groupSeparator();
+    qsizetype end = text.indexOf(locale.decimalPoint());
+    if (end < 0)
+        end = text.size();
+    const QStringList parts = text.left(end).split(group);
+    if (parts.size() < 2)
+        return {};
+    auto digits = [](const QString& s) {
+        return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+    };
+    QString first = parts.front();
+    if (first.startsWith(QLatin1Char('-')) || first.startsWith(QLatin1Char('+')))
+        first.remove(0, 1);
+    if (!digits(first) || first.size() > 3)
+        return {};
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (parts[i].size() != 3 || !digits(parts[i]))
+            return {};
+    return parts.join(QString()) + text.mid(end);
+}
+
+} // namespace
+
 std::optional<double> readTypedNumber(const QString& text, const QLocale& locale)
 {
     bool ok = false;
     double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok) {
+        const QString plain = withoutGroups(text.trimmed(), locale);
+        if (!plain.isEmpty())
+            value = locale.toDouble(plain, &ok);
+    }
     if (!ok)
         value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) >= 1e15)

@@ -159,9 +159,12 @@ QString toJSON(const JsonValue& value)
 QString jsonNumber(double value)
 {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    constexpr double limit = 9223372036854775808.0;  // 2^63
-    const bool plainDigits = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'));
-    if (plainDigits && (value >= limit || value < -limit))
+    // Plain digits are read as a 64-bit integer; the shortest digits of a
+    // value near the limits can lie beyond it even where the value does not.
+    bool fits = true;
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text.toLongLong(&fits);
+    if (!fits)
         text = QString::number(value, 'e', QLocale::FloatingPointShortest);
     return text;
 }

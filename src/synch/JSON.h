@@ -25,9 +25,10 @@ const QString& jsonErrorText();
 // are the program's own column and member names).
 QString toJSON(const JsonValue& value);
 // A double as the writer puts it: the shortest form with "." as the decimal
-// point, which the reader reads back as the same number. A whole value outside
-// the 64-bit integers keeps an exponent, or the reader would take it for an
-// integer too large to hold; one inside them reads back as that integer.
+// point, which the reader reads back as the same number. A whole value whose
+// digits would lie outside the 64-bit integers keeps an exponent, or the reader
+// would take it for an integer too large to hold; one inside them reads back
+// as that integer.
 QString jsonNumber(double value);
 // The text with JSON string escapes, without the enclosing quotation marks;
 // everything outside printable ASCII as \uXXXX.

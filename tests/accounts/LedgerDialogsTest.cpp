@@ -3,6 +3,7 @@
 #include "DeskFixture.h"
 
 #include "accounts/ClientTranForm.h"
+#include "app/MlStringModule.h"
 #include "accounts/InvoiceView.h"
 #include "accounts/PaymentTranEdit.h"
 #include "accounts/RegisterAccounts3.h"
@@ -322,7 +323,7 @@ TEST_F(ViewerTest, QuantitiesRoundToOneDecimalAndTheTotalAddsUnroundedLines)
     InvoiceItemsView view = invoiceItemsView(db(), 7);
     ASSERT_EQ(view.rows.size(), 3);
     // By day, then in the order stored.
-    EXPECT_EQ(view.rows[0][1], QStringLiteral("10/01/2024"));
+    EXPECT_EQ(view.rows[0][1], shortDateText(QDate(2024, 1, 10)));
     EXPECT_LT(view.rows[1][0].toInt(), view.rows[2][0].toInt());
     for (const QStringList& row : view.rows)
         EXPECT_EQ(row[5], formatAmount(0));

@@ -118,7 +118,7 @@ TEST_F(NightlyRatesTest, OpeningShowsRoomsByNightsAndDropsDuplicateNights)
 TEST_F(NightlyRatesTest, CopyForwardFromTheCurrentNightOnly)
 {
     ScriptedUi ui;
-    open(ui, [](QDialog& d) {
+    open(ui, [&ui](QDialog& d) {
         QTableWidget& g = grid(d);
         click(d, "cmdCopyRight");  // no current cell
         g.setCurrentCell(0, 1);
@@ -126,7 +126,11 @@ TEST_F(NightlyRatesTest, CopyForwardFromTheCurrentNightOnly)
         g.setCurrentCell(1, 4);
         click(d, "cmdCopyRight");  // the last night
         EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        // In English "," groups thousands: "120,5" is no number and changes nothing.
+        ui.expectMessage(QStringLiteral("Please enter a valid amount."));
         type(d, 0, 2, QStringLiteral("120,5"));
+        EXPECT_EQ(cell(d, 0, 2), QStringLiteral("100.00"));
+        type(d, 0, 2, QStringLiteral("120.5"));
         EXPECT_EQ(cell(d, 0, 2), QStringLiteral("120.50"));
         EXPECT_EQ(total(d), QStringLiteral("473.50"));
         g.setCurrentCell(0, 2);
@@ -223,24 +227,30 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
             ui.expectMessage(QStringLiteral("Enter an exchange rate for this booking."));
             click(d, "cmdOK");
             EXPECT_EQ(d.result(), QDialog::Rejected);
+            // "1,234.5" is read with its group separator, never as 1.234.
             rate(d)->setText(QStringLiteral("19,5"));
+            ui.expectMessage(QStringLiteral("Enter an exchange rate for this booking."));
+            click(d, "cmdOK");
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            rate(d)->setText(QStringLiteral("1,219.5"));
             click(d, "cmdOK");
         });
     }
-    EXPECT_EQ(bookingCurrency(), QStringLiteral("EUR 19.5"));
+    EXPECT_EQ(bookingCurrency(), QStringLiteral("EUR 1219.5"));
     {
         ScriptedUi ui;
         open(ui, [&](QDialog& d) {
             EXPECT_EQ(label(d)->text(), QStringLiteral("EUR"));
-            EXPECT_EQ(rate(d)->text(), QStringLiteral("19.5"));
+            EXPECT_EQ(rate(d)->text(), QStringLiteral("1219.5"));
             ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
             d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(0);
             EXPECT_EQ(label(d)->text(), QStringLiteral("ZAR"));
             click(d, "cmdOK");
         }, 2);
     }
-    EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
-    // Without foreign rate sheets the currency stays hidden and is cleared.
+    // Back in the establishment's own currency: its code at the rate of 1.
+    EXPECT_EQ(bookingCurrency(), QStringLiteral("ZAR 1"));
+    // Without foreign rate sheets the currency stays hidden: the own currency at 1.
     db().execute(QStringLiteral("update booking set currencycode = 'EUR', exchangerate = 20"));
     db().execute(QStringLiteral("delete from ratesheet where bbratesheetid = 2"));
     ScriptedUi ui;
@@ -248,7 +258,7 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
         EXPECT_TRUE(label(d)->isHidden());
         click(d, "cmdOK");
     });
-    EXPECT_EQ(bookingCurrency(), QStringLiteral(" 0"));
+    EXPECT_EQ(bookingCurrency(), QStringLiteral("ZAR 1"));
 }
 
 TEST_F(NightlyRatesTest, BrokenRateDataIsReportedAndTheDialogStaysUsable)

@@ -25,7 +25,7 @@ namespace traits {
 
 inline QDateTime day(int d, int hour = 0)
 {
-    return QDateTime(QDate(2024, 3, d), QTime(hour, 0));
+    return DbDate::at(QDate(2024, 3, d), QTime(hour, 0));
 }
 
 inline QString text(const char* field, int v)
