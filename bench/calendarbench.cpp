@@ -11,6 +11,7 @@
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/DbKey.h"
 #include "platform/ProgramFolder.h"
@@ -72,7 +73,7 @@ int floorRead(sqlite3* db, const QByteArray& lower, const QByteArray& upper, con
 
 QByteArray day(const QDate& d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toLatin1();
+    return DbDate::toText(d).toLatin1();
 }
 
 double fastest(const std::vector<double>& v)

@@ -8,6 +8,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Sheet.h"
@@ -68,10 +69,10 @@ void addAccountsAndAudit(Database& db, const QDate& from, const QDate& to, int a
                               " select b.bbaccountid, b.fromdate, '1', (select sum(roomrate) from dailyrate d"
                               " where d.bbbookingid = b.bbbookingid) from booking b"
                               " where b.bbaccountid > 0 and b.bbbookingid % 5 <> 0"));
-    const qint64 span = QDateTime(from, QTime(0, 0)).secsTo(QDateTime(to, QTime(23, 59, 59)));
+    const qint64 span = DbDate::at(from).secsTo(DbDate::at(to, QTime(23, 59, 59)));
     const QStringList users{QStringLiteral("admin"), QStringLiteral("Reception"), QStringLiteral("Manager")};
     for (int i = 0; i < auditRows; ++i) {
-        const QDateTime when = QDateTime(from, QTime(0, 0)).addSecs(span * i / auditRows);
+        const QDateTime when = DbDate::at(from).addSecs(span * i / auditRows);
         db.execute(QStringLiteral("insert into audit (auditdate, username, notes) values (?, ?, ?)"),
                    {when, users.at(i % 3), QStringLiteral("Booking ID %1 Date Change: 01/02/2024-03/02/2024 to "
                                                           "02/02/2024-04/02/2024")

@@ -8,6 +8,7 @@
 #include "FakeSynchRounds.h"
 
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Transaction.h"
 #include "records/Schema.h"
@@ -127,8 +128,8 @@ void insertBookings(Database& db, int bookings, bool journal)
         journalRow("client", clientKey);
         sqlite3_bind_int(f.booking, 1, journal ? 0 : 600001 + b);
         Floor::text(f.booking, 2, "N");
-        Floor::text(f.booking, 3, (from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")).toUtf8());
-        Floor::text(f.booking, 4, (from.addDays(kNights).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")).toUtf8());
+        Floor::text(f.booking, 3, DbDate::toText(from).toUtf8());
+        Floor::text(f.booking, 4, DbDate::toText(from.addDays(kNights)).toUtf8());
         Floor::text(f.booking, 5, "C");
         sqlite3_bind_int64(f.booking, 6, clientKey);
         Floor::text(f.booking, 7, "Booked online");
@@ -146,7 +147,7 @@ void insertBookings(Database& db, int bookings, bool journal)
             guestKey = sqlite3_last_insert_rowid(f.h);
             journalRow("guest", guestKey);
             for (int n = 0; n < kNights; ++n) {
-                Floor::text(f.night, 1, (from.addDays(n).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")).toUtf8());
+                Floor::text(f.night, 1, DbDate::toText(from.addDays(n)).toUtf8());
                 sqlite3_bind_int64(f.night, 2, bookingKey);
                 sqlite3_bind_int(f.night, 3, room);
                 sqlite3_bind_double(f.night, 4, 85.5);

@@ -178,7 +178,7 @@ DemoCounts fillDemoDatabase(std::unique_ptr<Database>& connection, const DemoOpt
             }
             const int client = pick(1, clientCount);
             const double rate = 600 + 250 * ((room - 1) % 3) + 50 * pick(0, 4);
-            const QDateTime booked(day.addDays(-pick(1, 60)), QTime(10, 0));
+            const QDateTime booked = DbDate::at(day.addDays(-pick(1, 60)), QTime(10, 0));
             // No money is recorded on these stays: confirmed, or ahead and still
             // waiting for the deposit they ask.
             const bool waiting = day > Clock::today() && pick(0, 3) == 0;

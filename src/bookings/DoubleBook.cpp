@@ -5,6 +5,7 @@
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgDoubleBook.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/Ui.h"
 
 #include <QHeaderView>
@@ -15,31 +16,13 @@
 
 namespace {
 
-// Days since the epoch of a stored "yyyy-MM-dd HH:mm:ss" text, read by
-// position: the scan reads every booked room of the database, and a full
-// date parse per row would cost more than the rest of the scan.
+// Days since the epoch of a stored date: the scan reads every booked room of
+// the database, so the day is read by position.
 bool dayNumber(const QString& text, qint64& day)
 {
-    if (text.size() < 10)
-        return false;
-    const auto digits = [&](int from, int count, int& value) {
-        value = 0;
-        for (int i = from; i < from + count; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return false;
-            value = value * 10 + (c - u'0');
-        }
-        return true;
-    };
-    int y = 0, m = 0, d = 0;
-    if (!digits(0, 4, y) || !digits(5, 2, m) || !digits(8, 2, d))
-        return false;
-    const QDate date(y, m, d);
-    if (!date.isValid())
-        return false;
+    const QDate date = DbDate::dayOf(text);
     day = date.toJulianDay();
-    return true;
+    return date.isValid();
 }
 
 struct Occupant {

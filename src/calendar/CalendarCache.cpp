@@ -3,6 +3,7 @@
 #include "app/DiaryLib.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -40,24 +41,10 @@ qint64 longestStay(Database& db)
     return v.isNull() ? 0 : std::max<qint64>(0, static_cast<qint64>(std::ceil(v.toDouble())));
 }
 
-// The calendar day of a stored date ("yyyy-MM-dd HH:mm:ss"), read by position:
-// thousands of rows pass here on a cold drawing. Invalid for anything else.
+// The calendar day of a stored date: thousands of rows pass here on a cold drawing.
 QDate dayOf(const QVariant& value)
 {
-    const QString text = value.toString();
-    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return {};
-    auto number = [&text](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) {
-            const int digit = text.at(i).unicode() - '0';
-            if (digit < 0 || digit > 9)
-                return -1;
-            n = n * 10 + digit;
-        }
-        return n;
-    };
-    return QDate(number(0, 4), number(5, 2), number(8, 2));
+    return DbDate::dayOf(value.toString());
 }
 
 QString textAt(const Recordset& rs, int col)

@@ -111,13 +111,14 @@ bool readFields(const Text& t, QDate& date, QTime& time)
     return date.isValid() && time.isValid();
 }
 
-// The day at the start of a stored text ("yyyy-MM-dd", with or without the
-// time after it), read by position; invalid for anything else.
+// The day at the start of a stored text ("yyyy-MM-dd", whatever follows),
+// read by position, as the scans over thousands of rows need it; invalid for
+// anything else.
 template <typename Text>
 QDate dayOf(const Text& t)
 {
     using detail::unitAt;
-    if (t.size() < 10 || unitAt(t, 4) != u'-' || unitAt(t, 7) != u'-' || (t.size() > 10 && unitAt(t, 10) != u' '))
+    if (t.size() < 10 || unitAt(t, 4) != u'-' || unitAt(t, 7) != u'-')
         return {};
     int fields[3] = {0, 0, 0};
     const int from[3] = {0, 5, 8};

@@ -90,7 +90,7 @@ void BBSetup::fillFields(const Recordset& rs)
     s.ZRPassword = rs.getText(QStringLiteral("zrpassword"));
     s.VatNo = rs.getText(QStringLiteral("VatNo"));
     s.LastUpdated = rs.isNull(QStringLiteral("LastUpdated"))
-                        ? QDateTime(QDate(2004, 9, 1), QTime(0, 1))
+                        ? DbDate::at(QDate(2004, 9, 1), QTime(0, 1))
                         : rs.getDate(QStringLiteral("LastUpdated"));
     *this = s;
 }

@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "platform/Shell.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
@@ -85,7 +86,7 @@ void removeOldWorkbooks(const QDir& dir)
     bool changed = false;
     for (auto it = written.begin(); it != written.end();) {
         const QFileInfo f(dir.filePath(it.key()));
-        if (f.exists() && f.lastModified() >= limit) {
+        if (f.exists() && DbDate::reading(f.lastModified()) >= limit) {
             ++it;
             continue;
         }

@@ -5,6 +5,7 @@
 #include "bookings/CancelLog.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "synch/SynchMergeDetail.h"
 
 #include <QHash>
@@ -303,8 +304,7 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
         for (; !rs.eof(); rs.moveNext())
             localNights.insert(rs.value(0).toString().left(10));
         m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ? and (caldate < ? or caldate >= ?)"),
-                     {booking, room, stay.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-                      stay.to.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
+                     {booking, room, DbDate::toText(stay.from), DbDate::toText(stay.to)});
     }
     m_roomsWithNights.insert(roomKey);
 

@@ -2,6 +2,7 @@
 
 // Small helpers shared by the two halves of the synchronisation merge.
 #include "synch/JsonValue.h"
+#include "platform/DbDate.h"
 
 #include <QDate>
 #include <QString>
@@ -82,7 +83,7 @@ inline qint32 toKey(const JsonValue& v)
 // The calendar day of a stored date, without going through the time zone.
 inline QDate dayOf(const QString& stored)
 {
-    return dayFromText(QStringView(stored).left(10));
+    return DbDate::dayOf(stored);
 }
 
 inline JsonArray* arrayMember(const JsonObject& o, const QString& name, bool& wrongShape)

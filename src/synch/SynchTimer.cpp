@@ -56,9 +56,10 @@ void SynchTimer::start()
 
 qint64 SynchTimer::minutesSince(const QString& last)
 {
-    QDateTime then = QDateTime::fromString(last, DbDate::format());
+    // A reading like the clock's, so the minutes between are the clock's.
+    QDateTime then = DbDate::fromText(last);
     if (!then.isValid())
-        then = QDateTime::fromString(last, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        then = DbDate::reading(QDateTime::fromString(last, QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     if (!then.isValid())
         return std::numeric_limits<int>::max();
     const qint64 nowMinute = Clock::now().toSecsSinceEpoch() / 60;
