@@ -108,6 +108,29 @@ TEST_F(QuickQuoteTest, RoomsGroupedByTypeInListOrderWithEveryApplicableRate)
     });
 }
 
+TEST_F(QuickQuoteTest, CountsNoSixteenBitNumberHoldsAreRefusedAndTheQuoteStays)
+{
+    run(request({1}), [this](QDialog& d) {
+        const QString before = quote(d);
+        struct Case {
+            const char* box;
+            const char* typed;
+        } const cases[] = {{"txtchild1", "40000"}, {"txtChild2", "32768"}, {"txtChild2", "123456789012"}};
+        for (const Case& c : cases) {
+            get<QLineEdit>(d, c.box)->setText(QString::fromLatin1(c.typed));
+            scripted->expectMessage(QStringLiteral("The number of guests must be a whole number from 0 to 32767."));
+            click(d, "cmdRefresh");
+            EXPECT_TRUE(scripted->done()) << c.box << " " << c.typed;
+            EXPECT_EQ(quote(d), before) << c.box << " " << c.typed;
+            get<QLineEdit>(d, c.box)->setText(QStringLiteral("0"));
+        }
+        get<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("2"));
+        get<QLineEdit>(d, "txtchild1")->setText(QStringLiteral("32767"));
+        click(d, "cmdRefresh");
+        EXPECT_NE(quote(d), QString());
+    });
+}
+
 TEST_F(QuickQuoteTest, CurrencyOfTheChosenRateSheet)
 {
     run(request({1}), [this](QDialog& d) {
