@@ -16,6 +16,7 @@
 #include "calendar/EventData.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
 #include "records/Account.h"
@@ -28,13 +29,6 @@
 
 namespace
 {
-
-// A calendar date as stored, from the date itself: no local midnight that a
-// change of clocks could skip.
-QDateTime asStoredDay(const QDate& date)
-{
-    return QDateTime(date, QTime(0, 0), Qt::UTC);
-}
 
 const QString kDeskUser = QStringLiteral("Reception");
 const QString kManager = QStringLiteral("Manager");
@@ -98,7 +92,7 @@ DeskStay DeskDiary::book(const QDate& from, const QDate& to, qint32 room, qint32
     Booking b;
     b.fetch(db(), stay.booking);
     const QDate taken = std::min(from.addDays(-pick(1, 40)), Clock::today());
-    b.BookingDate = QDateTime(taken, QTime(pick(8, 17), pick(0, 59)));
+    b.BookingDate = DbDate::at(taken, QTime(pick(8, 17), pick(0, 59)));
     b.Source = QString::fromLatin1(kSources[pick(0, 4)]);
     // The booking editor gives a booking the booker's open account when it first opens it.
     b.BBAccountID = getOpenAccount(m_main, client);
@@ -137,7 +131,7 @@ void DeskDiary::addExtras(const DeskStay& stay, const QDate& lastDay)
         item.fetch(db(), pick(1, 3));
         Extra e;
         e.BBGuestID = stay.guest;
-        e.ExtraDate = asStoredDay(stay.from.addDays(pick(0, int(stay.from.daysTo(lastDay)))));
+        e.ExtraDate = DbDate::at(stay.from.addDays(pick(0, int(stay.from.daysTo(lastDay)))));
         e.Qty = pick(1, 2);
         e.Price = item.Price;
         e.BBStockID = item.BBStockID;
@@ -154,9 +148,9 @@ double DeskDiary::pay(const DeskStay& stay, double amount, const QDate& day, con
     account.fetch(db(), stay.account);
     Payment p;
     p.BBAccountID = stay.account;
-    p.CreateDate = QDateTime(day, QTime(pick(8, 17), pick(0, 59)));
+    p.CreateDate = DbDate::at(day, QTime(pick(8, 17), pick(0, 59)));
     p.CreateUser = kDeskUser;
-    p.PaymentDate = asStoredDay(day);
+    p.PaymentDate = DbDate::at(day);
     p.PaymentType = type;
     p.Reference = reference;
     p.Amount = roundAmount(amount);
@@ -171,7 +165,7 @@ void DeskDiary::invoice(DeskStay& stay, const QDate& day)
     Account account;
     account.fetch(db(), stay.account);
     getDocumentNumber(db(), QStringLiteral("INV"), [&](qint32 n) {
-        writeAccountInvoice(db(), account, n, QDateTime(day, QTime(11, pick(0, 59))), kDeskUser, m_main.isVat(),
+        writeAccountInvoice(db(), account, n, DbDate::at(day, QTime(11, pick(0, 59))), kDeskUser, m_main.isVat(),
                             m_main.getVATCodes(), m_main.getDefaultVATCode());
     });
     ++m_counts.invoices;
@@ -196,7 +190,7 @@ void DeskDiary::reinvoiceWithCreditNote(DeskStay& stay, const QDate& day)
     Invoice issued;
     issued.fetch(db(), account.InvoiceNo);
     Transaction t(db());
-    writeCreditNote(db(), issued, QDateTime(day, QTime(15, 0)), kManager);
+    writeCreditNote(db(), issued, DbDate::at(day, QTime(15, 0)), kManager);
     account.Status = QStringLiteral("O");
     account.InvoiceNo = 0;
     account.update(db());
@@ -243,8 +237,8 @@ void DeskDiary::dayNotes()
     for (const auto& n : notes) {
         EventData e;
         e.EventIndex = qint16(n.index);
-        e.FromDate = asStoredDay(today.addDays(n.from));
-        e.ToDate = asStoredDay(today.addDays(n.from + n.days - 1));
+        e.FromDate = DbDate::at(today.addDays(n.from));
+        e.ToDate = DbDate::at(today.addDays(n.from + n.days - 1));
         e.EventNote = QString::fromLatin1(n.note);
         e.update(db());
     }
@@ -314,7 +308,7 @@ void DeskDiary::run(const QDate& first, const QDate& last, int rooms, int client
                     break;
                 case 3: {
                     // Held until noon the day before arrival: a reminder when that passes.
-                    const QDateTime hold(day.addDays(-1), QTime(12, 0));
+                    const QDateTime hold = DbDate::at(day.addDays(-1), QTime(12, 0));
                     setStatus(stay, QStringLiteral("P"), hold > Clock::now() ? hold : Clock::now().addSecs(4 * 3600));
                     break;
                 }
