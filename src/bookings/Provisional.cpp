@@ -74,7 +74,7 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
         if (answer == MsgAnswer::Yes) {
             viewBooking(e.BBBookingID);
         } else {
-            Transaction transaction(db);
+            ImmediateTransaction transaction(db);
             Booking booking;
             if (booking.fetch(db, e.BBBookingID)) {
                 booking.ReservedUntil = Clock::now().addSecs(4 * 3600);

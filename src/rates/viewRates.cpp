@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Transaction.h"
@@ -15,6 +16,7 @@
 #include "records/DailyRate.h"
 #include "records/FieldRange.h"
 #include "records/RateSheet.h"
+#include "records/RecordStore.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -306,14 +308,17 @@ void viewRates::saveRates()
     }
     Ui::setHourglass(true);
     const qint32 selected = selectedRateSheet();
+    bool stored = false;
     try {
-        writeRates(selected);
+        stored = storeOrRefuse(*m_main, [&] { writeRates(selected); });
     } catch (const std::exception& e) {
         // Nothing was written; the prices stay on screen to try again.
         Ui::setHourglass(false);
         Ui::msgBox(QString::fromStdString(e.what()), MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
         return;
     }
+    if (!stored)
+        return;
     BBRateSheetID = selected;
     Ui::setHourglass(false);
     OK = true;
@@ -323,9 +328,10 @@ void viewRates::saveRates()
 void viewRates::writeRates(qint32 selectedSheet)
 {
     Database& db = m_main->DB();
-    Transaction t(db);
+    ImmediateTransaction t(db);
     Booking booking;
-    booking.fetch(db, m_bookingID);
+    // A booking cancelled on another PC meanwhile keeps no prices and is not written again.
+    requireRow(booking.fetch(db, m_bookingID), QStringLiteral("booking"), m_bookingID);
     SecurityAudit audit;
     audit.User(m_main->getUser());
     if (selectedSheet != BBRateSheetID) {
