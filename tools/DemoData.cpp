@@ -137,7 +137,8 @@ DemoCounts fillDemoDatabase(std::unique_ptr<Database>& connection, const DemoOpt
     counts.rooms = o.rooms;
     Database& db = *connection;
 
-    Transaction t(db);
+    // Write-locked: the desk's own actions below take the lock inside it.
+    ImmediateTransaction t(db);
     writeReferenceTables(db, o);
     // Documents already issued before the demo's weeks, so no number is the first.
     db.execute(QStringLiteral("insert into trantype (trantype, lastnumber) values ('INV', 1040), ('PRO', 310), "

@@ -4,10 +4,10 @@
 
 #include "accounts/AccountIssue.h"
 #include "accounts/DocumentNumbering.h"
-#include "accounts/ImmediateTransaction.h"
 #include "accounts/dlgAccount.h"
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "documents/InvoicePrint.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -31,6 +31,29 @@ bool yes(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Ques
 }
 
 } // namespace
+
+void AccountForm::requireUnchanged()
+{
+    Account stored;
+    if (!stored.fetch(db(), m_account.BBAccountID) || !(stored == m_account))
+        throw Refusal(getString(65502, QStringLiteral("This account was changed on another PC after this window read "
+                                                      "it, so nothing was stored and no number was used. The window "
+                                                      "now shows the account as it is.")),
+                      getString(65500, QStringLiteral("Changed on another PC")));
+}
+
+bool AccountForm::storeAccount(const std::function<void()>& write)
+{
+    const bool stored = storeOrRefuse(*m_owner, [&] {
+        ImmediateTransaction t(db());
+        requireUnchanged();
+        write();
+        t.commit();
+    });
+    if (!stored)
+        loadAccount(m_account.BBAccountID);
+    return stored;
+}
 
 void AccountForm::invoice()
 {
@@ -70,10 +93,20 @@ void AccountForm::generateInvoice(bool ask)
     // Number, invoice, lines, ledger row and closed account land together or
     // not at all; the editor's own record changes only after the commit.
     Account changed = m_account;
-    const qint32 number = getDocumentNumber(db(), QStringLiteral("INV"), [&](qint32 n) {
-        writeAccountInvoice(db(), changed, n, Clock::now(), m_owner->getUser().UserName, m_owner->isVat(),
-                            m_owner->getVATCodes(), m_owner->getDefaultVATCode());
+    qint32 number = -1;
+    const bool stored = storeOrRefuse(*m_owner, [&] {
+        number = getDocumentNumber(db(), QStringLiteral("INV"), [&](qint32 n) {
+            // Under the lock, before anything: a change made on another PC
+            // (invoiced there already) gives the number back with the rest.
+            requireUnchanged();
+            writeAccountInvoice(db(), changed, n, Clock::now(), m_owner->getUser().UserName, m_owner->isVat(),
+                                m_owner->getVATCodes(), m_owner->getDefaultVATCode());
+        });
     });
+    if (!stored) {
+        loadAccount(m_account.BBAccountID);
+        return;
+    }
     if (number == -1)
         return;
     m_account = changed;
@@ -90,10 +123,18 @@ void AccountForm::proforma()
         return;
     }
     Account changed = m_account;
-    const qint32 number = getDocumentNumber(db(), QStringLiteral("PRO"), [&](qint32 n) {
-        changed.ProformaNo = n;
-        changed.update(db());
+    qint32 number = -1;
+    const bool stored = storeOrRefuse(*m_owner, [&] {
+        number = getDocumentNumber(db(), QStringLiteral("PRO"), [&](qint32 n) {
+            requireUnchanged();
+            changed.ProformaNo = n;
+            changed.update(db());
+        });
     });
+    if (!stored) {
+        loadAccount(m_account.BBAccountID);
+        return;
+    }
     if (number == -1)
         return;
     m_account = changed;
@@ -169,9 +210,8 @@ void AccountForm::closeAccount()
 {
     Account changed = m_account;
     changed.Status = QStringLiteral("C");
-    Transaction t(db());
-    changed.update(db());
-    t.commit();
+    if (!storeAccount([&] { changed.update(db()); }))
+        return;
     m_account = changed;
     showStatus();
 }
@@ -197,13 +237,15 @@ void AccountForm::reopenAccount()
                                           "this invoice and manually enter a credit note to correct any imbalance."),
                        MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invoice data could not be found"));
     }
-    ImmediateTransaction t(db());
-    if (reversed)
-        writeCreditNote(db(), *reversed, Clock::now(), m_owner->getUser().UserName);
-    changed.Status = QStringLiteral("O");
-    changed.InvoiceNo = 0;
-    changed.update(db());
-    t.commit();
+    const bool stored = storeAccount([&] {
+        if (reversed)
+            writeCreditNote(db(), *reversed, Clock::now(), m_owner->getUser().UserName);
+        changed.Status = QStringLiteral("O");
+        changed.InvoiceNo = 0;
+        changed.update(db());
+    });
+    if (!stored)
+        return;
     m_account = changed;
     m_window->txtInvoiceNo->clear();
     showStatus();

@@ -17,7 +17,6 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
-#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
 #include "records/ExtrasFromAccount.h"
@@ -203,9 +202,8 @@ void AccountForm::saveReference()
 {
     Account changed = m_account;
     changed.Reference = m_window->txtReference->text();
-    Transaction t(db());
-    changed.update(db());
-    t.commit();
+    if (!storeAccount([&] { changed.update(db()); }))
+        return;
     m_account = changed;
     Ui::msgBox(QStringLiteral("Account reference was saved."), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Reference saved"));
@@ -241,6 +239,8 @@ void AccountForm::itemDoubleClicked(int row)
     const AccountItemMove moved = moveAccountItem(*m_owner, kind, itemID, m_account, canMoveToNewAccount(row, kind));
     if (moved.newAccountChosen)
         loadAccount(moved.newAccountID);
+    else if (moved.refused)
+        loadAccount(m_account.BBAccountID);
 }
 
 QString AccountForm::getItemKind(const QString& roomText)
@@ -286,16 +286,26 @@ void AccountForm::changeInvoiceTo()
 
     Account changed = m_account;
     changed.InvoiceTo = view.NewClientID;
-    Transaction t(db());
-    changed.update(db());
+    const bool stored = storeAccount([&] {
+        changed.update(db());
+        movePaymentTrans(changed.InvoiceTo);
+    });
+    if (!stored)
+        return;
+    m_account = changed;
+    m_window->outInvoiceTo->setText(view.FullName);
+}
+
+void AccountForm::movePaymentTrans(qint32 invoiceTo)
+{
     // The payments' ledger rows follow the account to its new client; both
     // ledgers are matched again, or each would keep runs that no longer net.
-    QSet<qint32> clients{changed.InvoiceTo};
+    QSet<qint32> clients{invoiceTo};
     Recordset rs = db().query(QStringLiteral("select clienttran.* from payment, clienttran"
                                              " where payment.bbpaymentid = clienttran.tranno"
                                              " and clienttran.trantype = 'PMT' and payment.bbaccountid = ?"
                                              " order by clienttran.bbclienttranid"),
-                              {changed.BBAccountID});
+                              {m_account.BBAccountID});
     QList<ClientTran> rows;
     for (; !rs.eof(); rs.moveNext()) {
         ClientTran tran;
@@ -304,16 +314,13 @@ void AccountForm::changeInvoiceTo()
     }
     for (ClientTran& tran : rows) {
         clients.insert(tran.BBClientID);
-        tran.BBClientID = changed.InvoiceTo;
+        tran.BBClientID = invoiceTo;
         tran.update(db());
     }
     QList<qint32> sorted(clients.begin(), clients.end());
     std::sort(sorted.begin(), sorted.end());
     for (qint32 client : sorted)
         ClientTran::matchTransactions(db(), client);
-    t.commit();
-    m_account = changed;
-    m_window->outInvoiceTo->setText(view.FullName);
 }
 
 void AccountForm::copyPaymentLink()

@@ -4,6 +4,7 @@
 #include "records/Account.h"
 
 #include <QString>
+#include <functional>
 
 class AppContext;
 class Database;
@@ -14,7 +15,11 @@ class dlgAccount;
 // reference; issuing pro formas and invoices, closing and re-opening (with
 // the credit note), moving items, the payments and the statement. Every
 // action is stored at once, each as one transaction; callers re-read what
-// they show after initialise returns.
+// they show after initialise returns. Every change of the account row runs
+// write-locked and first finds the row exactly as this window read it: one
+// changed on another PC meanwhile (invoiced, re-opened, re-addressed there)
+// is refused with nothing stored and no number used, and the window shows
+// the account afresh.
 class AccountForm
 {
 public:
@@ -70,6 +75,13 @@ private:
     void openDocument(const QString& type);
     void offerSettledInvoice();
     void closeAccount();
+    // Inside the write lock: throws a Refusal unless the stored row equals m_account.
+    void requireUnchanged();
+    // write in one write-locked transaction after requireUnchanged; false
+    // when refused (the window then shows the stored account).
+    bool storeAccount(const std::function<void()>& write);
+    // The ledger rows of the account's payments go to invoiceTo.
+    void movePaymentTrans(qint32 invoiceTo);
 
     AppContext* m_owner = nullptr;
     dlgAccount* m_window = nullptr;

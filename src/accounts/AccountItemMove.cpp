@@ -25,5 +25,5 @@ AccountItemMove moveAccountItem(AppContext& owner, const QString& itemKind, qint
         return mover()(owner, itemKind, itemID, account, allowNewAccount);
     ClientAccounts dialog;
     dialog.initialise(owner, itemKind, itemID, account, allowNewAccount);
-    return {dialog.newAccountChosen(), dialog.newAccountID()};
+    return {dialog.newAccountChosen(), dialog.newAccountID(), dialog.refused()};
 }

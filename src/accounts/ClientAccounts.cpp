@@ -6,6 +6,7 @@
 #include "accounts/dlgClientAccounts2.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "app/Refusal.h"
 #include "app/SharedLookups.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
@@ -15,6 +16,7 @@
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/ExtrasFromAccount.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 
 #include <QComboBox>
@@ -48,6 +50,7 @@ void ClientAccounts::initialise(AppContext& owner, const QString& itemKind, qint
     showItem();
     window.cmdNewAccount->setVisible(allowNewAccount);
     m_newAccountID = 0;
+    m_refused = false;
     QObject::connect(window.cmdAccountChange, &QPushButton::clicked, &window, [this] {
         if (chooseAccount(m_otherAccounts, false)) {
             moveItemToAccount(m_newAccountID);
@@ -211,26 +214,36 @@ bool ClientAccounts::moveToClient(qint32 clientID)
 
 void ClientAccounts::moveItemToAccount(qint32 target)
 {
-    // The new account, the move and the validations land together or not at all.
-    Transaction tx(*m_db);
-    if (target == createAccount)
-        target = openNewAccount(*m_owner, m_targetClient);
-    AccountValidator validator;
-    if (m_itemKind == QLatin1String("B")) {
-        Booking booking;
-        booking.fetch(*m_db, m_itemID);
-        const qint32 oldAccount = booking.BBAccountID;
-        booking.BBAccountID = target;
-        booking.update(*m_db);
-        validator.validateBooking(*m_db, booking, oldAccount);
-    } else {
-        Extra extra;
-        extra.fetch(*m_db, m_itemID);
-        extra.BBAccountID = target;
-        extra.update(*m_db);
-        validator.validateGuestAccount(*m_db, extra.BBGuestID);
-    }
-    validator.validateAccount(*m_db, m_account.BBAccountID, target);
-    tx.commit();
-    m_newAccountID = target;
+    // The new account, the move and the validations land together or not at
+    // all, write-locked from the start: an item removed, or moved to another
+    // account, on another PC since the list was read is refused, never
+    // brought back as an empty row.
+    const bool moved = storeOrRefuse(*m_owner, [&] {
+        ImmediateTransaction tx(*m_db);
+        AccountValidator validator;
+        if (m_itemKind == QLatin1String("B")) {
+            Booking booking;
+            requireRow(booking.fetch(*m_db, m_itemID) && booking.BBAccountID == m_account.BBAccountID,
+                       QStringLiteral("booking"), m_itemID);
+            if (target == createAccount)
+                target = openNewAccount(*m_owner, m_targetClient);
+            const qint32 oldAccount = booking.BBAccountID;
+            booking.BBAccountID = target;
+            booking.update(*m_db);
+            validator.validateBooking(*m_db, booking, oldAccount);
+        } else {
+            Extra extra;
+            requireRow(extra.fetch(*m_db, m_itemID) && extra.BBAccountID == m_account.BBAccountID,
+                       QStringLiteral("extra"), m_itemID);
+            if (target == createAccount)
+                target = openNewAccount(*m_owner, m_targetClient);
+            extra.BBAccountID = target;
+            extra.update(*m_db);
+            validator.validateGuestAccount(*m_db, extra.BBGuestID);
+        }
+        validator.validateAccount(*m_db, m_account.BBAccountID, target);
+        tx.commit();
+    });
+    m_newAccountID = moved ? target : 0;
+    m_refused = !moved;
 }

@@ -18,6 +18,9 @@ public:
 
     bool newAccountChosen() const { return m_newAccountID >= 1; }
     qint32 newAccountID() const { return m_newAccountID; }
+    // The item was no longer on the account (removed or moved on another PC):
+    // nothing moved, and the account shown is out of date.
+    bool refused() const { return m_refused; }
 
     // The client's open accounts other than exceptAccount, by key.
     static QList<qint32> fetchOtherOpenAccounts(Database& db, qint32 clientID, qint32 exceptAccount);
@@ -43,5 +46,6 @@ private:
     QList<qint32> m_otherAccounts;
     qint32 m_targetClient = 0;
     qint32 m_newAccountID = 0;
+    bool m_refused = false;
     class dlgClientAccounts* m_window = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "accounts/ClientTranForm.h"
 
 #include "accounts/DocumentNumbering.h"
-#include "accounts/ImmediateTransaction.h"
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
@@ -10,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
 #include "records/Payment.h"

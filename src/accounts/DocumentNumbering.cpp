@@ -1,8 +1,8 @@
 #include "accounts/DocumentNumbering.h"
 
-#include "accounts/ImmediateTransaction.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/FieldRange.h"
 

@@ -14,7 +14,8 @@ class Database;
 // The next number of the type, already stored as its last number. A type
 // without a counter row starts from the ledger's highest number of the type.
 // Opens an ImmediateTransaction of its own (nested when the caller holds one,
-// which it should when the number goes on a document).
+// which it should when the number goes on a document; a caller's transaction
+// that is not write-locked is an error).
 qint32 nextTransactionNumber(Database& db, const QString& tranType);
 
 // The highest TranNo of the type in the client ledger; 0 when there is none.

@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -14,6 +15,7 @@
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 
 #include <QComboBox>
@@ -47,8 +49,7 @@ void ExtraForm::initialise(AppContext& owner, qint32 guestID, qint32 extraID)
     QObject::connect(&window, &dlgExtra::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
     QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
-    if (fillStock()) {
-        loadAccounts();
+    if (fillStock() && loadAccounts()) {
         bool ok = true;
         if (extraID == 0) {
             m_startingAccount = m_guest.BBAccountID;
@@ -80,7 +81,7 @@ bool ExtraForm::fillStock()
     return true;
 }
 
-void ExtraForm::loadAccounts()
+void ExtraForm::readAccounts()
 {
     Guest guest;
     guest.fetch(*m_db, m_guestID);
@@ -92,21 +93,38 @@ void ExtraForm::loadAccounts()
     m_guest = m_main;
     if (!m_guestIsMain)
         m_guest.fetch(*m_db, guest.BBAccountID);
-    if (isClosed(m_main) && (isClosed(m_guest) || m_guestIsMain)) {
-        // The extra needs an open account to go to; the link stays even if the editor is cancelled.
-        Transaction tx(*m_db);
-        const qint32 key = linkGuestAccount();
+}
+
+bool ExtraForm::needsGuestAccount() const
+{
+    return isClosed(m_main) && (isClosed(m_guest) || m_guestIsMain);
+}
+
+bool ExtraForm::loadAccounts()
+{
+    readAccounts();
+    if (!needsGuestAccount())
+        return true;
+    // The extra needs an open account to go to; the link stays even if the
+    // editor is cancelled. Decided again under the write lock, so two PCs
+    // opening the editor at once link one account, not two.
+    return storeOrRefuse(*m_owner, [this] {
+        ImmediateTransaction tx(*m_db);
+        readAccounts();
+        if (needsGuestAccount()) {
+            const qint32 key = linkGuestAccount();
+            m_guest = Account();
+            m_guest.fetch(*m_db, key);
+            m_guestIsMain = false;
+        }
         tx.commit();
-        m_guest = Account();
-        m_guest.fetch(*m_db, key);
-        m_guestIsMain = false;
-    }
+    });
 }
 
 qint32 ExtraForm::linkGuestAccount()
 {
     Guest guest;
-    guest.fetch(*m_db, m_guestID);
+    requireRow(guest.fetch(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
     guest.BBAccountID = openNewAccount(*m_owner, guest.BBClientID);
     guest.update(*m_db);
     return guest.BBAccountID;
@@ -230,18 +248,23 @@ void ExtraForm::save()
         w.txtPrice->setFocus();
         return;
     }
-    saveExtra();
-    w.accept();
+    // A room or an extra removed on another PC meanwhile is not brought back:
+    // the message, and the window closes with nothing saved.
+    if (storeOrRefuse(*m_owner, [this] { saveExtra(); }))
+        w.accept();
+    else
+        w.reject();
 }
 
 void ExtraForm::saveExtra()
 {
     dlgExtra& w = *m_window;
-    Transaction tx(*m_db);
+    ImmediateTransaction tx(*m_db);
     Extra extra;
     if (m_extraID != 0) {
-        extra.fetch(*m_db, m_extraID);
+        requireRow(extra.fetch(*m_db, m_extraID), QStringLiteral("extra"), m_extraID);
     } else {
+        requireRow(Guest().fetch(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
         extra.BBGuestID = m_guestID;
     }
     extra.ExtraDate = DbDate::at(w.dpExtraDate->date());

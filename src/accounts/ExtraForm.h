@@ -25,7 +25,11 @@ public:
 
 private:
     bool fillStock();
-    void loadAccounts();
+    // The accounts of the room and its booking; false when the editor cannot
+    // open (the room was removed on another PC, said already).
+    bool loadAccounts();
+    void readAccounts();
+    bool needsGuestAccount() const;
     qint32 linkGuestAccount();
     bool showExtra();
     void checkAccounts();

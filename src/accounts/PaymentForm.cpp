@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 #include "records/Account.h"
 #include "records/ClientTran.h"
 #include "records/Payment.h"
+#include "records/RecordStore.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -97,8 +99,10 @@ void PaymentForm::save()
             m_window->txtAmount->setFocus();
         return;
     }
-    savePayment();
-    m_window->accept();
+    if (storeOrRefuse(*m_owner, [this] { savePayment(); }))
+        m_window->accept();
+    else
+        m_window->reject();
 }
 
 void PaymentForm::savePayment()
@@ -130,13 +134,15 @@ void PaymentForm::savePayment()
     }
 
     Payment p;
-    p.fetch(db, m_paymentID);
-    const QString oldReference = p.Reference;
-    p.Reference = reference;
+    QString oldReference;
     ClientTran tran;
     bool found = false;
     {
-        Transaction t(db);
+        // The payment as it is now: one deleted on another PC is not saved again.
+        ImmediateTransaction t(db);
+        requireRow(p.fetch(db, m_paymentID), QStringLiteral("payment"), m_paymentID);
+        oldReference = p.Reference;
+        p.Reference = reference;
         p.update(db);
         found = tran.fetchByTranNo(db, QStringLiteral("PMT"), p.BBPaymentID);
         if (found) {

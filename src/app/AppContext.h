@@ -88,6 +88,13 @@ public:
     // empty it, then call drawCalendar. The free-room lookups read it too.
     void initCalendar() { m_calendar.initCalendar(); }
     void fillCache(const QDate& fromDate, const QDate& toDate) { m_calendar.fillCache(*m_db, fromDate, toDate); }
+    // Reads the nights from arrival to the day before leaving again, as they
+    // are in the database now (another PC may have booked them).
+    void refreshNights(const QDate& arrival, const QDate& leaving)
+    {
+        m_calendar.forgetNights(arrival, leaving.addDays(-1));
+        fillCache(arrival, leaving.addDays(-1));
+    }
     void addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry)
     {
         m_calendar.addCalEntry(night, roomID, entry);

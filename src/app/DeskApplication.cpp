@@ -1,6 +1,8 @@
 #include "app/DeskApplication.h"
 
+#include "app/Refusal.h"
 #include "platform/Ui.h"
+#include "records/RecordStore.h"
 
 #include <QtDebug>
 
@@ -32,7 +34,13 @@ void reportError(const std::exception& error)
     g_reporting = true;
     try {
         Ui::setHourglass(false);
-        Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
+        // Refused under a transaction's lock: the action's own message, not the error's text.
+        if (const auto* refusal = dynamic_cast<const Refusal*>(&error))
+            Ui::msgBox(refusal->text, MsgButtons::OK, MsgIcon::Critical, refusal->title);
+        else if (dynamic_cast<const RecordGone*>(&error))
+            showChangedElsewhere();
+        else
+            Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
     } catch (...) {
         g_reporting = false;
         throw;

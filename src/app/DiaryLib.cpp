@@ -1,9 +1,9 @@
 #include "app/DiaryLib.h"
 
-#include "accounts/ImmediateTransaction.h"
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "platform/Database.h"
+#include "platform/Transaction.h"
 #include "records/Account.h"
 
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "rates/MealPlanCodes.h"
 #include "rates/RateCode.h"
 #include "records/FieldRange.h"
+#include "records/RoomAvailability.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,17 +45,12 @@ QString notFound(qint32 rateID)
 void getFreeRooms(AppContext& main, QComboBox& combo, qint32 exceptRoomID, const QDate& firstNight,
                   const QDate& lastNight)
 {
-    main.fillCache(firstNight, lastNight);
+    // From the database, not the calendar: another PC may have booked since it was drawn.
+    const QSet<qint32> taken = takenRooms(main.DB(), firstNight, lastNight.addDays(1));
     combo.clear();
-    for (const Room& room : main.Rooms()) {
-        if (room.BBRoomID == exceptRoomID)
-            continue;
-        bool free = true;
-        for (QDate night = firstNight; free && night <= lastNight; night = night.addDays(1))
-            free = !main.roomIsBooked(night, room.BBRoomID);
-        if (free)
+    for (const Room& room : main.Rooms())
+        if (room.BBRoomID != exceptRoomID && !taken.contains(room.BBRoomID))
             combo.addItem(room.RoomName, room.BBRoomID);
-    }
     combo.setCurrentIndex(-1);
 }
 

@@ -11,9 +11,11 @@ class QWidget;
 
 // Lookups that several dialogs share.
 
-// Fills combo with the rooms free on every night from firstNight to lastNight
-// (callers pass the departure minus one day), leaving out exceptRoomID; item
-// text the room name, item data the local room key. Nothing is selected.
+// Fills combo with the rooms that the database shows free on every night from
+// firstNight to lastNight (callers pass the departure minus one day), leaving
+// out exceptRoomID; item text the room name, item data the local room key.
+// Nothing is selected. An offer only: the path that books the room asks again
+// under its write lock.
 void getFreeRooms(AppContext& main, QComboBox& combo, qint32 exceptRoomID, const QDate& firstNight,
                   const QDate& lastNight);
 

@@ -6,6 +6,7 @@
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
 #include "app/Preferences.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
 #include "bookings/dlgAddRoom.h"
@@ -18,8 +19,12 @@
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
 #include "rates/SelectAllOnFocus.h"
+#include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
+#include "records/RoomAvailability.h"
+#include "records/client.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,6 +52,7 @@ void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateShee
     m_status = status;
     m_arrival = arrival;
     m_leaving = leaving;
+    m_currentRoomID = currentRoomID;
     BBClientID = madeBy;
     RoomAdded = false;
     dlgAddRoom window;
@@ -69,18 +75,16 @@ void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateShee
     }
     window.cboRooms->setCurrentIndex(0);
 
-    Recordset rs = main.DB().query(QStringLiteral("select * from client where bbclientid = ?"), {BBClientID});
-    if (rs.eof()) {
+    client guest;
+    if (!guest.fetch(main.DB(), BBClientID)) {
         Ui::msgBox(getString(2274, QStringLiteral("Error: Could not fetch client data. Please call quorvel")),
                    MsgButtons::OK, MsgIcon::Critical,
                    getString(2275, QStringLiteral("Error fetching client information.")));
         m_window = nullptr;
         return;
     }
-    FullName = formatClientName(rs.getText(QStringLiteral("title")), rs.getText(QStringLiteral("firstname")),
-                                rs.getText(QStringLiteral("surname")), rs.getText(QStringLiteral("company")));
-    ShortName = shortClientName(rs.getText(QStringLiteral("firstname")), rs.getText(QStringLiteral("surname")),
-                                rs.getText(QStringLiteral("company")));
+    FullName = formatClientName(guest.Title, guest.FirstName, guest.Surname, guest.Company);
+    ShortName = shortClientName(guest.FirstName, guest.Surname, guest.Company);
     window.outGuest->setText(FullName);
     applyChildPolicy(main, window);
     for (QLineEdit* box : {window.txtnoadults, window.txtchild1, window.txtChild2}) {
@@ -137,39 +141,61 @@ void AddRoom::ok()
 
     Database& db = m_main->DB();
     Guest leg;
+    bool stored = false;
     try {
-        Transaction transaction(db);
-        leg.BBBookingID = m_bookingID;
-        leg.BBRoomID = room;
-        leg.BBClientID = BBClientID;
-        leg.NoAdults = adults;
-        leg.Child1 = child1;
-        leg.Child2 = child2;
-        leg.BBRateID = rateID;
-        leg.update(db);
+        stored = storeOrRefuse(*m_main, [&] {
+            ImmediateTransaction transaction(db);
+            // The booking as the editor showed it, and the room still free for its stay.
+            Booking booking;
+            requireRow(booking.fetch(db, m_bookingID), QStringLiteral("booking"), m_bookingID);
+            if (booking.FromDate.date() != m_arrival || booking.ToDate.date() != m_leaving)
+                throw RecordGone(QStringLiteral("booking"), m_bookingID);
+            if (!roomIsFree(db, room, m_arrival, m_leaving))
+                throw roomTaken(*m_main, room, m_arrival, m_leaving);
+            leg.BBBookingID = m_bookingID;
+            leg.BBRoomID = room;
+            leg.BBClientID = BBClientID;
+            leg.NoAdults = adults;
+            leg.Child1 = child1;
+            leg.Child2 = child2;
+            leg.BBRateID = rateID;
+            leg.update(db);
 
-        const NoGuests guests{room, adults, child1, child2};
-        RatesCalculator calculator;
-        calculator.initialise(db, rateID, m_arrival, m_leaving, guests, m_rateSheetID);
-        DailyRate::remove(db, m_bookingID, room);
-        for (QDate night = m_arrival; night < m_leaving; night = night.addDays(1)) {
-            DailyRate rate;
-            rate.CalDate = DbDate::at(night);
-            rate.BBBookingID = m_bookingID;
-            rate.BBRoomID = room;
-            rate.RoomRate = roundAmount(calculator.DailyRate(int(m_arrival.daysTo(night)) + 1));
-            rate.update(db);
-        }
-        SecurityAudit audit;
-        audit.User(m_main->getUser());
-        const AuditEntry entry = AuditNotes::roomAdded(m_bookingID, w.cboRooms->currentText(), room);
-        audit.AuditNote = entry.note;
-        audit.Reason = entry.detail;
-        audit.addAudit(db);
-        transaction.commit();
+            const NoGuests guests{room, adults, child1, child2};
+            RatesCalculator calculator;
+            calculator.initialise(db, rateID, m_arrival, m_leaving, guests, m_rateSheetID);
+            DailyRate::remove(db, m_bookingID, room);
+            for (QDate night = m_arrival; night < m_leaving; night = night.addDays(1)) {
+                DailyRate rate;
+                rate.CalDate = DbDate::at(night);
+                rate.BBBookingID = m_bookingID;
+                rate.BBRoomID = room;
+                rate.RoomRate = roundAmount(calculator.DailyRate(int(m_arrival.daysTo(night)) + 1));
+                rate.update(db);
+            }
+            SecurityAudit audit;
+            audit.User(m_main->getUser());
+            const AuditEntry entry = AuditNotes::roomAdded(m_bookingID, w.cboRooms->currentText(), room);
+            audit.AuditNote = entry.note;
+            audit.Reason = entry.detail;
+            audit.addAudit(db);
+            transaction.commit();
+        });
     } catch (const std::exception& e) {
         Ui::msgBox(getString(65171, QStringLiteral("The room could not be added: ")) + QString::fromUtf8(e.what()),
                    MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return;
+    }
+    if (!stored) {
+        // What is free now; with nothing left the dialog has no more to offer.
+        getFreeRooms(*m_main, *w.cboRooms, m_currentRoomID, m_arrival, m_leaving.addDays(-1));
+        if (w.cboRooms->count() == 0) {
+            Ui::msgBox(getString(1691, QStringLiteral("There are no rooms free for these dates.")), MsgButtons::OK,
+                       MsgIcon::Critical, getString(1692, QStringLiteral("No rooms available")));
+            w.reject();
+        } else {
+            w.cboRooms->setCurrentIndex(0);
+        }
         return;
     }
 

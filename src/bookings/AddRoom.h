@@ -8,7 +8,9 @@ class dlgAddRoom;
 
 // Adds one more room (leg) to a booking for the booking's whole stay: the
 // guest row, a price for every night, the calendar cells and an audit line,
-// in one transaction. The booking editor reads the results afterwards.
+// in one write-locked transaction that first finds the booking as the editor
+// showed it and the room still free. The booking editor reads the results
+// afterwards.
 class AddRoom
 {
 public:
@@ -35,6 +37,7 @@ private:
     dlgAddRoom* m_window = nullptr;
     qint32 m_bookingID = 0;
     qint32 m_rateSheetID = 0;
+    qint32 m_currentRoomID = 0;
     QString m_status;
     QDate m_arrival;
     QDate m_leaving;

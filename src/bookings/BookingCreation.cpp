@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "bookings/Deposit.h"
 #include "fields/qvLib.h"
@@ -13,6 +14,7 @@
 #include "records/DailyRate.h"
 #include "records/Guest.h"
 #include "records/RateSheet.h"
+#include "records/RoomAvailability.h"
 #include "records/client.h"
 
 #include <vector>
@@ -86,7 +88,11 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     }
     const double deposit = calculateDeposit(main, total, nights);
 
-    Transaction transaction(db);
+    // Write-locked: the rooms found free here stay free until the booking lands.
+    ImmediateTransaction transaction(db);
+    for (const PricedRoom& p : priced)
+        if (!roomIsFree(db, p.room.BBRoomID, fromDate, toDate))
+            throw roomTaken(main, p.room.BBRoomID, fromDate, toDate);
     if (booker.MadeBy == 0)
         booker.MadeBy = createClient(db, booker);
 

@@ -31,11 +31,13 @@ struct CreatedBooking {
     qint32 BBRoomID = 0; // the first room: the booking editor opens on it
 };
 
-// Stores a desk booking in one transaction: the booker when new, the booking
-// (type "P", status "W", deposit from its total), one leg per room, one
-// priced night per room and night, and the audit line "New Booking (key)".
-// Only after the commit does the calendar learn of the new cells and label.
-// A failure stores nothing and leaves the calendar as it was. booker.MadeBy
-// and booker.ShortName hold the booker after the call.
+// Stores a desk booking in one write-locked transaction: the booker when new,
+// the booking (type "P", status "W", deposit from its total), one leg per
+// room, one priced night per room and night, and the audit line "New Booking
+// (key)". A room that another booking occupies on one of the nights (booked
+// on another PC since this one drew its calendar) throws a Refusal naming it,
+// with nothing stored. Only after the commit does the calendar learn of the
+// new cells and label. A failure stores nothing and leaves the calendar as it
+// was. booker.MadeBy and booker.ShortName hold the booker after the call.
 CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const QDate& toDate, NewBooker& booker,
                                  const QList<NewBookingRoom>& rooms);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "bookings/CancelLog.h"
 #include "bookings/dlgCancellations.h"
 #include "clients/ClientFinder.h"
@@ -139,30 +140,27 @@ void Cancellations::restoreCancelled(int row)
     const qint32 guestID = grid->item(row, colGuestID)->text().toInt();
     const qint32 bookingID = grid->item(row, colBookingID)->text().toInt();
     Database& db = m_main->DB();
-    Guest live;
-    if (live.fetch(db, guestID)) {
-        Ui::msgBox(getString(1715, QStringLiteral("This booking is still live.")), MsgButtons::OK, MsgIcon::Critical,
-                   getString(1716, QStringLiteral("Booking already live")));
-        return;
-    }
-    // The room and, when it is gone too, its booking header land together.
-    bool restored = false;
-    {
-        Transaction t(db);
-        restored = CancelLog::restoreGuest(db, guestID);
-        if (restored) {
-            db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
-            Booking booking;
-            if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
-                db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
-            t.commit();
-        }
-    }
-    if (!restored) {
+    // The room and, when it is gone too, its booking header land together,
+    // tested at the moment of the restore under the write lock: another PC
+    // may have restored the same row meanwhile.
+    const bool restored = storeOrRefuse(*m_main, [&] {
+        ImmediateTransaction t(db);
+        Guest live;
+        if (live.fetch(db, guestID))
+            throw Refusal(getString(1715, QStringLiteral("This booking is still live.")),
+                          getString(1716, QStringLiteral("Booking already live")));
         // Its cancelled copy went since the list was read (restored or cancelled again elsewhere).
-        Ui::msgBox(getString(65520, QStringLiteral("This booking could not be restored: its cancelled copy is no "
-                                                   "longer there.")),
-                   MsgButtons::OK, MsgIcon::Critical, getString(65521, QStringLiteral("Booking not restored")));
+        if (!CancelLog::restoreGuest(db, guestID))
+            throw Refusal(getString(65520, QStringLiteral("This booking could not be restored: its cancelled copy "
+                                                          "is no longer there.")),
+                          getString(65521, QStringLiteral("Booking not restored")));
+        db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
+        Booking booking;
+        if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
+            db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
+        t.commit();
+    });
+    if (!restored) {
         fillCancellations();
         return;
     }

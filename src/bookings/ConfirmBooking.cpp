@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/Preferences.h"
+#include "app/Refusal.h"
 #include "app/SharedLookups.h"
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgBookConfirm.h"
@@ -190,14 +191,18 @@ void ConfirmBooking::cmdOK_Click()
         ShortName = search->ShortName();
     }
     Ui::setHourglass(true);
+    bool created = false;
     try {
-        createBooking();
+        // A room booked on another PC meanwhile is refused; the window stays
+        // open with everything typed, so the person can cancel and choose again.
+        created = storeOrRefuse(*m_main, [this] { createBooking(); });
     } catch (...) {
         Ui::setHourglass(false);
         throw;
     }
     Ui::setHourglass(false);
-    m_window->accept();
+    if (created)
+        m_window->accept();
 }
 
 void ConfirmBooking::createBooking()

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <unordered_map>
 #include <vector>
@@ -64,27 +65,39 @@ bool DoubleBook::findDoubleBookings()
     // Night and room as one number: the first occupant of every booked night.
     std::unordered_map<qint64, Occupant> nights;
     nights.reserve(1 << 16);
-    Recordset rs = m_main->DB().query(QStringLiteral(
-        "select booking.bbbookingid, booking.fromdate, booking.todate, guest.bbroomid from booking "
-        "join guest on guest.bbbookingid = booking.bbbookingid order by booking.bbbookingid, guest.bbguestid"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const qint32 booking = rs.value(0).toInt();
-        if (m_listed.contains(booking))
-            continue;
-        qint64 from = 0, to = 0;
-        if (!dayNumber(rs.value(1).toString(), from) || !dayNumber(rs.value(2).toString(), to))
-            continue;
-        const qint32 room = rs.value(3).toInt();
-        for (qint64 night = from; night < to; ++night) {
-            const qint64 key = (qint64(room) << 32) | quint32(night);
-            const auto [it, added] = nights.try_emplace(key, Occupant{booking, room});
-            if (added)
+    // The clashes are listed once the scan has read its last row: listing one
+    // may show a message, and no message waits while rows are half read (the
+    // file stays locked for the other PCs until then).
+    std::vector<std::pair<Occupant, Occupant>> clashes;
+    QSet<qint32> clashing;
+    {
+        Recordset rs = m_main->DB().query(QStringLiteral(
+            "select booking.bbbookingid, booking.fromdate, booking.todate, guest.bbroomid from booking "
+            "join guest on guest.bbbookingid = booking.bbbookingid order by booking.bbbookingid, guest.bbguestid"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint32 booking = rs.value(0).toInt();
+            if (clashing.contains(booking))
                 continue;
-            const Occupant first = it->second;
-            if (!addDoubleBooking(first.booking, first.room) || !addDoubleBooking(booking, room)) {
-                Ui::setHourglass(false);
-                return false;
+            qint64 from = 0, to = 0;
+            if (!dayNumber(rs.value(1).toString(), from) || !dayNumber(rs.value(2).toString(), to))
+                continue;
+            const qint32 room = rs.value(3).toInt();
+            for (qint64 night = from; night < to; ++night) {
+                const qint64 key = (qint64(room) << 32) | quint32(night);
+                const auto [it, added] = nights.try_emplace(key, Occupant{booking, room});
+                // Only new names for the list: one already on it would not be added again.
+                if (added || (clashing.contains(it->second.booking) && clashing.contains(booking)))
+                    continue;
+                clashes.emplace_back(it->second, Occupant{booking, room});
+                clashing.insert(it->second.booking);
+                clashing.insert(booking);
             }
+        }
+    }
+    for (const auto& [first, second] : clashes) {
+        if (!addDoubleBooking(first.booking, first.room) || !addDoubleBooking(second.booking, second.room)) {
+            Ui::setHourglass(false);
+            return false;
         }
     }
     if (m_list.isEmpty()) {

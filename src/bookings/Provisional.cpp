@@ -73,7 +73,7 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
         if (answer == MsgAnswer::Yes) {
             viewBooking(e.BBBookingID);
         } else {
-            Transaction transaction(db);
+            ImmediateTransaction transaction(db);
             Booking booking;
             if (booking.fetch(db, e.BBBookingID)) {
                 // Four hours of waiting, whatever the clock does meanwhile.

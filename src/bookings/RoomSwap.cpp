@@ -2,20 +2,25 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "bookings/dlgRoomSwap.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
+#include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/DbLog.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
+#include "records/RoomAvailability.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 void RoomSwap::initialise(AppContext& main, const QDate& date)
 {
@@ -116,11 +121,14 @@ bool RoomSwap::canSwap(Database& db, const Stay& a, const Stay& b)
 bool RoomSwap::isRoomFree(Database& db, const QDate& arrival, const QDate& departure, qint32 room,
                           qint32 guestToLeaveOut)
 {
-    return db.query(QStringLiteral("select 1 from guest join booking on booking.bbbookingid = guest.bbbookingid "
-                                   "where guest.bbroomid = ? and guest.bbguestid <> ? and booking.fromdate < ? "
-                                   "and booking.todate > ? limit 1"),
-                    {room, guestToLeaveOut, sqlDate(departure), sqlDate(arrival)})
-        .eof();
+    return roomIsFree(db, room, arrival, departure, {0, guestToLeaveOut});
+}
+
+bool RoomSwap::sameStay(Database& db, const Stay& stay)
+{
+    Booking booking;
+    return booking.fetch(db, stay.BBBookingID) && booking.FromDate.date() == stay.FromDate &&
+           booking.ToDate.date() == stay.ToDate;
 }
 
 void RoomSwap::cmdOK_Click()
@@ -131,36 +139,54 @@ void RoomSwap::cmdOK_Click()
     const Stay b = m_rows.at(m_choice2 - 1);
     Database& db = m_main->DB();
     // Both rows, their nights and journal rows move together or not at all:
-    // no night is ever left under the temporary room key.
-    Transaction t(db);
-    Guest guestA, guestB;
-    if (!guestA.fetch(db, a.BBGuestID) || !guestB.fetch(db, b.BBGuestID)) {
-        Ui::msgBox(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")), MsgButtons::OK,
-                   MsgIcon::Critical, QStringLiteral("Data Error"));
+    // no night is ever left under the temporary room key. Write-locked, so the
+    // stays found free for each other stay so until the swap lands.
+    bool overlapping = false;
+    const bool swapped = storeOrRefuse(*m_main, [&] {
+        ImmediateTransaction t(db);
+        Guest guestA, guestB;
+        if (!guestA.fetch(db, a.BBGuestID) || !guestB.fetch(db, b.BBGuestID))
+            throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
+                          QStringLiteral("Data Error"));
+        // The list shows the rooms and stays as they were read.
+        if (guestA.BBRoomID != a.BBRoomID || guestB.BBRoomID != b.BBRoomID || !sameStay(db, a) || !sameStay(db, b))
+            throw RecordGone(QStringLiteral("guest"), guestA.BBRoomID != a.BBRoomID ? a.BBGuestID : b.BBGuestID);
+        if (!canSwap(db, a, b)) {
+            overlapping = true;
+            return;
+        }
+        guestA.BBRoomID = b.BBRoomID;
+        guestA.update(db);
+        guestB.BBRoomID = a.BBRoomID;
+        guestB.update(db);
+        constexpr qint32 parked = -1;
+        DailyRate::changeRoom(db, parked, a.BBBookingID, a.BBRoomID);
+        DailyRate::changeRoom(db, a.BBRoomID, b.BBBookingID, b.BBRoomID);
+        DailyRate::changeRoom(db, b.BBRoomID, a.BBBookingID, parked);
+        logUpdate(db, QStringLiteral("booking"), a.BBBookingID);
+        if (b.BBBookingID != a.BBBookingID)
+            logUpdate(db, QStringLiteral("booking"), b.BBBookingID);
+        logUpdate(db, QStringLiteral("guest"), a.BBGuestID);
+        logUpdate(db, QStringLiteral("guest"), b.BBGuestID);
+        SecurityAudit audit;
+        audit.User(m_main->getUser());
+        audit.AuditNote = QStringLiteral("Rooms swapped");
+        audit.Reason = QStringLiteral("Guest IDs ") + QString::number(a.BBGuestID) + QLatin1Char('/')
+                       + QString::number(b.BBGuestID);
+        audit.addAudit(db);
+        t.commit();
+    });
+    if (overlapping) {
+        // Booked on another PC since the choice: said as the choice itself would.
+        m_main->refreshNights(std::min(a.FromDate, b.FromDate), std::max(a.ToDate, b.ToDate));
+        validate();
+        return;
+    }
+    if (!swapped) {
         // The list is out of date: show what is there now.
         fillRooms(m_window->dpDate->date());
         return;
     }
-    guestA.BBRoomID = b.BBRoomID;
-    guestA.update(db);
-    guestB.BBRoomID = a.BBRoomID;
-    guestB.update(db);
-    constexpr qint32 parked = -1;
-    DailyRate::changeRoom(db, parked, a.BBBookingID, a.BBRoomID);
-    DailyRate::changeRoom(db, a.BBRoomID, b.BBBookingID, b.BBRoomID);
-    DailyRate::changeRoom(db, b.BBRoomID, a.BBBookingID, parked);
-    logUpdate(db, QStringLiteral("booking"), a.BBBookingID);
-    if (b.BBBookingID != a.BBBookingID)
-        logUpdate(db, QStringLiteral("booking"), b.BBBookingID);
-    logUpdate(db, QStringLiteral("guest"), a.BBGuestID);
-    logUpdate(db, QStringLiteral("guest"), b.BBGuestID);
-    SecurityAudit audit;
-    audit.User(m_main->getUser());
-    audit.AuditNote = QStringLiteral("Rooms swapped");
-    audit.Reason = QStringLiteral("Guest IDs ") + QString::number(a.BBGuestID) + QLatin1Char('/')
-                   + QString::number(b.BBGuestID);
-    audit.addAudit(db);
-    t.commit();
     m_needsRefresh = true;
     m_window->accept();
 }

@@ -40,6 +40,8 @@ public:
 
 private:
     void validate();
+    // The stay's booking still has the dates the list was read with.
+    static bool sameStay(Database& db, const Stay& stay);
 
     AppContext* m_main = nullptr;
     dlgRoomSwap* m_window = nullptr;

@@ -6,6 +6,7 @@
 #include "app/LanguageSubscription.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/Refusal.h"
 #include "app/SharedLookups.h"
 #include "app/StatusLists.h"
 #include "bookings/AddRoom.h"
@@ -118,20 +119,26 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
 
     // A booking without a (still existing) account gets the booker's open
     // account before the user sees it; the extras without one follow.
-    mAccount = fetchAccount(booking.BBAccountID);
-    {
-        Transaction transaction(db);
+    // Write-locked from the start: the booking's account is read and, when
+    // missing, given here, so two PCs opening it at once give it one account.
+    const bool stored = storeOrRefuse(*mFrmMain, [&] {
+        ImmediateTransaction transaction(db);
+        Booking current;
+        if (!current.fetch(db, mBBBookingID))
+            throw Refusal(getString(2035, QStringLiteral("Error: Could not fetch booking details.")),
+                          getString(2036, QStringLiteral("Could not find booking details")));
+        mAccount = fetchAccount(current.BBAccountID);
         if (mAccount->BBAccountID == 0) {
             mAccount = fetchAccount(getOpenAccount(*mFrmMain, mMadeBy));
-            Booking stored;
-            stored.fetch(db, mBBBookingID);
-            stored.BBAccountID = mAccount->BBAccountID;
-            stored.update(db);
+            current.BBAccountID = mAccount->BBAccountID;
+            current.update(db);
         }
         mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
         Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID, mGuestAccount->BBAccountID);
         transaction.commit();
-    }
+    });
+    if (!stored)
+        return false;
     showNames();
     showAccomTotal();
     showPaymentsTotal();

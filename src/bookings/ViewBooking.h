@@ -62,13 +62,18 @@ public:
     void cmdPrint_Click();
     void cmdExit_Click();
 
-    // Save Changes: the checks, then one transaction for the booking, the
-    // leg, the nightly rates and the audit lines. True when it was stored;
-    // a refused or failed save leaves the window's edits as they were.
+    // Save Changes: the checks, then one write-locked transaction that finds
+    // the booking and the leg as loaded and the rooms still free, and writes
+    // the booking, the leg, the nightly rates and the audit lines. True when
+    // it was stored; a refused or failed save leaves the window's edits as
+    // they were.
     bool cmdSave_Click();
     bool checkDateOrder();
     bool checkAvailabilityAllRooms();
     bool checkRoomAvailability();
+    // The first of rooms that another booking occupies on a night of the
+    // pickers' stay; 0 when all are free.
+    qint32 takenRoom(const QList<qint32>& rooms);
     // The booking's other legs' rooms and the leg's current room.
     QList<qint32> getBookingRoomIds();
     bool checkReservedUntil(const class QComboBox* statusList, const QDateTime& reserveDate);
@@ -146,11 +151,9 @@ private:
     void showClient(qint32 clientID, class QLabel* label, QString* shortName);
     void checkClicked(bool in);
     void cboRateCode_Click();
-    struct SaveOutcome {
-        bool bookingSaved = false;
-        bool legSaved = false;
-    };
-    SaveOutcome saveBooking();
+    // The writes of Save Changes, inside its transaction; throws a Refusal
+    // (or RecordGone) when the booking, the leg or a room is not as loaded.
+    void saveBooking(bool datesChanged, bool roomChanged);
     void markIfChanged(bool changed);
     // person: 0 guest, 1 second guest, 2 booker.
     void choosePerson(int person);

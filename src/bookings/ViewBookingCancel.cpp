@@ -5,6 +5,7 @@
 #include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "bookings/CancelLog.h"
 #include "bookings/dlgDetails.h"
@@ -14,6 +15,8 @@
 #include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
+#include "records/RoomAvailability.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -68,15 +71,12 @@ bool ViewBooking::cancelBooking()
     QDate leaving;
     QList<RemovedLeg> legs;
     Ui::setHourglass(true);
-    {
-        Transaction transaction(db);
+    const bool removed = storeOrRefuse(*mFrmMain, [&] {
+        ImmediateTransaction transaction(db);
         Recordset booking = db.query(QStringLiteral("select * from booking where bbbookingid = ?"), {mBBBookingID});
-        if (booking.eof()) {
-            Ui::setHourglass(false);
-            Ui::msgBox(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
-                       MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
-            return false;
-        }
+        if (booking.eof())
+            throw Refusal(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
+                          getString(2085, QStringLiteral("Data Error")));
         from = booking.getDate(QStringLiteral("fromdate")).date();
         leaving = booking.getDate(QStringLiteral("todate")).date();
         audit.AuditNote = AuditNotes::bookingCancelled(mBBBookingID);
@@ -96,7 +96,9 @@ bool ViewBooking::cancelBooking()
         for (const RemovedLeg& leg : legs)
             Guest::remove(db, leg.guestID);
         transaction.commit();
-    }
+    });
+    if (!removed)
+        return false;
     // The cache follows only what was committed.
     for (const RemovedLeg& leg : legs)
         deleteCalendarEntries(leg.roomID, from, leaving);
@@ -127,17 +129,14 @@ void ViewBooking::cancelRoom()
     if (!audit.enterReason())
         return;
     Database& db = mFrmMain->DB();
-    {
-        Transaction transaction(db);
+    const bool removed = storeOrRefuse(*mFrmMain, [&] {
+        ImmediateTransaction transaction(db);
         Recordset leg = db.query(
             QStringLiteral("select * from guest where bbbookingid = ? and bbroomid = ? order by bbguestid limit 1"),
             {mBBBookingID, mBBRoomID});
-        if (leg.eof()) {
-            Ui::msgBox(getString(2097, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
-                       MsgButtons::OK, MsgIcon::Critical,
-                       getString(2098, QStringLiteral("Error fetching guest record")));
-            return;
-        }
+        if (leg.eof())
+            throw Refusal(getString(2097, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
+                          getString(2098, QStringLiteral("Error fetching guest record")));
         audit.AuditNote = AuditNotes::roomCancelled(mBBBookingID, mFrmMain->RoomName(mBBRoomID), mBBRoomID);
         audit.addAudit(db);
         CancelLog::deleteRecord(db, leg, QStringLiteral("G"), audit.UserName);
@@ -145,7 +144,9 @@ void ViewBooking::cancelRoom()
         leg = Recordset();
         Guest::remove(db, guestID);
         transaction.commit();
-    }
+    });
+    if (!removed)
+        return;
     deleteCalendarEntries(mBBRoomID, mdtFrom, mdtLeaving);
     mFrmMain->drawCalendar();
     formDetails->close();
@@ -167,13 +168,17 @@ bool ViewBooking::splitLeg()
     Database& db = mFrmMain->DB();
     Booking booking;
     Guest leg;
-    {
-        Transaction transaction(db);
-        if (!booking.fetch(db, mBBBookingID) || !leg.fetch(db, mBBGuestID)) {
-            Ui::msgBox(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
-                       MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
-            return false;
-        }
+    const bool split = storeOrRefuse(*mFrmMain, [&] {
+        ImmediateTransaction transaction(db);
+        if (!booking.fetch(db, mBBBookingID) || !leg.fetch(db, mBBGuestID))
+            throw Refusal(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
+                          getString(2085, QStringLiteral("Data Error")));
+        // The leg and the stay the editor shows: the nights moved below are theirs.
+        if (leg.BBBookingID != mBBBookingID || leg.BBRoomID != mBBRoomID || booking.FromDate.date() != mdtFrom ||
+            booking.ToDate.date() != mdtLeaving)
+            throw RecordGone(QStringLiteral("guest"), mBBGuestID);
+        if (!roomIsFree(db, mBBRoomID, mdtFrom, mdtLeaving, {0, mBBGuestID}))
+            throw roomTaken(*mFrmMain, mBBRoomID, mdtFrom, mdtLeaving);
         booking.BBBookingID = 0;
         booking.BookingID = 0;
         booking.BookingDate = Clock::now();
@@ -183,7 +188,9 @@ bool ViewBooking::splitLeg()
         leg.update(db);
         DailyRate::changeBookingID(db, booking.BBBookingID, mBBBookingID, mBBRoomID);
         transaction.commit();
-    }
+    });
+    if (!split)
+        return false;
     dlgDetails& w = *formDetails;
     showSingleRoom();
     w.lblBBBookingID->setText(QString::number(booking.BBBookingID));

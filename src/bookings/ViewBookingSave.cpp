@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/StatusLists.h"
 #include "bookings/dlgDetails.h"
@@ -19,6 +20,8 @@
 #include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
+#include "records/RoomAvailability.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,35 +45,19 @@ qint16 countOf(const QLineEdit* box)
     return qint16(std::clamp(n, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
 }
 
-QString marks(qsizetype n)
+QString noAvailabilityText()
 {
-    QStringList list;
-    for (qsizetype i = 0; i < n; ++i)
-        list << QStringLiteral("?");
-    return list.join(QLatin1Char(','));
+    return getString(2081, QStringLiteral("No availability for these dates"));
 }
 
-// True when a leg of another booking on one of rooms overlaps [arrival, leaving).
-bool otherBookingOverlaps(Database& db, qint32 bookingID, const QList<qint32>& rooms, const QDate& arrival,
-                          const QDate& leaving)
+QString noAvailabilityTitle()
 {
-    QVariantList params{sqlDate(leaving), sqlDate(arrival)};
-    for (qint32 room : rooms)
-        params << room;
-    Recordset rs = db.query(QStringLiteral("select booking.bbbookingid from booking join guest on guest.bbbookingid = "
-                                           "booking.bbbookingid where fromdate < ? and todate > ? and bbroomid in (") +
-                                marks(rooms.size()) + QLatin1Char(')'),
-                            params);
-    for (; !rs.eof(); rs.moveNext())
-        if (rs.getInt(QStringLiteral("bbbookingid")) != bookingID)
-            return true;
-    return false;
+    return getString(2080, QStringLiteral("Incorrect dates."));
 }
 
 void noAvailability()
 {
-    Ui::msgBox(getString(2081, QStringLiteral("No availability for these dates")), MsgButtons::OK, MsgIcon::Critical,
-               getString(2080, QStringLiteral("Incorrect dates.")));
+    Ui::msgBox(noAvailabilityText(), MsgButtons::OK, MsgIcon::Critical, noAvailabilityTitle());
 }
 
 } // namespace
@@ -108,12 +95,20 @@ QList<qint32> ViewBooking::getBookingRoomIds()
     return rooms;
 }
 
+qint32 ViewBooking::takenRoom(const QList<qint32>& rooms)
+{
+    for (qint32 room : rooms)
+        if (!roomIsFree(mFrmMain->DB(), room, formDetails->dpFrom->date(), formDetails->dpTo->date(),
+                        {mBBBookingID, 0}))
+            return room;
+    return 0;
+}
+
 bool ViewBooking::checkAvailabilityAllRooms()
 {
     if (!checkDateOrder())
         return false;
-    if (otherBookingOverlaps(mFrmMain->DB(), mBBBookingID, getBookingRoomIds(), formDetails->dpFrom->date(),
-                             formDetails->dpTo->date())) {
+    if (takenRoom(getBookingRoomIds()) != 0) {
         noAvailability();
         return false;
     }
@@ -122,8 +117,7 @@ bool ViewBooking::checkAvailabilityAllRooms()
 
 bool ViewBooking::checkRoomAvailability()
 {
-    if (otherBookingOverlaps(mFrmMain->DB(), mBBBookingID, {mBBRoomID}, formDetails->dpFrom->date(),
-                             formDetails->dpTo->date())) {
+    if (takenRoom({mBBRoomID}) != 0) {
         noAvailability();
         return false;
     }
@@ -168,17 +162,30 @@ void ViewBooking::changeLinkedStatus()
         mColLinkedBookings.clear();
 }
 
-ViewBooking::SaveOutcome ViewBooking::saveBooking()
+void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
 {
     dlgDetails& w = *formDetails;
     Database& db = mFrmMain->DB();
-    SaveOutcome outcome;
     Booking booking;
-    if (!booking.fetch(db, mBBBookingID)) {
-        Ui::msgBox(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")), MsgButtons::OK,
-                   MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
-        return outcome;
-    }
+    if (!booking.fetch(db, mBBBookingID))
+        throw Refusal(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
+                      getString(2085, QStringLiteral("Data Error")));
+    Guest leg;
+    if (!leg.fetch(db, mBBGuestID))
+        throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
+                      getString(2085, QStringLiteral("Data Error")));
+    // The stay and the room the editor loaded: the nights kept, moved and
+    // priced below are worked out from them.
+    if (booking.FromDate.date() != mdtFrom || booking.ToDate.date() != mdtLeaving)
+        throw RecordGone(QStringLiteral("booking"), mBBBookingID);
+    if (leg.BBBookingID != mBBBookingID || leg.BBRoomID != mOrigBBRoomID)
+        throw RecordGone(QStringLiteral("guest"), mBBGuestID);
+    const QList<qint32> rooms = datesChanged ? getBookingRoomIds() : roomChanged ? QList<qint32>{mBBRoomID}
+                                                                                 : QList<qint32>{};
+    if (const qint32 taken = takenRoom(rooms))
+        throw roomTaken(*mFrmMain, taken, w.dpFrom->date(), w.dpTo->date(), noAvailabilityText(),
+                        noAvailabilityTitle());
+
     const QString status = selectedStatus();
     booking.Status = status;
     booking.ReservedUntil = (status == QLatin1String("R") || status == QLatin1String("P"))
@@ -192,7 +199,6 @@ ViewBooking::SaveOutcome ViewBooking::saveBooking()
     booking.AgentComm = toDouble(w.txtAgentComm->text());
     booking.Deposit = toDouble(w.txtDeposit->text());
     booking.update(db);
-    outcome.bookingSaved = true;
 
     if (mHasLinked) {
         for (qint32 key : mColLinkedBookings) {
@@ -205,12 +211,6 @@ ViewBooking::SaveOutcome ViewBooking::saveBooking()
         }
     }
 
-    Guest leg;
-    if (!leg.fetch(db, mBBGuestID)) {
-        Ui::msgBox(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")), MsgButtons::OK,
-                   MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
-        return outcome;
-    }
     if (mOrigBBRoomID != mBBRoomID)
         DailyRate::changeRoom(db, mBBRoomID, mBBBookingID, mOrigBBRoomID);
     leg.BBRoomID = mBBRoomID;
@@ -226,12 +226,10 @@ ViewBooking::SaveOutcome ViewBooking::saveBooking()
     leg.Reference = w.txtReference->text();
     leg.BBAccountID = mGuestAccount->BBAccountID == mAccount->BBAccountID ? 0 : mGuestAccount->BBAccountID;
     leg.update(db);
-    outcome.legSaved = true;
 
     rebuildDailyRates();
     if (status == QLatin1String("U"))
         DailyRate::deleteBooking(db, mBBBookingID);
-    return outcome;
 }
 
 void ViewBooking::rebuildDailyRates()
@@ -307,27 +305,32 @@ bool ViewBooking::cmdSave_Click()
 
     Database& db = mFrmMain->DB();
     Ui::setHourglass(true);
-    SaveOutcome outcome;
+    bool saved = false;
     try {
-        Transaction transaction(db);
-        outcome = saveBooking();
-        SecurityAudit audit;
-        audit.User(mFrmMain->getUser());
-        if (dates && outcome.bookingSaved) {
-            const AuditEntry entry =
-                AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
-            audit.AuditNote = entry.note;
-            audit.Reason = entry.detail;
-            audit.addAudit(db);
-        }
-        if (room && outcome.legSaved) {
-            const AuditEntry entry = AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
-                                                            mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID, mBBRoomID);
-            audit.AuditNote = entry.note;
-            audit.Reason = entry.detail;
-            audit.addAudit(db);
-        }
-        transaction.commit();
+        // The checks above were made without a lock, to ask before anything
+        // is written; they are made again here, under it, with the writes.
+        saved = storeOrRefuse(*mFrmMain, [&] {
+            ImmediateTransaction transaction(db);
+            saveBooking(dates, room);
+            SecurityAudit audit;
+            audit.User(mFrmMain->getUser());
+            if (dates) {
+                const AuditEntry entry =
+                    AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
+                audit.AuditNote = entry.note;
+                audit.Reason = entry.detail;
+                audit.addAudit(db);
+            }
+            if (room) {
+                const AuditEntry entry = AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
+                                                                mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID,
+                                                                mBBRoomID);
+                audit.AuditNote = entry.note;
+                audit.Reason = entry.detail;
+                audit.addAudit(db);
+            }
+            transaction.commit();
+        });
     } catch (const std::exception& e) {
         Ui::setHourglass(false);
         Ui::msgBox(getString(65170, QStringLiteral("The changes could not be saved; they are still in the window. ")) +
@@ -335,12 +338,11 @@ bool ViewBooking::cmdSave_Click()
                    MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
         return false;
     }
-    if (!outcome.bookingSaved) {
+    if (!saved) {
         Ui::setHourglass(false);
         return false;
     }
-    if (outcome.legSaved)
-        mFrmMain->cacheGuest(mBBClientID, mGuestShortName);
+    mFrmMain->cacheGuest(mBBClientID, mGuestShortName);
     mFrmMain->initCalendar();
     mFrmMain->drawCalendar();
     showAccomTotal();
@@ -362,8 +364,7 @@ bool ViewBooking::cmdSave_Click()
     mChild1 = countOf(w.txtchild1);
     mChild2 = countOf(w.txtChild2);
     mOrigBBRateID = mBBRateID;
-    if (outcome.legSaved)
-        mOrigBBRoomID = mBBRoomID;
+    mOrigBBRoomID = mBBRoomID;
     mChanged = false;
     return true;
 }

@@ -145,6 +145,17 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         m_cachedDates.insert(night);
 }
 
+void CalendarStore::forgetNights(const QDate& fromDate, const QDate& toDate)
+{
+    for (QDate night = fromDate; night <= toDate; night = night.addDays(1))
+        m_cachedDates.remove(night.toJulianDay());
+    const qint64 first = fromDate.toJulianDay();
+    const qint64 last = toDate.toJulianDay();
+    m_cells.removeIf([first, last](QHash<CalendarCellKey, CalendarEntry>::iterator cell) {
+        return cell.key().night >= first && cell.key().night <= last;
+    });
+}
+
 void CalendarStore::addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry)
 {
     deleteCalEntry(roomID, night);

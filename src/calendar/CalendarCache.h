@@ -58,6 +58,9 @@ public:
     // marks those nights as read, only once the rows are in: a read that
     // fails leaves them unread, so they are never shown free by mistake.
     void fillCache(Database& db, const QDate& fromDate, const QDate& toDate);
+    // Drops what was read of the nights fromDate..toDate, so that the next
+    // fillCache reads them again from the database.
+    void forgetNights(const QDate& fromDate, const QDate& toDate);
     void addCalEntry(const QDate& night, qint32 roomID, const CalendarEntry& entry);
     void deleteCalEntry(qint32 roomID, const QDate& night);
     bool roomIsBooked(const QDate& night, qint32 roomID) const;

@@ -2,11 +2,13 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "calendar/dlgEvent.h"
 #include "clients/ClientGrid.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
@@ -96,14 +98,24 @@ void CalendarEvent::cmdOK_Click()
                    MsgIcon::Critical, getString(1705, QStringLiteral("Incorrect dates")));
         return;
     }
-    if (checkOverlap())
+    // The overlap is looked for under the write lock, with the save: another
+    // PC may have written a note on these days since the editor opened.
+    const bool saved = storeOrRefuse(*m_main, [this] {
+        ImmediateTransaction t(m_main->DB());
+        if (overlaps())
+            throw Refusal(getString(1706, QStringLiteral("The changes you have made overlap an event that already "
+                                                         "exists. Please adjust.")),
+                          getString(1707, QStringLiteral("Overlapping event dates")));
+        saveEvent();
+        t.commit();
+    });
+    if (!saved)
         return;
-    saveEvent();
     m_dialog->accept();
     m_main->drawCalendar();
 }
 
-bool CalendarEvent::checkOverlap()
+bool CalendarEvent::overlaps()
 {
     const QDate from = m_dialog->dpFrom->date();
     const QDate to = m_dialog->dpTo->date();
@@ -114,12 +126,7 @@ bool CalendarEvent::checkOverlap()
         sql += QStringLiteral(" and bbeventid <> ?");
         params << m_note.BBEventID;
     }
-    if (m_main->DB().query(sql + QStringLiteral(" limit 1"), params).eof())
-        return false;
-    Ui::msgBox(getString(1706, QStringLiteral("The changes you have made overlap an event that already exists. "
-                                              "Please adjust.")),
-               MsgButtons::OK, MsgIcon::Critical, getString(1707, QStringLiteral("Overlapping event dates")));
-    return true;
+    return !m_main->DB().query(sql + QStringLiteral(" limit 1"), params).eof();
 }
 
 void CalendarEvent::saveEvent()

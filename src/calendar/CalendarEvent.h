@@ -28,8 +28,8 @@ public:
 private:
     void cmdOK_Click();
     void cmdDelete_Click();
-    // True, after its message, when the dates share a day with another note of the line.
-    bool checkOverlap();
+    // True when the dates share a day with another note of the line.
+    bool overlaps();
     void saveEvent();
 
     AppContext* m_main = nullptr;

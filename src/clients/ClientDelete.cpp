@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "clients/ClientHooks.h"
 #include "clients/ClientRetire.h"
 #include "clients/ClientSearch.h"
@@ -65,12 +66,21 @@ void ClientDelete::retire()
         != MsgAnswer::Yes)
         return;
     Ui::setHourglass(true);
+    bool retired = false;
     try {
-        retireClient(m_main->DB(), m_main->getUser().UserName, m_retireKey, m_replaceKey);
+        retired = storeOrRefuse(*m_main, [this] {
+            retireClient(m_main->DB(), m_main->getUser().UserName, m_retireKey, m_replaceKey);
+        });
     } catch (const std::exception& e) {
         Ui::setHourglass(false);
         Ui::msgBox(QStringLiteral("The client could not be retired; nothing was changed.\n") + QString::fromUtf8(e.what()),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Retire client?"));
+        return;
+    }
+    if (!retired) {
+        // The replacement cannot be used: that step counts as not chosen.
+        m_window->lblClientReplace->clear();
+        m_replaceKey = 0;
         return;
     }
     hookInitCalendar(*m_main);

@@ -1,6 +1,8 @@
 #include "clients/ClientRetire.h"
 
 #include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -41,7 +43,18 @@ void moveEach(Database& db, const QList<qint32>& list, Change change)
 
 void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 newKey)
 {
-    Transaction tx(db);
+    // Write-locked: the replacement found here stays there until the moves land.
+    ImmediateTransaction tx(db);
+    client replacement;
+    if (!replacement.fetch(db, newKey))
+        throw Refusal(getString(1737, QStringLiteral("Error fetching client - ")) + QString::number(newKey) +
+                          getString(1738, QStringLiteral(". Call quorvel.")),
+                      getString(1739, QStringLiteral("Error fetching client")));
+    // The searches list active clients only, as the picker does.
+    if (replacement.Active != QLatin1String("Y"))
+        throw Refusal(getString(65508, QStringLiteral("The replacement client has been retired meanwhile, perhaps on "
+                                                      "another PC. Nothing was changed; choose another replacement.")),
+                      getString(65509, QStringLiteral("Replacement client retired")));
     moveEach<Booking>(db,
                       keys(db, QStringLiteral("select bbbookingid from booking where madeby = ? order by bbbookingid"),
                            oldKey),

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
+#include <mutex>
+#include <unordered_set>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -241,13 +243,37 @@ struct Database::StatementCache {
     }
 };
 
+namespace {
+
+// Every open connection of the process, for anyHoldsLock.
+struct Connections {
+    std::mutex mutex;
+    std::unordered_set<const Database*> open;
+};
+
+Connections& connections()
+{
+    static Connections c;
+    return c;
+}
+
+} // namespace
+
 Database::Database(sqlite3* db, QString path, QByteArray key)
     : m_db(db), m_path(std::move(path)), m_key(std::move(key)), m_statements(std::make_shared<StatementCache>())
 {
+    Connections& c = connections();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    c.open.insert(this);
 }
 
 Database::~Database()
 {
+    {
+        Connections& c = connections();
+        const std::lock_guard<std::mutex> lock(c.mutex);
+        c.open.erase(this);
+    }
     m_statements->close();
     // Statements a Recordset still holds keep the connection until they go.
     sqlite3_close_v2(m_db);
@@ -263,13 +289,15 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
     }
     applyKey(db, key);
+    // Another PC may be writing to the file this moment: the first read waits
+    // for it like every later statement.
+    sqlite3_busy_timeout(db, 5000);
     // A wrong key or a file that is not a database only shows on the first read.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
     }
-    sqlite3_busy_timeout(db, 5000);
     registerFunctions(db);
     return std::unique_ptr<Database>(new Database(db, path, key));
 }
@@ -380,6 +408,26 @@ bool Database::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool Database::holdsLock() const
+{
+    if (inTransaction())
+        return true;
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(m_db, nullptr); stmt; stmt = sqlite3_next_stmt(m_db, stmt))
+        if (sqlite3_stmt_busy(stmt))
+            return true;
+    return false;
+}
+
+bool Database::anyHoldsLock()
+{
+    Connections& c = connections();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    for (const Database* db : c.open)
+        if (db->holdsLock())
+            return true;
+    return false;
+}
+
 void Database::backupTo(const QString& targetPath) const
 {
     const QString temp = targetPath + QStringLiteral(".part");
@@ -405,10 +453,19 @@ void Database::backupTo(const QString& targetPath) const
     }
 }
 
-Transaction::Transaction(Database& db) : m_db(db)
+Transaction::Transaction(Database& db) : Transaction(db, Lock::Deferred) {}
+
+Transaction::Transaction(Database& db, Lock lock) : m_db(db)
 {
-    m_name = QStringLiteral("t%1").arg(++m_db.m_savepointSerial);
-    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    if (m_db.m_savepointDepth == 0) {
+        m_db.execute(lock == Lock::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        m_db.m_writeLocked = lock == Lock::Write;
+    } else {
+        if (lock == Lock::Write && !m_db.m_writeLocked)
+            throw DbError(QStringLiteral("A write-locked transaction was opened inside one that is not write-locked"));
+        m_savepoint = QStringLiteral("t%1").arg(++m_db.m_savepointSerial);
+        m_db.execute(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    }
     ++m_db.m_savepointDepth;
     m_rollbackMark = m_db.m_rollbackActions.size();
 }
@@ -419,8 +476,11 @@ Transaction::~Transaction()
         return;
     --m_db.m_savepointDepth;
     // Rolling back must not throw from a destructor; a failure leaves SQLite's own rollback.
-    const QByteArray sql = ("ROLLBACK TO " + m_name + "; RELEASE " + m_name).toUtf8();
+    const QByteArray sql = m_savepoint.isEmpty() ? QByteArray("ROLLBACK")
+                                                 : ("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint).toUtf8();
     sqlite3_exec(m_db.m_db, sql.constData(), nullptr, nullptr, nullptr);
+    if (m_savepoint.isEmpty())
+        m_db.m_writeLocked = false;
     auto& actions = m_db.m_rollbackActions;
     while (actions.size() > m_rollbackMark) {
         const auto action = std::move(actions.back());
@@ -433,9 +493,18 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
-    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    if (!m_savepoint.isEmpty()) {
+        // An inner guard's actions now belong to the guard around it.
+        m_db.execute(QStringLiteral("RELEASE ") + m_savepoint);
+        m_open = false;
+        --m_db.m_savepointDepth;
+        return;
+    }
+    // A COMMIT that fails (the file locked past the busy time) leaves the
+    // transaction open: this guard stays open too, and rolls back when it goes.
+    m_db.execute(QStringLiteral("COMMIT"));
     m_open = false;
-    // An inner guard's actions now belong to the guard around it.
-    if (--m_db.m_savepointDepth == 0)
-        m_db.m_rollbackActions.clear();
+    --m_db.m_savepointDepth;
+    m_db.m_writeLocked = false;
+    m_db.m_rollbackActions.clear();
 }

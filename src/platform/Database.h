@@ -50,6 +50,13 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
     bool inTransaction() const;
+    // True while the connection keeps a lock on the file: inside a
+    // transaction, or in the middle of reading a statement's rows (a
+    // Recordset still open before its end). Another PC cannot commit then.
+    bool holdsLock() const;
+    // True while any connection of this process holds a lock; the test backend
+    // of Ui fails a test that shows a box or a dialog then.
+    static bool anyHoldsLock();
 
     // Copies the open database to a file through SQLite's online backup, so the
     // copy is consistent even while the connection is in use. The copy carries
@@ -76,6 +83,7 @@ private:
     QByteArray m_key;
     std::function<void(const QString&)> m_hook;
     int m_savepointDepth = 0;
+    bool m_writeLocked = false;  // the open transaction began with BEGIN IMMEDIATE
     int m_savepointSerial = 0;
     std::vector<std::function<void()>> m_rollbackActions;
     // Statements kept prepared by their SQL text: preparing costs more than

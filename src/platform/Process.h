@@ -15,4 +15,19 @@ void setCleanup(std::function<void()> cleanup);
 // Tests replace the final exit with a handler that throws, so end() can be observed.
 void setExitHandler(std::function<void(int)> handler);
 
+// Runs fn if end() is called while this lives, before the clean-up (the
+// database is still open then): for what a sudden end must not leave behind,
+// such as a lock row that another PC would wait for.
+class AtEnd {
+public:
+    explicit AtEnd(std::function<void()> fn);
+    ~AtEnd();
+    AtEnd(const AtEnd&) = delete;
+    AtEnd& operator=(const AtEnd&) = delete;
+
+private:
+    std::function<void()> m_fn;
+    friend void end(int exitCode);
+};
+
 } // namespace Process

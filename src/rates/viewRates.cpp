@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
@@ -16,6 +17,7 @@
 #include "records/DailyRate.h"
 #include "records/FieldRange.h"
 #include "records/RateSheet.h"
+#include "records/RecordStore.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -317,14 +319,17 @@ void viewRates::saveRates()
     }
     Ui::setHourglass(true);
     const qint32 selected = selectedRateSheet();
+    bool stored = false;
     try {
-        writeRates(selected, foreign ? *exchangeRate : 1.0);
+        stored = storeOrRefuse(*m_main, [&] { writeRates(selected, foreign ? *exchangeRate : 1.0); });
     } catch (const std::exception& e) {
         // Nothing was written; the prices stay on screen to try again.
         Ui::setHourglass(false);
         Ui::msgBox(QString::fromStdString(e.what()), MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
         return;
     }
+    if (!stored)
+        return;
     BBRateSheetID = selected;
     Ui::setHourglass(false);
     OK = true;
@@ -334,9 +339,10 @@ void viewRates::saveRates()
 void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
 {
     Database& db = m_main->DB();
-    Transaction t(db);
+    ImmediateTransaction t(db);
     Booking booking;
-    booking.fetch(db, m_bookingID);
+    // A booking cancelled on another PC meanwhile keeps no prices and is not written again.
+    requireRow(booking.fetch(db, m_bookingID), QStringLiteral("booking"), m_bookingID);
     SecurityAudit audit;
     audit.User(m_main->getUser());
     if (selectedSheet != BBRateSheetID) {

@@ -9,12 +9,9 @@
 
 namespace {
 
-QString insertFor(const RecordTable& def, bool withKey)
+QString insertFor(const RecordTable& def)
 {
-    QStringList cols = def.columns;
-    if (withKey)
-        cols << def.keyColumn;
-    return RecordStore::insertSql(def.table, cols);
+    return RecordStore::insertSql(def.table, def.columns);
 }
 
 QString updateFor(const RecordTable& def)
@@ -23,6 +20,17 @@ QString updateFor(const RecordTable& def)
 }
 
 } // namespace
+
+RecordGone::RecordGone(const QString& table, qint32 key)
+    : DbError(QStringLiteral("%1 %2 was changed or removed meanwhile").arg(table).arg(key)), table(table), key(key)
+{
+}
+
+void requireRow(bool found, const QString& table, qint32 key)
+{
+    if (!found)
+        throw RecordGone(table, key);
+}
 
 namespace RecordStore {
 
@@ -48,20 +56,21 @@ void save(Database& db, const RecordTable& def, const QVariantList& values, qint
     if (values.size() != def.columns.size())
         throw DbError(QStringLiteral("%1: %2 values for %3 columns").arg(def.table).arg(values.size()).arg(def.columns.size()));
     Transaction t(db);
+    const bool isNew = key < 1;
     qint32 newKey = key;
-    if (key == 0) {
-        db.execute(insertFor(def, false), values);
+    if (isNew) {
+        db.execute(insertFor(def), values);
         newKey = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
     } else {
         QVariantList params = values;
         params << key;
         db.execute(updateFor(def), params);
         if (db.changes() == 0)
-            db.execute(insertFor(def, true), params);
+            throw RecordGone(def.table, key);
     }
     logUpdate(db, def.table, newKey);
     t.commit();
-    if (key == 0) {
+    if (isNew) {
         key = newKey;  // only once the save has landed
         handBack.handedOut(db, key);
     }
@@ -83,7 +92,7 @@ void remove(Database& db, const RecordTable& def, qint32 key)
 void insertNew(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack)
 {
     Transaction t(db);
-    db.execute(insertFor(def, false), values);
+    db.execute(insertFor(def), values);
     const qint32 newKey = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
     logUpdate(db, def.table, newKey);
     t.commit();

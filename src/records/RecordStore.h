@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 
 #include <QString>
@@ -9,15 +10,29 @@
 class Database;
 class KeyHandBack;
 
-// The save rule shared by the journaled record classes: a record with key 0 is
-// inserted and gets its new local key; a record whose key names an existing row
-// updates it; a record whose row vanished is re-created under the same key.
+// The save rule shared by the journaled record classes: a record with a key
+// below 1 is inserted and gets its new local key; a record whose key names an
+// existing row updates it. A record whose row has gone (removed on another PC
+// after it was read) is not written again: the save throws RecordGone, so the
+// caller's transaction rolls back and nothing is brought back from the dead.
 // The row and its "U" journal row are written in one transaction.
 struct RecordTable {
     QString table;       // lower-case table name, also the journal's name
     QString keyColumn;   // e.g. "bbbookingid"
     QStringList columns; // every other column, in table order, lower case
 };
+
+// A save or a check found that the row it must change is no longer there.
+class RecordGone : public DbError {
+public:
+    RecordGone(const QString& table, qint32 key);
+    const QString table;
+    const qint32 key;
+};
+
+// Throws RecordGone unless found: for the fetch in front of a save that must
+// change a row that is still there (an empty record would be inserted anew).
+void requireRow(bool found, const QString& table, qint32 key);
 
 namespace RecordStore {
 
@@ -28,6 +43,7 @@ QString updateSql(const QString& table, const QStringList& columns, const QStrin
 
 // values are in the order of def.columns; key is updated for an insert, and
 // handBack sets it to 0 again if the caller's transaction then rolls back.
+// Throws RecordGone when key names a row that is not there.
 void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack);
 // Reads the row with that key; eof() when there is none.
 Recordset fetch(Database& db, const RecordTable& def, qint32 key);

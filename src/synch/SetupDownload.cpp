@@ -90,6 +90,8 @@ void SetupDownload::initialise()
         m_inet = std::make_unique<HttpClient>();
     for (;;) {
         Ui::setHourglass(true);
+        if (m_beforeRequest && !m_beforeRequest())
+            break;
         if (!sendRequest())
             break;
         if (handleReply()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class AppContext;
@@ -35,6 +36,9 @@ public:
     // The synchronisation run's transfer object, so that the run keeps one
     // connection; without it the download has its own.
     void setTransfer(HttpClient& inet) { m_transfer = &inet; }
+    // Asked before every request; false stops the download as failed, with
+    // nothing sent (a synchronisation run refreshes its lock here).
+    void setBeforeRequest(std::function<bool()> check) { m_beforeRequest = std::move(check); }
     void initialise();
 
     // Seconds the request may take: short, so that a start without network
@@ -66,6 +70,7 @@ private:
     QString m_reply;
     HttpClient* m_transfer = nullptr;
     std::unique_ptr<HttpClient> m_inet;
+    std::function<bool()> m_beforeRequest;
 };
 
 // The program version ("deskvel 1.0.0") and the database version ("0" when

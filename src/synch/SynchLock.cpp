@@ -17,14 +17,13 @@ bool SynchLock::acquireLock(Database& db)
     return true;
 }
 
-bool SynchLock::refresh(Database& db)
+bool SynchLock::refresh(Database& db, int keptSeconds)
 {
     if (!held())
         return false;
     const QDateTime now = Clock::now();
-    // Within a minute of the last write nobody can have taken it over (that
-    // needs five): skip the write and its disk flush.
-    if (m_held.secsTo(now) < 60 && m_held <= now)
+    // Nobody can take over a lock this young (that needs five minutes).
+    if (m_held <= now && m_held.secsTo(now) < keptSeconds)
         return true;
     db.execute(QStringLiteral("update synchlock set locktime = ? where locktime = ?"), {now, m_held});
     if (db.changes() == 0) {

@@ -14,9 +14,13 @@ public:
     // True when this object now holds the lock. Testing and taking are one
     // statement, so two PCs cannot both get it.
     bool acquireLock(Database& db);
-    // Moves the held lock's time to now (at most once a minute), so a long run
-    // is not taken for a stale one; false when another PC has taken it over.
-    bool refresh(Database& db);
+    // Moves the held lock's time to now, so a long run is not taken for a
+    // stale one; false when another PC has taken it over. A lock written less
+    // than keptSeconds ago is left as it is (no write, no disk flush). A run
+    // refreshes it before every exchange with the service (an exchange may
+    // take as long as the lock lasts), and again inside the transaction that
+    // applies the reply, which then applies nothing when the lock was lost.
+    bool refresh(Database& db, int keptSeconds = 0);
     // Releases the lock this object holds (nothing when it holds none).
     void releaseLock(Database& db);
     bool held() const { return m_held.isValid(); }

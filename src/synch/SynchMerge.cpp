@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <stdexcept>
 
 using namespace SynchMergeDetail;
 
@@ -237,8 +238,14 @@ bool SynchMerge::processReply(const QString& replyText)
         failure(QStringLiteral("Reply from server of the wrong shape"));
         return false;
     }
+    bool lockLost = false;
     try {
         Transaction t(m_db);
+        // Under the same transaction as what it guards: no other PC's run can
+        // take the lock over between this test and the last write.
+        lockLost = lockStillHeld && !lockStillHeld();
+        if (lockLost)
+            throw std::runtime_error("Synchronisation lock taken by another PC");
         say(QStringLiteral("Processing server requests..."));
         answerServerRequests(requests);
         say(QStringLiteral("Processing server acknowledgements..."));
@@ -251,7 +258,8 @@ bool SynchMerge::processReply(const QString& replyText)
         // its updates again because none of them was acknowledged.
         outAcknowledgements = JsonArray::create();
         outRequests = JsonArray::create();
-        failure(QStringLiteral("Could not store the server updates: ") + QString::fromUtf8(e.what()));
+        failure(lockLost ? QString::fromUtf8(e.what())
+                         : QStringLiteral("Could not store the server updates: ") + QString::fromUtf8(e.what()));
         return false;
     }
     return true;

@@ -34,6 +34,9 @@ public:
     std::function<void(const QString&)> reportRefused;
     // The progress texts of the reply's steps.
     std::function<void(const QString&)> progress;
+    // Asked first inside the transaction that applies a reply: false (the
+    // synchronisation lock was taken over by another PC) applies nothing.
+    std::function<bool()> lockStillHeld;
 
     JsonArrayPtr requestedRecords;
     JsonArrayPtr outLogUpdates;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
 #include "synch/ServiceAddress.h"
@@ -89,6 +90,20 @@ void SynchRun::Synchronise()
         reportFailure(QString::fromUtf8(e.what()));
         return;
     }
+    // Released on every way out: the end of the run, an error of any kind,
+    // and the end of the program from the account question of the setup.
+    const auto release = [&lock, &db] {
+        try {
+            lock.releaseLock(db);
+        } catch (const std::exception&) {
+            // Left behind, the row turns stale after five minutes.
+        }
+    };
+    const Process::AtEnd releaseAtEnd(release);
+    struct ReleaseOnLeaving {
+        const decltype(release)& fn;
+        ~ReleaseOnLeaving() { fn(); }
+    } releaseOnLeaving{release};
 
     SynchMerge merge(db);
     try {
@@ -106,6 +121,7 @@ void SynchRun::Synchronise()
         setup.setSynchCounter(m_synchCounter);
         setup.setShowForm(showForm);
         setup.setTransfer(Inet());
+        setup.setBeforeRequest([this, &lock] { return keepLock(lock); });
         setup.initialise();
         stopped = stopped || setup.Stopped;
         if (setup.Status) {
@@ -124,11 +140,16 @@ void SynchRun::Synchronise()
     }
     NewData = merge.NewData;
     jsonMs = merge.jsonNs / 1000000;
-    try {
-        lock.releaseLock(db);
-    } catch (const std::exception&) {
-        // Left behind, the row turns stale after five minutes.
-    }
+}
+
+bool SynchRun::keepLock(SynchLock& lock)
+{
+    // Written by the last cycle's reply a moment ago, it lasts the exchange.
+    constexpr int fresh = 5;
+    if (lock.refresh(*m_db, fresh))
+        return true;
+    reportFailure(QStringLiteral("Synchronisation lock taken by another PC"));
+    return false;
 }
 
 void SynchRun::runCycles(SynchMerge& merge, SynchLock& lock)
@@ -138,21 +159,18 @@ void SynchRun::runCycles(SynchMerge& merge, SynchLock& lock)
     merge.reportFailure = [this](const QString& text) { reportFailure(text); };
     merge.reportRefused = [this](const QString& text) { logRefused(text); };
     merge.progress = [this](const QString& text) { setProgress(text); };
+    merge.lockStillHeld = [this, &lock] { return lock.refresh(*m_db); };
     do {
         if (m_cycleLimit > 0 && m_cycles >= m_cycleLimit) {
             reportFailure(QStringLiteral("Too many synchronisation cycles"));
             break;
         }
-        if (!lock.refresh(*m_db)) {
-            reportFailure(QStringLiteral("Synchronisation lock taken by another PC"));
-            break;
-        }
         ++m_cycles;
-        synchRound(merge);
+        synchRound(merge, lock);
     } while (!failed && merge.moreToSynch());
 }
 
-void SynchRun::synchRound(SynchMerge& merge)
+void SynchRun::synchRound(SynchMerge& merge, SynchLock& lock)
 {
     QElapsedTimer clock;
     clock.start();
@@ -164,6 +182,10 @@ void SynchRun::synchRound(SynchMerge& merge)
     setMessage(message);
     setProgress(QStringLiteral("Sending data. ") + QString::number(count) + QStringLiteral(" changes to go..."));
     mergeMs += clock.restart();
+    // The exchange may take as long as the lock lasts: taken afresh before it;
+    // the reply is applied only while it is still held (merge.lockStillHeld).
+    if (!keepLock(lock))
+        return;
     const bool replied = sendRequest(QStringLiteral("pcsynch"));
     exchangeMs += clock.restart();
     if (!replied)

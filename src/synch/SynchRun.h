@@ -51,7 +51,9 @@ public:
 
 private:
     void runCycles(SynchMerge& merge, SynchLock& lock);
-    void synchRound(SynchMerge& merge);
+    void synchRound(SynchMerge& merge, SynchLock& lock);
+    // Refreshes the lock; false, with the failure reported, when another PC has it.
+    bool keepLock(SynchLock& lock);
     void setProgress(const QString& text);
     void logRefused(const QString& text);
 

@@ -1,7 +1,6 @@
 #include "AccountFixture.h"
 
 #include "accounts/DocumentNumbering.h"
-#include "accounts/ImmediateTransaction.h"
 #include "platform/Transaction.h"
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
@@ -127,7 +126,7 @@ TEST_F(Numbering, ARolledBackInvoiceLeavesNoNumberNoRowAndNoJournal)
 
     // Drawn inside a caller's own transaction that is then rolled back: given back too.
     {
-        Transaction outer(*db);
+        ImmediateTransaction outer(*db);
         EXPECT_EQ(nextTransactionNumber(*db, QStringLiteral("INV")), 59);
     }
     EXPECT_EQ(counter(QStringLiteral("INV")), 58);

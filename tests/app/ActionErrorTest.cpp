@@ -1,8 +1,10 @@
 #include "app/DeskApplication.h"
+#include "app/Refusal.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
+#include "records/RecordStore.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -101,6 +103,35 @@ TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
     click();
     EXPECT_EQ(rows("booking"), 1);
     EXPECT_EQ(rows("dblog"), 1);
+}
+
+// Refused under the lock (a row changed on another PC, a check that failed):
+// the person reads the action's own words, not the error's, once everything
+// has rolled back.
+TEST_F(ActionErrorTest, ARefusalIsReportedInItsOwnWords)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"row gone", [] { throw RecordGone(QStringLiteral("booking"), 7); }, "was changed or removed on another PC",
+         "Changed on another PC"},
+        {"check failed", [] { throw Refusal(QStringLiteral("Room taken"), QStringLiteral("No room")); }, "Room taken",
+         "No room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        ui.expectMessage(QString::fromLatin1(c.text));
+        failWith = c.fail;
+        click();
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(rows("booking"), 0);
+        EXPECT_FALSE(db->inTransaction());
+    }
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(PreferencesTest, SavingIsOneTransaction)
     int changes = 0;
     Database& d = db();
     d.setStatementHook([&](const QString& sql) {
-        if (sql.startsWith(QLatin1String("SAVEPOINT")) && !d.inTransaction())
+        if (sql.startsWith(QLatin1String("BEGIN")))
             ++transactions;
         if (sql.contains(QLatin1String(" preference"))
             && (sql.startsWith(QLatin1String("delete")) || sql.startsWith(QLatin1String("insert")))) {

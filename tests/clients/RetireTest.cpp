@@ -5,6 +5,7 @@
 #include "clients/ClientRetire.h"
 #include "platform/DbError.h"
 #include "support/ScriptedUi.h"
+#include "support/SharedFile.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -145,6 +146,50 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     EXPECT_EQ(inits, 1);
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNoDefaultNo);
+}
+
+// The replacement chosen in the window is retired, or removed, on another PC
+// before Retire is pressed: found so under the write lock, nothing is moved,
+// and the replacement counts as not chosen.
+TEST_F(RetireTest, AReplacementGoneOnAnotherPcIsRefusedAndNothingMoves)
+{
+    struct Case {
+        const char* name;
+        const char* otherPc;  // what the other PC does to the replacement
+        const char* message;
+    } cases[] = {
+        {"retired", "update client set active = 'N' where bbclientid = ?", "The replacement client has been retired"},
+        {"removed", "delete from client where bbclientid = ?", "Error fetching client - "},
+    };
+    auto other = Database::open(db().path(), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 old = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+        const qint32 replacement = addPerson(QStringLiteral("Bob"), QStringLiteral("Lee"));
+        addGuest(addBooking(old, QDate(2024, 3, 1), 2), 1, old);
+        std::vector<std::string> before;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
+            auto click = [&d](const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); };
+            click("cmdClientRetire");
+            click("cmdClientReplace");
+            other->execute(QString::fromLatin1(c.otherPc), {replacement});
+            before = fileContents(db());
+            click("cmdRetire");
+            EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("lblClientReplace"))->text().isEmpty());
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblClientRetire"))->text(),
+                      QStringLiteral("%1 - Ana Ruiz").arg(old));
+            return int(QDialog::Rejected);
+        });
+        ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+        ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(replacement));
+        ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
+        ui.expectMessage(QString::fromLatin1(c.message));
+        ClientDelete retire;
+        retire.initialise(main);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(fileContents(db()), before);
+    }
 }
 
 } // namespace

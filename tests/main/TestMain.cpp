@@ -5,6 +5,7 @@
 #include "app/DeskApplication.h"
 #include "support/KeptRegistrations.h"
 #include "support/ProcessEnded.h"
+#include "support/ScriptedUi.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 
@@ -17,16 +18,19 @@ class UnscriptedUi : public UiBackend {
 public:
     MsgAnswer messageBox(const QString& text, MsgButtons, MsgIcon, const QString& title) override
     {
+        failIfLocked(QStringLiteral("message box \"") + text + QLatin1Char('"'));
         ADD_FAILURE() << "message box without a script: " << text.toStdString() << " [" << title.toStdString() << "]";
         return MsgAnswer::Cancel;
     }
     std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override
     {
+        failIfLocked(QStringLiteral("input box \"") + prompt + QLatin1Char('"'));
         ADD_FAILURE() << "input box without a script: " << prompt.toStdString();
         return std::nullopt;
     }
     int runModal(QDialog& dialog) override
     {
+        failIfLocked(QStringLiteral("dialog ") + dialog.objectName());
         ADD_FAILURE() << "modal dialog without a script: " << dialog.objectName().toStdString();
         return QDialog::Rejected;
     }

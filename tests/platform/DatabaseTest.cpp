@@ -172,6 +172,83 @@ TEST_F(DatabaseTest, RollbackActionsRunOnlyWhenTheirWorkDoesNotLand)
     EXPECT_TRUE(undone.isEmpty());
 }
 
+// A write-locked transaction nested in one that began deferred would hold
+// no lock of its own: its reads could change under it and its first write
+// could fail at once instead of waiting. That case is an error, never a quiet
+// savepoint; inside a write-locked one it nests like any guard.
+TEST_F(DatabaseTest, AWriteLockedTransactionNestsOnlyInAWriteLockedOne)
+{
+    {
+        Transaction outer(*db);
+        db->scalar(QStringLiteral("select count(*) from t"));
+        EXPECT_THROW(ImmediateTransaction inner(*db), DbError);
+        db->execute(QStringLiteral("insert into t (name) values ('outer')"));
+        outer.commit();
+    }
+    {
+        ImmediateTransaction outer(*db);
+        {
+            ImmediateTransaction inner(*db);
+            db->execute(QStringLiteral("insert into t (name) values ('dropped')"));
+        }
+        {
+            Transaction inner(*db);
+            ImmediateTransaction innermost(*db);
+            db->execute(QStringLiteral("insert into t (name) values ('nested')"));
+            innermost.commit();
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    // The rule is the open transaction's: after a write-locked one ended, a
+    // deferred one is deferred again.
+    {
+        Transaction later(*db);
+        EXPECT_THROW(ImmediateTransaction inner(*db), DbError);
+    }
+    Recordset rs = db->query(QStringLiteral("select group_concat(name, ',') from t order by id"));
+    EXPECT_EQ(rs.value(0).toString(), QStringLiteral("outer,nested"));
+}
+
+// A COMMIT that fails (the file locked past the busy time) leaves nothing
+// stored, and what the work handed out in memory (new keys) goes back, for
+// both kinds of transaction; the guard can then be let go as usual.
+TEST_F(DatabaseTest, AFailedCommitRollsBackAndRunsTheRollbackActions)
+{
+    db->setStatementHook([](const QString& sql) {
+        if (sql == QLatin1String("COMMIT"))
+            throw DbError(QStringLiteral("database is locked"));
+    });
+    for (bool writeLocked : {false, true}) {
+        SCOPED_TRACE(writeLocked ? "write-locked" : "deferred");
+        QStringList undone;
+        const auto work = [&](Transaction& guard) {
+            db->execute(QStringLiteral("insert into t (name) values ('lost')"));
+            db->onRollback([&undone] { undone << QStringLiteral("outer key"); });
+            {
+                Transaction inner(*db);
+                db->onRollback([&undone] { undone << QStringLiteral("inner key"); });
+                inner.commit();
+            }
+            EXPECT_THROW(guard.commit(), DbError);
+            EXPECT_TRUE(db->inTransaction());
+            EXPECT_TRUE(undone.isEmpty());
+        };
+        if (writeLocked) {
+            ImmediateTransaction guard(*db);
+            work(guard);
+        } else {
+            Transaction guard(*db);
+            work(guard);
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(undone, QStringList({"inner key", "outer key"}));
+        EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+    }
+    db->setStatementHook({});
+}
+
 TEST_F(DatabaseTest, TextComparisonsIgnoreCaseBeyondAscii)
 {
     for (const char* n : {"Ángel", "muñoz", "Smith"})

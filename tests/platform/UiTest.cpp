@@ -1,5 +1,10 @@
+#include "platform/Database.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+
+#include <QTemporaryDir>
+#include <optional>
 
 #include <QDialog>
 #include <gtest/gtest-spi.h>
@@ -32,6 +37,59 @@ TEST(UnscriptedUi, FailsTheTestAndCancelsInsteadOfWaiting)
         ui.expectMessage(QStringLiteral("scripted"), MsgAnswer::Yes);
         EXPECT_EQ(Ui::msgBox(QStringLiteral("scripted"), MsgButtons::YesNo), MsgAnswer::Yes);
     }
+}
+
+// A box or dialog that waits while the file is inside a transaction keeps it
+// locked for as long as the person reads: scripted or not, it fails the test.
+TEST(ScriptedUi, FailsABoxOrDialogShownInsideATransaction)
+{
+    QTemporaryDir dir;
+    auto db = Database::create(dir.filePath(QStringLiteral("t.db")), {});
+    for (bool writeLocked : {false, true}) {
+        SCOPED_TRACE(writeLocked ? "write-locked" : "deferred");
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Not found"));
+        ui.expectInput(QStringLiteral("Reason"), QStringLiteral("none"));
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("dlgInside"));
+        ui.expectModal(QStringLiteral("dlgInside"), [](QDialog&) { return QDialog::Accepted; });
+        {
+            std::optional<Transaction> deferred;
+            std::optional<ImmediateTransaction> locked;
+            if (writeLocked)
+                locked.emplace(*db);
+            else
+                deferred.emplace(*db);
+            EXPECT_NONFATAL_FAILURE(Ui::msgBox(QStringLiteral("Not found")), "file is locked");
+            EXPECT_NONFATAL_FAILURE(Ui::inputBox(QStringLiteral("Reason")), "file is locked");
+            EXPECT_NONFATAL_FAILURE(Ui::runModal(dialog), "file is locked");
+        }
+        // Once the transaction has ended, the same box is fine.
+        ui.expectMessage(QStringLiteral("Not found"));
+        Ui::msgBox(QStringLiteral("Not found"));
+    }
+    // Rows left half read keep a lock on the file as well; read to the end, none.
+    db->execute(QStringLiteral("create table t (n integer)"));
+    db->execute(QStringLiteral("insert into t (n) values (1), (2)"));
+    {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Half read")).expectMessage(QStringLiteral("Read through"));
+        Recordset rows = db->query(QStringLiteral("select n from t"));
+        EXPECT_NONFATAL_FAILURE(Ui::msgBox(QStringLiteral("Half read")), "file is locked");
+        while (!rows.eof())
+            rows.moveNext();
+        Ui::msgBox(QStringLiteral("Read through"));
+    }
+    // The fallback without a script says so too, besides its own failure.
+    Transaction open(*db);
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        Ui::msgBox(QStringLiteral("Unscripted"));
+    }
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("file is locked"), std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
+#include "records/RecordStore.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -105,18 +106,34 @@ TYPED_TEST(RecordSave, SecondSaveEditsInPlaceAndMovesItsJournalRowToTheEnd)
     EXPECT_EQ(this->journal(), QStringList({this->line("U", 2), this->line("U", key)}));
 }
 
-TYPED_TEST(RecordSave, SaveAfterTheRowVanishedRecreatesItUnderItsKey)
+// A row removed (on another PC) after the record was read is not written
+// again: the save says so and writes nothing, and the record keeps its key.
+TYPED_TEST(RecordSave, SaveAfterTheRowVanishedIsRefusedAndWritesNothing)
 {
     auto r = this->saved(1);
     const auto other = this->saved(2);
     this->db->execute(QStringLiteral("delete from %1 where %2 = 1").arg(this->table(), QLatin1String(TypeParam::keyColumn)));
+    clearDbLog(*this->db, this->table(), 1);
     TypeParam::fill(r, 3);
-    r.update(*this->db);
+    EXPECT_THROW(r.update(*this->db), RecordGone);
     EXPECT_EQ(TypeParam::key(r), 1);
+    EXPECT_EQ(this->rowCount(), 1);
+    this->expectStored(other);
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", 2)}));
+}
+
+// A key below 1 is a record not yet stored: it gets a new key.
+TYPED_TEST(RecordSave, AKeyBelowOneSavesANewRecord)
+{
+    const auto first = this->saved(1);
+    typename TypeParam::Record r;
+    TypeParam::fill(r, 2);
+    TypeParam::key(r) = -7;
+    r.update(*this->db);
+    EXPECT_EQ(TypeParam::key(r), 2);
     EXPECT_EQ(this->rowCount(), 2);
     this->expectStored(r);
-    this->expectStored(other);
-    EXPECT_EQ(this->journal(), QStringList({this->line("U", 2), this->line("U", 1)}));
+    EXPECT_EQ(this->journal(), QStringList({this->line("U", 1), this->line("U", 2)}));
 }
 
 TYPED_TEST(RecordSave, FetchOfAMissingKeyAnswersNoAndChangesNothing)
@@ -288,18 +305,27 @@ TYPED_TEST(KeyHandBackTest, AKeyFromAnActionThatDoesNotCommitGoesBackToZero)
     EXPECT_EQ(this->storedUnder(3), shown(TypeParam::members(a)));
     EXPECT_EQ(this->storedUnder(1), shown(TypeParam::members(kept)));
 
-    // An outermost commit that fails is a rollback too.
-    Record c;
-    TypeParam::fill(c, 5);
-    {
-        Transaction action(db);
+    // An outermost COMMIT that fails (the file locked past the busy time) is a
+    // rollback too, for both kinds of transaction.
+    const auto failedCommit = [&](Transaction& action, Record& c) {
+        TypeParam::fill(c, 5);
         c.update(db);
         db.setStatementHook([](const QString& sql) {
-            if (sql.startsWith(QStringLiteral("RELEASE")))
+            if (sql == QLatin1String("COMMIT"))
                 throw DbError(QStringLiteral("database is locked"));
         });
         EXPECT_THROW(action.commit(), DbError);
         db.setStatementHook({});
+    };
+    Record c;
+    {
+        Transaction action(db);
+        failedCommit(action, c);
+    }
+    EXPECT_EQ(TypeParam::key(c), 0);
+    {
+        ImmediateTransaction action(db);
+        failedCommit(action, c);
     }
     EXPECT_EQ(TypeParam::key(c), 0);
 

@@ -10,8 +10,10 @@
 
 // Answers message boxes, input boxes and modal dialogs from a script while it
 // lives. A box the script did not expect, or an expectation left unused when
-// it goes, fails the test. Modal dialogs are handed to a driver that works
-// their controls and returns the result code instead of blocking.
+// it goes, fails the test, and so does any box or dialog shown while a
+// database connection holds a lock on its file. Modal dialogs are handed to a
+// driver that works their controls and returns the result code instead of
+// blocking.
 class ScriptedUi : public UiBackend {
 public:
     struct Shown {
@@ -24,8 +26,10 @@ public:
     ScriptedUi();
     ~ScriptedUi() override;
 
-    // text must contain textPart.
-    ScriptedUi& expectMessage(const QString& textPart, MsgAnswer answer = MsgAnswer::OK);
+    // text must contain textPart. meanwhile runs while the box is shown, before
+    // it is answered: what another PC does while the person reads.
+    ScriptedUi& expectMessage(const QString& textPart, MsgAnswer answer = MsgAnswer::OK,
+                              std::function<void()> meanwhile = {});
     ScriptedUi& expectInput(const QString& promptPart, std::optional<QString> answer);
     // The dialog's objectName must equal objectName.
     ScriptedUi& expectModal(const QString& objectName, std::function<int(QDialog&)> driver);
@@ -47,8 +51,14 @@ private:
         bool cancel = false;  // input box: the person pressed Cancel
         QString input;
         std::function<int(QDialog&)> driver;
+        std::function<void()> meanwhile;
     };
     std::deque<Step> m_script;
     std::vector<Shown> m_shown;
-    UiBackend* m_previous = nullptr;
+    ScriptedUi* m_outer = nullptr;  // the script this one stands in for while it lives
 };
+
+// Fails the running test when a database connection of this process holds a
+// lock on its file (a transaction, or a statement's rows left half read);
+// what names the box or dialog in the failure.
+void failIfLocked(const QString& what);

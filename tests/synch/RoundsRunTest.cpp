@@ -10,8 +10,10 @@
 #include "records/DbLog.h"
 #include "records/Guest.h"
 #include "records/client.h"
+#include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "synch/JSON.h"
+#include "synch/SynchLock.h"
 #include "synch/SynchRun.h"
 
 #include <QLabel>
@@ -164,6 +166,62 @@ TEST_F(RoundsRunTest, LockHeldByAnotherPcEndsTheRunAsSuccessWithoutARequest)
     db->execute(QStringLiteral("update synchlock set locktime = ?"), {Clock::now().addSecs(-6 * 60)});
     EXPECT_TRUE(run(*db));
     EXPECT_EQ(count(*db, QStringLiteral("dblog")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+}
+
+// An exchange may take as long as the lock lasts: the run takes the lock
+// afresh before each one, so another PC still finds it held when a slow reply
+// arrives, and a run whose lock was taken over meanwhile applies nothing of
+// what comes back.
+TEST_F(RoundsRunTest, TheLockIsTakenAfreshForEachExchangeAndLostLocksApplyNothing)
+{
+    auto second = Database::open(db->path(), QByteArray());
+    bool secondGotIt = true;
+    const auto slow = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        // The setup takes half a minute, the round nearly the whole time-out.
+        Clock::setNow(Clock::now().addSecs(r.action() == QLatin1String("s") ? 30 : 290));
+        if (r.action() == QLatin1String("pcsynch"))
+            secondGotIt = SynchLock().acquireLock(*second);
+    });
+    EXPECT_TRUE(run(*db));
+    EXPECT_FALSE(secondGotIt) << "the lock went stale while this PC waited for the service";
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+
+    // Now a round outlasts the lock: the other PC takes it over, and the reply,
+    // with a booking made online, is not applied.
+    QObject::disconnect(slow);
+    const qint32 serviceKey = rounds.bookOnline(QStringLiteral("Late"), QDate(2024, 6, 1), 2, {1}, 70);
+    SynchLock taker;
+    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        if (r.action() != QLatin1String("pcsynch"))
+            return;
+        Clock::setNow(Clock::now().addSecs(6 * 60));
+        EXPECT_TRUE(taker.acquireLock(*second));
+    });
+    EXPECT_FALSE(run(*db));
+    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("Synchronisation lock taken by another PC")));
+    EXPECT_EQ(count(*db, QStringLiteral("booking")), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from booking where bookingid = ?"), {serviceKey}).toInt(), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 1) << "the other PC's lock stays";
+    taker.releaseLock(*second);
+}
+
+// Whatever way a run ends, its lock goes with it: here the person cancels
+// the account question that a refused password brings, which ends the program.
+TEST_F(RoundsRunTest, TheLockIsReleasedWhenTheRunEndsTheProgram)
+{
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Incorrect BBID / Password"));
+    ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return d.result();
+    });
+    SynchRun s;
+    s.setDB(*db);
+    s.setBBID(10001);
+    s.setPassword(QStringLiteral("wrong"));
+    s.setShowForm(true);
+    EXPECT_THROW(s.Synchronise(), ProcessEnded);
     EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
 }
 

@@ -1,0 +1,54 @@
+#include "app/Refusal.h"
+
+#include "app/AppContext.h"
+#include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
+#include "platform/Ui.h"
+#include "records/RecordStore.h"
+
+Refusal::Refusal(const QString& text, const QString& title)
+    : std::runtime_error(text.toStdString()), text(text), title(title)
+{
+}
+
+Refusal roomTaken(AppContext& main, qint32 roomID, const QDate& arrival, const QDate& leaving, const QString& text,
+                  const QString& title)
+{
+    const QString named = getString(65503, QStringLiteral("The room ")) + main.RoomName(roomID) +
+                          getString(65504, QStringLiteral(" is no longer free from ")) + AuditNotes::dateText(arrival) +
+                          getString(65505, QStringLiteral(" to ")) + AuditNotes::dateText(leaving) +
+                          getString(65506, QStringLiteral(": it was booked on another PC meanwhile. Nothing was stored."));
+    Refusal refusal(text.isEmpty() ? named : text,
+                    title.isEmpty() ? getString(65507, QStringLiteral("Room no longer free")) : title);
+    refusal.roomID = roomID;
+    refusal.arrival = arrival;
+    refusal.leaving = leaving;
+    return refusal;
+}
+
+void showChangedElsewhere()
+{
+    Ui::setHourglass(false);
+    Ui::msgBox(getString(65501, QStringLiteral("This was changed or removed on another PC after this window read it, "
+                                               "so nothing was saved. Close the window and open it again to see it "
+                                               "as it is now.")),
+               MsgButtons::OK, MsgIcon::Critical, getString(65500, QStringLiteral("Changed on another PC")));
+}
+
+bool storeOrRefuse(AppContext& main, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const Refusal& refusal) {
+        if (refusal.roomID != 0) {
+            main.refreshNights(refusal.arrival, refusal.leaving);
+            main.drawCalendar();
+        }
+        Ui::setHourglass(false);
+        Ui::msgBox(refusal.text, MsgButtons::OK, MsgIcon::Critical, refusal.title);
+    } catch (const RecordGone&) {
+        showChangedElsewhere();
+    }
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class AppContext;
+
+// A desk action refused by a check made inside its write-locked transaction:
+// what the window showed was changed on another PC. It is thrown inside the
+// transaction, so everything has rolled back by the time it is caught, and
+// only then does anyone see its message (no box waits while the file is locked).
+class Refusal : public std::runtime_error
+{
+public:
+    Refusal(const QString& text, const QString& title);
+    QString text;
+    QString title;
+    // A room found taken: this PC's calendar reads these nights again.
+    qint32 roomID = 0;
+    QDate arrival;
+    QDate leaving;
+};
+
+// The refusal of a room that another booking occupies on a night from arrival
+// to the day before leaving, with the text given (a path's own), or, when text
+// is empty, one that names the room and the dates.
+Refusal roomTaken(AppContext& main, qint32 roomID, const QDate& arrival, const QDate& leaving, const QString& text = {},
+                  const QString& title = {});
+
+// The message for a save whose row was changed or removed on another PC.
+void showChangedElsewhere();
+
+// Runs a desk action whose checks and writes share one transaction inside it.
+// A Refusal, or a RecordGone (a row it saves has gone meanwhile), is caught
+// once everything has rolled back: the calendar reads the nights of a taken
+// room again, then the message is shown. False when the action was refused.
+bool storeOrRefuse(AppContext& main, const std::function<void()>& action);

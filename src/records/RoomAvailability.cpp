@@ -1,0 +1,42 @@
+#include "records/RoomAvailability.h"
+
+#include "platform/Database.h"
+#include "platform/DbDate.h"
+#include "records/FieldRange.h"
+
+namespace
+{
+
+// The legs overlapping [arrival, leaving), optionally of one room only.
+Recordset overlappingLegs(Database& db, qint32 roomID, const QDate& arrival, const QDate& leaving,
+                          const LegsLeftOut& leftOut)
+{
+    // By calendar day, so a stored time of day moves no night: a stay whose
+    // first day is before the leaving day and whose last day is after the
+    // arrival day.
+    QString sql = QStringLiteral("select distinct guest.bbroomid from guest join booking on booking.bbbookingid = "
+                                 "guest.bbbookingid where booking.fromdate < ? and booking.todate >= ? "
+                                 "and guest.bbbookingid <> ? and guest.bbguestid <> ?");
+    Database::Params params{DbDate::toText(leaving), DbDate::toText(arrival.addDays(1)), leftOut.bookingID,
+                            leftOut.guestID};
+    if (roomID != 0) {
+        sql += QStringLiteral(" and guest.bbroomid = ? limit 1");
+        params << roomID;
+    }
+    return db.query(sql, params);
+}
+
+} // namespace
+
+bool roomIsFree(Database& db, qint32 roomID, const QDate& arrival, const QDate& leaving, const LegsLeftOut& leftOut)
+{
+    return overlappingLegs(db, roomID, arrival, leaving, leftOut).eof();
+}
+
+QSet<qint32> takenRooms(Database& db, const QDate& arrival, const QDate& leaving, const LegsLeftOut& leftOut)
+{
+    QSet<qint32> rooms;
+    for (Recordset rs = overlappingLegs(db, 0, arrival, leaving, leftOut); !rs.eof(); rs.moveNext())
+        rooms.insert(toInt32(rs, QStringLiteral("bbroomid")));
+    return rooms;
+}

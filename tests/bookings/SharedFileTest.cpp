@@ -1,0 +1,345 @@
+#include "BookingFixture.h"
+
+#include "app/Refusal.h"
+#include "bookings/BookingCreation.h"
+#include "bookings/ConfirmBooking.h"
+#include "bookings/RoomSwap.h"
+#include "bookings/ViewBooking.h"
+#include "platform/Clock.h"
+#include "support/SharedFile.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace
+{
+
+// Two front-desk PCs on one file: this one (main) and the other, with a
+// connection of its own. Seen on Friday 1 March 2024: Tom's booking of Rose
+// and Lily from 4 to 7 March, and his booking of Iris from 10 to 13 March;
+// Tulip is free.
+class SharedFileTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        Clock::setNow(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        room(4, 1, QStringLiteral("Tulip"));
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+        ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        other = Database::open(db().path(), {});
+        ASSERT_TRUE(main.enterPassword());  // no users: "admin", unasked
+    }
+    void TearDown() override { Clock::setNow(QDateTime()); }
+
+    // Tom's two bookings afresh, priced at rate code 11.
+    void bookTom()
+    {
+        for (const char* table : {"booking", "guest", "dailyrate", "account", "audit", "dblog"})
+            db().execute(QStringLiteral("delete from ") + QLatin1String(table));
+        twoRooms = addBooking(tom, QDate(2024, 3, 4), 3);
+        rose = addLeg(twoRooms, 1, tom);
+        addLeg(twoRooms, 2, tom);
+        iris = addBooking(tom, QDate(2024, 3, 10), 3);
+        addLeg(iris, 3, tom);
+        db().execute(QStringLiteral("update guest set bbrateid = 11"));
+        for (int i = 0; i < 3; ++i) {
+            addNight(twoRooms, 1, QDate(2024, 3, 4 + i), 150);
+            addNight(twoRooms, 2, QDate(2024, 3, 4 + i), 150);
+            addNight(iris, 3, QDate(2024, 3, 10 + i), 150);
+        }
+    }
+
+    // The other PC changes the file; what it holds then is what this PC's
+    // refused action must leave.
+    void onOtherPc(const QString& sql, const QVariantList& params = {})
+    {
+        other->execute(sql, params);
+        before = fileContents(db());
+    }
+    // A booking written straight to the file by the other PC.
+    void otherBooks(qint32 roomID, const QDate& from, int nights)
+    {
+
+        other->execute(QStringLiteral("insert into booking (bookingtype, fromdate, todate, status, madeby) "
+                                      "values ('P', ?, ?, 'C', ?)"),
+                       {from, from.addDays(nights), ann});
+        onOtherPc(QStringLiteral("insert into guest (bbbookingid, bbroomid, bbclientid) values (?, ?, ?)"),
+                  {other->lastInsertId(), roomID, ann});
+    }
+
+    void openEditor(qint32 roomID, qint32 booking, const std::function<void(QDialog&)>& drive)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            drive(d);
+            return QDialog::Rejected;
+        });
+        ViewBooking editor;
+        editor.initialise(main, roomID, booking);
+    }
+    // Saves a changed note (or whatever else drive changed) and expects the refusal.
+    static void saveRefused(QDialog& d, const QString& message)
+    {
+        child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
+        ScriptedUi ui;
+        ui.expectMessage(message);
+        child<QPushButton>(d, "cmdSave")->click();
+    }
+    static void chooseRoom(QDialog& d, const char* list, const QString& name)
+    {
+        auto* rooms = child<QComboBox>(d, list);
+        rooms->setCurrentIndex(rooms->findText(name));
+    }
+
+    std::unique_ptr<Database> other;
+    std::vector<std::string> before;
+    qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, iris = 0;
+};
+
+const QString noLongerFree = QStringLiteral("is no longer free from");
+const QString noAvailability = QStringLiteral("No availability for these dates");
+const QString changedElsewhere = QStringLiteral("was changed or removed on another PC");
+
+// Each window below was opened before the other PC changed what it shows;
+// the action is refused with its message and writes nothing, not even an
+// audit or journal row. The other PC acts while the window is open, or while
+// this PC's person reads a question asked after the window's own checks.
+TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"new booking on a room booked since the calendar was drawn",
+         [&] {
+             main.fillCache(QDate(2024, 3, 1), QDate(2024, 3, 31));
+             ScriptedUi ui;
+             ui.expectModal(QStringLiteral("dlgBookConfirm"), [&](QDialog& d) {
+                 otherBooks(4, QDate(2024, 3, 1), 4);
+                 child<QLineEdit>(d, "txtCompany")->setText(QStringLiteral("acme tours"));
+                 ScriptedUi inner;
+                 inner.expectMessage(QStringLiteral("to add room rates"));
+                 inner.expectMessage(noLongerFree);
+                 child<QPushButton>(d, "cmdOK")->click();
+                 EXPECT_TRUE(inner.done());
+                 EXPECT_TRUE(d.isVisible()) << "what was typed stays in the window";
+                 EXPECT_TRUE(inner.messages().back().text.contains(QStringLiteral("Tulip")));
+                 return QDialog::Rejected;
+             });
+             ConfirmBooking confirm;
+             confirm.initialise(main, QDate(2024, 3, 2), 2, {4});
+             // This PC's calendar has read those nights again.
+             EXPECT_TRUE(main.roomIsBooked(QDate(2024, 3, 2), 4));
+         }},
+        {"added room booked while the dialog was open",
+         [&] {
+             openEditor(3, iris, [&](QDialog& d) {
+                 ScriptedUi ui;
+                 ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+                     chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
+                     child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
+                     otherBooks(4, QDate(2024, 3, 12), 1);
+                     ScriptedUi inner;
+                     inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+                     inner.expectMessage(noLongerFree);
+                     child<QPushButton>(a, "cmdOK")->click();
+                     EXPECT_TRUE(inner.done());
+                     // What is free now is offered; the person may choose again.
+                     auto* rooms = child<QComboBox>(a, "cboRooms");
+                     EXPECT_EQ(rooms->findText(QStringLiteral("Tulip")), -1);
+                     EXPECT_NE(rooms->findText(QStringLiteral("Rose")), -1);
+                     return QDialog::Rejected;
+                 });
+                 child<QPushButton>(d, "cmdAddRoom")->click();
+             });
+         }},
+        {"changed room booked while the linked-status question was open",
+         [&] {
+             const qint32 account = addAccount(tom);
+             db().execute(QStringLiteral("update booking set bbaccountid = ?"), {account});
+             openEditor(3, iris, [&](QDialog& d) {
+                 child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
+                 ScriptedUi ui;
+                 ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
+                     chooseRoom(c, "cboNewRooms", QStringLiteral("Tulip"));
+                     child<QPushButton>(c, "cmdOK")->click();
+                     return c.result();
+                 });
+                 child<QPushButton>(d, "cmdChangeRooms")->click();
+                 ui.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::No,
+                                  [&] { otherBooks(4, QDate(2024, 3, 12), 3); });
+                 ui.expectMessage(noAvailability);
+                 child<QPushButton>(d, "cmdSave")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+        {"dates moved onto a night booked while the multi-room question was open",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+                 ScriptedUi ui;
+                 ui.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes,
+                                  [&] { otherBooks(2, QDate(2024, 3, 7), 2); });
+                 ui.expectMessage(noAvailability);
+                 child<QPushButton>(d, "cmdSave")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+        {"split after the stay was moved on the other PC",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 ScriptedUi ui;
+                 ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes, [&] {
+                     onOtherPc(QStringLiteral("update booking set todate = ? where bbbookingid = ?"),
+                               {QDate(2024, 3, 9), twoRooms});
+                 });
+                 ui.expectMessage(changedElsewhere);
+                 child<QPushButton>(d, "cmdSplit")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+        {"room swap onto a night booked since the choice",
+         [&] {
+             addLeg(addBooking(ann, QDate(2024, 3, 10), 2), 4, ann);
+             ScriptedUi ui;
+             ui.expectModal(QStringLiteral("dlgRoomSwap"), [&](QDialog& d) {
+                 auto* list = child<QListWidget>(d, "lstRooms");
+                 EXPECT_EQ(list->count(), 2);
+                 if (list->count() != 2)
+                     return QDialog::Rejected;
+                 emit list->itemClicked(list->item(0));
+                 emit list->itemClicked(list->item(1));
+                 EXPECT_TRUE(child<QPushButton>(d, "cmdOK")->isEnabled());
+                 otherBooks(4, QDate(2024, 3, 12), 2);
+                 child<QPushButton>(d, "cmdOK")->click();
+                 EXPECT_EQ(child<QLabel>(d, "lblError")->text(),
+                           QStringLiteral("Cannot swap these rooms. Overlapping bookings."));
+                 EXPECT_FALSE(child<QPushButton>(d, "cmdOK")->isEnabled());
+                 return QDialog::Rejected;
+             });
+             RoomSwap swap;
+             swap.initialise(main, QDate(2024, 3, 11));
+             EXPECT_FALSE(swap.needsRefresh());
+         }},
+        {"save after the booking was cancelled on the other PC",
+         [&] {
+             openEditor(3, iris, [&](QDialog& d) {
+                 other->execute(QStringLiteral("delete from guest where bbbookingid = ?"), {iris});
+                 onOtherPc(QStringLiteral("delete from booking where bbbookingid = ?"), {iris});
+                 saveRefused(d, QStringLiteral("Could not find booking data"));
+             });
+         }},
+        {"save after the room was cancelled on the other PC",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 onOtherPc(QStringLiteral("delete from guest where bbguestid = ?"), {rose});
+                 saveRefused(d, QStringLiteral("Could not find guest data"));
+             });
+         }},
+        {"save after the stay was moved on the other PC",
+         [&] {
+             openEditor(3, iris, [&](QDialog& d) {
+                 onOtherPc(QStringLiteral("update booking set todate = ? where bbbookingid = ?"),
+                           {QDate(2024, 3, 14), iris});
+                 saveRefused(d, changedElsewhere);
+             });
+         }},
+        {"room cancelled twice",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 onOtherPc(QStringLiteral("delete from guest where bbguestid = ?"), {rose});
+                 ScriptedUi ui;
+                 ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes);
+                 ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
+                 ui.expectMessage(QStringLiteral("Could not fetch guest record"));
+                 child<QPushButton>(d, "cmdDeleteRoom")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+        {"booking cancelled twice",
+         [&] {
+             openEditor(3, iris, [&](QDialog& d) {
+                 other->execute(QStringLiteral("delete from guest where bbbookingid = ?"), {iris});
+                 onOtherPc(QStringLiteral("delete from booking where bbbookingid = ?"), {iris});
+                 ScriptedUi ui;
+                 ui.expectMessage(QStringLiteral("Cancel this booking"), MsgAnswer::Yes);
+                 ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
+                 ui.expectMessage(QStringLiteral("Could not find booking data"));
+                 child<QPushButton>(d, "cmdDelete")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        main.initCalendar();
+        before.clear();
+        c.act();
+        ASSERT_FALSE(before.empty()) << "the other PC never acted";
+        EXPECT_EQ(fileContents(db()), before);
+    }
+}
+
+// Run only as one of the other processes of the test below: books Rose for
+// the same nights as the other two, slot after slot, then opens the booking
+// editor on the slot's booking, which gives the booking its account.
+TEST(ThreeDesks, OneDesk)
+{
+    if (otherPcNumber() == 0)
+        GTEST_SKIP() << "one of the processes of SharedFileTest.ThreeDesksBookEachNightOnce";
+    TestFolder folder;
+    AppContext main;
+    main.exchangeDB(Database::open(otherPcFile(), {}));
+    main.refreshBBSetup();
+    main.loadRoomList();
+    main.loadRoomTypes();
+    loadStatuses(main.DB());
+    const qint32 tom = main.DB().scalar(QStringLiteral("select bbclientid from client where surname = 'Berg'")).toInt();
+    for (int slot = 0; slot < 20; ++slot) {
+        const QDate from = QDate(2024, 4, 1).addDays(2 * slot);
+        NewBooker booker;
+        booker.MadeBy = tom;
+        NewBookingRoom rose;
+        rose.BBRoomID = 1;
+        rose.BBRateID = 11;
+        rose.NoAdults = 2;
+        try {
+            createDeskBooking(main, from, from.addDays(2), booker, {rose});
+        } catch (const Refusal&) {
+            // Another desk had it first.
+        }
+        const qint32 booking =
+            main.DB().scalar(QStringLiteral("select bbbookingid from booking where fromdate = ?"), {from}).toInt();
+        ASSERT_GT(booking, 0);
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [](QDialog&) { return QDialog::Rejected; });
+        ViewBooking editor;
+        editor.initialise(main, 1, booking);
+    }
+}
+
+// Three processes book the same room for the same nights at once and open
+// what they booked: every night is booked once, and the booker has one open
+// account, on every booking.
+TEST_F(SharedFileTest, ThreeDesksBookEachNightOnce)
+{
+    ASSERT_TRUE(runOtherPcs(QStringLiteral("ThreeDesks.OneDesk"), 3, db().path()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 20);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbroomid = 1")), 20);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from (select caldate from dailyrate where bbroomid = 1 "
+                                   "group by caldate having count(*) > 1)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate")), 40);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from account where invoiceto = ?"), {tom}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(distinct bbaccountid) from booking where bbaccountid > 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbaccountid = 0")), 0);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "support/SharedFile.h"
+
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+std::vector<std::string> fileContents(Database& db)
+{
+    std::vector<std::string> rows;
+    QStringList tables;
+    for (Recordset rs = db.query(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+         !rs.eof(); rs.moveNext())
+        tables << rs.value(0).toString();
+    for (const QString& table : tables) {
+        // Table names come from the file's own catalogue, never from data.
+        Recordset rs = db.query(QStringLiteral("select * from \"%1\" order by rowid").arg(table));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                values << rs.value(i).toString();
+            rows.push_back((table + QLatin1Char(':') + values.join(QLatin1Char('|'))).toStdString());
+        }
+    }
+    return rows;
+}
+
+bool runOtherPcs(const QString& test, int count, const QString& path)
+{
+    std::vector<std::unique_ptr<QProcess>> pcs;
+    for (int n = 1; n <= count; ++n) {
+        auto pc = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DESKVEL_OTHER_PC"), QString::number(n));
+        env.insert(QStringLiteral("DESKVEL_OTHER_PC_FILE"), path);
+        pc->setProcessEnvironment(env);
+        pc->setProcessChannelMode(QProcess::MergedChannels);
+        pc->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+        pcs.push_back(std::move(pc));
+    }
+    bool allPassed = true;
+    for (auto& pc : pcs) {
+        const bool finished = pc->waitForFinished(150000);
+        const bool passed = finished && pc->exitStatus() == QProcess::NormalExit && pc->exitCode() == 0;
+        if (!passed) {
+            allPassed = false;
+            ADD_FAILURE() << "another PC failed:\n" << pc->readAll().toStdString();
+        }
+    }
+    return allPassed;
+}
+
+int otherPcNumber()
+{
+    return qEnvironmentVariableIntValue("DESKVEL_OTHER_PC");
+}
+
+QString otherPcFile()
+{
+    return qEnvironmentVariable("DESKVEL_OTHER_PC_FILE");
+}

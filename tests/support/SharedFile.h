@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class Database;
+
+// Two or more front-desk PCs on one database file, for the tests of what one
+// PC does while another works on the same rows.
+
+// Every row of every table of the file, as text, in key order: the same list
+// before and after an action means the action wrote nothing (and a failure
+// shows the rows that differ).
+std::vector<std::string> fileContents(Database& db);
+
+// Runs this test program again as count other processes ("PCs"), all at once,
+// each running only the test named (Suite.Name) on the database file path;
+// true when every one of them passed. Their output is printed when one fails.
+bool runOtherPcs(const QString& test, int count, const QString& path);
+// In such a process: its number from 1 and the file; 0 and empty text in the
+// test run itself, where the test named is skipped.
+int otherPcNumber();
+QString otherPcFile();
