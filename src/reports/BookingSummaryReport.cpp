@@ -321,15 +321,17 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
     }
 }
 
-} // namespace BookingSummaryReport
-
-void XLReport::xlBookingSummary(const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
-    const auto data = BookingSummaryReport::gather(owner(), from, to);
+    const auto data = gather(report.owner(), from, to);
     ReportOutput::deliver(
         QStringLiteral("Booking Summary"),
-        [&](Sheet& sheet) { BookingSummaryReport::writeSheet(sheet, from, to, data); },
-        [&](ReportText& text) { BookingSummaryReport::writeText(text, from, to, data); });
+        [&](Sheet& sheet) { writeSheet(sheet, from, to, data); },
+        [&](ReportText& text) { writeText(text, from, to, data); });
     tellMissingClients(data.missingClients);
 }
+
+} // namespace BookingSummaryReport
