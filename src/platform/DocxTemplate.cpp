@@ -1,39 +1,16 @@
 #include "platform/DocxTemplate.h"
 
+#include "platform/OoxmlNode.h"
+
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <vector>
+
+using pugi::xml_node;
+using namespace OoxmlNode;
 
 namespace
 {
-
-using pugi::xml_node;
-
-const char* localName(const char* name)
-{
-    const char* colon = std::strchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
-bool isNamed(xml_node n, const char* local)
-{
-    return n.type() == pugi::node_element && std::strcmp(localName(n.name()), local) == 0;
-}
-
-std::string prefixOf(xml_node n)
-{
-    const char* colon = std::strchr(n.name(), ':');
-    return colon ? std::string(n.name(), static_cast<size_t>(colon - n.name() + 1)) : std::string();
-}
-
-QString wAttr(xml_node n, const char* local)
-{
-    for (pugi::xml_attribute a : n.attributes())
-        if (std::strcmp(localName(a.name()), local) == 0)
-            return QString::fromUtf8(a.value());
-    return QString();
-}
 
 // The next node in document order, not entering the subtree of n when skip.
 xml_node nextNode(xml_node n, bool skipSubtree)
@@ -59,11 +36,11 @@ Bookmark findBookmark(xml_node root, const QString& name)
     QString id;
     for (xml_node n = root; n; n = nextNode(n, false)) {
         if (!b.start) {
-            if (isNamed(n, "bookmarkStart") && wAttr(n, "name").compare(name, Qt::CaseInsensitive) == 0) {
+            if (isNamed(n, "bookmarkStart") && localAttr(n, "name").compare(name, Qt::CaseInsensitive) == 0) {
                 b.start = n;
-                id = wAttr(n, "id");
+                id = localAttr(n, "id");
             }
-        } else if (isNamed(n, "bookmarkEnd") && wAttr(n, "id") == id) {
+        } else if (isNamed(n, "bookmarkEnd") && localAttr(n, "id") == id) {
             b.end = n;
             return b;
         }
@@ -183,7 +160,7 @@ QStringList DocxTemplate::bookmarkNames()
     for (const QString& part : storyParts())
         for (xml_node n = m_package.xml(part); n; n = nextNode(n, false))
             if (isNamed(n, "bookmarkStart"))
-                names << wAttr(n, "name");
+                names << localAttr(n, "name");
     return names;
 }
 
@@ -270,7 +247,7 @@ bool DocxTemplate::save(const QString& path)
     // A .dotx template becomes a document.
     xml_node types = m_package.xml(QStringLiteral("[Content_Types].xml")).first_child();
     for (xml_node o : types.children())
-        if (wAttr(o, "PartName") == QLatin1String("/word/document.xml"))
+        if (localAttr(o, "PartName") == QLatin1String("/word/document.xml"))
             o.attribute("ContentType")
                 .set_value("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     if (!m_package.save(path)) {

@@ -21,6 +21,16 @@ QString zipError(zip_t* z)
     return z ? QString::fromUtf8(zip_strerror(z)) : QString();
 }
 
+// The reason zip_open gave as a code.
+QString openError(int code)
+{
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return text;
+}
+
 } // namespace
 
 OoxmlPackage::OoxmlPackage() = default;
@@ -35,10 +45,7 @@ bool OoxmlPackage::open(const QString& path)
     const QByteArray local = QFile::encodeName(path);
     zip_t* z = zip_open(local.constData(), ZIP_RDONLY, &err);
     if (!z) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        m_error = QString::fromUtf8(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        m_error = openError(err);
         return false;
     }
     const zip_int64_t n = zip_get_num_entries(z, 0);
@@ -143,10 +150,7 @@ bool OoxmlPackage::save(const QString& path)
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        m_error = QString::fromUtf8(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        m_error = openError(err);
         return false;
     }
     for (const QString& name : m_order) {

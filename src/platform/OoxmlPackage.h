@@ -12,8 +12,10 @@ class xml_document;
 }
 
 // An Office Open XML file (.xlsx, .docx) held in memory as its zip parts, in
-// the order they were read. The fillers edit the XML parts through pugixml
-// and write the whole package under a new name; the template is never changed.
+// the order they were read: the program's one reader and writer of zip
+// packages. The fillers edit the XML parts through pugixml and write the whole
+// package under a new name (the template is never changed); the workbook
+// reader reads the reports back through it.
 class OoxmlPackage
 {
 public:

@@ -1,43 +1,13 @@
 #include "platform/XlsxReader.h"
 
-#include <QFile>
+#include "platform/OoxmlPackage.h"
+#include "platform/WorkbookParts.h"
+
 #include <QStringList>
-#include <cmath>
-#include <memory>
 #include <pugixml.hpp>
 #include <vector>
-#include <zip.h>
 
 namespace {
-
-struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-using Zip = std::unique_ptr<zip_t, ZipCloser>;
-
-QByteArray part(zip_t* z, const QString& name)
-{
-    const QByteArray n = name.toUtf8();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return {};
-    zip_file_t* f = zip_fopen(z, n.constData(), 0);
-    if (!f)
-        return {};
-    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (got < 0)
-        return {};
-    data.truncate(static_cast<qsizetype>(got));
-    return data;
-}
-
-bool parse(pugi::xml_document& doc, const QByteArray& data)
-{
-    return !data.isEmpty() && doc.load_buffer(data.constData(), static_cast<size_t>(data.size()));
-}
 
 // Characters XML cannot carry are stored as "_xHHHH_".
 QString unescape(const QString& s)
@@ -118,12 +88,9 @@ bool looksLikeDate(const QString& code)
     return false;
 }
 
-Styles readStyles(const QByteArray& data)
+Styles readStyles(const pugi::xml_document& doc)
 {
     Styles s;
-    pugi::xml_document doc;
-    if (!parse(doc, data))
-        return s;
     const pugi::xml_node root = doc.child("styleSheet");
     QHash<int, QString> numFmts;
     numFmts.insert(14, NumFormat::date);
@@ -170,12 +137,9 @@ Styles readStyles(const QByteArray& data)
     return s;
 }
 
-QStringList readSharedStrings(const QByteArray& data)
+QStringList readSharedStrings(const pugi::xml_document& doc)
 {
     QStringList out;
-    pugi::xml_document doc;
-    if (!parse(doc, data))
-        return out;
     for (pugi::xml_node si : doc.child("sst").children("si")) {
         QString s;
         if (pugi::xml_node t = si.child("t"))
@@ -188,38 +152,9 @@ QStringList readSharedStrings(const QByteArray& data)
     return out;
 }
 
-// The part name of the workbook's first sheet.
-QString firstSheetPart(zip_t* z)
-{
-    pugi::xml_document wb;
-    pugi::xml_document rels;
-    if (!parse(wb, part(z, QStringLiteral("xl/workbook.xml")))
-        || !parse(rels, part(z, QStringLiteral("xl/_rels/workbook.xml.rels"))))
-        return QStringLiteral("xl/worksheets/sheet1.xml");
-    const QString id = attr(wb.child("workbook").child("sheets").child("sheet"), "r:id");
-    for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
-        if (attr(r, "Id") != id)
-            continue;
-        QString target = attr(r, "Target");
-        if (target.startsWith(QLatin1Char('/')))
-            return target.mid(1);
-        return QStringLiteral("xl/") + target;
-    }
-    return QStringLiteral("xl/worksheets/sheet1.xml");
-}
-
 } // namespace
 
 namespace XlsxReader {
-
-QByteArray readPart(const QString& path, const QString& partName)
-{
-    int err = 0;
-    Zip z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err));
-    if (!z)
-        return {};
-    return part(z.get(), partName);
-}
 
 std::optional<Sheet> read(const QString& path, QString* error)
 {
@@ -228,16 +163,21 @@ std::optional<Sheet> read(const QString& path, QString* error)
             *error = why;
         return std::nullopt;
     };
-    int err = 0;
-    Zip z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err));
-    if (!z)
-        return fail(QStringLiteral("Not a zip package."));
-    const Styles styles = readStyles(part(z.get(), QStringLiteral("xl/styles.xml")));
-    const QStringList shared = readSharedStrings(part(z.get(), QStringLiteral("xl/sharedStrings.xml")));
-    pugi::xml_document doc;
-    if (!parse(doc, part(z.get(), firstSheetPart(z.get()))))
-        return fail(QStringLiteral("No worksheet."));
-    const pugi::xml_node ws = doc.child("worksheet");
+    OoxmlPackage package;
+    if (!package.open(path))
+        return fail(package.errorText());
+    const std::optional<WorkbookParts> parts = WorkbookParts::find(package, error);
+    if (!parts)
+        return std::nullopt;
+    const pugi::xml_document none;
+    auto doc = [&](const QString& name) -> const pugi::xml_document& {
+        return name.isEmpty() || !package.hasPart(name) ? none : package.xml(name);
+    };
+    const Styles styles = readStyles(doc(parts->styles));
+    const QStringList shared = readSharedStrings(doc(parts->sharedStrings));
+    const pugi::xml_node ws = doc(parts->sheet).child("worksheet");
+    if (!ws)
+        return fail(QStringLiteral("the first worksheet cannot be read"));
 
     Sheet sheet;
     for (pugi::xml_node c : ws.child("cols").children("col")) {

@@ -2,7 +2,6 @@
 
 #include "platform/Sheet.h"
 
-#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -10,13 +9,10 @@
 // values, the full format of every cell (as its own style), column widths,
 // merges, the filter range, the selection and the page set-up. Text cells come
 // back as text, numbers under a date format as dates, formulas with their
-// stored result.
+// stored result. The package is read by OoxmlPackage, like the templates.
 namespace XlsxReader {
 
 // nullopt with a reason in error when the file is not a readable workbook.
 std::optional<Sheet> read(const QString& path, QString* error = nullptr);
-
-// One part of the package, as stored; empty when it is missing.
-QByteArray readPart(const QString& path, const QString& partName);
 
 } // namespace XlsxReader

@@ -1,6 +1,7 @@
 #include "platform/XlsxTemplate.h"
 
-#include <QDir>
+#include "platform/OoxmlNode.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -8,72 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
+
+using pugi::xml_node;
+using namespace OoxmlNode;
 
 namespace
 {
-
-using pugi::xml_attribute;
-using pugi::xml_node;
-
-const char* localName(const char* name)
-{
-    const char* colon = std::strchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
-bool isNamed(xml_node n, const char* local)
-{
-    return n.type() == pugi::node_element && std::strcmp(localName(n.name()), local) == 0;
-}
-
-xml_node child(xml_node n, const char* local)
-{
-    for (xml_node c : n.children())
-        if (isNamed(c, local))
-            return c;
-    return {};
-}
-
-std::vector<xml_node> children(xml_node n, const char* local)
-{
-    std::vector<xml_node> out;
-    for (xml_node c : n.children())
-        if (isNamed(c, local))
-            out.push_back(c);
-    return out;
-}
-
-// "x:" when the document writes its elements with a prefix, else "".
-std::string prefixOf(xml_node n)
-{
-    const char* colon = std::strchr(n.name(), ':');
-    return colon ? std::string(n.name(), static_cast<size_t>(colon - n.name() + 1)) : std::string();
-}
-
-xml_node appendChild(xml_node parent, const char* local)
-{
-    return parent.append_child((prefixOf(parent) + local).c_str());
-}
-
-QString attr(xml_node n, const char* name)
-{
-    return QString::fromUtf8(n.attribute(name).value());
-}
-
-void setAttr(xml_node n, const char* name, const QString& value)
-{
-    xml_attribute a = n.attribute(name);
-    if (!a)
-        a = n.append_attribute(name);
-    a.set_value(value.toUtf8().constData());
-}
-
-QString nodeText(xml_node n)
-{
-    return QString::fromUtf8(n.text().get());
-}
 
 void removeChildren(xml_node n)
 {
@@ -152,49 +94,15 @@ XlsxTemplate::~XlsxTemplate() = default;
 bool XlsxTemplate::open(const QString& path)
 {
     m_boldStyles.clear();
+    m_parts = {};
     if (!m_package.open(path)) {
         m_error = m_package.errorText();
         return false;
     }
-    auto relTarget = [](const QString& base, const QString& target) {
-        if (target.startsWith(QLatin1Char('/')))
-            return target.mid(1);
-        const QString dir = base.isEmpty() ? QString() : QFileInfo(base).path();
-        return QDir::cleanPath((dir.isEmpty() || dir == QLatin1String(".") ? QString() : dir + QLatin1Char('/')) +
-                               target);
-    };
-    m_workbookPart.clear();
-    for (xml_node rel : child(m_package.xml(QStringLiteral("_rels/.rels")), "Relationships").children())
-        if (attr(rel, "Type").endsWith(QLatin1String("/officeDocument")))
-            m_workbookPart = relTarget(QString(), attr(rel, "Target"));
-    if (m_workbookPart.isEmpty() || !m_package.hasPart(m_workbookPart)) {
-        m_error = QStringLiteral("no workbook in the file");
+    std::optional<WorkbookParts> parts = WorkbookParts::find(m_package, &m_error);
+    if (!parts)
         return false;
-    }
-    const QFileInfo wb(m_workbookPart);
-    m_workbookRelsPart = (wb.path() == QLatin1String(".") ? QString() : wb.path() + QLatin1Char('/')) +
-                         QStringLiteral("_rels/") + wb.fileName() + QStringLiteral(".rels");
-    xml_node workbook = child(m_package.xml(m_workbookPart), "workbook");
-    xml_node firstSheet = child(child(workbook, "sheets"), "sheet");
-    m_sheetName = attr(firstSheet, "name");
-    const QString sheetRel = QString::fromUtf8(firstSheet.attribute("r:id").value());
-    m_sheetPart.clear();
-    m_stylesPart.clear();
-    m_sharedStringsPart.clear();
-    for (xml_node rel : child(m_package.xml(m_workbookRelsPart), "Relationships").children()) {
-        const QString type = attr(rel, "Type");
-        const QString target = relTarget(m_workbookPart, attr(rel, "Target"));
-        if (attr(rel, "Id") == sheetRel)
-            m_sheetPart = target;
-        else if (type.endsWith(QLatin1String("/styles")))
-            m_stylesPart = target;
-        else if (type.endsWith(QLatin1String("/sharedStrings")))
-            m_sharedStringsPart = target;
-    }
-    if (m_sheetPart.isEmpty() || !m_package.hasPart(m_sheetPart)) {
-        m_error = QStringLiteral("no worksheet in the file");
-        return false;
-    }
+    m_parts = *parts;
     if (!sheetData()) {
         m_error = QStringLiteral("the first worksheet cannot be read");
         return false;
@@ -205,7 +113,7 @@ bool XlsxTemplate::open(const QString& path)
 
 xml_node XlsxTemplate::sheetData() const
 {
-    return child(child(m_package.xml(m_sheetPart), "worksheet"), "sheetData");
+    return child(child(m_package.xml(m_parts.sheet), "worksheet"), "sheetData");
 }
 
 QString XlsxTemplate::cellName(int row, int col)
@@ -222,7 +130,7 @@ std::optional<XlsxTemplate::Cell> XlsxTemplate::namedCell(const QString& name) c
         return std::nullopt;
     QString sheet = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
     sheet.replace(QStringLiteral("''"), QStringLiteral("'"));
-    if (sheet.compare(m_sheetName, Qt::CaseInsensitive) != 0)
+    if (sheet.compare(m_parts.sheetName, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     Cell cell;
     if (!parseCell(m.captured(3), cell.row, cell.col))
@@ -232,7 +140,7 @@ std::optional<XlsxTemplate::Cell> XlsxTemplate::namedCell(const QString& name) c
 
 QString XlsxTemplate::definedName(const QString& name) const
 {
-    xml_node names = child(child(m_package.xml(m_workbookPart), "workbook"), "definedNames");
+    xml_node names = child(child(m_package.xml(m_parts.workbook), "workbook"), "definedNames");
     QString global;
     for (xml_node n : children(names, "definedName")) {
         if (attr(n, "name").compare(name, Qt::CaseInsensitive) != 0)
@@ -247,7 +155,7 @@ QString XlsxTemplate::definedName(const QString& name) const
 
 void XlsxTemplate::defineSheetName(const QString& name, int firstRow, int firstCol, int lastRow, int lastCol)
 {
-    xml_node workbook = child(m_package.xml(m_workbookPart), "workbook");
+    xml_node workbook = child(m_package.xml(m_parts.workbook), "workbook");
     xml_node names = child(workbook, "definedNames");
     if (!names) {
         xml_node after = child(workbook, "externalReferences");
@@ -257,7 +165,7 @@ void XlsxTemplate::defineSheetName(const QString& name, int firstRow, int firstC
             after = child(workbook, "sheets");
         names = workbook.insert_child_after((prefixOf(workbook) + "definedNames").c_str(), after);
     }
-    const QString ref = sheetQuoted(m_sheetName) + QLatin1Char('!') + QLatin1Char('$') + columnName(firstCol) +
+    const QString ref = sheetQuoted(m_parts.sheetName) + QLatin1Char('!') + QLatin1Char('$') + columnName(firstCol) +
                         QLatin1Char('$') + QString::number(firstRow) + QStringLiteral(":$") + columnName(lastCol) +
                         QLatin1Char('$') + QString::number(lastRow);
     xml_node target;
@@ -292,7 +200,7 @@ int XlsxTemplate::defaultStyle(xml_node rowNode, int col) const
     const QString custom = attr(rowNode, "customFormat");
     if (rowNode.attribute("s") && (custom == QLatin1String("1") || custom == QLatin1String("true")))
         return toInt(attr(rowNode, "s"), 0);
-    xml_node cols = child(child(m_package.xml(m_sheetPart), "worksheet"), "cols");
+    xml_node cols = child(child(m_package.xml(m_parts.sheet), "worksheet"), "cols");
     for (xml_node c : children(cols, "col"))
         if (toInt(attr(c, "min"), 0) <= col && col <= toInt(attr(c, "max"), 0))
             return toInt(attr(c, "style"), 0);
@@ -386,7 +294,7 @@ void XlsxTemplate::clear(int row, int col)
 
 bool XlsxTemplate::fontIsBold(int style) const
 {
-    xml_node sheet = child(m_package.xml(m_stylesPart), "styleSheet");
+    xml_node sheet = child(m_package.xml(m_parts.styles), "styleSheet");
     const auto xfs = children(child(sheet, "cellXfs"), "xf");
     if (style < 0 || style >= static_cast<int>(xfs.size()))
         return false;
@@ -401,12 +309,12 @@ bool XlsxTemplate::fontIsBold(int style) const
 
 int XlsxTemplate::boldVariant(int style, bool bold)
 {
-    if (m_stylesPart.isEmpty() || fontIsBold(style) == bold)
+    if (m_parts.styles.isEmpty() || fontIsBold(style) == bold)
         return style;
     const int key = style * 2 + (bold ? 1 : 0);
     if (auto it = m_boldStyles.find(key); it != m_boldStyles.end())
         return it->second;
-    xml_node sheet = child(m_package.xml(m_stylesPart), "styleSheet");
+    xml_node sheet = child(m_package.xml(m_parts.styles), "styleSheet");
     xml_node cellXfs = child(sheet, "cellXfs");
     xml_node fontsNode = child(sheet, "fonts");
     const auto xfs = children(cellXfs, "xf");
@@ -448,7 +356,7 @@ bool XlsxTemplate::isBold(int row, int col) const
 
 void XlsxTemplate::setActiveCell(int row, int col)
 {
-    xml_node worksheet = child(m_package.xml(m_sheetPart), "worksheet");
+    xml_node worksheet = child(m_package.xml(m_parts.sheet), "worksheet");
     xml_node view = child(child(worksheet, "sheetViews"), "sheetView");
     // A split or frozen view keeps the selections it has.
     if (!view || child(view, "pane"))
@@ -464,7 +372,7 @@ void XlsxTemplate::insertRows(int at, int count)
 {
     if (count <= 0 || at < 1)
         return;
-    xml_node worksheet = child(m_package.xml(m_sheetPart), "worksheet");
+    xml_node worksheet = child(m_package.xml(m_parts.sheet), "worksheet");
     xml_node data = sheetData();
 
     // Formulas everywhere on the sheet follow the rows they refer to; their
@@ -485,7 +393,7 @@ void XlsxTemplate::insertRows(int at, int count)
             if (rr >= at)
                 setAttr(c, "r", shiftRef(attr(c, "r"), at, count));
             if (xml_node f = child(c, "f")) {
-                f.text().set(shiftFormula(nodeText(f), at, count, m_sheetName).toUtf8().constData());
+                f.text().set(shiftFormula(nodeText(f), at, count, m_parts.sheetName).toUtf8().constData());
                 if (f.attribute("ref"))
                     setAttr(f, "ref", shiftRanges(attr(f, "ref"), at, count));
                 if (xml_node v = child(c, "v"))
@@ -531,9 +439,9 @@ void XlsxTemplate::insertRows(int at, int count)
         if (id >= at)
             setAttr(b, "id", QString::number(id + count));
     }
-    xml_node names = child(child(m_package.xml(m_workbookPart), "workbook"), "definedNames");
+    xml_node names = child(child(m_package.xml(m_parts.workbook), "workbook"), "definedNames");
     for (xml_node n : children(names, "definedName"))
-        n.text().set(shiftFormula(nodeText(n), at, count, m_sheetName).toUtf8().constData());
+        n.text().set(shiftFormula(nodeText(n), at, count, m_parts.sheetName).toUtf8().constData());
 }
 
 QString XlsxTemplate::shiftFormula(const QString& formula, int at, int count, const QString& sheetName)
@@ -616,9 +524,9 @@ QString XlsxTemplate::text(int row, int col) const
         return allText(child(c, "is"));
     if (type == QLatin1String("s")) {
         const int index = toInt(nodeText(child(c, "v")), -1);
-        if (m_sharedStringsPart.isEmpty() || index < 0)
+        if (m_parts.sharedStrings.isEmpty() || index < 0)
             return QString();
-        const auto items = children(child(m_package.xml(m_sharedStringsPart), "sst"), "si");
+        const auto items = children(child(m_package.xml(m_parts.sharedStrings), "sst"), "si");
         return index < static_cast<int>(items.size()) ? allText(items[static_cast<size_t>(index)]) : QString();
     }
     return nodeText(child(c, "v"));
@@ -645,10 +553,10 @@ bool XlsxTemplate::save(const QString& path)
 {
     // The calculation chain lists formula cells by address; after rows moved
     // it would be wrong, and readers rebuild it when it is missing.
-    const QString chain = QFileInfo(m_workbookPart).path() + QStringLiteral("/calcChain.xml");
+    const QString chain = QFileInfo(m_parts.workbook).path() + QStringLiteral("/calcChain.xml");
     if (m_package.hasPart(chain)) {
         m_package.removePart(chain);
-        xml_node rels = child(m_package.xml(m_workbookRelsPart), "Relationships");
+        xml_node rels = child(m_package.xml(m_parts.workbookRels), "Relationships");
         for (xml_node rel : children(rels, "Relationship"))
             if (attr(rel, "Type").endsWith(QLatin1String("/calcChain")))
                 rels.remove_child(rel);
@@ -660,11 +568,11 @@ bool XlsxTemplate::save(const QString& path)
     // A template (.xltx) saved as a workbook.
     xml_node types = child(m_package.xml(QStringLiteral("[Content_Types].xml")), "Types");
     for (xml_node o : children(types, "Override"))
-        if (attr(o, "PartName") == QLatin1Char('/') + m_workbookPart)
+        if (attr(o, "PartName") == QLatin1Char('/') + m_parts.workbook)
             setAttr(o, "ContentType",
                     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
 
-    xml_node workbook = child(m_package.xml(m_workbookPart), "workbook");
+    xml_node workbook = child(m_package.xml(m_parts.workbook), "workbook");
     xml_node calc = child(workbook, "calcPr");
     if (!calc) {
         xml_node after = child(workbook, "definedNames");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/OoxmlPackage.h"
+#include "platform/WorkbookParts.h"
 
 #include <QString>
 #include <map>
@@ -56,7 +57,7 @@ public:
     std::optional<double> number(int row, int col) const;
     QString formula(int row, int col) const;
     bool isBold(int row, int col) const;
-    QString sheetName() const { return m_sheetName; }
+    QString sheetName() const { return m_parts.sheetName; }
 
     bool save(const QString& path);
 
@@ -75,12 +76,7 @@ private:
     bool fontIsBold(int style) const;
 
     mutable OoxmlPackage m_package;
-    QString m_workbookPart;
-    QString m_workbookRelsPart;
-    QString m_sheetPart;
-    QString m_stylesPart;
-    QString m_sharedStringsPart;
-    QString m_sheetName;
+    WorkbookParts m_parts;
     QString m_error;
     std::map<int, int> m_boldStyles; // style * 2 + bold -> style
 };

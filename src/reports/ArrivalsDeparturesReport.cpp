@@ -197,8 +197,10 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
     }
 }
 
-void run(XLReport& report, const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
     const Data data = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(

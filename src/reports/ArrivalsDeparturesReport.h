@@ -37,6 +37,7 @@ struct Data {
 Data gather(Database& db, const QDate& from, const QDate& to);
 void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& data);
 void writeText(ReportText& text, const QDate& from, const QDate& to, const Data& data);
-void run(XLReport& report, const QDate& from, const QDate& to);
+// Writes the report for the period the runner took.
+void run(XLReport& report);
 
 } // namespace ArrivalsDeparturesReport

@@ -67,11 +67,6 @@ QString statusName(const QString& code)
     }
 }
 
-QString idText(qint32 id)
-{
-    return id > 0 ? QString::number(id) : QString();
-}
-
 // Positions of the columns in the statement above.
 enum Column {
     BookingKey, ServiceKey, BookingType, BookingDate, FromDate, ToDate, StatusCode, AgentComm, Source, CurrencyCode,
@@ -95,9 +90,10 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         Row r;
         r.bbbookingid = rs.value(BookingKey).toInt();
         if (!rs.value(AccountKey).isNull()) {
-            r.bbaccountid = rs.value(AccountKey).toInt();
-            r.invoiceno = rs.value(InvoiceNo).toInt();
-            r.proformano = rs.value(ProformaNo).toInt();
+            // Only numbers above 0 are shown; the others stand for none.
+            r.bbaccountid = std::max(0, rs.value(AccountKey).toInt());
+            r.invoiceno = std::max(0, rs.value(InvoiceNo).toInt());
+            r.proformano = std::max(0, rs.value(ProformaNo).toInt());
         }
         r.bookingdate = ReportFormat::storedDate(rs.value(BookingDate));
         const QString code = text(StatusCode);
@@ -151,16 +147,71 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
 
 namespace {
 
+// The report's columns in the sheet's order. The text has no Extras column,
+// and four of its headings are fixed English texts.
+struct Heading {
+    int string;              // 0: a fixed text in every language
+    const char* english;
+    const char* textHeading = nullptr;  // the text's own fixed heading, if any
+    bool inText = true;
+};
+
+const Heading columns[] = {
+    {1710, "Booking ID"},               // A
+    {2153, "Arrive Date"},              // B
+    {2154, "Last Night"},               // C
+    {2155, "Made By"},                  // D
+    {2156, "Company", "Company"},       // E
+    {2157, "Guest Name"},               // F
+    {1789, "Adults"},                   // G
+    {1790, "Children"},                 // H
+    {2158, "Avg Rate"},                 // I
+    {2159, "Nights"},                   // J
+    {2160, "Revenue", "Revenue"},       // K
+    {2161, "Commission"},               // L
+    {2190, "Nett", "Nett"},             // M
+    {1384, "Extras", nullptr, false},   // N
+    {1417, "Room Name"},                // O
+    {0, "A/C ID", "Account ID"},        // P
+    {2162, "Inv. No."},                 // Q
+    {1839, "Pro forma"},                // R
+    {1796, "Type"},                     // S
+    {1936, "QVID"},                     // T
+    {1432, "Source"},                   // U
+    {2163, "Booking Date"},             // V
+    {2166, "Status"},                   // W
+    {2164, "PaidToDate"},               // X
+    {1788, "Applied Rate"},             // Y
+};
+// Only when some booking carries a currency.
+const Heading currencyColumns[] = {{2165, "Currency"}, {2167, "Ex.Rate"}};
+
+enum class Output { Sheet, Text };
+
+QStringList columnHeadings(Output output, bool currency)
+{
+    QStringList heads;
+    auto add = [&](const Heading& h) {
+        if (output == Output::Text && !h.inText)
+            return;
+        const QString english = QString::fromLatin1(h.english);
+        if (output == Output::Text && h.textHeading)
+            heads << QString::fromLatin1(h.textHeading);
+        else
+            heads << (h.string ? getString(h.string, english) : english);
+    };
+    for (const Heading& h : columns)
+        add(h);
+    if (currency)
+        for (const Heading& h : currencyColumns)
+            add(h);
+    return heads;
+}
+
 QString title(const QDate& from, const QDate& to)
 {
     return getString(2152, QStringLiteral("Bookings Report from ")) + ReportFormat::shortDate(from)
         + getString(1688, QStringLiteral(" to ")) + ReportFormat::shortDate(to);
-}
-
-void numberOrEmpty(Sheet& sheet, qint32 row, int col, qint32 value)
-{
-    if (value > 0)
-        sheet.setNumber(row, col, value);
 }
 
 } // namespace
@@ -170,21 +221,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
     using namespace ReportSheet;
     ReportSheet::title(sheet, title(from, to));
     sheet.setColumnWidth(1, 10);
-    QStringList heads{getString(1710, QStringLiteral("Booking ID")), getString(2153, QStringLiteral("Arrive Date")),
-                      getString(2154, QStringLiteral("Last Night")),  getString(2155, QStringLiteral("Made By")),
-                      getString(2156, QStringLiteral("Company")),     getString(2157, QStringLiteral("Guest Name")),
-                      getString(1789, QStringLiteral("Adults")),      getString(1790, QStringLiteral("Children")),
-                      getString(2158, QStringLiteral("Avg Rate")),    getString(2159, QStringLiteral("Nights")),
-                      getString(2160, QStringLiteral("Revenue")),     getString(2161, QStringLiteral("Commission")),
-                      getString(2190, QStringLiteral("Nett")),        getString(1384, QStringLiteral("Extras")),
-                      getString(1417, QStringLiteral("Room Name")),   QStringLiteral("A/C ID"),
-                      getString(2162, QStringLiteral("Inv. No.")),    getString(1839, QStringLiteral("Pro forma")),
-                      getString(1796, QStringLiteral("Type")),        getString(1936, QStringLiteral("QVID")),
-                      getString(1432, QStringLiteral("Source")),      getString(2163, QStringLiteral("Booking Date")),
-                      getString(2166, QStringLiteral("Status")),      getString(2164, QStringLiteral("PaidToDate")),
-                      getString(1788, QStringLiteral("Applied Rate"))};
-    if (data.currency)
-        heads << getString(2165, QStringLiteral("Currency")) << getString(2167, QStringLiteral("Ex.Rate"));
+    const QStringList heads = columnHeadings(Output::Sheet, data.currency);
     headings(sheet, heads);
     const int lastCol = static_cast<int>(heads.size());
 
@@ -207,9 +244,9 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
         sheet.setFormula(row, 13, QStringLiteral("=k") + n + QStringLiteral("-l") + n, r.revenue - r.agentcomm);
         sheet.setNumber(row, 14, r.extras);
         sheet.setText(row, 15, r.roomname);
-        numberOrEmpty(sheet, row, 16, r.bbaccountid);
-        numberOrEmpty(sheet, row, 17, r.invoiceno);
-        numberOrEmpty(sheet, row, 18, r.proformano);
+        idNumber(sheet, row, 16, r.bbaccountid);
+        idNumber(sheet, row, 17, r.invoiceno);
+        idNumber(sheet, row, 18, r.proformano);
         sheet.setText(row, 19, r.bookingtype);
         sheet.setNumber(row, 20, r.qvid);
         sheet.setText(row, 21, r.source);
@@ -251,21 +288,7 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
     using ReportFormat::plainNumber;
     QString line = title(from, to);
     text.appendReportLine(line);
-    QStringList heads{getString(1710, QStringLiteral("Booking ID")), getString(2153, QStringLiteral("Arrive Date")),
-                      getString(2154, QStringLiteral("Last Night")),  getString(2155, QStringLiteral("Made By")),
-                      QStringLiteral("Company"),                      getString(2157, QStringLiteral("Guest Name")),
-                      getString(1789, QStringLiteral("Adults")),      getString(1790, QStringLiteral("Children")),
-                      getString(2158, QStringLiteral("Avg Rate")),    getString(2159, QStringLiteral("Nights")),
-                      QStringLiteral("Revenue"),                      getString(2161, QStringLiteral("Commission")),
-                      QStringLiteral("Nett"),                         getString(1417, QStringLiteral("Room Name")),
-                      QStringLiteral("Account ID"),                   getString(2162, QStringLiteral("Inv. No.")),
-                      getString(1839, QStringLiteral("Pro forma")),   getString(1796, QStringLiteral("Type")),
-                      getString(1936, QStringLiteral("QVID")),        getString(1432, QStringLiteral("Source")),
-                      getString(2163, QStringLiteral("Booking Date")), getString(2166, QStringLiteral("Status")),
-                      getString(2164, QStringLiteral("PaidToDate")),  getString(1788, QStringLiteral("Applied Rate"))};
-    if (data.currency)
-        heads << getString(2165, QStringLiteral("Currency")) << getString(2167, QStringLiteral("Ex.Rate"));
-    text.appendFields(heads);
+    text.appendFields(columnHeadings(Output::Text, data.currency));
     for (const Row& r : data.rows) {
         QStringList f{QString::number(r.bbbookingid),
                       ReportFormat::shortDate(r.fromdate),
@@ -281,9 +304,9 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
                       plainNumber(r.agentcomm),
                       plainNumber(r.nett),
                       r.roomname,
-                      idText(r.bbaccountid),
-                      idText(r.invoiceno),
-                      idText(r.proformano),
+                      ReportFormat::idText(r.bbaccountid),
+                      ReportFormat::idText(r.invoiceno),
+                      ReportFormat::idText(r.proformano),
                       r.bookingtype,
                       QString::number(r.qvid),
                       r.source,
@@ -298,15 +321,17 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
     }
 }
 
-} // namespace BookingSummaryReport
-
-void XLReport::xlBookingSummary(const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
-    const auto data = BookingSummaryReport::gather(owner(), from, to);
+    const auto data = gather(report.owner(), from, to);
     ReportOutput::deliver(
         QStringLiteral("Booking Summary"),
-        [&](Sheet& sheet) { BookingSummaryReport::writeSheet(sheet, from, to, data); },
-        [&](ReportText& text) { BookingSummaryReport::writeText(text, from, to, data); });
+        [&](Sheet& sheet) { writeSheet(sheet, from, to, data); },
+        [&](ReportText& text) { writeText(text, from, to, data); });
     tellMissingClients(data.missingClients);
 }
+
+} // namespace BookingSummaryReport

@@ -9,6 +9,7 @@
 class AppContext;
 class ReportText;
 class Sheet;
+class XLReport;
 
 // One line per booked room of every booking with a night in the period, in
 // order of arrival, with its rates, nights, money and account numbers.
@@ -56,5 +57,7 @@ struct Data {
 Data gather(AppContext& main, const QDate& from, const QDate& to);
 void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& data);
 void writeText(ReportText& text, const QDate& from, const QDate& to, const Data& data);
+// Writes the report for the period the runner took.
+void run(XLReport& report);
 
 } // namespace BookingSummaryReport

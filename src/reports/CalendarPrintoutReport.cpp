@@ -186,15 +186,17 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, bool portra
     }
 }
 
-} // namespace CalendarPrintoutReport
-
-void XLReport::xlCalendarPrintout(const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
-    const bool portrait = orientation == QLatin1String("P");
-    const auto data = CalendarPrintoutReport::gather(owner().DB(), from, to);
+    const bool portrait = report.orientation == QLatin1String("P");
+    const auto data = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(
         QStringLiteral("Calendar Printout"),
-        [&](Sheet& sheet) { CalendarPrintoutReport::writeSheet(sheet, from, to, portrait, data); },
-        [&](ReportText& text) { CalendarPrintoutReport::writeText(text, from, to, portrait, data); });
+        [&](Sheet& sheet) { writeSheet(sheet, from, to, portrait, data); },
+        [&](ReportText& text) { writeText(text, from, to, portrait, data); });
 }
+
+} // namespace CalendarPrintoutReport

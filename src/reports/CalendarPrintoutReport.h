@@ -9,6 +9,7 @@
 class Database;
 class ReportText;
 class Sheet;
+class XLReport;
 
 // The booking calendar of a window of nights as a room-by-date grid, with the
 // phone numbers of the guests below it. Portrait puts the rooms across and
@@ -40,5 +41,7 @@ Data gather(Database& db, const QDate& from, const QDate& to);
 // portrait: "P"; any other orientation is landscape.
 void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait, const Data& data);
 void writeText(ReportText& text, const QDate& from, const QDate& to, bool portrait, const Data& data);
+// Writes the report for the period the runner took and its orientation.
+void run(XLReport& report);
 
 } // namespace CalendarPrintoutReport

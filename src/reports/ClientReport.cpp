@@ -242,7 +242,7 @@ Criteria criteriaOf(const dlgClientRSearch& form)
     return c;
 }
 
-void start(XLReport& report)
+void run(XLReport& report)
 {
     dlgClientRSearch form;
     fillLists(form);

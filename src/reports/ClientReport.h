@@ -51,8 +51,8 @@ void fillLists(dlgClientRSearch& form);
 void fillValues(Database& db, dlgClientRSearch& form);
 Criteria criteriaOf(const dlgClientRSearch& form);
 
-// Report 4: the criteria window, then the report when OK is pressed.
-void start(XLReport& report);
+// Report 4: its own criteria window, then the report when OK is pressed.
+void run(XLReport& report);
 
 } // namespace ClientReport
 

@@ -167,7 +167,7 @@ void writeText(ReportText& text, const std::vector<Row>& rows)
                            plainNumber(roundAmount(r.total())), r.phoneno, r.email});
 }
 
-void start(XLReport& report)
+void run(XLReport& report)
 {
     Ui::setHourglass(true);
     const auto rows = gather(report.owner().DB(), Clock::today());

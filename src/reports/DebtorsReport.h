@@ -35,6 +35,7 @@ double wholeBalance(double sum);
 std::vector<Row> gather(Database& db, const QDate& today);
 void writeSheet(Sheet& sheet, const std::vector<Row>& rows);
 void writeText(ReportText& text, const std::vector<Row>& rows);
-void start(XLReport& report);
+// Report 8: no criteria, written at once.
+void run(XLReport& report);
 
 } // namespace DebtorsReport

@@ -32,11 +32,6 @@ const QString extrasSql = QStringLiteral(
     " where x.extradate >= ? and x.extradate < ?"
     " order by x.extradate, x.bbextraid");
 
-QString idText(qint32 id)
-{
-    return id != 0 ? QString::number(id) : QString();
-}
-
 QString title(const QDate& from, const QDate& to)
 {
     return getString(2211, QStringLiteral("Extras Report for ")) + ReportFormat::shortDate(from)
@@ -104,11 +99,9 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
         sheet.setNumber(row, 5, r.qty);
         sheet.setNumber(row, 6, r.price);
         sheet.setNumber(row, 7, r.qty * r.price);  // a value: the lines are not formulas
-        if (r.bbaccountid != 0)
-            sheet.setNumber(row, 8, r.bbaccountid);
+        idNumber(sheet, row, 8, r.bbaccountid);
         sheet.setText(row, 9, r.invoiceto);
-        if (r.invoiceno != 0)
-            sheet.setNumber(row, 10, r.invoiceno);
+        idNumber(sheet, row, 10, r.invoiceno);
         if (r.hasCurrency) {
             sheet.setText(row, 11, r.currencycode);
             sheet.setNumber(row, 12, r.exchangerate);
@@ -127,6 +120,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
 
 void writeText(ReportText& text, const QDate& from, const QDate& to, const Data& data)
 {
+    using ReportFormat::idText;
     using ReportFormat::plainNumber;
     QString line = title(from, to);
     text.appendReportLine(line);
@@ -155,8 +149,10 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
     }
 }
 
-void run(XLReport& report, const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
     const Data data = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(

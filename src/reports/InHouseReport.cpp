@@ -120,8 +120,9 @@ void writeText(ReportText& text, const QDate& day, const std::vector<Row>& rows)
                            r.ratecode});
 }
 
-void run(XLReport& report, const QDate& day, const QDate&)
+void run(XLReport& report)
 {
+    const QDate day = report.from();
     Ui::setHourglass(true);
     const auto rows = gather(report.owner().DB(), day);
     ReportOutput::deliver(

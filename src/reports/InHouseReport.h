@@ -27,6 +27,7 @@ struct Row {
 std::vector<Row> gather(Database& db, const QDate& day);
 void writeSheet(Sheet& sheet, const QDate& day, const std::vector<Row>& rows);
 void writeText(ReportText& text, const QDate& day, const std::vector<Row>& rows);
-void run(XLReport& report, const QDate& day, const QDate& unused);
+// Writes the report for the one day the runner took.
+void run(XLReport& report);
 
 } // namespace InHouseReport

@@ -120,8 +120,10 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const std::
                            plainNumber(r.agentcomm), plainNumber(r.commission), plainNumber(r.nett)});
 }
 
-void run(XLReport& report, const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
     const auto rows = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(

@@ -30,6 +30,7 @@ struct Row {
 std::vector<Row> gather(Database& db, const QDate& from, const QDate& to);
 void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vector<Row>& rows);
 void writeText(ReportText& text, const QDate& from, const QDate& to, const std::vector<Row>& rows);
-void run(XLReport& report, const QDate& from, const QDate& to);
+// Writes the report for the period the runner took.
+void run(XLReport& report);
 
 } // namespace MarketingReport

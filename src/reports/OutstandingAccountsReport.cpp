@@ -294,15 +294,17 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
     }
 }
 
-} // namespace OutstandingAccountsReport
-
-void XLReport::xlOutstandingAccounts(const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
-    const auto data = OutstandingAccountsReport::gather(owner().DB(), from, to);
+    const auto data = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(
         QStringLiteral("Outstanding Accounts"),
-        [&](Sheet& sheet) { OutstandingAccountsReport::writeSheet(sheet, from, to, data); },
-        [&](ReportText& text) { OutstandingAccountsReport::writeText(text, from, to, data); });
+        [&](Sheet& sheet) { writeSheet(sheet, from, to, data); },
+        [&](ReportText& text) { writeText(text, from, to, data); });
     tellMissingClients(data.missingClients);
 }
+
+} // namespace OutstandingAccountsReport

@@ -9,6 +9,7 @@
 class Database;
 class ReportText;
 class Sheet;
+class XLReport;
 
 // The accounts with a stay (not unavailable, not paid) or an extra in the
 // period whose whole balance is not zero, one line per booking of the account.
@@ -47,5 +48,7 @@ struct Data {
 Data gather(Database& db, const QDate& from, const QDate& to);
 void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& data);
 void writeText(ReportText& text, const QDate& from, const QDate& to, const Data& data);
+// Writes the report for the period the runner took.
+void run(XLReport& report);
 
 } // namespace OutstandingAccountsReport

@@ -53,11 +53,6 @@ QString joined(const QList<qint32>& ids)
     return texts.join(QStringLiteral(", "));
 }
 
-QString idText(qint32 id)
-{
-    return id != 0 ? QString::number(id) : QString();
-}
-
 } // namespace
 
 std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
@@ -115,8 +110,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
         sheet.setText(row, 3, r.reference);
         sheet.setNumber(row, 4, r.amount);
         sheet.setNumber(row, 5, r.bbaccountid);
-        if (r.invoiceno != 0)
-            sheet.setNumber(row, 6, r.invoiceno);
+        idNumber(sheet, row, 6, r.invoiceno);
         sheet.applyStyle(row, 7, centre);
         sheet.setText(row, 7, r.bookingids);
         total += r.amount;
@@ -144,12 +138,14 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const std::
                        getString(2204, QStringLiteral("Related Bookings"))});
     for (const Row& r : rows)
         text.appendFields({r.paymenttype, ReportFormat::generalDate(r.paymentdate), r.reference,
-                           plainNumber(r.amount), QString::number(r.bbaccountid), idText(r.invoiceno),
+                           plainNumber(r.amount), QString::number(r.bbaccountid), ReportFormat::idText(r.invoiceno),
                            r.bookingids});
 }
 
-void run(XLReport& report, const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
     const auto rows = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(

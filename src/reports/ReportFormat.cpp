@@ -34,6 +34,11 @@ QDateTime storedDate(const QVariant& value)
     return DbDate::fromText(value.toString());
 }
 
+QString idText(qint32 id)
+{
+    return id != 0 ? QString::number(id) : QString();
+}
+
 QString plainNumber(double value)
 {
     if (value == 0)

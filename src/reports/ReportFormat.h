@@ -19,6 +19,9 @@ QString generalDate(const QDateTime& value);
 // reports read many thousands of them.
 QDateTime storedDate(const QVariant& value);
 
+// A key or document number; empty for 0, which stands for none.
+QString idText(qint32 id);
+
 // A number without thousands separators or a fixed count of decimals (at most
 // 15 significant digits), with the locale's decimal separator.
 QString plainNumber(double value);

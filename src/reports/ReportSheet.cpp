@@ -68,6 +68,12 @@ QString rangeText(int col, qint32 lastRow)
 
 } // namespace
 
+void idNumber(Sheet& sheet, qint32 row, int col, qint32 id)
+{
+    if (id != 0)
+        sheet.setNumber(row, col, id);
+}
+
 void subtotal(Sheet& sheet, qint32 row, int col, qint32 lastRow, double result)
 {
     sheet.setFormula(row, col, QStringLiteral("=subtotal(9,") + rangeText(col, lastRow) + QLatin1Char(')'), result);

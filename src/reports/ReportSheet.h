@@ -24,6 +24,8 @@ void title(Sheet& sheet, const QString& text);
 void headings(Sheet& sheet, const QStringList& texts);
 // Landscape, one page wide, as many pages tall as needed.
 void setPageSetup(Sheet& sheet);
+// A key or document number in its cell; 0 stands for none and leaves it empty.
+void idNumber(Sheet& sheet, qint32 row, int col, qint32 id);
 // "=subtotal(9,k4:k<lastRow>)" in column col of row.
 void subtotal(Sheet& sheet, qint32 row, int col, qint32 lastRow, double result);
 // "=sum(n4:n<lastRow>)" in column col of row.

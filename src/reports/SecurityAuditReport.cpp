@@ -64,14 +64,16 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const std::
         text.appendFields({r.auditdate.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), r.username, r.notes});
 }
 
-} // namespace SecurityAuditReport
-
-void XLReport::xlSecurityAudit(const QDate& from, const QDate& to)
+void run(XLReport& report)
 {
+    const QDate from = report.from();
+    const QDate to = report.to();
     Ui::setHourglass(true);
-    const auto rows = SecurityAuditReport::gather(owner().DB(), from, to);
+    const auto rows = gather(report.owner().DB(), from, to);
     ReportOutput::deliver(
         QStringLiteral("Security Audit"),
-        [&](Sheet& sheet) { SecurityAuditReport::writeSheet(sheet, from, to, rows); },
-        [&](ReportText& text) { SecurityAuditReport::writeText(text, from, to, rows); });
+        [&](Sheet& sheet) { writeSheet(sheet, from, to, rows); },
+        [&](ReportText& text) { writeText(text, from, to, rows); });
 }
+
+} // namespace SecurityAuditReport

@@ -8,6 +8,7 @@
 class Database;
 class ReportText;
 class Sheet;
+class XLReport;
 
 // The audit trail of a period, oldest first.
 namespace SecurityAuditReport {
@@ -22,5 +23,7 @@ struct Row {
 std::vector<Row> gather(Database& db, const QDate& from, const QDate& to);
 void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vector<Row>& rows);
 void writeText(ReportText& text, const QDate& from, const QDate& to, const std::vector<Row>& rows);
+// Writes the report for the period the runner took.
+void run(XLReport& report);
 
 } // namespace SecurityAuditReport

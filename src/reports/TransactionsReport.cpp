@@ -161,7 +161,7 @@ const CriteriaAsker& registeredCriteriaAsker()
     return asker();
 }
 
-void start(XLReport& report)
+void run(XLReport& report)
 {
     if (!asker())
         return;

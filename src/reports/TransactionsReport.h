@@ -54,6 +54,6 @@ using CriteriaAsker = std::function<std::optional<Criteria>(AppContext&, const C
 void setCriteriaAsker(CriteriaAsker asker);
 const CriteriaAsker& registeredCriteriaAsker();
 // Report 9 from the Reports menu: asks for the criteria and writes the report.
-void start(XLReport& report);
+void run(XLReport& report);
 
 } // namespace TransactionsReport

@@ -7,60 +7,16 @@
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/Ui.h"
-#include "reports/ArrivalsDeparturesReport.h"
-#include "reports/ClientReport.h"
-#include "reports/DebtorsReport.h"
-#include "reports/ExtrasReport.h"
-#include "reports/InHouseReport.h"
-#include "reports/MarketingReport.h"
-#include "reports/PaymentsReport.h"
-#include "reports/TransactionsReport.h"
+#include "reports/ReportTable.h"
 #include "reports/dlgXLQuery.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace {
-
-QHash<qint16, XLReport::Writer>& writers()
-{
-    static QHash<qint16, XLReport::Writer> w{
-        {XLReport::CalendarPrintout,
-         [](XLReport& r, const QDate& from, const QDate& to) { r.xlCalendarPrintout(from, to); }},
-        {XLReport::BookingSummary,
-         [](XLReport& r, const QDate& from, const QDate& to) { r.xlBookingSummary(from, to); }},
-        {XLReport::OutstandingAccounts,
-         [](XLReport& r, const QDate& from, const QDate& to) { r.xlOutstandingAccounts(from, to); }},
-        {XLReport::SecurityAudit,
-         [](XLReport& r, const QDate& from, const QDate& to) { r.xlSecurityAudit(from, to); }},
-        {XLReport::ExtrasReport, ExtrasReport::run},
-        {XLReport::ArrivalsDepartures, ArrivalsDeparturesReport::run},
-        {XLReport::InHouse, InHouseReport::run},
-        {XLReport::Marketing, MarketingReport::run},
-        {XLReport::Payments, PaymentsReport::run},
-    };
-    return w;
-}
-
-QHash<qint16, XLReport::Starter>& starters()
-{
-    static QHash<qint16, XLReport::Starter> s{
-        {XLReport::ClientReport, ClientReport::start},
-        {XLReport::Debtors, DebtorsReport::start},
-        {XLReport::Transactions, TransactionsReport::start},
-    };
-    return s;
-}
-
-bool hasPeriod(qint16 reportNo)
-{
-    // Every report with a From/To period; 4, 6 and 8 have none.
-    return reportNo != XLReport::ClientReport && reportNo != XLReport::InHouse && reportNo != XLReport::Debtors;
-}
 
 // A database failure while a report reads (or while the orientation is kept)
 // is told to the person; nothing of the report is shown half-done.
@@ -79,16 +35,6 @@ QDate firstOfMonth()
 
 } // namespace
 
-void XLReport::setWriter(qint16 reportNo, Writer writer)
-{
-    writers().insert(reportNo, std::move(writer));
-}
-
-void XLReport::setStarter(qint16 reportNo, Starter starter)
-{
-    starters().insert(reportNo, std::move(starter));
-}
-
 XLReport::XLReport(AppContext& owner)
     : m_owner(owner), ml_RuntimeSupport([](int id, const QString& name) { changeLanguage(id, name); })
 {
@@ -96,63 +42,26 @@ XLReport::XLReport(AppContext& owner)
 
 XLReport::~XLReport() = default;
 
-QString XLReport::reportTitle() const
-{
-    switch (m_reportNo) {
-    case CalendarPrintout:
-        return getString(1344, QStringLiteral("Calendar Printout"));
-    case BookingSummary:
-        return getString(1345, QStringLiteral("Booking Summary"));
-    case ExtrasReport:
-        return getString(1346, QStringLiteral("Extras Report"));
-    case ClientReport:
-        return getString(1347, QStringLiteral("Client Report"));
-    case ArrivalsDepartures:
-        return getString(1348, QStringLiteral("Arrivals/Departures"));
-    case InHouse:
-        return getString(1349, QStringLiteral("In-House Report"));
-    case OutstandingAccounts:
-        return QStringLiteral("Outstanding Accounts");
-    case Debtors:
-        return QStringLiteral("Debtors");
-    case Transactions:
-        return QStringLiteral("Transactions");
-    case Marketing:
-        return getString(1351, QStringLiteral("Marketing Report"));
-    case Payments:
-        return getString(1352, QStringLiteral("Payments Report"));
-    case SecurityAudit:
-        return getString(1353, QStringLiteral("Security Audit"));
-    default:
-        return {};
-    }
-}
-
 void XLReport::initialise(int reportNo)
 {
     m_reportNo = static_cast<qint16>(reportNo);
     criteriaForm = std::make_unique<dlgXLQuery>();
     QObject::connect(criteriaForm->cmdRun, &QPushButton::clicked, criteriaForm.get(), [this] { runReport(); });
     QObject::connect(criteriaForm->cmdCancel, &QPushButton::clicked, criteriaForm.get(), [this] { cancelReport(); });
-    if (m_reportNo < CalendarPrintout || m_reportNo > SecurityAudit)
+    m_entry = reportEntry(m_reportNo);
+    if (!m_entry)
         return;
-    criteriaForm->frmXL->setTitle(reportTitle());
+    criteriaForm->frmXL->setTitle(m_entry->titleText());
 
-    if (m_reportNo == ClientReport || m_reportNo == Debtors || m_reportNo == Transactions) {
-        if (const Starter starter = starters().value(m_reportNo))
-            starter(*this);
-        return;
+    if (m_entry->criteria != ReportCriteria::Elsewhere) {
+        prepareCriteria();
+        m_run = false;
+        Ui::runModal(*criteriaForm);
+        if (!m_run)
+            return;
     }
-    prepareCriteria();
-    m_run = false;
-    Ui::runModal(*criteriaForm);
-    if (!m_run)
-        return;
-    const Writer writer = writers().value(m_reportNo);
-    if (!writer)
-        return;
     try {
-        writer(*this, m_from, m_to);
+        m_entry->run(*this);
     } catch (const DbError& e) {
         showDataError(e);
     }
@@ -163,19 +72,19 @@ void XLReport::prepareCriteria()
     dlgXLQuery& f = *criteriaForm;
     const QDate first = firstOfMonth();
     const QDate today = Clock::today();
-    switch (m_reportNo) {
-    case ArrivalsDepartures:
+    switch (m_entry->criteria) {
+    case ReportCriteria::Today:
         f.dpFrom->setDate(today);
         f.dpTo->setDate(today);
         break;
-    case InHouse:
+    case ReportCriteria::OneDay:
         f.lblSelectDatesNeededNarr->setVisible(false);
         f.lblFrom->setText(QStringLiteral(" Up to Date"));
         f.dpFrom->setDate(today);
         f.lblTo->setVisible(false);
         f.dpTo->setVisible(false);
         break;
-    case CalendarPrintout:
+    case ReportCriteria::Orientation:
         f.opPortrait->setVisible(true);
         f.opLandscape->setVisible(true);
         orientation = readPreference(m_owner.DB(), PrefCode::CalendarOrientation);
@@ -191,9 +100,11 @@ void XLReport::prepareCriteria()
             f.dpTo->setDate(today.addDays(13));
         }
         break;
-    default:  // the whole current month
+    case ReportCriteria::Month:
         f.dpFrom->setDate(first);
         f.dpTo->setDate(first.addMonths(1).addDays(-1));
+        break;
+    case ReportCriteria::Elsewhere:
         break;
     }
 }
@@ -201,14 +112,14 @@ void XLReport::prepareCriteria()
 void XLReport::runReport()
 {
     dlgXLQuery& f = *criteriaForm;
-    if (hasPeriod(m_reportNo) && f.dpFrom->date() > f.dpTo->date()) {
+    if (m_entry->hasPeriod() && f.dpFrom->date() > f.dpTo->date()) {
         Ui::msgBox(getString(2145, QStringLiteral("From date cannot be later than To date.")), MsgButtons::OK,
                    MsgIcon::Critical, getString(1705, QStringLiteral("Incorrect dates")));
         return;
     }
     m_from = f.dpFrom->date();
-    m_to = hasPeriod(m_reportNo) ? f.dpTo->date() : QDate();
-    if (m_reportNo == CalendarPrintout) {
+    m_to = m_entry->hasPeriod() ? f.dpTo->date() : QDate();
+    if (m_entry->criteria == ReportCriteria::Orientation) {
         orientation = f.opPortrait->isChecked() ? QStringLiteral("P") : QStringLiteral("L");
         try {
             writePreference(m_owner.DB(), PrefCode::CalendarOrientation, orientation);
@@ -227,7 +138,8 @@ void XLReport::cancelReport()
 
 void runReportFromMenu(AppContext& main, int reportNo)
 {
-    if (reportNo != XLReport::CalendarPrintout && reportNo != XLReport::ClientReport && permissionDenied(main, 3))
+    const ReportEntry* entry = reportEntry(reportNo);
+    if ((!entry || !entry->forEveryone) && permissionDenied(main, 3))
         return;
     try {
         XLReport(main).initialise(reportNo);

@@ -4,15 +4,16 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class AppContext;
 class dlgXLQuery;
+struct ReportEntry;
 
 // One report request from the Reports menu: shows the criteria window that
 // fits the report, checks the dates, remembers the calendar printout's
-// orientation and writes the report. One object per request.
+// orientation and writes the report through the report table (ReportTable).
+// One object per request.
 class XLReport {
 public:
     // Report numbers of the menu.
@@ -31,15 +32,6 @@ public:
         SecurityAudit = 12,
     };
 
-    // A report's writer, called with the criteria (report 6: To is not set).
-    using Writer = std::function<void(XLReport&, const QDate& from, const QDate& to)>;
-    // Reports 4, 8 and 9 take their criteria elsewhere (or none): their starter
-    // runs in place of the criteria window.
-    using Starter = std::function<void(XLReport&)>;
-    // Reports built elsewhere register here; a report without one does nothing.
-    static void setWriter(qint16 reportNo, Writer writer);
-    static void setStarter(qint16 reportNo, Starter starter);
-
     explicit XLReport(AppContext& owner);
     ~XLReport();
     XLReport(const XLReport&) = delete;
@@ -50,24 +42,21 @@ public:
 
     AppContext& owner() const { return m_owner; }
     qint16 reportNo() const { return m_reportNo; }
+    // The criteria taken from the window at Run: the period, or the one date
+    // of report 6 in from() (to() is then not set).
+    const QDate& from() const { return m_from; }
+    const QDate& to() const { return m_to; }
     // "P" portrait or "L" landscape, for the calendar printout.
     QString orientation;
-
-    // The report writers of this runner.
-    void xlCalendarPrintout(const QDate& from, const QDate& to);
-    void xlBookingSummary(const QDate& from, const QDate& to);
-    void xlOutstandingAccounts(const QDate& from, const QDate& to);
-    void xlSecurityAudit(const QDate& from, const QDate& to);
 
 private:
     void prepareCriteria();
     void runReport();
     void cancelReport();
-    // The criteria window's title for the report; empty outside 1 to 12.
-    QString reportTitle() const;
 
     AppContext& m_owner;
     qint16 m_reportNo = 0;
+    const ReportEntry* m_entry = nullptr;
     std::unique_ptr<dlgXLQuery> criteriaForm;
     bool m_run = false;
     QDate m_from;

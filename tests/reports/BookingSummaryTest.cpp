@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "app/MlStringModule.h"
 #include "platform/Sheet.h"
 #include "reports/BookingSummaryReport.h"
 #include "reports/ReportText.h"
@@ -171,6 +172,31 @@ TEST_F(BookingSummaryTest, AnEmptyPeriodKeepsHeadingsAndTotalsOverNothing)
     EXPECT_EQ(cellText(s, 5, 13), QStringLiteral("=subtotal(9,m4:m3) -> 0"));
     BookingSummaryReport::writeText(text, QDate(2025, 1, 1), QDate(2025, 1, 31), data);
     EXPECT_EQ(text.used().count(QStringLiteral("\r\n")), 2);
+}
+
+// The sheet's headings follow the language; the text keeps four fixed English
+// ones and has no Extras column.
+TEST_F(BookingSummaryTest, SpanishHeadingsOfTheSheetAndTheText)
+{
+    changeLanguage(3082, QString());
+    const auto data = BookingSummaryReport::gather(main, kFrom, kTo);
+    Sheet s;
+    BookingSummaryReport::writeSheet(s, kFrom, kTo, data);
+    ReportText text;
+    BookingSummaryReport::writeText(text, kFrom, kTo, data);
+    changeLanguage(1033, QString());
+    EXPECT_EQ(cellText(s, 3, 2), QStringLiteral("Fecha llegada"));
+    EXPECT_EQ(cellText(s, 3, 5), QStringLiteral("Empresa"));
+    EXPECT_EQ(cellText(s, 3, 11), QStringLiteral("Ingresos"));
+    EXPECT_EQ(cellText(s, 3, 13), QStringLiteral("Neto"));
+    EXPECT_EQ(cellText(s, 3, 16), QStringLiteral("A/C ID"));
+    const QStringList heads = text.used().split(QStringLiteral("\r\n")).at(1).split(QLatin1Char('\t'));
+    ASSERT_EQ(heads.size(), 26);  // 24 and the two currency columns
+    EXPECT_EQ(heads.at(1), QStringLiteral("Fecha llegada"));
+    EXPECT_EQ(heads.at(4), QStringLiteral("Company"));
+    EXPECT_EQ(heads.at(10), QStringLiteral("Revenue"));
+    EXPECT_EQ(heads.at(12), QStringLiteral("Nett"));
+    EXPECT_EQ(heads.at(14), QStringLiteral("Account ID"));
 }
 
 TEST_F(BookingSummaryTest, AMissingGuestClientIsToldOnceAfterTheReport)

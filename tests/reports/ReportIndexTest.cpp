@@ -1,6 +1,5 @@
 #include "ReportFixture.h"
 
-#include "fields/qvLib.h"
 #include "reports/ArrivalsDeparturesReport.h"
 #include "reports/ClientReport.h"
 #include "reports/DebtorsReport.h"
@@ -9,8 +8,7 @@
 #include "reports/MarketingReport.h"
 #include "reports/PaymentsReport.h"
 #include "reports/TransactionsReport.h"
-
-#include <QRegularExpression>
+#include "support/QueryPlan.h"
 
 namespace {
 
@@ -22,49 +20,29 @@ using ReportIndexTest = ReportTest;
 // memory), and the room list.
 TEST_F(ReportIndexTest, PeriodReportsUseIndexes)
 {
-    QStringList statements;
-    db().setStatementHook([&](const QString& sql) {
-        if (sql.startsWith(QLatin1String("select")))
-            statements << sql;
-    });
     const QDate from(2024, 1, 1);
     const QDate to(2024, 12, 31);
-    const qint32 client = addClient(QStringLiteral("A"), QStringLiteral("B"));
-    BookingSpec b;
-    b.from = QDate(2024, 3, 1);
-    b.to = QDate(2024, 3, 2);
-    b.madeBy = client;
-    addGuest(addBooking(b), 1, client);
-    ExtrasReport::gather(db(), from, to);
-    ArrivalsDeparturesReport::gather(db(), from, to);
-    InHouseReport::gather(db(), from);
-    MarketingReport::gather(db(), from, to);
-    PaymentsReport::gather(db(), from, to);
-    TransactionsReport::Criteria c;
-    c.start = from;
-    c.end = to;
-    TransactionsReport::gather(db(), c);
-    db().setStatementHook(nullptr);
-    statements.removeDuplicates();
+    const QStringList statements = QueryPlan::statementsOf(db(), [&] {
+        const qint32 client = addClient(QStringLiteral("A"), QStringLiteral("B"));
+        BookingSpec b;
+        b.from = QDate(2024, 3, 1);
+        b.to = QDate(2024, 3, 2);
+        b.madeBy = client;
+        addGuest(addBooking(b), 1, client);
+        ExtrasReport::gather(db(), from, to);
+        ArrivalsDeparturesReport::gather(db(), from, to);
+        InHouseReport::gather(db(), from);
+        MarketingReport::gather(db(), from, to);
+        PaymentsReport::gather(db(), from, to);
+        TransactionsReport::Criteria c;
+        c.start = from;
+        c.end = to;
+        TransactionsReport::gather(db(), c);
+    });
     ASSERT_GE(statements.size(), 8);
-
-    static const QRegularExpression fullScan(QStringLiteral("^SCAN (?:TABLE )?(\\w+)"));
     for (const QString& sql : statements) {
-        const qsizetype count = sql.contains(QLatin1String("?2")) ? 2 : sql.count(QLatin1Char('?'));
-        Database::Params params;
-        for (qsizetype i = 0; i < count; ++i)
-            params << sqlDate(from);
-        QStringList steps;
-        for (Recordset rs = db().query(QStringLiteral("explain query plan ") + sql, params); !rs.eof(); rs.moveNext())
-            steps << rs.value(QStringLiteral("detail")).toString();
-        for (const QString& step : steps) {
-            const auto m = fullScan.match(step);
-            if (m.hasMatch()) {
-                EXPECT_EQ(m.captured(1), QStringLiteral("room"))
-                    << step.toStdString() << "\n  in: " << sql.toStdString() << "\n  plan: "
-                    << steps.join(QStringLiteral(" | ")).toStdString();
-            }
-        }
+        const QStringList scans = QueryPlan::fullScans(db(), sql, {QStringLiteral("room")});
+        EXPECT_TRUE(scans.isEmpty()) << scans.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/OoxmlPackage.h"
 #include "platform/Sheet.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
@@ -22,6 +23,7 @@ Sheet sample()
     s.setDate(4, 5, QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
     s.setFormula(6, 3, QStringLiteral("=subtotal(9,c4:c4)"), 1234.5);
     s.setText(5, 1, QStringLiteral("Ñandú: línea\tcon tab"));
+    s.setText(5, 2, QStringLiteral(" "));  // a name of blanks stays blank, not empty
     CellStyle money;
     money.numFormat = NumFormat::money;
     s.applyColumnStyle(3, 3, money);
@@ -84,7 +86,9 @@ TEST(SheetTest, WorkbookReadsBackCellForCellWithTheFormats)
     EXPECT_NEAR(*read->columnWidth(1), 20, 1);
 
     // A text that looks like a formula is a shared string, never a formula.
-    const QString xml = QString::fromUtf8(XlsxReader::readPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    OoxmlPackage package;
+    ASSERT_TRUE(package.open(path)) << package.errorText().toStdString();
+    const QString xml = QString::fromUtf8(package.part(QStringLiteral("xl/worksheets/sheet1.xml")));
     EXPECT_FALSE(xml.contains(QStringLiteral("HYPERLINK")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<f>subtotal(9,c4:c4)</f>")));
 }

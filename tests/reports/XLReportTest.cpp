@@ -83,9 +83,11 @@ TEST_F(XLReportTest, PeriodReportsOpenOnTheWholeCurrentMonth)
         EXPECT_FALSE(s.orientationVisible) << c.report;
     }
     const Shown arrivals = shownFor(5);
+    EXPECT_EQ(arrivals.title, QStringLiteral("Arrivals/Departures"));
     EXPECT_EQ(arrivals.from, QDate(2023, 2, 17));
     EXPECT_EQ(arrivals.to, QDate(2023, 2, 17));
     const Shown inHouse = shownFor(6);
+    EXPECT_EQ(inHouse.title, QStringLiteral("In-House Report"));
     EXPECT_EQ(inHouse.fromLabel, QStringLiteral(" Up to Date"));
     EXPECT_EQ(inHouse.from, QDate(2023, 2, 17));
     EXPECT_FALSE(inHouse.toVisible);
@@ -97,6 +99,7 @@ TEST_F(XLReportTest, CalendarOrientationIsRememberedOnlyByARun)
 {
     // Nothing stored: portrait over the month.
     Shown s = shownFor(1);
+    EXPECT_EQ(s.title, QStringLiteral("Calendar Printout"));
     EXPECT_TRUE(s.orientationVisible);
     EXPECT_TRUE(s.portrait);
     EXPECT_EQ(s.from, QDate(2024, 1, 1));
