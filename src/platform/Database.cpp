@@ -434,6 +434,9 @@ void Database::backupTo(const QString& targetPath) const
     QFile::remove(temp);
     {
         auto target = openWith(temp, m_key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // The copy is a new file that is renamed into place only once complete and
+        // removed on any failure: it needs no journal of its own.
+        sqlite3_exec(target->m_db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         sqlite3_backup* b = sqlite3_backup_init(target->m_db, "main", m_db, "main");
         const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
         if (b)
