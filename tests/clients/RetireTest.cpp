@@ -105,10 +105,9 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     const qint32 old = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz")});
     const qint32 company = addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme")});
     const qint32 booking = addBooking(old, QDate(2024, 3, 1), 2);
-    int inits = 0;
-    int draws = 0;
-    clientHooks().initCalendar = [&](AppContext&) { ++inits; };
-    clientHooks().drawCalendar = [&](AppContext&) { EXPECT_EQ(++draws, inits); };
+    // The calendar is emptied before it is redrawn, so it reads the new client's label.
+    main.cacheGuest(old, QStringLiteral("Rui"));
+    main.onDraw = [&] { EXPECT_FALSE(main.calendar().hasLabel(old)); };
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
@@ -143,8 +142,7 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     retire.initialise(main);
     EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {booking}), company);
     EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 1);
-    EXPECT_EQ(inits, 1);
-    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(main.draws, 1);
     EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNoDefaultNo);
 }
 
