@@ -4,6 +4,7 @@
 #include "clients/ClientFinder.h"
 #include "clients/ClientRetire.h"
 #include "platform/DbError.h"
+#include "support/ClientPick.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 
@@ -16,19 +17,6 @@
 namespace {
 
 using RetireTest = ClientTest;
-
-// Picks the client with that key in the existing-client picker.
-std::function<int(QDialog&)> pickKey(qint32 key)
-{
-    return [key](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtbbclientid"))->setText(QString::number(key));
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
-        EXPECT_EQ(grid->rowCount(), 1);
-        grid->selectRow(0);
-        emit grid->cellDoubleClicked(0, 1);
-        return int(QDialog::Accepted);
-    };
-}
 
 TEST_F(RetireTest, EveryReferenceMovesWithItsJournalRowAndOneAuditRow)
 {
@@ -130,11 +118,11 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
         return int(QDialog::Rejected);
     });
     ui.expectMessage(QStringLiteral("Please select the client to be retired"));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
     ui.expectMessage(QStringLiteral("Please select the client to be retired"));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
     ui.expectMessage(QStringLiteral("You have chosen the same client."));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(company));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(company));
     ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::No);
     ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("This client has been retired"));
@@ -179,8 +167,8 @@ TEST_F(RetireTest, AReplacementGoneOnAnotherPcIsRefusedAndNothingMoves)
                       QStringLiteral("%1 - Ana Ruiz").arg(old));
             return int(QDialog::Rejected);
         });
-        ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
-        ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(replacement));
+        ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
+        ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(replacement));
         ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
         ui.expectMessage(QString::fromLatin1(c.message));
         ClientDelete retire;

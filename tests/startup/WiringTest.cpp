@@ -6,6 +6,7 @@
 #include "clients/ClientHooks.h"
 #include "reports/TransactionsReport.h"
 #include "startup/StartUp.h"
+#include "support/ClientPick.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -88,19 +89,6 @@ protected:
     qint32 xochitl = 0;
 };
 
-// Picks the client with that key in the existing-client picker.
-std::function<int(QDialog&)> pickKey(qint32 key)
-{
-    return [key](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtbbclientid"))->setText(QString::number(key));
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
-        EXPECT_EQ(grid->rowCount(), 1);
-        grid->selectRow(0);
-        emit grid->cellDoubleClicked(0, 1);
-        return int(QDialog::Accepted);
-    };
-}
-
 TEST_F(WiredProgramTest, RenamingAndRetiringAClientRelabelTheCalendar)
 {
     EXPECT_EQ(unwiredHooks(), QStringList());
@@ -130,8 +118,8 @@ TEST_F(WiredProgramTest, RenamingAndRetiringAClientRelabelTheCalendar)
             d.findChild<QPushButton*>(QLatin1String(button))->click();
         return int(QDialog::Rejected);
     });
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(zubiri));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(xochitl));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(zubiri));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(xochitl));
     ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("This client has been retired"));
     main->m2ClientRetire->trigger();
