@@ -1,8 +1,8 @@
 #include "app/DeskApplication.h"
-#include "app/StartUp.h"
 #include "calendar/frmMain.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "startup/StartUp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

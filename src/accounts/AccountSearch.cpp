@@ -1,5 +1,6 @@
 #include "accounts/AccountSearch.h"
 
+#include "accounts/AccountForm.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/dlgAccountSearch.h"
 #include "app/AppContext.h"
@@ -204,6 +205,6 @@ void AccountsList::accountDoubleClicked()
     const int row = grid->currentRow();
     if (row < 0)
         return;
-    openAccountEditor(*m_owner, cellText(grid, row, 0).toInt());
+    showAccountForm(*m_owner, cellText(grid, row, 0).toInt());
     fillAccounts();
 }

@@ -4,22 +4,11 @@
 #include "accounts/ClientTranSearch.h"
 #include "accounts/Extras.h"
 #include "app/MlStringModule.h"
-#include "clients/ClientHooks.h"
 
 #include <QDate>
 #include <algorithm>
 #include <QTableWidget>
 #include <QWidget>
-
-namespace {
-
-AccountEditorOpener& editorOpener()
-{
-    static AccountEditorOpener opener;
-    return opener;
-}
-
-} // namespace
 
 void showExtras(AppContext& main, qint32 guestID)
 {
@@ -37,21 +26,6 @@ void showTransactionSearch(AppContext& main)
 {
     ClientTranSearch search;
     search.initialise(main);
-}
-
-void setAccountEditorOpener(AccountEditorOpener opener)
-{
-    editorOpener() = std::move(opener);
-}
-
-void openAccountEditor(AppContext& main, qint32 accountID)
-{
-    if (editorOpener()) {
-        editorOpener()(main, accountID);
-        return;
-    }
-    if (clientHooks().accountForm)
-        clientHooks().accountForm(main, accountID, 0);
 }
 
 QString likePrefixPattern(const QString& typed)

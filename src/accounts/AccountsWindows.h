@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class AppContext;
 class QDialog;
 class QWidget;
 
-// Entry points of the extras, search, ledger and item-moving windows, and the
-// one seam through which they open the account editor.
+// Entry points of the extras, search, ledger and item-moving windows.
 
 // The booking editor's Extras button, for the booked room being edited.
 void showExtras(AppContext& main, qint32 guestID);
@@ -16,12 +14,6 @@ void showExtras(AppContext& main, qint32 guestID);
 void showAccountSearch(AppContext& main);
 // The main window's Transactions menu: "Search transactions".
 void showTransactionSearch(AppContext& main);
-
-// Opens the account editor on an account and returns when it closes. Until
-// something else is set, it goes through the client dialogs' account hook.
-using AccountEditorOpener = std::function<void(AppContext&, qint32 accountID)>;
-void setAccountEditorOpener(AccountEditorOpener opener);
-void openAccountEditor(AppContext& main, qint32 accountID);
 
 // A typed text as a LIKE pattern that matches texts beginning with it; "%",
 // "_" and "\" typed by the person stand for themselves. Use with

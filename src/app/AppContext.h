@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/CalendarCache.h"
 #include "app/UserStruct.h"
-#include "calendar/CalendarCache.h"
 #include "platform/Database.h"
 #include "records/BBSetup.h"
 #include "records/Room.h"

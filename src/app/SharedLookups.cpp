@@ -6,9 +6,6 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
-#include "rates/MealPlanCodes.h"
-#include "rates/RateCode.h"
-#include "records/FieldRange.h"
 #include "records/RoomAvailability.h"
 
 #include <QComboBox>
@@ -16,12 +13,6 @@
 #include <QWidget>
 
 namespace {
-
-ClientSearchRunner& clientSearchRunner()
-{
-    static ClientSearchRunner runner;
-    return runner;
-}
 
 void showNamed(QWidget& form, const char* name, bool visible)
 {
@@ -33,11 +24,6 @@ void captionNamed(QWidget& form, const char* name, const QString& text)
 {
     if (auto* label = form.findChild<QLabel*>(QLatin1String(name)))
         label->setText(text);
-}
-
-QString notFound(qint32 rateID)
-{
-    return QLatin1Char('(') + QString::number(rateID) + getString(2241, QStringLiteral(") not found."));
 }
 
 } // namespace
@@ -91,34 +77,6 @@ QString getClientName(Database& db, qint32 clientID)
     return getString(2234, QStringLiteral("Unknown client - ID ")) + key;
 }
 
-QString rateDescription(Database& db, qint32 rateID)
-{
-    if (rateID == 0)
-        return getString(2215, QStringLiteral("Manual rates"));
-    RateCode rate;
-    if (!rate.fetch(db, rateID))
-        return notFound(rateID);
-    if (rate.Source == QLatin1String("R")) {
-        const Recordset rs = db.query(QStringLiteral("select rt.rtname, mp.bbmealplanid from rtmealplan mp "
-                                                     "join roomtype rt on rt.bbrtid = mp.bbrtid "
-                                                     "where mp.bbmealplanrc = ? limit 1"),
-                                      {rate.SourceID});
-        if (rs.eof())
-            return notFound(rateID);
-        return rs.getText(QStringLiteral("RTName")) + QStringLiteral(" - ")
-            + MealPlanCodes().getMealPlan(toInt16(rs, QStringLiteral("BBMealPlanID")));
-    }
-    const Recordset rs = rate.Source == QLatin1String("P")
-        ? db.query(QStringLiteral("select p.packagecode from package p join packagert pr "
-                                  "on pr.bbpackageid = p.bbpackageid where pr.bbprid = ? limit 1"),
-                   {rate.SourceID})
-        : db.query(QStringLiteral("select packagecode from package where bbpackageid = ? limit 1"),
-                   {rate.SourceID});
-    if (rs.eof())
-        return notFound(rateID);
-    return rs.getText(QStringLiteral("PackageCode"));
-}
-
 QString getClientExtra(Database& db, qint32 clientID, const QString& fieldType)
 {
     const Recordset rs = db.query(
@@ -129,17 +87,11 @@ QString getClientExtra(Database& db, qint32 clientID, const QString& fieldType)
 
 qint32 selectClient(AppContext& main)
 {
-    if (!clientSearchRunner())
-        return -1;
-    return clientSearchRunner()(main);
+    return clientSearchHook()(main);
 }
 
-void setClientSearchRunner(ClientSearchRunner runner)
+ClientSearchHook& clientSearchHook()
 {
-    clientSearchRunner() = std::move(runner);
-}
-
-const ClientSearchRunner& registeredClientSearch()
-{
-    return clientSearchRunner();
+    static ClientSearchHook hook{"clientSearchHook"};
+    return hook;
 }

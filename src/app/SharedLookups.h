@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/Hook.h"
+
 #include <QDate>
 #include <QString>
-#include <functional>
 
 class AppContext;
 class Database;
@@ -27,10 +28,6 @@ void applyChildPolicy(AppContext& main, QWidget& form);
 // "Unknown client - ID " and the key.
 QString getClientName(Database& db, qint32 clientID);
 
-// "Manual rates" for 0; the room type and meal plan, or the package code, of
-// the rate; "(key) not found." when a row is missing.
-QString rateDescription(Database& db, qint32 rateID);
-
 // The value of the client's extra field of that type; empty when there is none.
 QString getClientExtra(Database& db, qint32 clientID, const QString& fieldType);
 
@@ -38,8 +35,7 @@ QString getClientExtra(Database& db, qint32 clientID, const QString& fieldType);
 // user asked for a new client, -1 when the dialog was left without a choice.
 qint32 selectClient(AppContext& main);
 
-// The client search dialog lives with the clients and registers here how it
-// is run; until it does, selectClient answers -1 (no choice).
-using ClientSearchRunner = std::function<qint32(AppContext&)>;
-void setClientSearchRunner(ClientSearchRunner runner);
-const ClientSearchRunner& registeredClientSearch();
+// How selectClient runs the client search dialog, which lives with the
+// clients; the program's start-up fills it.
+using ClientSearchHook = Hook<qint32(AppContext&)>;
+ClientSearchHook& clientSearchHook();

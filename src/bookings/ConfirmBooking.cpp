@@ -4,13 +4,13 @@
 #include "app/MlStringModule.h"
 #include "app/Preferences.h"
 #include "app/Refusal.h"
-#include "app/SharedLookups.h"
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgBookConfirm.h"
 #include "calendar/frmMain.h"
 #include "clients/ucClientSearch.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
+#include "rates/RateCode.h"
 #include "rates/RateLists.h"
 
 #include <QComboBox>

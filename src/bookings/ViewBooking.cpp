@@ -10,7 +10,6 @@
 #include "app/SharedLookups.h"
 #include "app/StatusLists.h"
 #include "bookings/AddRoom.h"
-#include "bookings/BookingEditorHooks.h"
 #include "bookings/ChangeRooms.h"
 #include "bookings/SourceList.h"
 #include "bookings/ViewRooms.h"
@@ -453,8 +452,7 @@ void ViewBooking::cmdExit_Click()
 {
     if (mChanged && Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
                                MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
-        if (bookingEditorHooks().saveChanges)
-            bookingEditorHooks().saveChanges(*this);
+        cmdSave_Click();
     }
     formDetails->close();
 }

@@ -69,8 +69,7 @@ void ViewBooking::cmdAccount_Click()
 {
     if (warnUnsavedChanges())
         return;
-    if (clientHooks().accountForm)
-        clientHooks().accountForm(*mFrmMain, mAccount->BBAccountID, mBBGuestID);
+    clientHooks().accountForm(*mFrmMain, mAccount->BBAccountID, mBBGuestID);
     reloadAccounts();
     showInvoiceTo();
     refreshAccountControls();
@@ -100,8 +99,7 @@ void ViewBooking::cmdGuestAccount_Click()
 {
     if (warnUnsavedChanges())
         return;
-    if (clientHooks().accountForm)
-        clientHooks().accountForm(*mFrmMain, mGuestAccount->BBAccountID, mBBGuestID);
+    clientHooks().accountForm(*mFrmMain, mGuestAccount->BBAccountID, mBBGuestID);
     reloadGuestAccount();
     showNames();
     showPaymentsTotal();

@@ -4,10 +4,10 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
 #include "app/MlStringModule.h"
-#include "app/StartUp.h"
 #include "calendar/frmMain.h"
 #include "platform/Ui.h"
 #include "synch/AccountLink.h"
+#include "synch/SetupDownload.h"
 
 void chooseDatabase(frmMain& main)
 {

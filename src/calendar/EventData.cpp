@@ -1,6 +1,6 @@
 #include "calendar/EventData.h"
 
-#include "calendar/CalendarCache.h"
+#include "app/CalendarCache.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
 

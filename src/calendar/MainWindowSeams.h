@@ -1,56 +1,72 @@
 #pragma once
 
+#include "app/Hook.h"
+
 #include <QDate>
 #include <QString>
-#include <functional>
 
 class Database;
 class frmMain;
 
 // What the main window opens in other parts of the program: one hook per menu
-// entry or button. An entry whose hook is empty is disabled (its part is not
-// built yet); filling the hook before the main window is initialised enables
-// it, e.g. mainWindowSeams().clientMaintenance = [](frmMain& m) { ClientMaintenance().initialise(m); };
+// entry or button. The program's start-up fills every one before the main
+// window is initialised. An entry whose hook is empty is disabled (a test may
+// leave it so); one that is called empty all the same throws HookNotSet.
 struct MainWindowSeams {
-    // Rates and quotes
-    std::function<void(frmMain&)> quickQuote;           // cmdQuote
-    // Clients
-    std::function<void(frmMain&)> clientMaintenance;    // Clients, Client Search
-    std::function<void(frmMain&)> clientHistory;        // Clients, Client History
-    std::function<void(frmMain&)> clientRetire;         // Clients, Client Retire
-    // Bookings
-    std::function<void(frmMain&)> confirmBooking;       // cmdBook
-    std::function<void(frmMain&, qint32 roomID, qint32 bookingID)> viewBooking;  // grid double click, cmdView
+    // Rates and quotes: cmdQuote
+    Hook<void(frmMain&)> quickQuote{"MainWindowSeams::quickQuote"};
+    // Clients: Client Search, Client History, Client Retire
+    Hook<void(frmMain&)> clientMaintenance{"MainWindowSeams::clientMaintenance"};
+    Hook<void(frmMain&)> clientHistory{"MainWindowSeams::clientHistory"};
+    Hook<void(frmMain&)> clientRetire{"MainWindowSeams::clientRetire"};
+    // Bookings: cmdBook; the grid's double click and cmdView
+    Hook<void(frmMain&)> confirmBooking{"MainWindowSeams::confirmBooking"};
+    Hook<void(frmMain&, qint32 roomID, qint32 bookingID)> viewBooking{"MainWindowSeams::viewBooking"};
     // The double-booking check; silent at start-up, with its messages from the Tools menu.
-    std::function<void(frmMain&, bool silent)> doubleBook;
-    std::function<void(frmMain&)> bookingSearch;        // cmdSearch
+    Hook<void(frmMain&, bool silent)> doubleBook{"MainWindowSeams::doubleBook"};
+    Hook<void(frmMain&)> bookingSearch{"MainWindowSeams::bookingSearch"};  // cmdSearch
     // cmdSwapRoom; answers whether two rooms were swapped (the calendar is then refreshed).
-    std::function<bool(frmMain&)> roomSwap;
-    std::function<void(frmMain&)> cancellations;        // Tools, Cancellations
-    std::function<void(frmMain&)> replaceSource;        // Tools, Replace Marketing Source
-    std::function<void(frmMain&)> checkExpired;         // every timer tick while the window is active
-    std::function<void(frmMain&)> autoSynch;            // after checkExpired: the unattended synchronisation rule
-    // Accounts and billing
-    std::function<void(frmMain&)> accountSearch;        // Accounts, Search
-    std::function<void(Database&)> closeAllEmptyAccounts;  // Accounts, Close empty (after its question)
-    std::function<void(frmMain&)> transactionSearch;    // Transactions
+    Hook<bool(frmMain&)> roomSwap{"MainWindowSeams::roomSwap"};
+    // Tools: Cancellations, Replace Marketing Source
+    Hook<void(frmMain&)> cancellations{"MainWindowSeams::cancellations"};
+    Hook<void(frmMain&)> replaceSource{"MainWindowSeams::replaceSource"};
+    // Every timer tick while the window is active, then the unattended synchronisation rule.
+    Hook<void(frmMain&)> checkExpired{"MainWindowSeams::checkExpired"};
+    Hook<void(frmMain&)> autoSynch{"MainWindowSeams::autoSynch"};
+    // Accounts and billing: Accounts, Search; Accounts, Close empty (after its question); Transactions
+    Hook<void(frmMain&)> accountSearch{"MainWindowSeams::accountSearch"};
+    Hook<void(Database&)> closeAllEmptyAccounts{"MainWindowSeams::closeAllEmptyAccounts"};
+    Hook<void(frmMain&)> transactionSearch{"MainWindowSeams::transactionSearch"};
     // Spreadsheet reports 1 to 12 (Reports menu, Clients, Client Report)
-    std::function<void(frmMain&, int report)> xlReport;
-    // Later parts of the main window, and the online service
-    std::function<void(frmMain&, const QDate& night, int line)> dayNote;  // header double click
-    std::function<void(frmMain&)> statusColours;        // Ctrl+P on the grid
-    std::function<void(frmMain&)> occupancy;            // Tools, Occupancy
-    std::function<void(frmMain&, int list)> checkInOut; // cmdCheckIn (1), cmdCheckOut (2)
-    std::function<void(frmMain&)> invoiceFolder;        // File, Open Invoice Folder
-    std::function<void(frmMain&)> quorvelFolder;        // File, Open Quorvel Folder
-    std::function<void(frmMain&, const QString& kind)> excelTemplate;  // Templates: "I", "P", "C"
-    std::function<void(frmMain&, const QString& kind)> wordTemplate;   // Templates: "R", "C"
-    // One synchronisation run: manual from cmdSynch and Latest Data, unattended from the timer.
-    std::function<void(frmMain&, bool manual)> synch;
-    std::function<void(frmMain&)> fullResend;           // Synchronisation, Emergency Synch
-    std::function<void(frmMain&)> remoteSupport;        // Help, TeamViewer
-    std::function<void(frmMain&)> upgrade;              // Help, Upgrade
+    Hook<void(frmMain&, int report)> xlReport{"MainWindowSeams::xlReport"};
+    // Later parts of the main window: the header's double click, Ctrl+P on the grid, Tools, Occupancy,
+    // cmdCheckIn (1) and cmdCheckOut (2), File, Open Invoice Folder and Open Quorvel Folder,
+    // Templates ("I", "P", "C" for workbooks; "R", "C" for documents)
+    Hook<void(frmMain&, const QDate& night, int line)> dayNote{"MainWindowSeams::dayNote"};
+    Hook<void(frmMain&)> statusColours{"MainWindowSeams::statusColours"};
+    Hook<void(frmMain&)> occupancy{"MainWindowSeams::occupancy"};
+    Hook<void(frmMain&, int list)> checkInOut{"MainWindowSeams::checkInOut"};
+    Hook<void(frmMain&)> invoiceFolder{"MainWindowSeams::invoiceFolder"};
+    Hook<void(frmMain&)> quorvelFolder{"MainWindowSeams::quorvelFolder"};
+    Hook<void(frmMain&, const QString& kind)> excelTemplate{"MainWindowSeams::excelTemplate"};
+    Hook<void(frmMain&, const QString& kind)> wordTemplate{"MainWindowSeams::wordTemplate"};
+    // The online service. One synchronisation run: manual from cmdSynch and Latest Data, unattended
+    // from the timer; Synchronisation, Emergency Synch; Help, TeamViewer; Help, Upgrade.
+    Hook<void(frmMain&, bool manual)> synch{"MainWindowSeams::synch"};
+    Hook<void(frmMain&)> fullResend{"MainWindowSeams::fullResend"};
+    Hook<void(frmMain&)> remoteSupport{"MainWindowSeams::remoteSupport"};
+    Hook<void(frmMain&)> upgrade{"MainWindowSeams::upgrade"};
+
+    auto entries()
+    {
+        return std::tie(quickQuote, clientMaintenance, clientHistory, clientRetire, confirmBooking, viewBooking,
+                        doubleBook, bookingSearch, roomSwap, cancellations, replaceSource, checkExpired, autoSynch,
+                        accountSearch, closeAllEmptyAccounts, transactionSearch, xlReport, dayNote, statusColours,
+                        occupancy, checkInOut, invoiceFolder, quorvelFolder, excelTemplate, wordTemplate, synch,
+                        fullResend, remoteSupport, upgrade);
+    }
 };
+static_assert(entriesListEveryHook<MainWindowSeams>(), "MainWindowSeams::entries() must list every hook");
 
 // The one set of hooks of the program.
 MainWindowSeams& mainWindowSeams();

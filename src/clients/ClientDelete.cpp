@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
-#include "clients/ClientHooks.h"
 #include "clients/ClientRetire.h"
 #include "clients/ClientSearch.h"
 #include "clients/dlgClientDelete.h"
@@ -83,8 +82,8 @@ void ClientDelete::retire()
         m_replaceKey = 0;
         return;
     }
-    hookInitCalendar(*m_main);
-    hookDrawCalendar(*m_main);
+    m_main->initCalendar();
+    m_main->drawCalendar();
     Ui::setHourglass(false);
     Ui::msgBox(QStringLiteral("This client has been retired and its details transferred."), MsgButtons::OK,
                MsgIcon::Information, QStringLiteral("Client retired."));

@@ -144,8 +144,7 @@ void ClientHistory::bookingDoubleClicked()
                    MsgButtons::OK, MsgIcon::Critical, getString(1755, QStringLiteral("Could not find room.")));
         return;
     }
-    if (clientHooks().viewBooking)
-        clientHooks().viewBooking(*m_main, room.toInt(), bookingID);
+    clientHooks().viewBooking(*m_main, room.toInt(), bookingID);
     fillHistory();
 }
 

@@ -1,37 +1,35 @@
 #pragma once
 
+#include "app/Hook.h"
+
 #include <QString>
-#include <functional>
 
 class AppContext;
 class Database;
 
-// What the client dialogs ask of the main window's calendar, the booking
-// editor and the account dialogs. Those live elsewhere and plug in here when
-// the program starts; until then each entry does nothing (and the dialogs
-// that would report a change report none). The account editor, the client
-// statement and the closing of empty accounts are filled from the start.
+// What the client dialogs open in the bookings and the accounts, which live
+// elsewhere; the program's start-up fills every entry. The calendar is not
+// among them: the dialogs patch and redraw it through their AppContext.
 struct ClientHooks {
-    // Calendar: replace the client's label, repaint, drop every cache.
-    std::function<void(AppContext&, qint32 clientID, const QString& label)> cacheGuest;
-    std::function<void(AppContext&)> drawCalendar;
-    std::function<void(AppContext&)> initCalendar;
     // The booking editor on one room of a booking.
-    std::function<void(AppContext&, qint32 roomID, qint32 bookingID)> viewBooking;
+    Hook<void(AppContext&, qint32 roomID, qint32 bookingID)> viewBooking{"ClientHooks::viewBooking"};
     // Account dialogs. The bool answers say whether something was saved.
-    std::function<void(AppContext&, qint32 accountID, qint32 callerValue)> accountForm;
-    std::function<void(AppContext&, qint32 invoiceNo)> invoiceView;
-    std::function<void(AppContext&, qint32 creditNoteNo)> creditNoteView;
-    std::function<bool(AppContext&, qint32 clientID, qint32 paymentID)> paymentTranEdit;
-    std::function<bool(AppContext&, qint32 clientID)> clientTranForm;
-    std::function<void(Database&, qint32 clientID)> clientStatement;
+    Hook<void(AppContext&, qint32 accountID, qint32 callerValue)> accountForm{"ClientHooks::accountForm"};
+    Hook<void(AppContext&, qint32 invoiceNo)> invoiceView{"ClientHooks::invoiceView"};
+    Hook<void(AppContext&, qint32 creditNoteNo)> creditNoteView{"ClientHooks::creditNoteView"};
+    Hook<bool(AppContext&, qint32 clientID, qint32 paymentID)> paymentTranEdit{"ClientHooks::paymentTranEdit"};
+    Hook<bool(AppContext&, qint32 clientID)> clientTranForm{"ClientHooks::clientTranForm"};
+    Hook<void(Database&, qint32 clientID)> clientStatement{"ClientHooks::clientStatement"};
     // Closes the client's open accounts that hold nothing, by the accounts' own rule.
-    std::function<void(Database&, qint32 clientID)> closeEmptyAccountsForClient;
+    Hook<void(Database&, qint32 clientID)> closeEmptyAccountsForClient{"ClientHooks::closeEmptyAccountsForClient"};
+
+    auto entries()
+    {
+        return std::tie(viewBooking, accountForm, invoiceView, creditNoteView, paymentTranEdit, clientTranForm,
+                        clientStatement, closeEmptyAccountsForClient);
+    }
 };
+static_assert(entriesListEveryHook<ClientHooks>(), "ClientHooks::entries() must list every hook");
 
+// The one set of hooks of the program.
 ClientHooks& clientHooks();
-
-// Convenience callers that skip a hook left empty.
-void hookCacheGuest(AppContext& main, qint32 clientID, const QString& label);
-void hookDrawCalendar(AppContext& main);
-void hookInitCalendar(AppContext& main);

@@ -1,6 +1,5 @@
 #include "clients/ClientsMenu.h"
 
-#include "app/SharedLookups.h"
 #include "clients/ClientDelete.h"
 #include "clients/ClientHistory.h"
 #include "clients/ClientSearch.h"
@@ -21,13 +20,4 @@ void showClientRetire(AppContext& main)
 {
     ClientDelete retire;
     retire.initialise(main);
-}
-
-void registerClientSearch()
-{
-    setClientSearchRunner([](AppContext& main) {
-        ClientSearch search;
-        search.initialise(main);
-        return search.BBClientID;
-    });
 }

@@ -6,6 +6,3 @@ class AppContext;
 void showClientMaintenance(AppContext& main);  // Clients > Client Search
 void showClientHistory(AppContext& main);      // Clients > Client History
 void showClientRetire(AppContext& main);       // Clients > Client Retire
-
-// Makes selectClient run the client picker; called once at start-up.
-void registerClientSearch();

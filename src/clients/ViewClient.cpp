@@ -80,8 +80,7 @@ void ViewClient::initialise(AppContext& main, qint32 clientID)
     QObject::connect(window.cmdAddClientTran, &QPushButton::clicked, &window, [this] { addClientTran(); });
     QObject::connect(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
 
-    if (clientHooks().closeEmptyAccountsForClient)
-        clientHooks().closeEmptyAccountsForClient(*m_db, m_key);
+    clientHooks().closeEmptyAccountsForClient(*m_db, m_key);
     setupAccountGrids();
     if (m_key == 0) {
         fillClientTypeList(window.cboClientType, QStringLiteral("I"));
@@ -337,6 +336,6 @@ void ViewClient::saveClient()
     FullName = formatClientName(c.Title, c.FirstName, c.Surname, c.Company);
     ShortName = shortClientName(c.FirstName, c.Surname, c.Company);
     Notes = c.Notes;
-    hookCacheGuest(*m_main, NewClientID, ShortName);
-    hookDrawCalendar(*m_main);
+    m_main->cacheGuest(NewClientID, ShortName);
+    m_main->drawCalendar();
 }

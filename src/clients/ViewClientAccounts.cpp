@@ -131,7 +131,7 @@ void ViewClient::fillClientTrans()
 
 void ViewClient::accountDoubleClicked(int row)
 {
-    if (row < 0 || !clientHooks().accountForm)
+    if (row < 0)
         return;
     clientHooks().accountForm(*m_main, cellText(m_window->gdAccounts, row, 0).toInt(), 0);
     fillAccounts();
@@ -145,13 +145,11 @@ void ViewClient::tranDoubleClicked(int row)
     const qint32 tranNo = cellText(m_window->gdClientTran, row, 3).toInt();
     const ClientHooks& hooks = clientHooks();
     if (type == QLatin1String("INV")) {
-        if (hooks.invoiceView)
-            hooks.invoiceView(*m_main, tranNo);
+        hooks.invoiceView(*m_main, tranNo);
     } else if (type == QLatin1String("CRN")) {
-        if (hooks.creditNoteView)
-            hooks.creditNoteView(*m_main, tranNo);
+        hooks.creditNoteView(*m_main, tranNo);
     } else if (type == QLatin1String("PMT")) {
-        if (hooks.paymentTranEdit && hooks.paymentTranEdit(*m_main, m_key, tranNo))
+        if (hooks.paymentTranEdit(*m_main, m_key, tranNo))
             fillClientTrans();
     }
 }
@@ -159,7 +157,7 @@ void ViewClient::tranDoubleClicked(int row)
 void ViewClient::addClientTran()
 {
     // Before the client row exists there is no ledger to add to.
-    if (m_key == 0 || !clientHooks().clientTranForm)
+    if (m_key == 0)
         return;
     if (clientHooks().clientTranForm(*m_main, m_key))
         fillClientTrans();
@@ -167,7 +165,7 @@ void ViewClient::addClientTran()
 
 void ViewClient::statement()
 {
-    if (m_key == 0 || !clientHooks().clientStatement)
+    if (m_key == 0)
         return;
     clientHooks().clientStatement(*m_db, m_key);
 }

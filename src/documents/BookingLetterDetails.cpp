@@ -13,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/DocxTemplate.h"
 #include "platform/Ui.h"
+#include "rates/RateCode.h"
 #include "records/Stock.h"
 #include "records/client.h"
 

@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "rates/GuardedAction.h"
 #include "rates/NoGuests.h"
+#include "rates/RateCode.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
 #include "rates/dlgQuickQuote.h"

@@ -1,6 +1,8 @@
 #include "rates/RateCode.h"
 
+#include "app/MlStringModule.h"
 #include "platform/Database.h"
+#include "rates/MealPlanCodes.h"
 #include "records/FieldRange.h"
 
 bool RateCode::fetch(Database& db, qint32 bbRateID)
@@ -28,4 +30,41 @@ void RateCode::update(Database& db) const
 void RateCode::remove(Database& db)
 {
     db.execute(QStringLiteral("delete from ratecode"));
+}
+
+namespace {
+
+QString notFound(qint32 rateID)
+{
+    return QLatin1Char('(') + QString::number(rateID) + getString(2241, QStringLiteral(") not found."));
+}
+
+} // namespace
+
+QString rateDescription(Database& db, qint32 rateID)
+{
+    if (rateID == 0)
+        return getString(2215, QStringLiteral("Manual rates"));
+    RateCode rate;
+    if (!rate.fetch(db, rateID))
+        return notFound(rateID);
+    if (rate.Source == QLatin1String("R")) {
+        const Recordset rs = db.query(QStringLiteral("select rt.rtname, mp.bbmealplanid from rtmealplan mp "
+                                                     "join roomtype rt on rt.bbrtid = mp.bbrtid "
+                                                     "where mp.bbmealplanrc = ? limit 1"),
+                                      {rate.SourceID});
+        if (rs.eof())
+            return notFound(rateID);
+        return rs.getText(QStringLiteral("RTName")) + QStringLiteral(" - ")
+            + MealPlanCodes().getMealPlan(toInt16(rs, QStringLiteral("BBMealPlanID")));
+    }
+    const Recordset rs = rate.Source == QLatin1String("P")
+        ? db.query(QStringLiteral("select p.packagecode from package p join packagert pr "
+                                  "on pr.bbpackageid = p.bbpackageid where pr.bbprid = ? limit 1"),
+                   {rate.SourceID})
+        : db.query(QStringLiteral("select packagecode from package where bbpackageid = ? limit 1"),
+                   {rate.SourceID});
+    if (rs.eof())
+        return notFound(rateID);
+    return rs.getText(QStringLiteral("PackageCode"));
 }

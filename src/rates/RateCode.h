@@ -22,3 +22,8 @@ public:
     // Empties the table, whatever this object holds.
     static void remove(Database& db);
 };
+
+// What the lists and documents show for a rate: "Manual rates" for 0; the
+// room type and meal plan, or the package code, of the rate; "(key) not
+// found." when a row is missing.
+QString rateDescription(Database& db, qint32 rateID);

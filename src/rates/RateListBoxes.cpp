@@ -1,8 +1,8 @@
 #include "rates/RateLists.h"
 
 #include "app/MlStringModule.h"
-#include "app/SharedLookups.h"
 #include "platform/Database.h"
+#include "rates/RateCode.h"
 #include "records/FieldRange.h"
 
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
-#include "app/SharedLookups.h"
 #include "fields/ExactMoney.h"
 #include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "rates/RateCode.h"
 #include "reports/MissingClients.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"

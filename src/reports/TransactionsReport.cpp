@@ -19,12 +19,6 @@ namespace TransactionsReport {
 
 namespace {
 
-CriteriaAsker& asker()
-{
-    static CriteriaAsker a;
-    return a;
-}
-
 // A typed number binds as a number, so "100" finds 100 and 100.0 alike; text
 // that is no number binds as it stands and matches nothing.
 QVariant typedNumber(const QString& typed)
@@ -151,21 +145,15 @@ void xlTransactions(XLReport& report, const Criteria& criteria)
         [&](ReportText& text) { writeText(text, rows); });
 }
 
-void setCriteriaAsker(CriteriaAsker a)
+CriteriaAsker& criteriaAsker()
 {
-    asker() = std::move(a);
-}
-
-const CriteriaAsker& registeredCriteriaAsker()
-{
-    return asker();
+    static CriteriaAsker asker{"TransactionsReport::criteriaAsker"};
+    return asker;
 }
 
 void run(XLReport& report)
 {
-    if (!asker())
-        return;
-    const std::optional<Criteria> criteria = asker()(report.owner(), defaultCriteria(Clock::today()));
+    const std::optional<Criteria> criteria = criteriaAsker()(report.owner(), defaultCriteria(Clock::today()));
     if (criteria)
         xlTransactions(report, *criteria);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/Hook.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,12 +48,11 @@ void writeText(ReportText& text, const std::vector<Row>& rows);
 // Writes the report for criteria.
 void xlTransactions(XLReport& report, const Criteria& criteria);
 
-// The ledger search window lives with the accounts: it registers here how it
-// asks for criteria, starting from the defaults, and gives nothing when the
-// person leaves it. Until it does, the report offers nothing.
-using CriteriaAsker = std::function<std::optional<Criteria>(AppContext&, const Criteria& defaults)>;
-void setCriteriaAsker(CriteriaAsker asker);
-const CriteriaAsker& registeredCriteriaAsker();
+// How the report asks for its criteria, starting from the defaults: the
+// program's start-up puts the criteria window here. It gives nothing when the
+// person leaves the window.
+using CriteriaAsker = Hook<std::optional<Criteria>(AppContext&, const Criteria& defaults)>;
+CriteriaAsker& criteriaAsker();
 // Report 9 from the Reports menu: asks for the criteria and writes the report.
 void run(XLReport& report);
 

@@ -256,3 +256,18 @@ void SetupDownload::report(const QString& text, const QString& title, bool reset
         Ui::setHourglass(false);
     Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, title);
 }
+
+bool downloadSetup(AppContext& main)
+{
+    SetupDownload download;
+    download.setDB(main.DB());
+    download.setDBNumber(main.DBNumber);
+    download.setBBID(main.BBID());
+    download.setPassword(main.BBPwd());
+    download.setDoPostBBSetup(QStringLiteral("True"));
+    download.setLastUpdated(DbDate::toText(main.getBBSetup().LastUpdated));
+    download.setSynchCounter(QString::number(main.getBBSetup().SynchCounter));
+    download.setFrmMain(main);
+    download.initialise();
+    return download.Status;
+}

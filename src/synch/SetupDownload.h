@@ -73,6 +73,10 @@ private:
     std::function<bool()> m_beforeRequest;
 };
 
+// One establishment setup download with the values of the open database, which
+// re-reads the setup record afterwards; true when it succeeded.
+bool downloadSetup(AppContext& main);
+
 // The program version ("deskvel 1.0.0") and the database version ("0" when
 // qvversion has no row), as every request to the service carries them.
 QStringList getVersionInfo(Database& db);

@@ -141,8 +141,8 @@ void SynchTimer::Synch(bool manual)
     if (!ok) {
         // Bookings written before the failure are in the diary: show them.
         if (s.NewData) {
-            call(m_hooks.initCalendar);
-            call(m_hooks.drawCalendar);
+            m_main.initCalendar();
+            m_main.drawCalendar();
         }
         // A run dropped because the program is closing is no failure to tell.
         if (!manual && !s.stopped)
@@ -153,8 +153,8 @@ void SynchTimer::Synch(bool manual)
         return;
     }
     if (s.NewData) {
-        call(m_hooks.initCalendar);
-        call(m_hooks.drawCalendar);
+        m_main.initCalendar();
+        m_main.drawCalendar();
         if (manual)
             NewBookingsNotice::showNewBookings(db);
         db.execute(QStringLiteral("delete from newbooking"));
@@ -165,8 +165,8 @@ void SynchTimer::Synch(bool manual)
 void SynchTimer::cmdSynchClick()
 {
     Synch(true);
-    call(m_hooks.initCalendar);
-    call(m_hooks.drawCalendar);
+    m_main.initCalendar();
+    m_main.drawCalendar();
     call(m_hooks.focusGrid);
 }
 

@@ -10,7 +10,8 @@ class QTimer;
 // The main window's synchronisation entries and its 10-second tick: the
 // reminder of expired provisional bookings and the unattended run while
 // changes wait in the journal. The main window owns one and supplies the
-// calls below; nothing here touches its widgets directly.
+// calls below; nothing here touches its widgets directly. The calendar is
+// emptied and redrawn through the context, as every dialog does it.
 class SynchTimer : public QObject {
     Q_OBJECT
 public:
@@ -19,8 +20,6 @@ public:
         std::function<bool()> mainWindowActive;
         // Provisional.checkExpired(main window).
         std::function<void()> checkExpired;
-        std::function<void()> initCalendar;
-        std::function<void()> drawCalendar;
         // Enables or disables cmdSynch.
         std::function<void(bool)> setSynchButtonEnabled;
         std::function<void()> focusExit;  // cmdExit

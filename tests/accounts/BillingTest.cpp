@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "accounts/dlgPayment.h"
 #include "accounts/dlgPayments.h"
 #include "app/SharedLookups.h"
+#include "clients/ClientHooks.h"
 #include "clients/dlgClient.h"
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
@@ -327,7 +329,9 @@ TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMa
     addTran(smith, 1, QStringLiteral("JNL"), 0, 100);
     addTran(smith, 7, QStringLiteral("JNL"), 0, 5);
     ClientTran::matchTransactions(db(), smith);
-    setClientSearchRunner([jones](AppContext&) { return jones; });
+    clientSearchHook() = [jones](AppContext&) { return jones; };
+    // The client editor opened on the new client closes its empty accounts first.
+    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
     withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
         ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
             static_cast<dlgClient&>(d).cmdOK->click();
@@ -336,7 +340,7 @@ TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMa
         form.changeInvoiceTo();
         EXPECT_EQ(w.outInvoiceTo->text(), QStringLiteral("Jones"));
     });
-    setClientSearchRunner(nullptr);
+    clientSearchHook() = nullptr;
     EXPECT_EQ(fetched(acct).InvoiceTo, jones);
     EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'PMT' and bbclientid = ?"), {jones}), 2);
     EXPECT_EQ(count(QStringLiteral("clienttran where bbclientid = ?"), {smith}), 2);
@@ -347,10 +351,10 @@ TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMa
 TEST_F(Billing, PickingTheSameClientOrLeavingTheSearchChangesNothing)
 {
     for (qint32 picked : {qint32(-1), smith}) {
-        setClientSearchRunner([picked](AppContext&) { return picked; });
+        clientSearchHook() = [picked](AppContext&) { return picked; };
         withEditor(acct, [&](AccountForm& form, dlgAccount&) { form.changeInvoiceTo(); });
     }
-    setClientSearchRunner(nullptr);
+    clientSearchHook() = nullptr;
     EXPECT_EQ(fetched(acct).InvoiceTo, smith);
 }
 

@@ -1,6 +1,8 @@
 #include "DeskFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "app/SharedLookups.h"
+#include "clients/ClientHooks.h"
 #include "records/Account.h"
 #include "records/Booking.h"
 #include "records/ClientTran.h"
@@ -25,9 +27,8 @@ void DeskTest::SetUp()
     }
     // Only the program's own rule for empty accounts: the other windows are the tests' to fill
     // (the test program puts every registration back after each test).
-    const auto closeEmpty = clientHooks().closeEmptyAccountsForClient;
     clientHooks() = ClientHooks();
-    clientHooks().closeEmptyAccountsForClient = closeEmpty;
+    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
 }
 
 qint32 DeskTest::addClient(const QString& surname, const QString& first, const QString& company)

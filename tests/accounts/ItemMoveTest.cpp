@@ -45,7 +45,7 @@ TEST_F(ItemMoveTest, MovingToAnotherClientDependsOnHowManyOpenAccountsItHas)
         for (int i = 0; i < c.openAccounts; ++i)
             keys << addAccount(other);
         addAccount(other, QStringLiteral("C"));  // a closed one never counts
-        setClientSearchRunner([other](AppContext&) { return other; });
+        clientSearchHook() = [other](AppContext&) { return other; };
         const qint32 itemAccount = db().scalar(QStringLiteral("select bbaccountid from booking where bbbookingid = ?"),
                                                {booking}).toInt();
         Account on;
@@ -156,7 +156,7 @@ TEST_F(ItemMoveTest, NewAccountNeedsAYesAndMovingTheLastItemCarriesThePayments)
 TEST_F(ItemMoveTest, ExitOrNoChoiceMovesNothing)
 {
     addAccount(jane);
-    setClientSearchRunner([](AppContext&) { return -1; });
+    clientSearchHook() = [](AppContext&) { return -1; };
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientAccounts"), [&](QDialog& d) {
         click(d, "cmdInvoiceToChange");

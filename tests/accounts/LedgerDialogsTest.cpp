@@ -6,11 +6,11 @@
 #include "app/MlStringModule.h"
 #include "accounts/InvoiceView.h"
 #include "accounts/PaymentTranEdit.h"
-#include "accounts/RegisterAccounts3.h"
 #include "fields/qvLib.h"
 #include "records/Account.h"
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
+#include "startup/Wiring.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -338,7 +338,7 @@ TEST_F(ViewerTest, QuantitiesRoundToOneDecimalAndTheTotalAddsUnroundedLines)
         EXPECT_EQ(child<QLabel>(d, "lblInvoiceTotal")->text(), formatAmount(0.01));
         return int(QDialog::Rejected);
     });
-    registerLedgerDialogs();
+    wireProgram();
     clientHooks().invoiceView(main, 7);
 }
 

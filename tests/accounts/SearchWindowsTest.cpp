@@ -122,11 +122,7 @@ TEST_F(AccountSearchTest, TheWindowsGettersDecideTheCriteria)
 TEST_F(AccountSearchTest, NothingFoundSaysSoAndTheListReopensTheEditorAndRefills)
 {
     ScriptedUi ui;
-    qint32 opened = 0;
-    setAccountEditorOpener([&](AppContext&, qint32 id) {
-        opened = id;
-        db().execute(QStringLiteral("update account set status = 'C' where bbaccountid = ?"), {id});
-    });
+    QString opened;
     ui.expectModal(QStringLiteral("dlgAccountSearch"), [&](QDialog& d) {
         type(d, "txtSurname", QStringLiteral("Nobody"));
         click(d, "cmdSearch");
@@ -137,17 +133,20 @@ TEST_F(AccountSearchTest, NothingFoundSaysSoAndTheListReopensTheEditorAndRefills
     ui.expectMessage(QStringLiteral("No accounts found with this search criteria"));
     ui.expectModal(QStringLiteral("dlgAccountsList"), [&](QDialog& d) {
         auto* grid = child<QTableWidget>(d, "gdAccounts");
-        emit grid->cellDoubleClicked(0, 1);  // nothing current yet
-        EXPECT_EQ(opened, 0);
+        emit grid->cellDoubleClicked(0, 1);  // nothing current yet: the editor does not open
+        ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& editor) {
+            opened = editor.windowTitle();
+            db().execute(QStringLiteral("update account set status = 'C' where bbaccountid = ?"), {literalAccount});
+            return int(QDialog::Rejected);
+        });
         grid->setCurrentCell(0, 1);
         emit grid->cellDoubleClicked(0, 1);
-        EXPECT_EQ(opened, literalAccount);
+        EXPECT_EQ(opened, QStringLiteral("Invoice Account ID %1").arg(literalAccount));
         EXPECT_EQ(grid->rowCount(), 2);  // closed in the editor: gone from the list
         EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("(%1) smythe @ Ñandú Tours").arg(smythe));
         return int(QDialog::Rejected);
     });
     showAccountSearch(main);
-    setAccountEditorOpener(nullptr);
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("No Records found"));
 }
 

@@ -1,12 +1,12 @@
 #include "EditorFixture.h"
 
-#include "accounts/AccountWindows.h"
 #include "accounts/ClientStatement.h"
 #include "app/AuditNotes.h"
 #include "clients/ClientHooks.h"
 #include "platform/XlsxTemplate.h"
 #include "records/Invoice.h"
 #include "records/client.h"
+#include "startup/Wiring.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,9 +165,8 @@ TEST_F(Statement, NothingOpenMeansNoWorkbook)
 TEST_F(Statement, TheClientEditorsButtonAndAccountListReachTheseWindows)
 {
     openBusiness();
-    ClientHooks hooks;
-    registerAccountWindows(hooks);
-    ASSERT_TRUE(hooks.clientStatement && hooks.accountForm);
+    wireProgram();
+    const ClientHooks& hooks = clientHooks();
     hooks.clientStatement(db(), lee);
     EXPECT_EQ(opened.size(), 1);
     const qint32 account = addAccount(lee);

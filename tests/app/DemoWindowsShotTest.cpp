@@ -4,13 +4,13 @@
 // that opens nothing or an empty window shows in the run's output.
 #include "DemoData.h"
 #include "app/LanguageNotifier.h"
-#include "app/MainWindowEntries.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
+#include "startup/Wiring.h"
 #include "support/Screenshots.h"
 #include "support/TestFolder.h"
 
@@ -64,7 +64,7 @@ TEST(DemoWindowShots, EveryMenuEntryOnTheDemo)
 {
     SKIP_WITHOUT_SHOTS();
     TestFolder folder;
-    registerMainWindowEntries();
+    wireProgram();
     Shell::setUrlOpener([](const QUrl&) { return true; });
     {
         frmMain main;

@@ -1,6 +1,6 @@
 #include "app/Config.h"
 #include "app/MlStringModule.h"
-#include "app/StartUp.h"
+#include "startup/StartUp.h"
 #include "app/frmLanguageSelect.h"
 #include "calendar/frmMain.h"
 #include "support/ScriptedUi.h"

@@ -1,13 +1,12 @@
 #include "ContextFixture.h"
 
 #include "app/SharedLookups.h"
-#include "rates/MealPlanCodes.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -123,36 +122,21 @@ TEST_F(LookupsTest, ClientNameAndExtraField)
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Missing client information"));
 }
 
-TEST_F(LookupsTest, RateDescriptions)
-{
-    db().execute(QStringLiteral("insert into roomtype (bbrtid, rtname) values (1, 'Double')"));
-    db().execute(QStringLiteral("insert into rtmealplan (bbmealplanrc, bbrtid, bbmealplanid) values (10, 1, 3), (12, 1, 9)"));
-    db().execute(QStringLiteral("insert into package (bbpackageid, packagecode) values (5, 'GOLF'), (6, 'SPA')"));
-    db().execute(QStringLiteral("insert into packagert (bbprid, bbpackageid, bbrtid) values (20, 6, 1)"));
-    db().execute(QStringLiteral("insert into ratecode (bbrateid, source, sourceid) values "
-                                "(1, 'R', 10), (2, 'R', 11), (3, 'P', 20), (4, 'B', 5), (5, 'B', 20), (6, 'P', 5), (7, 'R', 12)"));
-    struct Case {
-        qint32 rate;
-        QString text;
-    };
-    const Case cases[] = {
-        {0, "Manual rates"},       {99, "(99) not found."}, {1, "Double - B&B and Dinner"}, {2, "(2) not found."},
-        {3, "SPA"},                {4, "GOLF"},             {5, "(5) not found."},          {6, "(6) not found."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(rateDescription(db(), c.rate), c.text) << c.rate;
-    EXPECT_THROW(rateDescription(db(), 7), std::out_of_range);
-    EXPECT_EQ(MealPlanCodes().getMealPlan(7), QStringLiteral("All Inclusive"));
-}
-
+// Without the client search the start-up puts in, selectClient is a fault that
+// names the missing hook, not a quiet "no choice".
 TEST_F(LookupsTest, SelectClientAsksTheRegisteredSearch)
 {
-    EXPECT_EQ(selectClient(main), -1);
-    setClientSearchRunner([](AppContext&) { return 0; });
+    clientSearchHook() = nullptr;
+    try {
+        selectClient(main);
+        ADD_FAILURE() << "an empty hook was called without a word";
+    } catch (const HookNotSet& e) {
+        EXPECT_NE(std::string(e.what()).find("clientSearchHook"), std::string::npos) << e.what();
+    }
+    clientSearchHook() = [](AppContext&) { return 0; };
     EXPECT_EQ(selectClient(main), 0);
-    setClientSearchRunner([](AppContext&) { return 42; });
+    clientSearchHook() = [](AppContext&) { return 42; };
     EXPECT_EQ(selectClient(main), 42);
-    setClientSearchRunner(nullptr);
 }
 
 } // namespace

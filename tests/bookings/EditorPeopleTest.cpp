@@ -25,7 +25,7 @@ protected:
         addLeg(booking, 1, tom);
         db().execute(QStringLiteral("update guest set bbclient2id = ?"), {ann});
     }
-    void TearDown() override { setClientSearchRunner(nullptr); }
+    void TearDown() override { clientSearchHook() = nullptr; }
 
     void open(const std::function<void(QDialog&)>& drive)
     {
@@ -47,7 +47,7 @@ protected:
 TEST_F(EditorPeopleTest, ChoosingTheSamePersonOrCancellingChangesNothing)
 {
     for (qint32 answer : {tom, -1}) {
-        setClientSearchRunner([answer](AppContext&) { return answer; });
+        clientSearchHook() = [answer](AppContext&) { return answer; };
         open([&](QDialog& d) {
             ScriptedUi ui; // no client editor may open
             child<QToolButton>(d, "cmdGuest1Change")->click();

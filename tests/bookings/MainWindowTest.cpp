@@ -1,6 +1,6 @@
 #include "calendar/CalendarWindowFixture.h"
 
-#include "bookings/BookingsMenu.h"
+#include "startup/Wiring.h"
 #include "support/ScriptedUi.h"
 
 #include <QDialog>
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         CalendarWindowTest::SetUp();
-        registerBookings();
+        wireProgram();
         main->show();
         main->initialise();
     }

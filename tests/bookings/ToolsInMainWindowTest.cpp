@@ -1,7 +1,6 @@
 #include "calendar/CalendarWindowFixture.h"
 
-#include "bookings/BookingTools.h"
-#include "bookings/BookingsMenu.h"
+#include "startup/Wiring.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -16,8 +15,7 @@ protected:
     void SetUp() override
     {
         CalendarWindowTest::SetUp();
-        registerBookings();
-        registerBookingTools();
+        wireProgram();
     }
 };
 

@@ -1,8 +1,8 @@
 #include "CalendarWindowFixture.h"
 
-#include "calendar/CalendarTools.h"
 #include "calendar/dlgBookings.h"
 #include "calendar/dlgEvent.h"
+#include "startup/Wiring.h"
 #include "support/ScriptedUi.h"
 
 #include <QTableWidget>
@@ -14,7 +14,7 @@ using CalendarToolsHookTest = CalendarWindowTest;
 
 TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
 {
-    registerCalendarTools();
+    wireProgram();
     const qint32 booking = book(12, jan(15), 2);
     main->initialise();
     for (QAction* a : {main->m2Occupancy, main->m2InvoiceFolder, main->m2quorvelfolder, main->m2TeamViewer})

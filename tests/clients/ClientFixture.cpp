@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "records/Account.h"
 #include "records/Booking.h"
 #include "records/ClientExtra.h"
@@ -13,9 +14,8 @@ void ClientTest::SetUp()
     main.setDB(folder.createDatabase());
     // Only the program's own rule for empty accounts: the other windows are the tests' to fill
     // (the test program puts every registration back after each test).
-    const auto closeEmpty = clientHooks().closeEmptyAccountsForClient;
     clientHooks() = ClientHooks();
-    clientHooks().closeEmptyAccountsForClient = closeEmpty;
+    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
 }
 
 qint32 ClientTest::addClient(const NewClient& n)

@@ -7,10 +7,24 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 
+// A bare context that tells the test when the dialogs redraw the calendar.
+class WatchedContext : public AppContext {
+public:
+    void drawCalendar() override
+    {
+        ++draws;
+        if (onDraw)
+            onDraw();
+    }
+    int draws = 0;
+    std::function<void()> onDraw;
+};
+
 // A delivered database in a temporary program folder, handed to a bare
-// context, with helpers that write clients, bookings, accounts and ledger rows.
+// context that counts its calendar drawings, with helpers that write clients, bookings, accounts and ledger rows.
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -42,5 +56,5 @@ protected:
     int count(const QString& sql, const QVariantList& params = {});
 
     TestFolder folder;
-    AppContext main;
+    WatchedContext main;
 };

@@ -54,14 +54,6 @@ int journalRows(Database& db, const QString& table, const QString& type)
 
 TEST_F(EditorTest, ANewClientIsAskedForThenSavedWithItsFieldsAndLabel)
 {
-    qint32 labelled = 0;
-    QString label;
-    int draws = 0;
-    clientHooks().cacheGuest = [&](AppContext&, qint32 id, const QString& l) {
-        labelled = id;
-        label = l;
-    };
-    clientHooks().drawCalendar = [&](AppContext&) { ++draws; };
     db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (7, 'CORP')"));
     Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
     ScriptedUi ui;
@@ -95,9 +87,9 @@ TEST_F(EditorTest, ANewClientIsAskedForThenSavedWithItsFieldsAndLabel)
     EXPECT_EQ(view.FullName, QStringLiteral("Ana García"));
     EXPECT_EQ(view.ShortName, QStringLiteral("Gar"));
     EXPECT_EQ(view.BBRateSheetID, 7);
-    EXPECT_EQ(labelled, view.NewClientID);
-    EXPECT_EQ(label, QStringLiteral("Gar"));
-    EXPECT_EQ(draws, 1);
+    // The calendar labels the new client and is redrawn.
+    EXPECT_EQ(main.calendar().label(view.NewClientID), QStringLiteral("Gar"));
+    EXPECT_EQ(main.draws, 1);
     client c;
     ASSERT_TRUE(c.fetch(db(), view.NewClientID));
     EXPECT_EQ(c.ClientType, QStringLiteral("T"));

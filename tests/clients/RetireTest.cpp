@@ -4,6 +4,7 @@
 #include "clients/ClientFinder.h"
 #include "clients/ClientRetire.h"
 #include "platform/DbError.h"
+#include "support/ClientPick.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 
@@ -16,19 +17,6 @@
 namespace {
 
 using RetireTest = ClientTest;
-
-// Picks the client with that key in the existing-client picker.
-std::function<int(QDialog&)> pickKey(qint32 key)
-{
-    return [key](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtbbclientid"))->setText(QString::number(key));
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
-        EXPECT_EQ(grid->rowCount(), 1);
-        grid->selectRow(0);
-        emit grid->cellDoubleClicked(0, 1);
-        return int(QDialog::Accepted);
-    };
-}
 
 TEST_F(RetireTest, EveryReferenceMovesWithItsJournalRowAndOneAuditRow)
 {
@@ -105,10 +93,9 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     const qint32 old = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz")});
     const qint32 company = addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme")});
     const qint32 booking = addBooking(old, QDate(2024, 3, 1), 2);
-    int inits = 0;
-    int draws = 0;
-    clientHooks().initCalendar = [&](AppContext&) { ++inits; };
-    clientHooks().drawCalendar = [&](AppContext&) { EXPECT_EQ(++draws, inits); };
+    // The calendar is emptied before it is redrawn, so it reads the new client's label.
+    main.cacheGuest(old, QStringLiteral("Rui"));
+    main.onDraw = [&] { EXPECT_FALSE(main.calendar().hasLabel(old)); };
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
@@ -131,11 +118,11 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
         return int(QDialog::Rejected);
     });
     ui.expectMessage(QStringLiteral("Please select the client to be retired"));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
     ui.expectMessage(QStringLiteral("Please select the client to be retired"));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
     ui.expectMessage(QStringLiteral("You have chosen the same client."));
-    ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(company));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(company));
     ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::No);
     ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("This client has been retired"));
@@ -143,8 +130,7 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     retire.initialise(main);
     EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {booking}), company);
     EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 1);
-    EXPECT_EQ(inits, 1);
-    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(main.draws, 1);
     EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNoDefaultNo);
 }
 
@@ -181,8 +167,8 @@ TEST_F(RetireTest, AReplacementGoneOnAnotherPcIsRefusedAndNothingMoves)
                       QStringLiteral("%1 - Ana Ruiz").arg(old));
             return int(QDialog::Rejected);
         });
-        ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(old));
-        ui.expectModal(QStringLiteral("dlgClientSearch"), pickKey(replacement));
+        ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
+        ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(replacement));
         ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
         ui.expectMessage(QString::fromLatin1(c.message));
         ClientDelete retire;

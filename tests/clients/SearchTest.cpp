@@ -6,6 +6,7 @@
 #include "clients/ClientsMenu.h"
 #include "clients/IClientSearch.h"
 #include "clients/ucClientSearch.h"
+#include "startup/Wiring.h"
 #include "support/ScriptedUi.h"
 
 #include <QDialog>
@@ -197,7 +198,7 @@ std::function<int(QDialog&)> press(const char* button)
 TEST_F(SearchTest, SelectClientAnswersTheKeyNewOrNothing)
 {
     const qint32 smith = addPerson(QStringLiteral("John"), QStringLiteral("Smith"));
-    registerClientSearch();
+    wireProgram();
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientSearch"), pickFirst(QStringLiteral("smi")));
     EXPECT_EQ(selectClient(main), smith);
@@ -211,7 +212,7 @@ TEST_F(SearchTest, SelectClientAnswersTheKeyNewOrNothing)
     });
     EXPECT_EQ(selectClient(main), -1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client")), 1);
-    setClientSearchRunner(nullptr);
+    clientSearchHook() = nullptr;
 }
 
 TEST_F(SearchTest, TheExistingClientPickerOffersNoAddNew)

@@ -5,6 +5,8 @@
 #include "rates/MealPlanCodes.h"
 #include "rates/RateCode.h"
 
+#include <stdexcept>
+
 namespace {
 
 using CodeListsTest = RatesTest;
@@ -70,6 +72,28 @@ TEST_F(CodeListsTest, RateCodeRecord)
     EXPECT_EQ(read.BBRateID, 7);
     RateCode::remove(db());
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from ratecode")).toInt(), 0);
+}
+
+TEST_F(CodeListsTest, RateDescriptions)
+{
+    db().execute(QStringLiteral("insert into roomtype (bbrtid, rtname) values (1, 'Double')"));
+    db().execute(QStringLiteral("insert into rtmealplan (bbmealplanrc, bbrtid, bbmealplanid) values (10, 1, 3), (12, 1, 9)"));
+    db().execute(QStringLiteral("insert into package (bbpackageid, packagecode) values (5, 'GOLF'), (6, 'SPA')"));
+    db().execute(QStringLiteral("insert into packagert (bbprid, bbpackageid, bbrtid) values (20, 6, 1)"));
+    db().execute(QStringLiteral("insert into ratecode (bbrateid, source, sourceid) values "
+                                "(1, 'R', 10), (2, 'R', 11), (3, 'P', 20), (4, 'B', 5), (5, 'B', 20), (6, 'P', 5), (7, 'R', 12)"));
+    struct Case {
+        qint32 rate;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, "Manual rates"},       {99, "(99) not found."}, {1, "Double - B&B and Dinner"}, {2, "(2) not found."},
+        {3, "SPA"},                {4, "GOLF"},             {5, "(5) not found."},          {6, "(6) not found."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rateDescription(db(), c.rate), c.text) << c.rate;
+    EXPECT_THROW(rateDescription(db(), 7), std::out_of_range);
+    EXPECT_EQ(MealPlanCodes().getMealPlan(7), QStringLiteral("All Inclusive"));
 }
 
 } // namespace

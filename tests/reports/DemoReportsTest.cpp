@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ReportTest::SetUp();
-        TransactionsReport::setCriteriaAsker(askTransactionCriteria);
+        TransactionsReport::criteriaAsker() = askTransactionCriteria;
         main.setDB(folder.createDemoDatabase(QStringLiteral("demo.db"), 6));
         loadStatuses(db());
         main.loadRoomList();
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        TransactionsReport::setCriteriaAsker(nullptr);
+        TransactionsReport::criteriaAsker() = nullptr;
         ReportTest::TearDown();
     }
 };

@@ -119,10 +119,11 @@ TEST_F(ReportWorkbooksTest, EachReportReadsBack)
     TransactionsReport::Criteria c;
     c.start = from;
     c.end = to;
-    TransactionsReport::setCriteriaAsker(
-        [&](AppContext&, const TransactionsReport::Criteria&) { return std::optional(c); });
+    TransactionsReport::criteriaAsker() = [&](AppContext&, const TransactionsReport::Criteria&) {
+        return std::optional(c);
+    };
     runReportFromMenu(main, XLReport::Transactions);
-    TransactionsReport::setCriteriaAsker(nullptr);
+    TransactionsReport::criteriaAsker() = nullptr;
     s = Sheet();
     TransactionsReport::writeSheet(s, TransactionsReport::gather(db(), c));
     expectSame(s);

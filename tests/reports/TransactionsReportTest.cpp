@@ -125,16 +125,16 @@ TEST_F(TransactionsReportTest, TheMenuAsksThroughTheRegisteredSearch)
 {
     folder.writeConfig({QStringLiteral("ReportsToClipboard=Y")});
     TransactionsReport::Criteria offered;
-    TransactionsReport::setCriteriaAsker([&](AppContext&, const TransactionsReport::Criteria& defaults) {
+    TransactionsReport::criteriaAsker() = [&](AppContext&, const TransactionsReport::Criteria& defaults) {
         offered = defaults;
         auto c = march();
         c.tranType = QStringLiteral("PMT");
         return std::optional<TransactionsReport::Criteria>(c);
-    });
+    };
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("this report was copied to the clipboard"));
     runReportFromMenu(main, XLReport::Transactions);
-    TransactionsReport::setCriteriaAsker(nullptr);
+    TransactionsReport::criteriaAsker() = nullptr;
     EXPECT_EQ(offered.start, QDate(2023, 12, 1));
     EXPECT_EQ(clipboard.count(QStringLiteral("\r\n")), 3);
     EXPECT_TRUE(clipboard.contains(QStringLiteral("\tPMT\t3\t")));

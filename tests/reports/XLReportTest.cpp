@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
+#include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
 #include "support/ScriptedUi.h"
 
@@ -155,7 +156,11 @@ TEST_F(XLReportTest, CalendarOrientationIsRememberedOnlyByARun)
 TEST_F(XLReportTest, NumbersWithoutAWindowShowNothing)
 {
     ScriptedUi ui;  // any window or box would fail the test
-    for (int n : {0, 9, 13, -1})  // 9 until the ledger search registers its window
+    // 9 when the person leaves the ledger search without criteria.
+    TransactionsReport::criteriaAsker() = [](AppContext&, const TransactionsReport::Criteria&) {
+        return std::optional<TransactionsReport::Criteria>();
+    };
+    for (int n : {0, 9, 13, -1})
         XLReport(main).initialise(n);
     EXPECT_TRUE(workbooks().isEmpty());
 }

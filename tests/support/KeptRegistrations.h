@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/SharedLookups.h"
-#include "bookings/BookingEditorHooks.h"
 #include "calendar/MainWindowSeams.h"
 #include "clients/ClientHooks.h"
 #include "reports/TransactionsReport.h"
@@ -9,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Every table that the program's start-up fills (the main window's seams, the
-// client editor's and the booking editor's hooks, the client search, the
-// ledger report's criteria window), as it was when this was made, and put
-// back when it goes.
+// Every table that the program's start-up fills (wireProgram: the main
+// window's seams, the client dialogs' hooks, the client search, the ledger
+// report's criteria window), as it was when this was made, and put back when
+// it goes.
 class KeptRegistrations {
 public:
     KeptRegistrations() = default;
@@ -20,9 +19,8 @@ public:
     {
         mainWindowSeams() = m_seams;
         clientHooks() = m_clientHooks;
-        bookingEditorHooks() = m_editorHooks;
-        setClientSearchRunner(m_clientSearch);
-        TransactionsReport::setCriteriaAsker(m_criteriaAsker);
+        clientSearchHook() = m_clientSearch;
+        TransactionsReport::criteriaAsker() = m_criteriaAsker;
     }
     KeptRegistrations(const KeptRegistrations&) = delete;
     KeptRegistrations& operator=(const KeptRegistrations&) = delete;
@@ -30,9 +28,8 @@ public:
 private:
     MainWindowSeams m_seams = mainWindowSeams();
     ClientHooks m_clientHooks = clientHooks();
-    BookingEditorHooks m_editorHooks = bookingEditorHooks();
-    ClientSearchRunner m_clientSearch = registeredClientSearch();
-    TransactionsReport::CriteriaAsker m_criteriaAsker = TransactionsReport::registeredCriteriaAsker();
+    ClientSearchHook m_clientSearch = clientSearchHook();
+    TransactionsReport::CriteriaAsker m_criteriaAsker = TransactionsReport::criteriaAsker();
 };
 
 // Installed by every test program: whatever a test registers (the real

@@ -21,6 +21,24 @@
 
 namespace {
 
+// A bare context that writes its calendar drawings into calls: "initCalendar"
+// first when the cache was emptied since the last drawing.
+class DrawnContext : public AppContext {
+public:
+    explicit DrawnContext(QStringList& calls) : m_calls(calls) { cacheGuest(kMark, QStringLiteral("mark")); }
+    void drawCalendar() override
+    {
+        if (!calendar().hasLabel(kMark))
+            m_calls << "initCalendar";
+        m_calls << "drawCalendar";
+        cacheGuest(kMark, QStringLiteral("mark"));
+    }
+
+private:
+    static constexpr qint32 kMark = -1;
+    QStringList& m_calls;
+};
+
 class RoundsTimerTest : public ServiceFixture {
 protected:
     void SetUp() override
@@ -32,8 +50,6 @@ protected:
         SynchTimer::Hooks hooks;
         hooks.mainWindowActive = [this] { return active; };
         hooks.checkExpired = [this] { calls << "checkExpired"; };
-        hooks.initCalendar = [this] { calls << "initCalendar"; };
-        hooks.drawCalendar = [this] { calls << "drawCalendar"; };
         hooks.setSynchButtonEnabled = [this](bool on) { calls << (on ? "enable" : "disable"); };
         hooks.focusExit = [this] { calls << "focusExit"; };
         hooks.focusGrid = [this] { calls << "focusGrid"; };
@@ -60,11 +76,11 @@ protected:
         };
     }
 
-    AppContext main;
+    QStringList calls;
+    DrawnContext main{calls};
     FakeSynchRounds rounds{service};
     std::unique_ptr<SynchTimer> timer;
     bool active = true;
-    QStringList calls;
 };
 
 TEST_F(RoundsTimerTest, FirstTickWritesAutoSynchAndRunsAtOnceWhenChangesWait)

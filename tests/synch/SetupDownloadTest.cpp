@@ -309,7 +309,7 @@ TEST_F(SetupDownloadTest, VersionsOfProgramAndDatabase)
 
 } // namespace
 
-#include "app/StartUp.h"
+#include "startup/StartUp.h"
 #include "calendar/frmMain.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/StartUp.h"
+#include "startup/StartUp.h"
 #include "calendar/frmMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/Ui.h"

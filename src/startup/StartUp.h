@@ -15,8 +15,5 @@ struct StartUpOptions {
 // or nullptr when the start ended (second copy, cancelled link or log-in, no
 // rooms offline). A database that cannot be opened ends the process.
 std::unique_ptr<frmMain> startUp(const StartUpOptions& options = {});
-
-// One establishment setup download with the values of the open database.
-bool downloadSetup(frmMain& main);
 // True when the open database has a room; otherwise says so.
 bool checkRooms(AppContext& main);

@@ -1,20 +1,16 @@
-#include "app/StartUp.h"
+#include "startup/StartUp.h"
 
-#include "accounts/RegisterAccounts3.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
-#include "app/MainWindowEntries.h"
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
-#include "bookings/BookingsMenu.h"
 #include "calendar/frmMain.h"
-#include "clients/ClientsMenu.h"
-#include "platform/DbDate.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 #include "records/Room.h"
+#include "startup/Wiring.h"
 #include "synch/AccountLink.h"
 #include "synch/SetupDownload.h"
 
@@ -26,21 +22,6 @@ namespace {
 std::unique_ptr<InstanceLock> g_instance;
 
 } // namespace
-
-bool downloadSetup(frmMain& main)
-{
-    SetupDownload download;
-    download.setDB(main.DB());
-    download.setDBNumber(main.DBNumber);
-    download.setBBID(main.BBID());
-    download.setPassword(main.BBPwd());
-    download.setDoPostBBSetup(QStringLiteral("True"));
-    download.setLastUpdated(DbDate::toText(main.getBBSetup().LastUpdated));
-    download.setSynchCounter(QString::number(main.getBBSetup().SynchCounter));
-    download.setFrmMain(main);
-    download.initialise();
-    return download.Status;
-}
 
 bool checkRooms(AppContext& main)
 {
@@ -79,14 +60,8 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     auto splash = std::make_unique<frmAbout>();
     splash->showAsSplash();
 
-    // The client picker behind selectClient.
-    registerClientSearch();
-    // The booking dialogs behind the main window's Book button, double click and timer.
-    registerBookings();
-    // The client editor's ledger dialogs.
-    registerLedgerDialogs();
-    // The windows behind the main window's menu entries and buttons.
-    registerMainWindowEntries();
+    // Every part's windows behind the hooks of the others, before the main window exists.
+    wireProgram();
 
     // 4. Database number.
     auto main = std::make_unique<frmMain>();

@@ -1,4 +1,4 @@
-#include "calendar/CalendarCache.h"
+#include "app/CalendarCache.h"
 
 #include "app/DiaryLib.h"
 #include "fields/qvLib.h"

@@ -1,4 +1,4 @@
-#include "calendar/CalendarCache.h"
+#include "app/CalendarCache.h"
 #include "platform/DbError.h"
 #include "support/TestFolder.h"
 
