@@ -12,7 +12,7 @@
 
 #include "app/AppContext.h"
 #include "app/DatabaseOpen.h"
-#include "app/StartUp.h"
+#include "startup/StartUp.h"
 #include "bookings/DoubleBook.h"
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
