@@ -2,7 +2,10 @@
 // 127.0.0.1: applying 10,000 server updates (bookings with guests, clients
 // and nights) and uploading 10,000 journal rows. The floor of each, timed in
 // the same run, is inserting the same rows with statements prepared once, in
-// one transaction: for the upload, the rows with their journal rows.
+// one transaction: for the upload, the rows with their journal rows, committed
+// once per message of the upload (each reply's acknowledgements are stored in
+// a transaction of their own before the next message goes, so an upload can
+// never commit fewer times than it has messages).
 // deskvel-roundsbench [--updates N] [--repeat R]
 #include "FakeService.h"
 #include "FakeSynchRounds.h"
@@ -27,6 +30,8 @@ namespace {
 
 constexpr int kRooms = 20;
 constexpr int kNights = 3;
+// Journal rows per message: the LogLimit setting's default, 300, plus one.
+constexpr int kMessageRows = 301;
 
 std::unique_ptr<Database> freshDatabase(const QString& path)
 {
@@ -100,13 +105,15 @@ struct Floor {
 };
 
 // Inserts bookings with their client, two guests and their nights; journal
-// rows too when journal is set (the upload's starting point).
-void insertBookings(Database& db, int bookings, bool journal)
+// rows too when journal is set (the upload's starting point). With
+// rowsPerCommit, a commit follows every so many journal rows.
+void insertBookings(Database& db, int bookings, bool journal, int rowsPerCommit = 0)
 {
     Floor f(db);
     sqlite3_exec(f.h, "begin", nullptr, nullptr, nullptr);
     const QDate start(2025, 1, 1);
     qint64 clientKey = 0, bookingKey = 0, guestKey = 0;
+    int journalRows = 0;
     auto journalRow = [&](const char* table, qint64 key) {
         if (!journal)
             return;
@@ -115,6 +122,10 @@ void insertBookings(Database& db, int bookings, bool journal)
         Floor::text(f.log, 3, table);
         sqlite3_bind_int64(f.log, 4, key);
         Floor::step(f.log);
+        if (rowsPerCommit > 0 && ++journalRows % rowsPerCommit == 0) {
+            sqlite3_exec(f.h, "commit", nullptr, nullptr, nullptr);
+            sqlite3_exec(f.h, "begin", nullptr, nullptr, nullptr);
+        }
     };
     for (int b = 0; b < bookings; ++b) {
         const QDate from = start.addDays(b % 300);
@@ -165,7 +176,7 @@ double floorMs(const QString& path, int bookings, int repeat, bool journal)
         auto db = freshDatabase(path);
         QElapsedTimer clock;
         clock.start();
-        insertBookings(*db, bookings, journal);
+        insertBookings(*db, bookings, journal, journal ? kMessageRows : 0);
         best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
     }
     return best;
@@ -238,7 +249,7 @@ int main(int argc, char* argv[])
 
     // Uploading: the same rows made at the desk, journaled, go up.
     // The upload's floor counts the journal rows it starts from: those are the
-    // rows it reads, sends, keys and clears.
+    // rows it reads, sends, keys and clears; and one commit per message.
     Timing upload;
     double uploadFloor = 1e300;
     for (int i = 0; i < (only == QLatin1String("apply") ? 0 : repeat); ++i) {

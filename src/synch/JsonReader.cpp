@@ -463,9 +463,40 @@ private:
         return copy;
     }
 
+    // A key in double quotes with nothing inside that the general reading
+    // drops or stops at, followed by its colon: read without copying, and
+    // without a new string when the last row had the same name here.
+    bool plainKey(QString& out)
+    {
+        if (p >= n || s[p] != u'"')
+            return false;
+        qsizetype end = p + 1;
+        for (; end < n; ++end) {
+            const char16_t c = s[end].unicode();
+            if (c == u'"')
+                break;
+            if (c == u'\'' || c == u':' || c == u'\r' || c == u'\n' || c == u'\t' || c == u' ')
+                return false;
+        }
+        if (end >= n || end + 1 >= n || s[end + 1] != u':')
+            return false;
+        const QStringView name(s + p + 1, end - p - 1);
+        QList<QString>& names = shape->names;
+        if (memberIndex < names.size() && names[memberIndex] == name) {
+            out = names[memberIndex];
+        } else {
+            keyBuffer = name.toString();
+            out = intern(keyBuffer);
+        }
+        p = end + 2;
+        return true;
+    }
+
     QString parseKey()
     {
         skipWhitespace();
+        if (QString plain; plainKey(plain))
+            return plain;
         QString& name = keyBuffer;
         name.clear();
         bool inDouble = false, inSingle = false;

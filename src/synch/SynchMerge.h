@@ -84,7 +84,9 @@ private:
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
     void updateDailyRates(const JsonObject& values);
     void moveGuestDailyRates(const JsonObject& values, qint32 serviceKey);
+    // Notes the booking; storeNewBookings writes the notes of a reply at its end.
     void markNewBooking(qint32 bookingKey);
+    void storeNewBookings();
     qint32 lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id);
     const QList<SynchTables::Column>& getFieldNames(const QString& table);
     void failure(const QString& text);
@@ -105,4 +107,6 @@ private:
     };
     QHash<qint32, Stay> m_stays;
     QSet<QString> m_roomsWithNights;  // "booking_room" given nights in this application
+    QList<qint32> m_newBookings;  // written in this application, in order
+    QSet<qint32> m_newBookingSet;
 };

@@ -20,6 +20,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_localIds.clear();
     m_stays.clear();
     m_roomsWithNights.clear();
+    m_newBookings.clear();
+    m_newBookingSet.clear();
     if (!updates)
         return;
     const qsizetype n = updates->count();
@@ -89,6 +91,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
             }
         }
     }
+    storeNewBookings();
 }
 
 SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
@@ -345,8 +348,30 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
 
 void SynchMerge::markNewBooking(qint32 bookingKey)
 {
-    m_db.execute(QStringLiteral("insert into newbooking (bbbookingid) select ? where not exists"
-                                " (select 1 from newbooking where bbbookingid = ?)"),
-                 {bookingKey, bookingKey});
+    if (!m_newBookingSet.contains(bookingKey)) {
+        m_newBookingSet.insert(bookingKey);
+        m_newBookings.append(bookingKey);
+    }
     NewData = true;
+}
+
+void SynchMerge::storeNewBookings()
+{
+    // A few hundred in one statement: a reply can bring thousands of bookings.
+    constexpr qsizetype chunk = 200;
+    for (qsizetype from = 0; from < m_newBookings.size(); from += chunk) {
+        const QList<qint32> keys = m_newBookings.mid(from, chunk);
+        QVariantList params;
+        QStringList rows;
+        for (qint32 k : keys) {
+            params << k;
+            rows << QStringLiteral("(?)");
+        }
+        m_db.execute(QStringLiteral("with v(k) as (values %1) insert into newbooking (bbbookingid)"
+                                    " select k from v where k not in (select bbbookingid from newbooking)")
+                         .arg(rows.join(QLatin1Char(','))),
+                     params);
+    }
+    m_newBookings.clear();
+    m_newBookingSet.clear();
 }
