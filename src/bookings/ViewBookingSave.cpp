@@ -7,6 +7,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/StatusLists.h"
+#include "bookings/GuestCountBox.h"
 #include "bookings/dlgDetails.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -33,17 +34,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
-#include <cmath>
-#include <limits>
 
 namespace
 {
-
-qint16 countOf(const QLineEdit* box)
-{
-    const double n = std::round(leadingNumber(box->text()));
-    return qint16(std::clamp(n, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
-}
 
 QString noAvailabilityText()
 {
@@ -216,9 +209,9 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     leg.BBRoomID = mBBRoomID;
     leg.BBClientID = mBBClientID;
     leg.BBClient2ID = mBBClient2ID;
-    leg.NoAdults = countOf(w.txtnoadults);
-    leg.Child1 = countOf(w.txtchild1);
-    leg.Child2 = countOf(w.txtChild2);
+    leg.NoAdults = guestCountOf(w.txtnoadults);
+    leg.Child1 = guestCountOf(w.txtchild1);
+    leg.Child2 = guestCountOf(w.txtChild2);
     leg.BBRateID = mBBRateID;
     leg.CheckInOut = w.ckCheckedIn->isChecked()    ? QStringLiteral("I")
                      : w.ckCheckedOut->isChecked() ? QStringLiteral("K")
@@ -360,9 +353,9 @@ bool ViewBooking::cmdSave_Click()
 
     mdtFrom = w.dpFrom->date();
     mdtLeaving = w.dpTo->date();
-    mNoAdults = countOf(w.txtnoadults);
-    mChild1 = countOf(w.txtchild1);
-    mChild2 = countOf(w.txtChild2);
+    mNoAdults = guestCountOf(w.txtnoadults);
+    mChild1 = guestCountOf(w.txtchild1);
+    mChild2 = guestCountOf(w.txtChild2);
     mOrigBBRateID = mBBRateID;
     mOrigBBRoomID = mBBRoomID;
     mChanged = false;
