@@ -165,10 +165,7 @@ void AddRoom::ok()
             }
             SecurityAudit audit;
             audit.User(m_main->getUser());
-            const AuditEntry entry = AuditNotes::roomAdded(m_bookingID, w.cboRooms->currentText(), room);
-            audit.AuditNote = entry.note;
-            audit.Reason = entry.detail;
-            audit.addAudit(db);
+            audit.addAudit(db, AuditNotes::roomAdded(m_bookingID, w.cboRooms->currentText(), room));
             transaction.commit();
         });
     } catch (const std::exception& e) {

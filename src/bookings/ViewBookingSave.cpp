@@ -307,21 +307,12 @@ bool ViewBooking::cmdSave_Click()
             saveBooking(dates, room);
             SecurityAudit audit;
             audit.User(mFrmMain->getUser());
-            if (dates) {
-                const AuditEntry entry =
-                    AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
-                audit.AuditNote = entry.note;
-                audit.Reason = entry.detail;
-                audit.addAudit(db);
-            }
-            if (room) {
-                const AuditEntry entry = AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
-                                                                mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID,
-                                                                mBBRoomID);
-                audit.AuditNote = entry.note;
-                audit.Reason = entry.detail;
-                audit.addAudit(db);
-            }
+            if (dates)
+                audit.addAudit(db, AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(),
+                                                          w.dpTo->date()));
+            if (room)
+                audit.addAudit(db, AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
+                                                          mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID, mBBRoomID));
             transaction.commit();
         });
     } catch (const std::exception& e) {
