@@ -159,20 +159,14 @@ void SynchMerge::buildLogUpdates()
             continue;
         }
         const qsizetype start = text.size();
-        text.append(QLatin1StringView("{\"logtype\":\""));
-        text.append(encodeJSONString(row.logtype));
-        text.append(QLatin1StringView("\",\"dblogid\":\""));
-        text.append(QString::number(row.logid));
-        text.append(QLatin1StringView("\",\"tablename\":\""));
-        text.append(encodeJSONString(row.table));
-        text.append(QLatin1StringView("\",\"bbtableid\":\""));
-        text.append(QString::number(row.key));
-        text.append(QLatin1Char('"'));
-        if (!deletion) {
-            text.append(QLatin1StringView(",\"values\":"));
-            text.append(values.encodedText());
-        }
-        text.append(QLatin1Char('}'));
+        JsonObjectWriter update(text);
+        update.add(u"logtype", row.logtype)
+            .add(u"dblogid", QString::number(row.logid))
+            .add(u"tablename", row.table)
+            .add(u"bbtableid", QString::number(row.key));
+        if (!deletion)
+            update.add(u"values", values);
+        update.end();
         slices.append({start, text.size() - start});
     }
     t.commit();
