@@ -8,7 +8,6 @@
 #include "accounts/Payments.h"
 #include "accounts/dlgAccount.h"
 #include "app/AppContext.h"
-#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
@@ -18,6 +17,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
+#include "records/AccommodationTotal.h"
 #include "records/ClientTran.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/Guest.h"
@@ -137,7 +137,7 @@ void AccountForm::fillItems()
         m_accommodationTotal += amount;
         const QString key = QString::number(b.BBBookingID);
         appendListRow(grid,
-                      {key, AuditNotes::dateText(b.FromDate.date()), QStringLiteral("* ") + bookerDisplayName(b),
+                      {key, shortDateText(b.FromDate.date()), QStringLiteral("* ") + bookerDisplayName(b),
                        formatAmount(amount), key, QString()},
                       itemAlign);
     }
@@ -150,7 +150,7 @@ void AccountForm::fillItems()
         const double amount = e.Qty * e.Price;
         m_extrasTotal += amount;
         appendListRow(grid,
-                      {QString::number(e.BBExtraID), AuditNotes::dateText(e.ExtraDate.date()),
+                      {QString::number(e.BBExtraID), shortDateText(e.ExtraDate.date()),
                        quantityText(e.Qty) + QStringLiteral(" x ") + stock.StockName, formatAmount(amount),
                        QString::number(room.BBBookingID), getGuestRoomName(db(), e.BBGuestID)},
                       itemAlign);

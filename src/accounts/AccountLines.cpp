@@ -3,6 +3,7 @@
 #include "app/DiaryLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
 #include "records/Stock.h"

@@ -1,6 +1,5 @@
 #include "accounts/ClientStatement.h"
 
-#include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "documents/DocumentFiles.h"
 #include "fields/qvLib.h"
@@ -114,7 +113,7 @@ QString ClientStatement::statementText(const client& c, const QList<ClientTran>&
     double total = 0;
     for (const ClientTran& line : lines) {
         const double a = line.Amount;
-        text += AuditNotes::dateText(line.TranDate.date()) + tab + line.TranType + tab + QString::number(line.TranNo) +
+        text += shortDateText(line.TranDate.date()) + tab + line.TranType + tab + QString::number(line.TranNo) +
                 tab + line.Reference + tab + (a >= 0 ? plain(a) : QString()) + tab + (a < 0 ? plain(-a) : QString()) +
                 tab + plain(a) + crlf;
         if (a >= 0)

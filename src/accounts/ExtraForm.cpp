@@ -3,6 +3,7 @@
 #include "accounts/AccountValidator.h"
 #include "accounts/dlgExtra.h"
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
@@ -283,12 +284,9 @@ void ExtraForm::saveExtra()
     if (m_extraID != 0
         && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || toDouble(w.txtQty->text()) != m_oldQty
             || toDouble(w.txtPrice->text()) != m_oldPrice)) {
-        m_audit.AuditNote = QStringLiteral("Extra changed from ") + QString::number(m_oldQty) + QStringLiteral(" x ")
-            + m_oldStockID + QStringLiteral(" (") + formatCurrencyAmount(m_oldPrice) + QStringLiteral(") to ")
-            + w.txtQty->text() + QStringLiteral(" x ") + selectedStockName() + QStringLiteral(" (")
-            + formatCurrencyAmount(toDouble(w.txtPrice->text())) + QLatin1Char(')');
-        m_audit.Reason = QStringLiteral("Account ID ") + QString::number(m_guest.BBAccountID);
-        m_audit.addAudit(*m_db);
+        m_audit.addAudit(*m_db, AuditNotes::extraChanged(m_guest.BBAccountID, m_oldQty, m_oldStockID, m_oldPrice,
+                                                         w.txtQty->text(), selectedStockName(),
+                                                         toDouble(w.txtPrice->text())));
     }
     if (extra.BBAccountID != m_startingAccount) {
         AccountValidator validator;

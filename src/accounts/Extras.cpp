@@ -5,6 +5,7 @@
 #include "accounts/ExtraForm.h"
 #include "accounts/dlgExtras.h"
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
@@ -195,10 +196,9 @@ void Extras::deleteExtra()
     audit.User(m_owner->getUser());
     if (!audit.enterReason())
         return;
-    audit.AuditNote = QStringLiteral("Extra Deleted. A/C ID ") + QString::number(m_default.BBAccountID)
-        + QStringLiteral(": ") + cellText(grid, row, colQty) + QStringLiteral(" x ")
-        + cellText(grid, row, colDescription) + QStringLiteral(" @ ")
-        + formatCurrencyAmount(toDouble(cellText(grid, row, colAmount)));
+    audit.AuditNote = AuditNotes::extraDeleted(m_default.BBAccountID, cellText(grid, row, colQty),
+                                               cellText(grid, row, colDescription),
+                                               toDouble(cellText(grid, row, colAmount)));
     {
         Transaction tx(*m_db);
         audit.addAudit(*m_db);

@@ -4,6 +4,7 @@
 #include "accounts/PaymentLedger.h"
 #include "accounts/dlgPayment.h"
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
@@ -123,11 +124,9 @@ void PaymentForm::savePayment()
         p.Reference = reference;
         Account account;
         account.fetch(db, m_accountID);
-        audit.AuditNote = QStringLiteral("New payment added ");
-        audit.Reason = QStringLiteral("A/C ID ") + QString::number(m_accountID);
         Transaction t(db);
         PaymentLedger::addPayment(db, p, account.InvoiceTo);
-        audit.addAudit(db);
+        audit.addAudit(db, AuditNotes::paymentAdded(m_accountID));
         t.commit();
         m_paymentID = p.BBPaymentID;
         return;
@@ -149,12 +148,8 @@ void PaymentForm::savePayment()
             tran.Reference = p.Reference;
             tran.update(db);
         }
-        if (reference != oldReference) {
-            audit.AuditNote = QStringLiteral("Payment change for A/C ") + QString::number(m_accountID);
-            audit.Reason = QStringLiteral("Old Ref: '") + oldReference + QStringLiteral("' changed to '") + reference +
-                           QStringLiteral("'");
-            audit.addAudit(db);
-        }
+        if (reference != oldReference)
+            audit.addAudit(db, AuditNotes::paymentRefChanged(m_accountID, oldReference, reference));
         t.commit();
     }
     // The missing ledger row is reported after the commit, so no lock waits on the answer.

@@ -2,6 +2,7 @@
 
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/SecurityAudit.h"
@@ -126,7 +127,6 @@ void PaymentTranEdit::savePayment()
     }
     SecurityAudit audit;
     audit.User(m_owner->getUser());
-    audit.Reason = QStringLiteral("Payment ID ") + QString::number(payment.BBPaymentID) + QStringLiteral(" changed.");
     Transaction tx(db);
     payment.update(db);
     if (referenceChanged) {
@@ -134,19 +134,12 @@ void PaymentTranEdit::savePayment()
             ledger->Reference = payment.Reference;
             ledger->update(db);
         }
-        audit.AuditNote = QStringLiteral("Ref changed ");
-        if (!m_payment.Reference.trimmed().isEmpty())
-            audit.AuditNote += QStringLiteral("from '") + m_payment.Reference.trimmed() + QLatin1Char('\'');
-        audit.AuditNote += QStringLiteral(" to '") + payment.Reference + QLatin1Char('\'');
-        audit.addAudit(db);
+        audit.addAudit(db, AuditNotes::paymentTranRefChanged(payment.BBPaymentID, m_payment.Reference,
+                                                             payment.Reference));
     }
-    if (accountChanged) {
-        audit.AuditNote = QStringLiteral("Account ID changed ");
-        if (m_payment.BBAccountID > 0)
-            audit.AuditNote += QStringLiteral("from ") + QString::number(m_payment.BBAccountID);
-        audit.AuditNote += QStringLiteral(" to ") + QString::number(payment.BBAccountID);
-        audit.addAudit(db);
-    }
+    if (accountChanged)
+        audit.addAudit(db, AuditNotes::paymentTranAccountChanged(payment.BBPaymentID, m_payment.BBAccountID,
+                                                                 payment.BBAccountID));
     tx.commit();
     m_dataChanged = true;
 }

@@ -4,7 +4,6 @@
 #include "accounts/PaymentForm.h"
 #include "accounts/dlgPayments.h"
 #include "app/AppContext.h"
-#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "clients/ClientGrid.h"
@@ -61,7 +60,7 @@ void Payments::fillGrid()
     clearListGrid(grid);
     for (const Payment& p : Account::getPayments(m_owner->DB(), m_accountID))
         appendListRow(grid,
-                      {QString::number(p.BBPaymentID), AuditNotes::dateText(p.PaymentDate.date()),
+                      {QString::number(p.BBPaymentID), shortDateText(p.PaymentDate.date()),
                        paymentTypeName(p.PaymentType), p.Reference, formatAmount(p.Amount)},
                       paymentAlign);
     grid->setCurrentCell(-1, -1);

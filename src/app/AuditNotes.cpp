@@ -1,8 +1,7 @@
 #include "app/AuditNotes.h"
 
 #include "app/MlStringModule.h"
-
-#include <QLocale>
+#include "fields/qvLib.h"
 
 namespace {
 
@@ -11,9 +10,10 @@ QString n(qint64 value)
     return QString::number(value);
 }
 
-QString twoDecimals(double value)
+// Up to 15 significant digits, as a number is written into text.
+QString numberText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return QString::number(value, 'g', 15);
 }
 
 QString paymentDetail(qint32 paymentID)
@@ -25,16 +25,6 @@ QString paymentDetail(qint32 paymentID)
 
 namespace AuditNotes {
 
-QString dateText(const QDate& date)
-{
-    return shortDateText(date);
-}
-
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 AuditEntry newBooking(qint32 bookingID)
 {
     return {QStringLiteral("New Booking"), n(bookingID)};
@@ -43,8 +33,8 @@ AuditEntry newBooking(qint32 bookingID)
 AuditEntry dateChange(qint32 bookingID, const QDate& oldArrival, const QDate& oldDeparture, const QDate& newArrival,
                       const QDate& newDeparture)
 {
-    return {QStringLiteral("Date Change: ") + dateText(oldArrival) + QLatin1Char('-') + dateText(oldDeparture)
-                + QStringLiteral(" to ") + dateText(newArrival) + QLatin1Char('-') + dateText(newDeparture),
+    return {QStringLiteral("Date Change: ") + shortDateText(oldArrival) + QLatin1Char('-') + shortDateText(oldDeparture)
+                + QStringLiteral(" to ") + shortDateText(newArrival) + QLatin1Char('-') + shortDateText(newDeparture),
             QStringLiteral("Booking ID ") + n(bookingID)};
 }
 
@@ -97,9 +87,9 @@ AuditEntry ratesheetChange(qint32 bookingID, qint32 oldRateSheetID, qint32 newRa
 AuditEntry rateChange(qint32 bookingID, const QDate& night, const QString& roomName, qint32 roomID, double oldRate,
                       double newRate)
 {
-    return {QStringLiteral("Booking (ID ") + n(bookingID) + QStringLiteral(") Rate Change: ") + dateText(night)
+    return {QStringLiteral("Booking (ID ") + n(bookingID) + QStringLiteral(") Rate Change: ") + shortDateText(night)
                 + QStringLiteral(" - ") + roomName + QStringLiteral(" (") + n(roomID) + QLatin1Char(')'),
-            QStringLiteral("From ") + twoDecimals(oldRate) + QStringLiteral(" to ") + twoDecimals(newRate)};
+            QStringLiteral("From ") + formatAmount(oldRate) + QStringLiteral(" to ") + formatAmount(newRate)};
 }
 
 AuditEntry clientRetired(qint32 oldClientID, qint32 newClientID)
@@ -109,18 +99,19 @@ AuditEntry clientRetired(qint32 oldClientID, qint32 newClientID)
                                                   + n(newClientID) + QLatin1Char(')')};
 }
 
-QString extraDeleted(qint32 accountID, double quantity, const QString& item, const QString& price)
+QString extraDeleted(qint32 accountID, const QString& quantity, const QString& item, double price)
 {
-    return QStringLiteral("Extra Deleted. A/C ID ") + n(accountID) + QStringLiteral(": ") + numberText(quantity)
-        + QStringLiteral(" x ") + item + QStringLiteral(" @ ") + price;
+    return QStringLiteral("Extra Deleted. A/C ID ") + n(accountID) + QStringLiteral(": ") + quantity
+        + QStringLiteral(" x ") + item + QStringLiteral(" @ ") + formatCurrencyAmount(price);
 }
 
-AuditEntry extraChanged(qint32 accountID, double oldQuantity, const QString& oldItem, double oldPrice,
-                        double newQuantity, const QString& newItem, double newPrice)
+AuditEntry extraChanged(qint32 accountID, double oldQuantity, const QString& oldStockKey, double oldPrice,
+                        const QString& newQuantity, const QString& newItem, double newPrice)
 {
-    return {QStringLiteral("Extra changed from ") + numberText(oldQuantity) + QStringLiteral(" x ") + oldItem
-                + QStringLiteral(" (") + numberText(oldPrice) + QStringLiteral(") to ") + numberText(newQuantity)
-                + QStringLiteral(" x ") + newItem + QStringLiteral(" (") + numberText(newPrice) + QLatin1Char(')'),
+    return {QStringLiteral("Extra changed from ") + numberText(oldQuantity) + QStringLiteral(" x ") + oldStockKey
+                + QStringLiteral(" (") + formatCurrencyAmount(oldPrice) + QStringLiteral(") to ") + newQuantity
+                + QStringLiteral(" x ") + newItem + QStringLiteral(" (") + formatCurrencyAmount(newPrice)
+                + QLatin1Char(')'),
             QStringLiteral("Account ID ") + n(accountID)};
 }
 
@@ -135,20 +126,20 @@ AuditEntry paymentRefChanged(qint32 accountID, const QString& oldRef, const QStr
             QStringLiteral("Old Ref: '") + oldRef + QStringLiteral("' changed to '") + newRef + QLatin1Char('\'')};
 }
 
-AuditEntry paymentTranRefChanged(qint32 paymentID, const std::optional<QString>& oldRef, const QString& newRef)
+AuditEntry paymentTranRefChanged(qint32 paymentID, const QString& oldRef, const QString& newRef)
 {
     QString note = QStringLiteral("Ref changed ");
-    if (oldRef)
-        note += QStringLiteral("from '") + *oldRef + QLatin1Char('\'');
+    if (!oldRef.trimmed().isEmpty())
+        note += QStringLiteral("from '") + oldRef.trimmed() + QLatin1Char('\'');
     note += QStringLiteral(" to '") + newRef + QLatin1Char('\'');
     return {note, paymentDetail(paymentID)};
 }
 
-AuditEntry paymentTranAccountChanged(qint32 paymentID, std::optional<qint32> oldAccountID, qint32 newAccountID)
+AuditEntry paymentTranAccountChanged(qint32 paymentID, qint32 oldAccountID, qint32 newAccountID)
 {
     QString note = QStringLiteral("Account ID changed ");
-    if (oldAccountID)
-        note += QStringLiteral("from ") + n(*oldAccountID);
+    if (oldAccountID > 0)
+        note += QStringLiteral("from ") + n(oldAccountID);
     note += QStringLiteral(" to ") + n(newAccountID);
     return {note, paymentDetail(paymentID)};
 }

@@ -2,21 +2,18 @@
 
 #include <QDate>
 #include <QString>
-#include <optional>
 
 // The note and detail of each kind of audit line, in one place so that every
-// writer words its line the same way. Dates and numbers appear in their
-// ordinary text form (short date of the system locale; numbers without
-// grouping). Where the detail is the reason the user types, only the note is given.
+// line is worded the same way wherever it is written; SecurityAudit writes an
+// entry with addAudit. Dates are short dates in the program's language;
+// amounts have two decimals; other numbers are written without grouping.
+// Where the detail is the reason the user types, only the note is given.
 struct AuditEntry {
     QString note;
     QString detail;
 };
 
 namespace AuditNotes {
-
-QString dateText(const QDate& date);
-QString numberText(double value);
 
 AuditEntry newBooking(qint32 bookingID);
 AuditEntry dateChange(qint32 bookingID, const QDate& oldArrival, const QDate& oldDeparture,
@@ -32,14 +29,16 @@ AuditEntry ratesheetChange(qint32 bookingID, qint32 oldRateSheetID, qint32 newRa
 AuditEntry rateChange(qint32 bookingID, const QDate& night, const QString& roomName, qint32 roomID, double oldRate,
                       double newRate);
 AuditEntry clientRetired(qint32 oldClientID, qint32 newClientID);
-// price: already written with its currency symbol.
-QString extraDeleted(qint32 accountID, double quantity, const QString& item, const QString& price);
-AuditEntry extraChanged(qint32 accountID, double oldQuantity, const QString& oldItem, double oldPrice,
-                        double newQuantity, const QString& newItem, double newPrice);
+// quantity: as the extras list shows it; price: written with its currency symbol.
+QString extraDeleted(qint32 accountID, const QString& quantity, const QString& item, double price);
+// The old item by its stock key, the new one by name; the new quantity as typed.
+AuditEntry extraChanged(qint32 accountID, double oldQuantity, const QString& oldStockKey, double oldPrice,
+                        const QString& newQuantity, const QString& newItem, double newPrice);
 AuditEntry paymentAdded(qint32 accountID);
 AuditEntry paymentRefChanged(qint32 accountID, const QString& oldRef, const QString& newRef);
-// The "from" part only when there was an old value.
-AuditEntry paymentTranRefChanged(qint32 paymentID, const std::optional<QString>& oldRef, const QString& newRef);
-AuditEntry paymentTranAccountChanged(qint32 paymentID, std::optional<qint32> oldAccountID, qint32 newAccountID);
+// The "from" part only where there was an old value: a reference not blank,
+// an account key above 0.
+AuditEntry paymentTranRefChanged(qint32 paymentID, const QString& oldRef, const QString& newRef);
+AuditEntry paymentTranAccountChanged(qint32 paymentID, qint32 oldAccountID, qint32 newAccountID);
 
 } // namespace AuditNotes

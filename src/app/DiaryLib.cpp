@@ -119,17 +119,6 @@ qint32 openNewAccount(AppContext& main, qint32 clientKey)
     return account.BBAccountID;
 }
 
-double getBookingRoomTotal(Database& db, qint32 bookingKey)
-{
-    return db
-        .scalar(QStringLiteral("select sum(dailyrate.roomrate) from booking, guest, dailyrate"
-                               " where booking.bbbookingid = guest.bbbookingid"
-                               " and guest.bbbookingid = dailyrate.bbbookingid"
-                               " and guest.bbroomid = dailyrate.bbroomid and booking.bbbookingid = ?"),
-                {bookingKey})
-        .toDouble();
-}
-
 QString getGuestRoomName(Database& db, qint32 guestKey)
 {
     const QVariant name = db.scalar(QStringLiteral("select roomname from guest, room"

@@ -35,7 +35,5 @@ QString accountStatusCodeAt(const QComboBox& list);
 qint32 getOpenAccount(AppContext& main, qint32 clientKey);
 // A new open account for the client (VAT code 1), stored and journaled.
 qint32 openNewAccount(AppContext& main, qint32 clientKey);
-// Every stored night of every room of the booking, whatever account it is on.
-double getBookingRoomTotal(Database& db, qint32 bookingKey);
 // The room a booked room occupies; "Error: No room name" when there is none.
 QString getGuestRoomName(Database& db, qint32 guestKey);

@@ -1,7 +1,6 @@
 #include "app/Refusal.h"
 
 #include "app/AppContext.h"
-#include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
@@ -15,8 +14,8 @@ Refusal roomTaken(AppContext& main, qint32 roomID, const QDate& arrival, const Q
                   const QString& title)
 {
     const QString named = getString(65503, QStringLiteral("The room ")) + main.RoomName(roomID) +
-                          getString(65504, QStringLiteral(" is no longer free from ")) + AuditNotes::dateText(arrival) +
-                          getString(65505, QStringLiteral(" to ")) + AuditNotes::dateText(leaving) +
+                          getString(65504, QStringLiteral(" is no longer free from ")) + shortDateText(arrival) +
+                          getString(65505, QStringLiteral(" to ")) + shortDateText(leaving) +
                           getString(65506, QStringLiteral(": it was booked on another PC meanwhile. Nothing was stored."));
     Refusal refusal(text.isEmpty() ? named : text,
                     title.isEmpty() ? getString(65507, QStringLiteral("Room no longer free")) : title);

@@ -1,5 +1,6 @@
 #include "app/SecurityAudit.h"
 
+#include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/UserStruct.h"
 #include "platform/Clock.h"
@@ -11,6 +12,13 @@ void SecurityAudit::addAudit(Database& db) const
     const QString notes = AuditNote.trimmed() + QStringLiteral(" (") + Reason.trimmed() + QLatin1Char(')');
     db.execute(QStringLiteral("insert into audit (auditdate, username, notes) values (?, ?, ?)"),
                {Clock::now(), UserName, notes});
+}
+
+void SecurityAudit::addAudit(Database& db, const AuditEntry& entry)
+{
+    AuditNote = entry.note;
+    Reason = entry.detail;
+    addAudit(db);
 }
 
 void SecurityAudit::User(const UserStruct& user)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Database;
+struct AuditEntry;
 struct UserStruct;
 
 // One line of the local audit trail: when, who, what and its detail. Kept in
@@ -17,6 +18,8 @@ public:
 
     // Appends "note (detail)", both trimmed, stamped with the current time.
     void addAudit(Database& db) const;
+    // Takes the entry's note and detail (AuditNotes), then appends it.
+    void addAudit(Database& db, const AuditEntry& entry);
     void User(const UserStruct& user);
     // Asks for a reason; false (the caller abandons) when none was given.
     bool enterReason();

@@ -9,6 +9,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
+#include "bookings/GuestCountBox.h"
 #include "bookings/dlgAddRoom.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
@@ -31,17 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <cmath>
-
-namespace
-{
-
-qint16 countOf(const QLineEdit* box)
-{
-    return qint16(std::clamp(std::round(leadingNumber(box->text())), -32768.0, 32767.0));
-}
-
-} // namespace
 
 void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateSheetID, qint32 currentRoomID,
                          const QString& status, qint32 madeBy, const QDate& arrival, const QDate& leaving)
@@ -134,9 +124,9 @@ void AddRoom::ok()
         MsgAnswer::Yes)
         return;
     const qint32 room = w.cboRooms->currentData().toInt();
-    const qint16 adults = countOf(w.txtnoadults);
-    const qint16 child1 = countOf(w.txtchild1);
-    const qint16 child2 = countOf(w.txtChild2);
+    const qint16 adults = guestCountOf(w.txtnoadults);
+    const qint16 child1 = guestCountOf(w.txtchild1);
+    const qint16 child2 = guestCountOf(w.txtChild2);
     const qint32 rateID = w.cboRateCode->currentData().toInt();
 
     Database& db = m_main->DB();
@@ -175,10 +165,7 @@ void AddRoom::ok()
             }
             SecurityAudit audit;
             audit.User(m_main->getUser());
-            const AuditEntry entry = AuditNotes::roomAdded(m_bookingID, w.cboRooms->currentText(), room);
-            audit.AuditNote = entry.note;
-            audit.Reason = entry.detail;
-            audit.addAudit(db);
+            audit.addAudit(db, AuditNotes::roomAdded(m_bookingID, w.cboRooms->currentText(), room));
             transaction.commit();
         });
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "bookings/BookingCreation.h"
 
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
@@ -140,9 +141,7 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
 
     SecurityAudit audit;
     audit.User(main.getUser());
-    audit.AuditNote = QStringLiteral("New Booking");
-    audit.Reason = QString::number(booking.BBBookingID);
-    audit.addAudit(db);
+    audit.addAudit(db, AuditNotes::newBooking(booking.BBBookingID));
     transaction.commit();
 
     // One calendar entry per room, shared by its nights.

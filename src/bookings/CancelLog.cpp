@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
+#include "records/RecordStore.h"
 
 #include <QStringList>
 
@@ -32,14 +33,6 @@ const QStringList& guestColumns()
     return columns;
 }
 
-QString marks(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QLatin1Char(','));
-}
-
 // Table and key names are fixed here, never taken from data.
 bool restore(Database& db, const QString& table, const QString& copyTable, const QString& key,
              const QStringList& columns, qint32 id)
@@ -53,9 +46,7 @@ bool restore(Database& db, const QString& table, const QString& copyTable, const
     QVariantList values;
     for (const QString& column : columns)
         values << copy.value(column);
-    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())),
-               values);
+    db.execute(RecordStore::insertSql(table, columns), values);
     logUpdate(db, table, id);
     t.commit();
     return true;
@@ -86,9 +77,7 @@ void CancelLog::deleteRecord(Database& db, const Recordset& rs, const QString& k
 
     Transaction t(db);
     db.execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, key), {rs.value(key)});
-    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())),
-               values);
+    db.execute(RecordStore::insertSql(table, columns), values);
     t.commit();
 }
 

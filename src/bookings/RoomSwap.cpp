@@ -1,6 +1,7 @@
 #include "bookings/RoomSwap.h"
 
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
@@ -170,10 +171,7 @@ void RoomSwap::cmdOK_Click()
         logUpdate(db, QStringLiteral("guest"), b.BBGuestID);
         SecurityAudit audit;
         audit.User(m_main->getUser());
-        audit.AuditNote = QStringLiteral("Rooms swapped");
-        audit.Reason = QStringLiteral("Guest IDs ") + QString::number(a.BBGuestID) + QLatin1Char('/')
-                       + QString::number(b.BBGuestID);
-        audit.addAudit(db);
+        audit.addAudit(db, AuditNotes::roomsSwapped(a.BBGuestID, b.BBGuestID));
         t.commit();
     });
     if (overlapping) {

@@ -9,6 +9,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
+#include "records/RecordStore.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -203,13 +204,10 @@ void Search::fillResults(const QList<qint32>& found)
     constexpr qsizetype chunk = 400;
     for (qsizetype start = 0; start < found.size(); start += chunk) {
         const QList<qint32> part = found.mid(start, chunk);
-        QStringList marks;
         Database::Params params;
-        for (qint32 key : part) {
-            marks << QStringLiteral("?");
+        for (qint32 key : part)
             params << key;
-        }
-        Recordset rs = m_main->DB().query(sql.arg(marks.join(QLatin1Char(','))), params);
+        Recordset rs = m_main->DB().query(sql.arg(RecordStore::parameterMarks(params.size())), params);
         for (; !rs.eof(); rs.moveNext()) {
             const int row = grid->rowCount();
             grid->insertRow(row);

@@ -1,6 +1,7 @@
 #include "bookings/SourceCodeMT.h"
 
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/SecurityAudit.h"
 #include "bookings/dlgSourceCodeMT.h"
@@ -142,8 +143,5 @@ void SourceCodeMT::auditRename(const QString& oldText, const QString& newText)
 {
     SecurityAudit audit;
     audit.User(m_main->getUser());
-    audit.AuditNote = QStringLiteral("Source renamed");
-    audit.Reason = QStringLiteral("Old source (") + oldText + QStringLiteral(") replaced with new source (") + newText
-                   + QLatin1Char(')');
-    audit.addAudit(m_main->DB());
+    audit.addAudit(m_main->DB(), AuditNotes::sourceRenamed(oldText, newText));
 }

@@ -22,6 +22,7 @@
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
 #include "rates/SelectAllOnFocus.h"
+#include "records/AccommodationTotal.h"
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
@@ -282,11 +283,7 @@ void ViewBooking::showInvoiceTo()
 
 void ViewBooking::showAccomTotal()
 {
-    const QVariant total = mFrmMain->DB().scalar(
-        QStringLiteral("select sum(d.roomrate) from guest g join dailyrate d on d.bbbookingid = g.bbbookingid "
-                       "and d.bbroomid = g.bbroomid where g.bbbookingid = ?"),
-        {mBBBookingID});
-    formDetails->lblTotal->setText(formatAmount(total.isNull() ? 0 : total.toDouble()));
+    formDetails->lblTotal->setText(formatAmount(getBookingRoomTotal(mFrmMain->DB(), mBBBookingID)));
 }
 
 void ViewBooking::showPaymentsTotal()

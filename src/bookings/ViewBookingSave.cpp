@@ -7,6 +7,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/StatusLists.h"
+#include "bookings/GuestCountBox.h"
 #include "bookings/dlgDetails.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -33,17 +34,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
-#include <cmath>
-#include <limits>
 
 namespace
 {
-
-qint16 countOf(const QLineEdit* box)
-{
-    const double n = std::round(leadingNumber(box->text()));
-    return qint16(std::clamp(n, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
-}
 
 QString noAvailabilityText()
 {
@@ -216,9 +209,9 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     leg.BBRoomID = mBBRoomID;
     leg.BBClientID = mBBClientID;
     leg.BBClient2ID = mBBClient2ID;
-    leg.NoAdults = countOf(w.txtnoadults);
-    leg.Child1 = countOf(w.txtchild1);
-    leg.Child2 = countOf(w.txtChild2);
+    leg.NoAdults = guestCountOf(w.txtnoadults);
+    leg.Child1 = guestCountOf(w.txtchild1);
+    leg.Child2 = guestCountOf(w.txtChild2);
     leg.BBRateID = mBBRateID;
     leg.CheckInOut = w.ckCheckedIn->isChecked()    ? QStringLiteral("I")
                      : w.ckCheckedOut->isChecked() ? QStringLiteral("K")
@@ -314,21 +307,12 @@ bool ViewBooking::cmdSave_Click()
             saveBooking(dates, room);
             SecurityAudit audit;
             audit.User(mFrmMain->getUser());
-            if (dates) {
-                const AuditEntry entry =
-                    AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
-                audit.AuditNote = entry.note;
-                audit.Reason = entry.detail;
-                audit.addAudit(db);
-            }
-            if (room) {
-                const AuditEntry entry = AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
-                                                                mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID,
-                                                                mBBRoomID);
-                audit.AuditNote = entry.note;
-                audit.Reason = entry.detail;
-                audit.addAudit(db);
-            }
+            if (dates)
+                audit.addAudit(db, AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(),
+                                                          w.dpTo->date()));
+            if (room)
+                audit.addAudit(db, AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
+                                                          mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID, mBBRoomID));
             transaction.commit();
         });
     } catch (const std::exception& e) {
@@ -360,9 +344,9 @@ bool ViewBooking::cmdSave_Click()
 
     mdtFrom = w.dpFrom->date();
     mdtLeaving = w.dpTo->date();
-    mNoAdults = countOf(w.txtnoadults);
-    mChild1 = countOf(w.txtchild1);
-    mChild2 = countOf(w.txtChild2);
+    mNoAdults = guestCountOf(w.txtnoadults);
+    mChild1 = guestCountOf(w.txtchild1);
+    mChild2 = guestCountOf(w.txtChild2);
     mOrigBBRateID = mBBRateID;
     mOrigBBRoomID = mBBRoomID;
     mChanged = false;

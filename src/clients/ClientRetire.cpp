@@ -81,12 +81,9 @@ void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 n
         old.Active = QStringLiteral("N");
         old.update(db);
     }
-    const AuditEntry entry = AuditNotes::clientRetired(oldKey, newKey);
     SecurityAudit audit;
     audit.UserName = userName;
-    audit.AuditNote = entry.note;
-    audit.Reason = entry.detail;
-    audit.addAudit(db);
+    audit.addAudit(db, AuditNotes::clientRetired(oldKey, newKey));
     tx.commit();
 }
 

@@ -1,6 +1,5 @@
 #include "documents/AccountsDocument.h"
 
-#include "app/AuditNotes.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
@@ -224,7 +223,7 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
         AccountLineItem line;
         line.BB_ID = item.ItemID;
         line.Line1 = item.Description;
-        line.Line2 = QStringLiteral("  ") + AuditNotes::dateText(item.ItemDate.date());
+        line.Line2 = QStringLiteral("  ") + shortDateText(item.ItemDate.date());
         line.Amount = issued;
         m_accommodation.append(line);
     }
@@ -246,7 +245,7 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
             AccountLineItem line;
             line.BB_ID = item.ItemID;
             line.Line1 = item.Description;
-            line.Line2 = QStringLiteral("  ") + AuditNotes::dateText(item.ItemDate.date()) + QStringLiteral(" - ") +
+            line.Line2 = QStringLiteral("  ") + shortDateText(item.ItemDate.date()) + QStringLiteral(" - ") +
                          DocumentFiles::plainNumber(item.Qty) + QStringLiteral(" x ") +
                          formatCurrencyAmount(item.Price);
             line.Amount = item.Qty * item.Price;

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
+#include "records/AccommodationTotal.h"
 #include "records/Account.h"
 #include "records/Booking.h"
 #include "records/client.h"
@@ -44,13 +45,7 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
                    MsgButtons::OK, MsgIcon::Critical, getString(511, QStringLiteral("Error")));
         return;
     }
-    const double accommodation =
-        connection
-            .scalar(QStringLiteral("select sum(roomrate) as rate from guest, dailyrate"
-                                   " where guest.bbbookingid = dailyrate.bbbookingid"
-                                   " and guest.bbroomid = dailyrate.bbroomid and guest.bbbookingid = ?"),
-                    {BBBookingID})
-            .toDouble();
+    const double accommodation = getBookingRoomTotal(connection, BBBookingID);
     const bool invoicedToGuest =
         !connection
              .scalar(QStringLiteral("select bbaccountid from guest where bbbookingid = ? and bbaccountid > 0"),

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/DocxTemplate.h"
 #include "platform/Ui.h"
+#include "records/AccommodationTotal.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -131,12 +132,7 @@ void PrintBooking::printLetter()
                    MsgButtons::OK, MsgIcon::Critical, getString(1934, QStringLiteral("Booking not found.")));
         return;
     }
-    m_accommodationTotal =
-        db.scalar(QStringLiteral("select sum(roomrate) as total from guest, dailyrate"
-                                 " where guest.bbbookingid = dailyrate.bbbookingid"
-                                 " and guest.bbroomid = dailyrate.bbroomid and guest.bbbookingid = ?"),
-                  {m_bookingID})
-            .toDouble();
+    m_accommodationTotal = getBookingRoomTotal(db, m_bookingID);
     Recordset counts =
         db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"
                                 " from guest where bbbookingid = ?"),

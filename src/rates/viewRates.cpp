@@ -1,6 +1,7 @@
 #include "rates/viewRates.h"
 
 #include "app/AppContext.h"
+#include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
@@ -346,9 +347,7 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
     SecurityAudit audit;
     audit.User(m_main->getUser());
     if (selectedSheet != BBRateSheetID) {
-        audit.AuditNote = QStringLiteral("Ratesheet Change: From ID %1 to %2").arg(BBRateSheetID).arg(selectedSheet);
-        audit.Reason = QStringLiteral("Booking ID %1").arg(m_bookingID);
-        audit.addAudit(db);
+        audit.addAudit(db, AuditNotes::ratesheetChange(m_bookingID, BBRateSheetID, selectedSheet));
         booking.BBRateSheetID = selectedSheet;
     }
 
@@ -365,14 +364,9 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
             rate.RoomRate = roundAmount(cellValue(row, column));
             rate.update(db);
             const double loaded = roundAmount(m_loaded.value(loadedKey(row, column)));
-            if (loaded != rate.RoomRate) {
-                audit.AuditNote = QStringLiteral("Booking (ID %1) Rate Change: ").arg(m_bookingID)
-                    + shortDateText(night) + QStringLiteral(" - ")
-                    + m_main->RoomName(roomID) + QStringLiteral(" (%1)").arg(roomID);
-                audit.Reason = QStringLiteral("From ") + formatAmount(loaded) + QStringLiteral(" to ")
-                    + formatAmount(rate.RoomRate);
-                audit.addAudit(db);
-            }
+            if (loaded != rate.RoomRate)
+                audit.addAudit(db, AuditNotes::rateChange(m_bookingID, night, m_main->RoomName(roomID), roomID,
+                                                          loaded, rate.RoomRate));
         }
     }
 

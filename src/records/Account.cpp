@@ -1,6 +1,7 @@
 #include "records/Account.h"
 
 #include "platform/Database.h"
+#include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
 #include "records/RecordStore.h"
@@ -68,13 +69,7 @@ bool Account::fetchAccounts(Database& db, qint32 accountKey, qint32 invoiceTo)
 
 double Account::getBalanceOnAccount(Database& db, qint32 accountKey)
 {
-    const double accommodation =
-        sumOf(db,
-              QStringLiteral("select sum(dailyrate.roomrate) from booking, guest, dailyrate"
-                             " where booking.bbbookingid = guest.bbbookingid"
-                             " and guest.bbbookingid = dailyrate.bbbookingid"
-                             " and guest.bbroomid = dailyrate.bbroomid and booking.bbaccountid = ?"),
-              accountKey);
+    const double accommodation = getAccountRoomTotal(db, accountKey);
     double extras = 0;
     for (const Extra& e : ExtrasFromAccount::getExtras(db, accountKey))
         extras += e.Qty * e.Price;

@@ -93,13 +93,10 @@ void ClientTran::matchTransactions(Database& db, qint32 clientKey)
     for (qsizetype from = 0; from < matched.size(); from += chunk) {
         const QList<qint64> part = matched.mid(from, chunk);
         QVariantList params;
-        QStringList marks;
-        for (qint64 key : part) {
+        for (qint64 key : part)
             params << key;
-            marks << QStringLiteral("?");
-        }
         db.execute(QStringLiteral("update clienttran set matched = 1 where bbclienttranid in (%1)")
-                       .arg(marks.join(QLatin1Char(','))),
+                       .arg(RecordStore::parameterMarks(params.size())),
                    params);
     }
     t.commit();

@@ -34,13 +34,22 @@ void requireRow(bool found, const QString& table, qint32 key)
 
 namespace RecordStore {
 
+QString parameterMarks(qsizetype count)
+{
+    QString marks;
+    marks.reserve(2 * count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            marks += QLatin1Char(',');
+        marks += QLatin1Char('?');
+    }
+    return marks;
+}
+
 QString insertSql(const QString& table, const QStringList& columns)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("insert into %1 (%2) values(%3)").arg(table, columns.join(QStringLiteral(", ")),
-                                                                 marks.join(QLatin1Char(',')));
+    return QStringLiteral("insert into %1 (%2) values(%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), parameterMarks(columns.size()));
 }
 
 QString updateSql(const QString& table, const QStringList& columns, const QString& whereColumn)

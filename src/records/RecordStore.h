@@ -36,6 +36,9 @@ void requireRow(bool found, const QString& table, qint32 key);
 
 namespace RecordStore {
 
+// "?,?,?": the markers of count bound values, for a row of values or an
+// "in (...)" list.
+QString parameterMarks(qsizetype count);
 // Statement texts with one "?" per column; table and column names are the
 // program's own, never typed text.
 QString insertSql(const QString& table, const QStringList& columns);

@@ -10,99 +10,198 @@
 
 namespace {
 
-void writeValue(cStringBuilder& out, const JsonValue& value);
-
-void writeNumber(cStringBuilder& out, const JsonValue& value)
+// Every JSON text of the program is written by the pieces below, into the
+// builder of toJSON or straight into a QString (records and log updates of an
+// upload), so a value comes out the same whichever way it goes.
+void put(cStringBuilder& out, QStringView text)
 {
-    // Always "." as the decimal point and no grouping, whatever the locale.
-    if (value.isInt())
-        out.Append(QString::number(value.toInt()));
-    else
-        out.Append(jsonNumber(value.toDouble()));
+    out.Append(text);
+}
+void put(QString& out, QStringView text)
+{
+    out.append(text);
+}
+void put(cStringBuilder& out, QChar c)
+{
+    out.Append(c);
+}
+void put(QString& out, QChar c)
+{
+    out.append(c);
 }
 
-void writeValue(cStringBuilder& out, const JsonValue& value)
+// Written as itself inside a string; anything else is escaped.
+bool plainInString(char16_t c)
+{
+    return c >= 32 && c <= 126 && c != u'"' && c != u'\\' && c != u'/';
+}
+
+template <typename Out> void putEscaped(Out& out, QStringView text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (plainInString(c))
+            continue;
+        if (i > plainFrom)
+            put(out, text.sliced(plainFrom, i - plainFrom));
+        plainFrom = i + 1;
+        switch (c) {
+        case u'"':
+            put(out, u"\\\"");
+            break;
+        case u'\\':
+            put(out, u"\\\\");
+            break;
+        case u'/':
+            put(out, u"\\/");
+            break;
+        case 8:
+            put(out, u"\\b");
+            break;
+        case 12:
+            put(out, u"\\f");
+            break;
+        case 10:
+            put(out, u"\\n");
+            break;
+        case 13:
+            put(out, u"\\r");
+            break;
+        case 9:
+            put(out, u"\\t");
+            break;
+        default: {
+            const char16_t u[] = {u'\\', u'u', char16_t(hex[(c >> 12) & 15]), char16_t(hex[(c >> 8) & 15]),
+                                  char16_t(hex[(c >> 4) & 15]), char16_t(hex[c & 15])};
+            put(out, QStringView(u, 6));
+        }
+        }
+    }
+    if (plainFrom < text.size())
+        put(out, text.sliced(plainFrom));
+}
+
+template <typename Out> void putString(Out& out, QStringView text)
+{
+    put(out, QLatin1Char('"'));
+    putEscaped(out, text);
+    put(out, QLatin1Char('"'));
+}
+
+// Always "." as the decimal point and no grouping, whatever the locale.
+template <typename Out> void putInteger(Out& out, qint64 value)
+{
+    char16_t digits[24];
+    qsizetype at = std::size(digits);
+    // Counted down in negative numbers, which also hold the lowest value.
+    qint64 rest = value < 0 ? value : -value;
+    do {
+        digits[--at] = char16_t(u'0' - rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        digits[--at] = u'-';
+    put(out, QStringView(digits + at, qsizetype(std::size(digits)) - at));
+}
+
+template <typename Out> void putDouble(Out& out, double value)
+{
+    put(out, jsonNumber(value));
+}
+
+// "yyyy-MM-dd", with " HH:mm:ss" unless the time is midnight; the fields as
+// they stand, in whatever time zone the value was made. A date no four digits
+// hold is written as the empty text.
+template <typename Out> void putDate(Out& out, const QDate& d, const QTime& t)
+{
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
+        put(out, u"\"\"");
+        return;
+    }
+    char16_t text[21];
+    auto fill = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i, number /= 10)
+            text[at + i] = char16_t(u'0' + number % 10);
+    };
+    text[0] = u'"';
+    fill(1, d.year(), 4);
+    text[5] = u'-';
+    fill(6, d.month(), 2);
+    text[8] = u'-';
+    fill(9, d.day(), 2);
+    qsizetype length = 11;
+    if (t != QTime(0, 0)) {
+        text[11] = u' ';
+        fill(12, t.hour(), 2);
+        text[14] = u':';
+        fill(15, t.minute(), 2);
+        text[17] = u':';
+        fill(18, t.second(), 2);
+        length = 20;
+    }
+    text[length++] = u'"';
+    put(out, QStringView(text, length));
+}
+
+// A member's name: the program's own, written as it stands.
+template <typename Out> void putName(Out& out, bool& first, QStringView name)
+{
+    put(out, first ? QLatin1Char('{') : QLatin1Char(','));
+    first = false;
+    put(out, QLatin1Char('"'));
+    put(out, name);
+    put(out, u"\":");
+}
+
+template <typename Out> void putValue(Out& out, const JsonValue& value)
 {
     switch (value.type()) {
     case JsonValue::Type::Empty:
         break;
     case JsonValue::Type::Null:
-        out.Append(u"null");
+        put(out, u"null");
         break;
     case JsonValue::Type::Bool:
-        out.Append(value.toBool() ? u"true" : u"false");
+        put(out, value.toBool() ? u"true" : u"false");
         break;
     case JsonValue::Type::Int:
+        putInteger(out, value.toInt());
+        break;
     case JsonValue::Type::Double:
-        writeNumber(out, value);
+        putDouble(out, value.toDouble());
         break;
     case JsonValue::Type::DateTime: {
         const QDateTime dt = value.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
-            out.Append(u"\"\"");
-            break;
-        }
-        // The fields as they stand, in whatever time zone the value was made.
-        char16_t text[21];
-        auto put = [&text](int at, int number, int digits) {
-            for (int i = digits - 1; i >= 0; --i, number /= 10)
-                text[at + i] = char16_t(u'0' + number % 10);
-        };
-        text[0] = u'"';
-        put(1, d.year(), 4);
-        text[5] = u'-';
-        put(6, d.month(), 2);
-        text[8] = u'-';
-        put(9, d.day(), 2);
-        qsizetype length = 11;
-        if (t != QTime(0, 0)) {
-            text[11] = u' ';
-            put(12, t.hour(), 2);
-            text[14] = u':';
-            put(15, t.minute(), 2);
-            text[17] = u':';
-            put(18, t.second(), 2);
-            length = 20;
-        }
-        text[length++] = u'"';
-        out.Append(QStringView(text, length));
+        putDate(out, dt.date(), dt.time());
         break;
     }
     case JsonValue::Type::String:
-        out.Append(QLatin1Char('"'));
-        out.Append(encodeJSONString(value.toString()));
-        out.Append(QLatin1Char('"'));
+        putString(out, value.toString());
         break;
     case JsonValue::Type::Encoded:
-        out.Append(value.encodedText());
+        put(out, value.encodedText());
         break;
     case JsonValue::Type::Object: {
-        out.Append(QLatin1Char('{'));
         bool first = true;
         for (const auto& [key, member] : *value.object()) {
-            if (!first)
-                out.Append(QLatin1Char(','));
-            first = false;
-            out.Append(QLatin1Char('"'));
-            out.Append(key);
-            out.Append(u"\":");
-            writeValue(out, member);
+            putName(out, first, key);
+            putValue(out, member);
         }
-        out.Append(QLatin1Char('}'));
+        put(out, first ? u"{}" : u"}");
         break;
     }
     case JsonValue::Type::Array: {
-        out.Append(QLatin1Char('['));
+        put(out, QLatin1Char('['));
         bool first = true;
         for (const JsonValue& element : *value.array()) {
             if (!first)
-                out.Append(QLatin1Char(','));
+                put(out, QLatin1Char(','));
             first = false;
-            writeValue(out, element);
+            putValue(out, element);
         }
-        out.Append(QLatin1Char(']'));
+        put(out, QLatin1Char(']'));
         break;
     }
     }
@@ -119,7 +218,7 @@ void writeDimension(cStringBuilder& out, const JsonMultiArray& a, int dim, qsize
         if (dim + 1 < a.dimensions.size())
             writeDimension(out, a, dim + 1, offset + i * inner, inner);
         else
-            writeValue(out, a.elements.value(offset + i));
+            putValue(out, a.elements.value(offset + i));
     }
     out.Append(QLatin1Char(']'));
 }
@@ -152,7 +251,7 @@ JsonValue fromField(const QVariant& v)
 QString toJSON(const JsonValue& value)
 {
     cStringBuilder out;
-    writeValue(out, value);
+    putValue(out, value);
     return out.takeString();
 }
 
@@ -167,48 +266,6 @@ QString jsonNumber(double value)
     if (!fits)
         text = QString::number(value, 'e', QLocale::FloatingPointShortest);
     return text;
-}
-
-QString encodeJSONString(QStringView text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        switch (c) {
-        case u'"':
-        case u'\\':
-        case u'/':
-            out.append(QLatin1Char('\\'));
-            out.append(ch);
-            break;
-        case 8:
-            out.append(u"\\b");
-            break;
-        case 12:
-            out.append(u"\\f");
-            break;
-        case 10:
-            out.append(u"\\n");
-            break;
-        case 13:
-            out.append(u"\\r");
-            break;
-        case 9:
-            out.append(u"\\t");
-            break;
-        default:
-            if (c >= 32 && c <= 126) {
-                out.append(ch);
-            } else {
-                const char16_t u[] = {u'\\', u'u', char16_t(hex[(c >> 12) & 15]), char16_t(hex[(c >> 8) & 15]),
-                                      char16_t(hex[(c >> 4) & 15]), char16_t(hex[c & 15])};
-                out.append(QStringView(u, 6));
-            }
-        }
-    }
-    return out;
 }
 
 QString arrayToJSON(const JsonMultiArray& array)
@@ -227,14 +284,11 @@ namespace {
 
 // A text value as written, straight from its stored UTF-8 bytes: the common
 // case (plain ASCII, nothing to escape) is one copy; the rest goes the long way.
-void appendText(QString& out, QByteArrayView bytes)
+void putText(QString& out, QByteArrayView bytes)
 {
     for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u > 126 || c == '"' || c == '\\' || c == '/') {
-            out.append(QLatin1Char('"'));
-            out.append(encodeJSONString(QString::fromUtf8(bytes)));
-            out.append(QLatin1Char('"'));
+        if (!plainInString(static_cast<unsigned char>(c))) {
+            putString(out, QString::fromUtf8(bytes));
             return;
         }
     }
@@ -243,37 +297,31 @@ void appendText(QString& out, QByteArrayView bytes)
     out.append(QLatin1Char('"'));
 }
 
-// Written as fromField and writeValue would write the value.
-void appendField(QString& out, const Recordset::Field& f)
+// Written as fromField and putValue would write the value.
+void putField(QString& out, const Recordset::Field& f)
 {
     switch (f.kind) {
     case Recordset::Field::Kind::Null:
-        out.append(QLatin1StringView("null"));
+        put(out, u"null");
         return;
     case Recordset::Field::Kind::Integer:
-        out.append(QString::number(f.integer));
+        putInteger(out, f.integer);
         return;
     case Recordset::Field::Kind::Float:
-        out.append(jsonNumber(f.real));
+        putDouble(out, f.real);
         return;
     case Recordset::Field::Kind::Blob:
-        out.append(QLatin1Char('"'));
-        out.append(encodeJSONString(QString::fromUtf8(f.bytes)));
-        out.append(QLatin1Char('"'));
+        putString(out, QString::fromUtf8(f.bytes));
         return;
     case Recordset::Field::Kind::Text:
         break;
     }
     QDate date;
     QTime time;
-    if (DbDate::readFields(f.bytes, date, time)) {
-        // The text is the value's own fields; at midnight the day alone goes out.
-        out.append(QLatin1Char('"'));
-        out.append(QLatin1StringView(f.bytes.data(), time == QTime(0, 0) ? 10 : 19));
-        out.append(QLatin1Char('"'));
-        return;
-    }
-    appendText(out, f.bytes);
+    if (DbDate::readFields(f.bytes, date, time))
+        putDate(out, date, time);
+    else
+        putText(out, f.bytes);
 }
 
 } // namespace
@@ -281,42 +329,43 @@ void appendField(QString& out, const Recordset::Field& f)
 void appendRecordJSON(QString& out, const Recordset& rs, const QStringList& names,
                       const QList<std::pair<QString, JsonValue>>& extra)
 {
-    // Extra values are a figure or two: written here, not through a message-sized buffer.
-    auto value = [&out](const JsonValue& v) {
-        if (v.isInt())
-            out.append(QString::number(v.toInt()));
-        else if (v.isDouble())
-            out.append(jsonNumber(v.toDouble()));
-        else
-            out.append(toJSON(v));
-    };
     bool first = true;
-    auto name = [&](const QString& n) {
-        out.append(first ? QLatin1StringView("{\"") : QLatin1StringView(",\""));
-        first = false;
-        out.append(n);
-        out.append(QLatin1StringView("\":"));
-    };
     QList<bool> placed(extra.size(), false);
     for (int i = 0; i < names.size(); ++i) {
-        name(names[i]);
+        putName(out, first, names[i]);
         qsizetype e = 0;
         while (e < extra.size() && extra[e].first != names[i])
             ++e;
         if (e < extra.size()) {
-            value(extra[e].second);
+            putValue(out, extra[e].second);
             placed[e] = true;
         } else {
-            appendField(out, rs.field(i));
+            putField(out, rs.field(i));
         }
     }
     for (qsizetype e = 0; e < extra.size(); ++e) {
         if (!placed[e]) {
-            name(extra[e].first);
-            value(extra[e].second);
+            putName(out, first, extra[e].first);
+            putValue(out, extra[e].second);
         }
     }
-    out.append(first ? QLatin1StringView("{}") : QLatin1StringView("}"));
+    put(out, first ? u"{}" : u"}");
+}
+
+JsonObjectWriter::JsonObjectWriter(QString& out) : m_out(out)
+{
+}
+
+JsonObjectWriter& JsonObjectWriter::add(QStringView name, const JsonValue& value)
+{
+    putName(m_out, m_first, name);
+    putValue(m_out, value);
+    return *this;
+}
+
+void JsonObjectWriter::end()
+{
+    put(m_out, m_first ? u"{}" : u"}");
 }
 
 JsonValue recordsetToCollection(Recordset& rs, bool keepList)

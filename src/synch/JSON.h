@@ -22,7 +22,8 @@ JsonValue parseJSON(QStringView text);
 const QString& jsonErrorText();
 
 // JSON text without blanks or line ends. Keys are written as they stand (they
-// are the program's own column and member names).
+// are the program's own column and member names); in strings, everything
+// outside printable ASCII is escaped as \uXXXX.
 QString toJSON(const JsonValue& value);
 // A double as the writer puts it: the shortest form with "." as the decimal
 // point, which the reader reads back as the same number. A whole value whose
@@ -30,9 +31,6 @@ QString toJSON(const JsonValue& value);
 // would take it for an integer too large to hold; one inside them reads back
 // as that integer.
 QString jsonNumber(double value);
-// The text with JSON string escapes, without the enclosing quotation marks;
-// everything outside printable ASCII as \uXXXX.
-QString encodeJSONString(QStringView text);
 
 // A rectangular array of any number of dimensions, its elements stored with the
 // last index running fastest; written as nested lists.
@@ -53,3 +51,17 @@ JsonValue recordsetToCollection(Recordset& rs, bool keepList);
 // name or, when there is none, follows the columns. names are the columns'.
 void appendRecordJSON(QString& out, const Recordset& rs, const QStringList& names,
                       const QList<std::pair<QString, JsonValue>>& extra = {});
+
+// Appends an object member by member, as toJSON would write the dictionary of
+// the same members, without building one: for the thousands of small objects
+// of an upload. Names are written as they stand; end() closes the object.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(QString& out);
+    JsonObjectWriter& add(QStringView name, const JsonValue& value);
+    void end();
+
+private:
+    QString& m_out;
+    bool m_first = true;
+};

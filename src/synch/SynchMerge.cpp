@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
+#include "records/RecordStore.h"
 #include "synch/JSON.h"
 #include "synch/SynchMergeDetail.h"
 
@@ -96,12 +97,9 @@ void SynchMerge::buildLogUpdates()
         for (qsizetype from = 0; from < it->size(); from += chunk) {
             const QList<qint32> keys = it->mid(from, chunk);
             QVariantList params;
-            QStringList marks;
-            for (qint32 k : keys) {
+            for (qint32 k : keys)
                 params << k;
-                marks << QStringLiteral("?");
-            }
-            const QString in = marks.join(QLatin1Char(','));
+            const QString in = RecordStore::parameterMarks(params.size());
             QHash<qint32, double> avgRates;  // guest key -> average nightly rate
             if (table == QLatin1String("guest")) {
                 Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, avg(roomrate) from guest, dailyrate"
@@ -161,20 +159,14 @@ void SynchMerge::buildLogUpdates()
             continue;
         }
         const qsizetype start = text.size();
-        text.append(QLatin1StringView("{\"logtype\":\""));
-        text.append(encodeJSONString(row.logtype));
-        text.append(QLatin1StringView("\",\"dblogid\":\""));
-        text.append(QString::number(row.logid));
-        text.append(QLatin1StringView("\",\"tablename\":\""));
-        text.append(encodeJSONString(row.table));
-        text.append(QLatin1StringView("\",\"bbtableid\":\""));
-        text.append(QString::number(row.key));
-        text.append(QLatin1Char('"'));
-        if (!deletion) {
-            text.append(QLatin1StringView(",\"values\":"));
-            text.append(values.encodedText());
-        }
-        text.append(QLatin1Char('}'));
+        JsonObjectWriter update(text);
+        update.add(u"logtype", row.logtype)
+            .add(u"dblogid", QString::number(row.logid))
+            .add(u"tablename", row.table)
+            .add(u"bbtableid", QString::number(row.key));
+        if (!deletion)
+            update.add(u"values", values);
+        update.end();
         slices.append({start, text.size() - start});
     }
     t.commit();
@@ -331,19 +323,19 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
         const QList<Ack>& acks = byTable.value(table);
         for (qsizetype from = 0; from < acks.size(); from += chunk) {
             const QList<Ack> part = acks.mid(from, chunk);
-            QStringList whens, keys;
+            QStringList whens;
             QVariantList caseParams, keyParams;
             for (const Ack& a : part) {
                 if (a.serviceKey <= 0)
                     continue;  // a deletion's acknowledgement has no row to key
                 whens << QStringLiteral("when ? then ?");
                 caseParams << a.localKey << a.serviceKey;
-                keys << QStringLiteral("?");
                 keyParams << a.localKey;
             }
             if (!whens.isEmpty())
                 m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
-                                 .arg(table, whens.join(QLatin1Char(' ')), keys.join(QLatin1Char(','))),
+                                 .arg(table, whens.join(QLatin1Char(' ')),
+                                      RecordStore::parameterMarks(keyParams.size())),
                              caseParams + keyParams);
             // Only the rows that went up: a change made after the message was
             // built has a later logid and must still be sent.

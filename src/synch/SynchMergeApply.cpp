@@ -6,6 +6,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "records/RecordStore.h"
 #include "synch/SynchMergeDetail.h"
 
 #include <QHash>
@@ -192,12 +193,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
                 params << wanted;
             }
         }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        m_db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                         .arg(table, names.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
-                     params);
+        m_db.execute(RecordStore::insertSql(table, names), params);
         localKey = qint32(m_db.lastInsertId());
         m_localIds[table].insert(serviceKey, localKey);
     } else {

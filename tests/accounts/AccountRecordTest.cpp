@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "records/AccommodationTotal.h"
 
 #include <QComboBox>
 

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountItemMove.h"
 #include "accounts/AccountLines.h"
-#include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
 
 #include <QToolButton>
 
@@ -32,7 +32,7 @@ protected:
         dinnerExtra = addExtra(lateRoom, acct, dinner, 11, 1.5, 10);
     }
 
-    static QString shortDate(int d) { return AuditNotes::dateText(QDate(2024, 3, d)); }
+    static QString shortDate(int d) { return shortDateText(QDate(2024, 3, d)); }
 
     qint32 smith = 0, jones = 0, acct = 0, late = 0, early = 0, lateRoom = 0, dinner = 0, dinnerExtra = 0;
 };

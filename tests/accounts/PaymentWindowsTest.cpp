@@ -5,8 +5,8 @@
 #include "accounts/Payments.h"
 #include "accounts/dlgPayment.h"
 #include "accounts/dlgPayments.h"
-#include "app/AuditNotes.h"
 #include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,8 +67,8 @@ TEST_F(PaymentWindows, ListsPaymentsByDateThenKeyWithTheirTotalAsShown)
     const qint32 third = addPayment(acct, 9, 10.004, QStringLiteral("2"));
     const qint32 fourth = addPayment(acct, 9, 10.004, QStringLiteral("4"));
     withList([&](dlgPayments& w) {
-        const QString d3 = AuditNotes::dateText(QDate(2024, 3, 3));
-        const QString d9 = AuditNotes::dateText(QDate(2024, 3, 9));
+        const QString d3 = shortDateText(QDate(2024, 3, 3));
+        const QString d9 = shortDateText(QDate(2024, 3, 9));
         EXPECT_EQ(rows(w.gdPayment), (QStringList{QStringLiteral("%1|%2|Unknown Type|Refund|-25.00").arg(first).arg(d3),
                                                   QStringLiteral("%1|%2|Bank|BACS|100.00").arg(second).arg(d9),
                                                   QStringLiteral("%1|%2|Credit Card||10.00").arg(third).arg(d9),

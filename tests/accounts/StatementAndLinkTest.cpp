@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
 #include "accounts/ClientStatement.h"
-#include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
 #include "clients/ClientHooks.h"
 #include "platform/XlsxTemplate.h"
 #include "records/Invoice.h"
@@ -55,7 +55,7 @@ protected:
         addTran(lee, 2, QStringLiteral("PMT"), 7, -50, QStringLiteral("Card"));
     }
 
-    static QString d(int n) { return AuditNotes::dateText(QDate(2024, 3, n)); }
+    static QString d(int n) { return shortDateText(QDate(2024, 3, n)); }
 
     qint32 lee = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -123,6 +124,9 @@ TEST(JsonWriter, EdgeCases)
         {JsonValue(QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9))), "\"2024-03-02 14:05:09\""},
         {JsonValue(2.5), "2.5"},
         {JsonValue(qint64(1) << 40), "1099511627776"},
+        {JsonValue(0), "0"},
+        {JsonValue(-7), "-7"},
+        {JsonValue(std::numeric_limits<qint64>::min()), "-9223372036854775808"},
         {JsonValue(false), "false"},
         {JsonValue(), ""},
     };
@@ -247,6 +251,41 @@ TEST(JsonRecords, RowWrittenStraightMatchesTheDictionary)
     EXPECT_EQ(withExtra, toJSON(dictionary));
     QString empty;
     appendRecordJSON(empty, straight, {}, {});
+    EXPECT_EQ(empty, q("{}"));
+}
+
+// A log update of the upload is written member by member; it must read
+// exactly as the dictionary of the same members would be written.
+TEST(JsonRecords, ObjectWrittenMemberByMemberMatchesTheDictionary)
+{
+    JsonObjectPtr inner = JsonObject::create();
+    inner->add("k", 1);
+    const std::pair<const char*, JsonValue> members[] = {
+        {"text", q("say \"hi\" / \\ Ibáñez €\t")},
+        {"number", q("12")},
+        {"int", qint64(-9007199254740993)},
+        {"double", 0.1},
+        {"day", QDateTime(QDate(2024, 3, 2), QTime(0, 0))},
+        {"moment", QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9))},
+        {"null", JsonValue::null()},
+        {"yes", true},
+        {"encoded", JsonValue::encoded(q("[{\"a\":1}]"), 1, 7)},
+        {"object", inner},
+        {"list", JsonArray::create()},
+    };
+    JsonObjectPtr dictionary = JsonObject::create();
+    QString text = q("[");
+    JsonObjectWriter writer(text);
+    for (const auto& [name, value] : members) {
+        dictionary->add(QString::fromLatin1(name), value);
+        writer.add(QString::fromLatin1(name), value);
+    }
+    writer.end();
+    EXPECT_EQ(text.mid(1), toJSON(dictionary));
+    EXPECT_TRUE(text.contains(q("\"encoded\":{\"a\":1},")));
+
+    QString empty;
+    JsonObjectWriter(empty).end();
     EXPECT_EQ(empty, q("{}"));
 }
 
