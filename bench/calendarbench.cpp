@@ -8,8 +8,8 @@
 #include "LargeDiary.h"
 
 #include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
-#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -111,11 +110,11 @@ int main(int argc, char* argv[])
         main.show();
         main.initialise();
         QApplication::processEvents();
-        const QDate from = Clock::today().addDays(-7);
-        const int nights = main.gdCal->cols() - 1;
-        const QDate last = from.addDays(nights - 1);
-        std::printf("view: %s, %d nights, %d rooms\n", qPrintable(from.toString(Qt::ISODate)), nights,
-                    main.gdCal->rows() - 3);
+        CalendarView& calendar = main.calendarView();
+        const QDate from = calendar.fromDate();
+        const QDate last = calendar.lastNight();
+        std::printf("view: %s, %d nights, %d rooms\n", qPrintable(from.toString(Qt::ISODate)),
+                    static_cast<int>(from.daysTo(last)) + 1, static_cast<int>(main.Rooms().size()));
 
         // (a) floor: each read on a connection opened just before it (not timed), as
         // the cold figure's is; the same read on a connection already warm is shown too.
@@ -166,10 +165,10 @@ int main(int argc, char* argv[])
         std::vector<double> weekTimes;
         for (int i = 0; i < repeat; ++i) {
             main.initCalendar();
-            main.setFromDate(from);
+            calendar.setFromDate(from);
             QElapsedTimer t;
             t.start();
-            main.moveFrom(7, 0);
+            calendar.moveFrom(7, 0);
             weekTimes.push_back(msSince(t));
         }
         const double weekMs = fastest(weekTimes);
@@ -183,7 +182,7 @@ int main(int argc, char* argv[])
             main.drawCalendar();
             drawTimes.push_back(msSince(t));
             t.restart();
-            main.gdCal->viewport()->repaint();
+            calendar.grid().viewport()->repaint();
             paintTimes.push_back(msSince(t));
         }
         std::printf("drawCalendar with every night cached: fastest %.3f ms, median %.3f ms\n", fastest(drawTimes),

@@ -2,28 +2,6 @@
 
 #include "fields/qvLib.h"
 
-#include <QWidget>
-
-namespace {
-
-int dpiOf(const QWidget* widget)
-{
-    const int dpi = widget ? widget->logicalDpiX() : 96;
-    return dpi > 0 ? dpi : 96;
-}
-
-} // namespace
-
-int twipsToPixels(int twips, const QWidget* widget)
-{
-    return static_cast<int>(static_cast<qint64>(twips) * dpiOf(widget) / 1440);
-}
-
-int pixelsToTwips(int pixels, const QWidget* widget)
-{
-    return static_cast<int>(static_cast<qint64>(pixels) * 1440 / dpiOf(widget));
-}
-
 int calendarDayCount(int widthTwips)
 {
     return toInteger32(widthTwips / 510.0);

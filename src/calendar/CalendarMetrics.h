@@ -2,15 +2,9 @@
 
 #include <QDate>
 
-class QWidget;
-
-// Sizes are designed in twips (1,440 to the inch); the screen's logical DPI
-// turns them into pixels. dpi 0 asks the widget's screen (96 without one).
-int twipsToPixels(int twips, const QWidget* widget = nullptr);
-int pixelsToTwips(int pixels, const QWidget* widget = nullptr);
-
-// Nights the calendar shows beyond its first for a window this wide: the width
-// over 510, a half going to the even number (15,300 gives 30, 15,555 too).
+// Nights the calendar shows beyond its first for a window this wide (outer
+// twips): the width over 510, a half going to the even number (15,300 gives
+// 30, 15,555 too).
 int calendarDayCount(int widthTwips);
 
 // The date of day/month/year; a day past the month's end falls back to the

@@ -1,5 +1,6 @@
 #include "calendar/dlgEvent.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "clients/ClientGrid.h"
 
@@ -79,9 +80,7 @@ dlgEvent::dlgEvent(QWidget* parent)
 
 void dlgEvent::setCaptions()
 {
-    // The pickers' calendars name months and weekdays in the program's language.
-    for (QDateEdit* picker : {dpFrom, dpTo})
-        picker->setLocale(programLocale());
+    localiseDatePickers(this);
     applyString(1624, QStringLiteral("Event"), [this](const QString& t) { setWindowTitle(t); });
     applyString(2273, QStringLiteral("Event details"), [this](const QString& t) { frmDate->setTitle(t); });
     applyString(1630, QStringLiteral("Event:"), [this](const QString& t) { lblEvent->setText(t); });

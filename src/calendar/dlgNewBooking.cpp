@@ -1,20 +1,11 @@
 #include "calendar/dlgNewBooking.h"
 
 #include "app/MlStringModule.h"
+#include "app/WindowMetrics.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-
-// Positions are laid out in twips, 1440 to the inch.
-int px(QWidget* w, int twips)
-{
-    return twips * w->logicalDpiX() / 1440;
-}
-
-} // namespace
 
 dlgNewBooking::dlgNewBooking(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
@@ -25,11 +16,13 @@ dlgNewBooking::dlgNewBooking(QWidget* parent)
     setObjectName(QStringLiteral("dlgNewBooking"));
     setWindowTitle(QStringLiteral("New bookings"));
     setModal(true);
-    setFixedSize(px(this, 5640), px(this, 4455));
+    // Laid out in twips.
+    const WindowMetrics m(this);
+    setFixedSize(m.px(5640), m.px(4455));
 
     cmdExit = new QPushButton(QStringLiteral("Close"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(px(this, 4560), px(this, 720), px(this, 975), px(this, 375));
+    cmdExit->setGeometry(m.px(4560), m.px(720), m.px(975), m.px(375));
     cmdExit->setDefault(true);
     cmdExit->setAutoDefault(true);
     // Esc already rejects a QDialog, so the button is the cancel button as well.
@@ -38,13 +31,13 @@ dlgNewBooking::dlgNewBooking(QWidget* parent)
     lblBookingsReceivedNarr = new QLabel(
         QStringLiteral("This box shows new bookings received from the Quorvel server."), this);
     lblBookingsReceivedNarr->setObjectName(QStringLiteral("lblBookingsReceivedNarr"));
-    lblBookingsReceivedNarr->setGeometry(px(this, 120), px(this, 240), px(this, 5415), px(this, 255));
+    lblBookingsReceivedNarr->setGeometry(m.px(120), m.px(240), m.px(5415), m.px(255));
 
     txtDisplay = new QPlainTextEdit(this);
     txtDisplay->setObjectName(QStringLiteral("txtDisplay"));
     txtDisplay->setReadOnly(true);
     txtDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtDisplay->setGeometry(px(this, 240), px(this, 720), px(this, 4215), px(this, 3495));
+    txtDisplay->setGeometry(m.px(240), m.px(720), m.px(4215), m.px(3495));
 
     // The button comes first in tab order and holds the focus on opening.
     setTabOrder(cmdExit, txtDisplay);

@@ -1,5 +1,6 @@
 #include "calendar/dlgOccupancy.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "clients/ClientGrid.h"
 
@@ -126,9 +127,7 @@ dlgOccupancy::dlgOccupancy(QWidget* parent)
 
 void dlgOccupancy::setCaptions()
 {
-    // The pickers' calendars name months and weekdays in the program's language.
-    for (QDateEdit* picker : {dpStart, dpEnd})
-        picker->setLocale(programLocale());
+    localiseDatePickers(this);
     applyString(1527, QStringLiteral("Occupancy Calculator"), [this](const QString& t) { setWindowTitle(t); });
     applyString(1528, QStringLiteral("Select criteria"), [this](const QString& t) { frmSelectCriteria->setTitle(t); });
     applyString(1534, QStringLiteral("Start/End:"), [this](const QString& t) { lblStartEnd->setText(t); });

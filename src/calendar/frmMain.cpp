@@ -1,19 +1,20 @@
 #include "calendar/frmMain.h"
 
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/OfficeProcs.h"
 #include "app/Password.h"
 #include "app/Preferences.h"
 #include "app/StatusLists.h"
+#include "app/WindowMetrics.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
 #include "calendar/CalendarGrid.h"
-#include "calendar/CalendarMetrics.h"
+#include "calendar/CalendarView.h"
 #include "calendar/ChooseDatabase.h"
-#include "calendar/EventData.h"
 #include "calendar/MainWindowSeams.h"
 #include "calendar/NewBookingsNotice.h"
-#include "app/DatabaseOpen.h"
+#include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
 
@@ -23,7 +24,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -35,10 +35,6 @@
 
 namespace {
 
-// The design sizes the window was laid out in are outer sizes: the title bar,
-// menu bar and borders of that platform add this much to the client area.
-constexpr int kOuterExtraHeight = 700;
-constexpr int kOuterExtraWidth = 120;
 constexpr int kBottomRowHeight = 780;
 constexpr int kGridTop = 1320;
 
@@ -79,15 +75,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     central->setObjectName(QStringLiteral("frmMainClient"));
     setCentralWidget(central);
 
-    gdCal = new CalendarGrid(central);
-    QFont small = font();
-    small.setPointSizeF(8);
-    gdCal->setFont(small);
-    buildDateStrip(central);
+    m_calendarView = new CalendarView(*this, central);
+    buildToolbar(central);
+    // Tab runs from the grid over the picture buttons to the date strip, as it always has.
+    m_calendarView->stripFollows(cmdSwapRoom);
     buildBookingPanel(central);
     buildBottomRow(central);
     buildMenus();
-    connectGrid();
+    connectCalendar();
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -236,7 +231,7 @@ void frmMain::buildMenus()
     });
 }
 
-void frmMain::buildDateStrip(QWidget* central)
+void frmMain::buildToolbar(QWidget* central)
 {
     frmDate = new QFrame(central);
     frmDate->setObjectName(QStringLiteral("frmDate"));
@@ -256,27 +251,7 @@ void frmMain::buildDateStrip(QWidget* central)
     bold.setBold(true);
     lblUserName->setFont(bold);
 
-    lblViewCalendarFrom = new QLabel(QStringLiteral("View Calendar From:"), frmDate);
-    lblViewCalendarFrom->setObjectName(QStringLiteral("lblViewCalendarFrom"));
-    dpFrom = new QDateEdit(frmDate);
-    dpFrom->setObjectName(QStringLiteral("dpFrom"));
-    dpFrom->setCalendarPopup(true);
-    dpFrom->setDisplayFormat(QStringLiteral("ddd dd/MM/yyyy"));
-    cmdToday = button(frmDate, "cmdToday", QStringLiteral("&Today"));
-    cmdPrevMonth = new QToolButton(frmDate);
-    cmdPrevMonth->setObjectName(QStringLiteral("cmdPrevMonth"));
-    cmdPrevMonth->setText(QStringLiteral("<<"));
-    cmdPrevWeek = new QToolButton(frmDate);
-    cmdPrevWeek->setObjectName(QStringLiteral("cmdPrevWeek"));
-    cmdPrevWeek->setText(QStringLiteral("<"));
-    cmdNextWeek = new QToolButton(frmDate);
-    cmdNextWeek->setObjectName(QStringLiteral("cmdNextWeek"));
-    cmdNextWeek->setText(QStringLiteral(">"));
-    cmdNextMonth = new QToolButton(frmDate);
-    cmdNextMonth->setObjectName(QStringLiteral("cmdNextMonth"));
-    cmdNextMonth->setText(QStringLiteral(">>"));
-
-    // Two rows: the picture buttons and the user, then the date navigation.
+    // The picture buttons and the user; the calendar's date strip runs below them.
     int x = 0;
     for (QPushButton* b : {cmdRefresh, cmdChangeUser, cmdCheckIn, cmdCheckOut, cmdSwapRoom}) {
         b->setGeometry(x, 2, 34, 30);
@@ -284,30 +259,15 @@ void frmMain::buildDateStrip(QWidget* central)
         x += 38;
     }
     lblUserName->setGeometry(x + 10, 2, 200, 30);
-    lblViewCalendarFrom->setGeometry(0, 44, 140, 28);
-    lblViewCalendarFrom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dpFrom->setGeometry(146, 44, 150, 28);
-    cmdToday->setGeometry(304, 44, 80, 28);
-    x = 396;
-    for (QToolButton* b : {cmdPrevMonth, cmdPrevWeek, cmdNextWeek, cmdNextMonth}) {
-        b->setGeometry(x, 44, 36, 28);
-        x += 40;
-    }
 
-    connect(cmdRefresh, &QPushButton::clicked, this, &frmMain::refreshCalendar);
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { m_calendarView->refreshCalendar(); });
     connect(cmdChangeUser, &QPushButton::clicked, this, [this] { enterPassword(); });
     connect(cmdCheckIn, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 1); });
     connect(cmdCheckOut, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 2); });
     connect(cmdSwapRoom, &QPushButton::clicked, this, [this] {
         if (mainWindowSeams().roomSwap(*this))
-            refreshCalendar();
+            m_calendarView->refreshCalendar();
     });
-    connect(dpFrom, &QDateEdit::userDateChanged, this, [this] { dpFrom_Change(); });
-    connect(cmdToday, &QPushButton::clicked, this, &frmMain::cmdToday_Click);
-    connect(cmdNextWeek, &QToolButton::clicked, this, [this] { moveFrom(7, 0); });
-    connect(cmdPrevWeek, &QToolButton::clicked, this, [this] { moveFrom(-7, 0); });
-    connect(cmdNextMonth, &QToolButton::clicked, this, [this] { moveFrom(0, 1); });
-    connect(cmdPrevMonth, &QToolButton::clicked, this, [this] { moveFrom(0, -1); });
 }
 
 void frmMain::buildBottomRow(QWidget* central)
@@ -326,13 +286,11 @@ void frmMain::buildBottomRow(QWidget* central)
     cmdSynch->resize(px(1500), h);
     cmdExit->resize(px(1100), h);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { mainWindowSeams().bookingSearch(*this); });
-    connect(cmdView, &QPushButton::clicked, this, &frmMain::gdCal_DblClick);
+    connect(cmdView, &QPushButton::clicked, m_calendarView, &CalendarView::gdCal_DblClick);
     connect(cmdSynch, &QPushButton::clicked, this, [this] {
         runSynchronisation([this] {
             mainWindowSeams().synch(*this, true);
-            initCalendar();
-            drawCalendar();
-            gdCal->setFocus();
+            m_calendarView->refreshCalendar();
         });
     });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
@@ -340,7 +298,7 @@ void frmMain::buildBottomRow(QWidget* central)
 
 int frmMain::px(int twips) const
 {
-    return twipsToPixels(twips, this);
+    return WindowMetrics(this).px(twips);
 }
 
 void frmMain::updateSeamEntries()
@@ -387,11 +345,8 @@ void frmMain::updateSeamEntries()
 
 void frmMain::setCaptions()
 {
-    // The pickers write weekday and month names in the language of the program.
-    const QLocale names = currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                                      : QLocale(QLocale::English, QLocale::UnitedStates);
-    for (QDateEdit* picker : {dpFrom, dpInDate, dpLeaving})
-        picker->setLocale(names);
+    localiseDatePickers(frmBook);
+    m_calendarView->setCaptions();
     const auto text = [](int id, const QString& english, auto&& apply) { applyString(id, english, apply); };
     text(1307, QStringLiteral("quorvel"), [this](const QString& t) { setWindowTitle(t); });
     text(1324, QStringLiteral("&Book"), [this](const QString& t) { cmdBook->setText(t); });
@@ -401,10 +356,6 @@ void frmMain::setCaptions()
          [this](const QString& t) { cmdCheck->setToolTip(t); });
     text(1330, QStringLiteral("&Exit"), [this](const QString& t) { cmdExit->setText(t); });
     text(1331, QStringLiteral("Exit program"), [this](const QString& t) { cmdExit->setToolTip(t); });
-    text(1311, QStringLiteral("Next Month"), [this](const QString& t) { cmdNextMonth->setToolTip(t); });
-    text(1315, QStringLiteral("Next Week"), [this](const QString& t) { cmdNextWeek->setToolTip(t); });
-    text(1313, QStringLiteral("Previous Month"), [this](const QString& t) { cmdPrevMonth->setToolTip(t); });
-    text(1317, QStringLiteral("Previous Week"), [this](const QString& t) { cmdPrevWeek->setToolTip(t); });
     text(1323, QStringLiteral("&Quote"), [this](const QString& t) { cmdQuote->setText(t); });
     text(1309, QStringLiteral("Refresh Calendar"), [this](const QString& t) { cmdRefresh->setToolTip(t); });
     text(1318, QStringLiteral("&Search"), [this](const QString& t) { cmdSearch->setText(t); });
@@ -412,14 +363,12 @@ void frmMain::setCaptions()
     text(1332, QStringLiteral("&Synchronise"), [this](const QString& t) { cmdSynch->setText(t); });
     text(1333, QStringLiteral("Synchronise with quorvel server"),
          [this](const QString& t) { cmdSynch->setToolTip(t); });
-    text(1308, QStringLiteral("&Today"), [this](const QString& t) { cmdToday->setText(t); });
     text(1320, QStringLiteral("&View/Cancel  Booking"), [this](const QString& t) { cmdView->setText(t); });
     text(1321, QStringLiteral("View a booking"), [this](const QString& t) { cmdView->setToolTip(t); });
     text(1322, QStringLiteral("Make a booking"), [this](const QString& t) { frmBook->setTitle(t); });
     text(1328, QStringLiteral("In Date :"), [this](const QString& t) { lblInDate->setText(t); });
     text(1327, QStringLiteral("Leaving :"), [this](const QString& t) { lblLeaving->setText(t); });
     text(1329, QStringLiteral("Nights :"), [this](const QString& t) { lblNights->setText(t); });
-    text(1334, QStringLiteral("View Calendar From:"), [this](const QString& t) { lblViewCalendarFrom->setText(t); });
     text(1335, QStringLiteral("&File"), [this](const QString& t) { m1File->setTitle(t); });
     text(1336, QStringLiteral("&Choose Database"), [this](const QString& t) { m2ChooseDB->setText(t); });
     text(1337, QStringLiteral("&View Config file"), [this](const QString& t) { m2Config->setText(t); });
@@ -443,6 +392,30 @@ void frmMain::setCaptions()
     text(1363, QStringLiteral("Client History"), [this](const QString& t) { m2ClientHistory->setText(t); });
     text(1365, QStringLiteral("&Help"), [this](const QString& t) { m1Help->setTitle(t); });
     text(1366, QStringLiteral("&About"), [this](const QString& t) { m2About->setText(t); });
+}
+
+void frmMain::reloadSetup()
+{
+    loadStatuses(DB());
+    loadRoomList();
+    loadRoomTypes();
+    initCalendar();
+    loadPreferences();
+    loadVATCodes();
+    const QDate today = Clock::today();
+    m_calendarView->startAt(today.addDays(-7));
+    {
+        const QSignalBlocker in(dpInDate), leaving(dpLeaving);
+        dpInDate->setDate(today);
+        dpLeaving->setDate(today);
+    }
+    drawCalendar();
+}
+
+void frmMain::drawCalendar()
+{
+    if (!m_closing)
+        m_calendarView->drawCalendar();
 }
 
 void frmMain::initialise()
@@ -493,34 +466,33 @@ void frmMain::layoutMainWindow()
 {
     if (isMinimized() || !frmBook)
         return;
-    const int width = pixelsToTwips(this->width(), this) + kOuterExtraWidth;
-    const int height = pixelsToTwips(centralWidget()->height(), this) + kOuterExtraHeight;
+    const WindowMetrics m(this);
+    const int width = m.outerWidth(this->width());
+    const int height = m.outerHeight(centralWidget()->height());
     const bool normal = !isMaximized() && !isFullScreen();
     if (normal && isVisible() && width < 12000) {
-        resize(px(12100 - kOuterExtraWidth), this->height());
+        resize(m.clientWidth(12100), this->height());
         return;
     }
     if (normal && isVisible() && height < 4600) {
-        resize(this->width(), this->height() + px(4600 - height));
+        resize(this->width(), this->height() + m.px(4600 - height));
         return;
     }
-    const int top = px(height - 945) - cmdSearch->height();
-    for (QWidget* w : {static_cast<QWidget*>(cmdSearch), static_cast<QWidget*>(cmdView),
-                       static_cast<QWidget*>(txtDetails), static_cast<QWidget*>(cmdSynch),
-                       static_cast<QWidget*>(cmdExit)})
-        w->move(w->x(), top);
-    cmdSearch->move(px(120), top);
-    cmdView->move(cmdSearch->geometry().right() + px(100), top);
-    txtDetails->move(cmdView->geometry().right() + px(100), top);
-    if (top - px(kGridTop) - px(120) > 0)
-        m_gridHeight = top - px(kGridTop) - px(120);
-    frmBook->move(px(width - 275 - 3975 - kOuterExtraWidth / 2), px(60));
-    frmBook->resize(px(3975), frmBook->height());
-    frmDate->setGeometry(px(120), px(60), std::max(frmBook->x() - px(300), 1), px(kGridTop - 120));
+    const int top = m.px(height - 945) - cmdSearch->height();
+    cmdSearch->move(m.px(120), top);
+    cmdView->move(cmdSearch->geometry().right() + m.px(100), top);
+    txtDetails->move(cmdView->geometry().right() + m.px(100), top);
+    if (top - m.px(kGridTop) - m.px(120) > 0)
+        m_gridHeight = top - m.px(kGridTop) - m.px(120);
+    frmBook->move(m.clientLeft(width - 275 - 3975), m.px(60));
+    frmBook->resize(m.px(3975), frmBook->height());
+    // The strip along the top ends where the calendar's own date strip begins.
+    frmDate->setGeometry(m.px(120), m.px(60), std::max(frmBook->x() - m.px(300), 1),
+                         m.px(kGridTop) - CalendarView::stripHeight() - m.px(60));
     layoutBookingPanel();
-    cmdSynch->move(frmBook->x() + px(900), top);
-    cmdExit->move(cmdSynch->x() + cmdSynch->width() + px(100), top);
-    const int details = cmdSynch->x() - txtDetails->x() - px(255);
+    cmdSynch->move(frmBook->x() + m.px(900), top);
+    cmdExit->move(cmdSynch->x() + cmdSynch->width() + m.px(100), top);
+    const int details = cmdSynch->x() - txtDetails->x() - m.px(255);
     txtDetails->resize(details > 0 ? details : 1, txtDetails->height());
     if (hasDB() && !Rooms().isEmpty())
         drawCalendar();
@@ -531,18 +503,21 @@ void frmMain::layoutBookingPanel()
     const bool open = !cmdCloseBox->isHidden();
     lblLeaving->setVisible(open);
     lblOut->setVisible(open);
+    const QSize grid = m_calendarView->grid().size();
+    int gridWidth = grid.width();
     if (open) {
         if (cmdSearch->y() - px(220) > 0)
             frmBook->resize(frmBook->width(), cmdSearch->y() - px(220));
         if (frmBook->x() - px(200) > 0)
-            gdCal->resize(frmBook->x() - px(200), gdCal->height());
+            gridWidth = frmBook->x() - px(200);
         const int list = frmBook->height() - lstRooms->y() - px(120);
         lstRooms->resize(lstRooms->width(), list > 0 ? list : 0);
     } else {
         frmBook->resize(frmBook->width(), px(1200));
-        gdCal->resize(width() - px(300), gdCal->height());
+        gridWidth = width() - px(300);
     }
-    gdCal->setGeometry(px(120), px(kGridTop), gdCal->width(), m_gridHeight > 0 ? m_gridHeight : gdCal->height());
+    m_calendarView->placeGrid(
+        QRect(px(120), px(kGridTop), gridWidth, m_gridHeight > 0 ? m_gridHeight : grid.height()));
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

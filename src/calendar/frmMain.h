@@ -3,16 +3,11 @@
 #include "app/AppContext.h"
 #include "app/LanguageSubscription.h"
 
-#include <QColor>
-#include <QDate>
-#include <QHash>
 #include <QMainWindow>
-#include <QSet>
 #include <functional>
 #include <memory>
 
-class CalendarGrid;
-class EventData;
+class CalendarView;
 class QAction;
 class QDateEdit;
 class QFrame;
@@ -26,9 +21,10 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
-// The main window: the booking calendar with its booking panel, the menus and
-// buttons that open everything else, and the application context every dialog
-// is handed. Closing it asks first while changes wait for upload.
+// The main window: the frame around the booking calendar (CalendarView) with
+// the booking panel, the menus and buttons that open everything else, and the
+// timer; also the application context every dialog is handed. Closing it asks
+// first while changes wait for upload.
 class frmMain : public QMainWindow, public AppContext {
     Q_OBJECT
 public:
@@ -43,15 +39,10 @@ public:
     // Captions and tool tips in the current language.
     void setCaptions();
 
-    // The grid from dpFrom on, as many nights as the width allows.
+    // The booking calendar in the middle of the window.
+    CalendarView& calendarView() const { return *m_calendarView; }
+    // The calendar drawn again (what dialogs call after changing bookings).
     void drawCalendar() override;
-    // Moves the calendar to start on that day (booking search's Move).
-    void setFromDate(const QDate& date);
-    // The day notes touching fromDate..toDate, by night and line.
-    void getEvents(const QDate& fromDate, const QDate& toDate);
-    const EventData* eventAt(const QDate& night, int line) const;
-    // initCalendar, drawCalendar, focus to the grid.
-    void refreshCalendar();
     // Closes the booking panel (the booking confirmation does after a booking).
     void CloseBox();
     // Closes without the exit question (upgrade, double-booking list).
@@ -61,11 +52,10 @@ public:
     // The notice of the bookings a synchronisation brought in.
     void showNewBookings();
 
-    // Grid and panel handlers, public so that they can be driven without a mouse.
+    // The booking panel's handlers, public so that they can be driven without a mouse.
     void gdCal_SelChange();
-    void gdCal_DblClick();
-    void gdCal_MouseMove();
-    void showBookingSummary(int row, int col);
+    // The summary of the booking in the calendar's top-left selected cell.
+    void showBookingSummary();
     // The panel's texts built from the string table and the language's date
     // names (the leaving day, the selected booking's summary), told again.
     void retellBookingPanel();
@@ -76,31 +66,13 @@ public:
     void dpInDate_Change();
     void dpLeaving_CloseUp();
     void dpLeaving_DropDown();
-    void dpFrom_Change();
-    void cmdToday_Click();
-    void moveFrom(int days, int months);
-    void highlightToday();
-    // The pause between the flashes of highlightToday.
-    int flashPauseMs = 150;
     // The Tools and Accounts questions.
     void m2DoubleBooking_Click();
     void m2AccountsCloseEmpty_Click();
     // Which entries are open depends on which other parts are in (MainWindowSeams).
     void updateSeamEntries();
 
-    // The night of a grid column, and the room of a grid row (nullptr outside the rooms).
-    QDate nightOfColumn(int col) const;
-    const Room* roomOfRow(int row) const;
-
-    CalendarGrid* gdCal = nullptr;
     QFrame* frmDate = nullptr;
-    QLabel* lblViewCalendarFrom = nullptr;
-    QDateEdit* dpFrom = nullptr;
-    QPushButton* cmdToday = nullptr;
-    QToolButton* cmdPrevMonth = nullptr;
-    QToolButton* cmdPrevWeek = nullptr;
-    QToolButton* cmdNextWeek = nullptr;
-    QToolButton* cmdNextMonth = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdChangeUser = nullptr;
     QPushButton* cmdCheckIn = nullptr;
@@ -173,10 +145,10 @@ protected:
 
 private:
     void buildMenus();
-    void buildDateStrip(QWidget* central);
+    void buildToolbar(QWidget* central);
     void buildBookingPanel(QWidget* central);
     void buildBottomRow(QWidget* central);
-    void connectGrid();
+    void connectCalendar();
     void layoutMainWindow();
     void layoutBookingPanel();
     bool confirmExitWithoutSynch();
@@ -186,13 +158,10 @@ private:
     void runReport(int report);
     void runRestrictedReport(int report);
     void Timer_Timer();
-    QColor headerCellColour(const QDate& night, int line) const;
-    // False when the cell's client has no label: the program is then ending.
-    bool paintBookingCell(int row, int col, const CalendarCache& entry);
-    QColor statusColour(const QString& status);
-    void selectionBounds(int& top, int& bottom, int& first, int& last) const;
     void setInDate(const QDate& date);
     int nightsTyped() const;
+    // The leaving day of the stay in the panel, with the language's day and month names.
+    QString leavingText() const;
     int px(int twips) const;
 
     bool noExitQuestion = false;
@@ -201,9 +170,6 @@ private:
     bool m_closeAfterRun = false;
     bool preselectGridRooms = false;
     int m_gridHeight = 0;
-    QDate m_drawnFrom;  // dpFrom as the drawing in progress read it
-    QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
-    QHash<QString, QColor> m_statusColours;
-    QHash<const CalendarCache*, QString> m_cellTexts;
+    CalendarView* m_calendarView = nullptr;
     std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 };

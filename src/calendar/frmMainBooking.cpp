@@ -4,10 +4,8 @@
 
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "calendar/CalendarGrid.h"
-#include "calendar/EventData.h"
+#include "calendar/CalendarView.h"
 #include "calendar/MainWindowSeams.h"
-#include "app/DiaryLib.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
 
@@ -111,15 +109,26 @@ void frmMain::buildBookingPanel(QWidget* central)
     dpLeaving->calendarWidget()->installEventFilter(this);
 }
 
-void frmMain::connectGrid()
+void frmMain::connectCalendar()
 {
-    connect(gdCal, &CalendarGrid::selectionChanged, this, &frmMain::gdCal_SelChange);
-    connect(gdCal, &CalendarGrid::cellDoubleClicked, this, &frmMain::gdCal_DblClick);
-    connect(gdCal, &CalendarGrid::mouseMoved, this, &frmMain::gdCal_MouseMove);
-    connect(gdCal, &CalendarGrid::keyPressed, this, [this](int code) {
-        if (code == 16 && mainWindowSeams().statusColours)
+    CalendarView* view = m_calendarView;
+    connect(view, &CalendarView::selectionChanged, this, &frmMain::gdCal_SelChange);
+    connect(view, &CalendarView::firstNightChanged, this, &frmMain::setInDate);
+    connect(view, &CalendarView::dayNoteAsked, this, [this](const QDate& night, int line) {
+        if (mainWindowSeams().dayNote)
+            mainWindowSeams().dayNote(*this, night, line);
+    });
+    connect(view, &CalendarView::bookingAsked, this, [this](qint32 roomID, qint32 bookingID) {
+        if (!mainWindowSeams().viewBooking)
+            return;
+        mainWindowSeams().viewBooking(*this, roomID, bookingID);
+        showBookingSummary();
+    });
+    connect(view, &CalendarView::statusColoursAsked, this, [this] {
+        if (mainWindowSeams().statusColours)
             mainWindowSeams().statusColours(*this);
     });
+    connect(view, &CalendarView::endAsked, this, &frmMain::endNicely);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -133,14 +142,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::selectionBounds(int& top, int& bottom, int& first, int& last) const
-{
-    top = std::min(gdCal->Row, gdCal->RowSel);
-    bottom = std::max(gdCal->Row, gdCal->RowSel);
-    first = std::min(gdCal->Col, gdCal->ColSel);
-    last = std::max(gdCal->Col, gdCal->ColSel);
-}
-
 void frmMain::setInDate(const QDate& date)
 {
     const bool blocked = dpInDate->blockSignals(true);
@@ -151,28 +152,22 @@ void frmMain::setInDate(const QDate& date)
 
 void frmMain::gdCal_SelChange()
 {
-    int top, bottom, first, last;
-    selectionBounds(top, bottom, first, last);
-    setInDate(nightOfColumn(first));
-    txtNights->setText(QString::number(last - first + 1));
+    const CalendarSelection selection = m_calendarView->selection();
+    setInDate(selection.firstNight);
+    txtNights->setText(QString::number(selection.nights));
     lstRooms->clear();
     lblOut->clear();
-    showBookingSummary(top, first);
+    showBookingSummary();
     preselectGridRooms = true;
 }
 
-void frmMain::showBookingSummary(int row, int col)
+void frmMain::showBookingSummary()
 {
     // A dialog opened from here may have ended the program (a failed drawing).
     if (m_closing || !hasDB())
         return;
-    if (row < 0 || col < 0 || row >= gdCal->rows() || col >= gdCal->cols() || gdCal->textMatrix(row, col).isEmpty()) {
-        txtDetails->clear();
-        return;
-    }
-    const Room* room = roomOfRow(row);
-    const CalendarCache* entry = room ? calendar().entryAt(nightOfColumn(col), room->BBRoomID) : nullptr;
-    if (!entry) {
+    const std::optional<CalendarSelection::Booked> booked = m_calendarView->selection().booked;
+    if (!booked) {
         txtDetails->clear();
         return;
     }
@@ -182,10 +177,10 @@ void frmMain::showBookingSummary(int row, int col)
                        "from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
                        "left join client on guest.bbclientid = client.bbclientid "
                        "where booking.bbbookingid = ? and guest.bbroomid = ? order by guest.bbguestid"),
-        {entry->BBBookingID, room->BBRoomID});
+        {booked->bookingID, booked->roomID});
     if (rs.eof()) {
         // Changed or removed elsewhere: the calendar catches up.
-        refreshCalendar();
+        m_calendarView->refreshCalendar();
         return;
     }
     const auto text = [&rs](const char* column) { return fieldText(rs, QLatin1String(column)); };
@@ -207,48 +202,6 @@ void frmMain::showBookingSummary(int row, int col)
     if (!text("source").isEmpty())
         details += QStringLiteral("\r\n") + getString(1907, QStringLiteral("Source: ")) + text("source");
     txtDetails->setPlainText(details);
-}
-
-void frmMain::gdCal_DblClick()
-{
-    const int row = gdCal->MouseRow;
-    const int col = gdCal->MouseCol;
-    if (row >= 0 && row < gdCal->FixedRows) {
-        gdCal->setSelection(0, gdCal->Col, 0, gdCal->ColSel);
-        if (mainWindowSeams().dayNote)
-            mainWindowSeams().dayNote(*this, nightOfColumn(col), row + 1);
-        return;
-    }
-    int top, bottom, first, last;
-    selectionBounds(top, bottom, first, last);
-    gdCal->setSelection(top, first, gdCal->RowSel, gdCal->ColSel);
-    const Room* room = roomOfRow(top);
-    const CalendarCache* entry = room && first >= 1 && first < gdCal->cols() && !gdCal->textMatrix(top, first).isEmpty()
-                                     ? calendar().entryAt(nightOfColumn(first), room->BBRoomID)
-                                     : nullptr;
-    if (!entry) {
-        critical(QStringLiteral("No booking selected."), QStringLiteral("Please select a booking"));
-        return;
-    }
-    if (!mainWindowSeams().viewBooking)
-        return;
-    mainWindowSeams().viewBooking(*this, room->BBRoomID, entry->BBBookingID);
-    showBookingSummary(top, first);
-}
-
-void frmMain::gdCal_MouseMove()
-{
-    QString tip;
-    const int row = gdCal->MouseRow;
-    const int col = gdCal->MouseCol;
-    if (row >= 0 && row < gdCal->FixedRows && col >= 1) {
-        const EventData* note = eventAt(nightOfColumn(col), row + 1);
-        tip = note ? singleLine(note->EventNote) : QStringLiteral("Double-click date to add an event");
-    } else if (row >= gdCal->FixedRows && col == 0) {
-        if (const Room* room = roomOfRow(row))
-            tip = room->BBRTID == 0 ? QString() : RTName(room->BBRTID);
-    }
-    gdCal->setTipText(tip);
 }
 
 int frmMain::nightsTyped() const
@@ -276,19 +229,20 @@ void frmMain::cmdCheck_Click()
         return;
     }
     listFreeRooms();
-    lblOut->setText(programLocale().toString(dpInDate->date().addDays(nightsTyped()), QStringLiteral("ddd dd MMM yyyy")));
+    lblOut->setText(leavingText());
+}
+
+QString frmMain::leavingText() const
+{
+    return programLocale().toString(dpInDate->date().addDays(nightsTyped()), QStringLiteral("ddd dd MMM yyyy"));
 }
 
 void frmMain::retellBookingPanel()
 {
     if (!lblOut->text().isEmpty())
-        lblOut->setText(
-            programLocale().toString(dpInDate->date().addDays(nightsTyped()), QStringLiteral("ddd dd MMM yyyy")));
-    if (!txtDetails->toPlainText().isEmpty()) {
-        int top, bottom, first, last;
-        selectionBounds(top, bottom, first, last);
-        showBookingSummary(top, first);
-    }
+        lblOut->setText(leavingText());
+    if (!txtDetails->toPlainText().isEmpty())
+        showBookingSummary();
 }
 
 void frmMain::listFreeRooms()
@@ -297,9 +251,8 @@ void frmMain::listFreeRooms()
         return;
     QSet<qint32> gridRooms;
     if (preselectGridRooms)
-        for (int r = std::min(gdCal->Row, gdCal->RowSel); r <= std::max(gdCal->Row, gdCal->RowSel); ++r)
-            if (const Room* room = roomOfRow(r))
-                gridRooms.insert(room->BBRoomID);
+        for (qint32 roomID : m_calendarView->selection().roomIDs)
+            gridRooms.insert(roomID);
     const QDate arrival = dpInDate->date();
     const QDate lastNight = arrival.addDays(nightsTyped() - 1);
     fillCache(arrival, lastNight);

@@ -1,15 +1,11 @@
 #include "clients/ClientGrid.h"
 
 #include "app/MlStringModule.h"
+#include "app/WindowMetrics.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTableWidget>
-
-int twipsToPixels(const QWidget* widget, int twips)
-{
-    return twips * widget->logicalDpiX() / 1440;
-}
 
 void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& twips)
 {
@@ -22,7 +18,7 @@ void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<
         // A heading never ends up clipped by its designed width.
         const int heading = grid->fontMetrics().horizontalAdvance(headings.at(c)) + 14;
         if (width > 0)
-            grid->setColumnWidth(c, qMax(twipsToPixels(grid, width), heading));
+            grid->setColumnWidth(c, qMax(WindowMetrics(grid).px(width), heading));
     }
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);

@@ -9,14 +9,10 @@
 #include <Qt>
 
 class QTableWidget;
-class QWidget;
 
 // The read-only lists of the client dialogs. Headings sit in the header, so
 // grid row 0 of the old lists (the heading row) is "no current row" here and
 // data row n is table row n - 1.
-
-// Widths of the list grids are given in twips, 1,440 to the inch.
-int twipsToPixels(const QWidget* widget, int twips);
 
 // Columns with their headings and widths in twips (0 hides the column);
 // whole rows are selected, one at a time, and nothing is editable.

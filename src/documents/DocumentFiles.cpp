@@ -71,7 +71,7 @@ bool ensureTemplate(const QString& path, const QString& base, const QString& ext
         return true;
     if (!QFileInfo(path).dir().exists())
         return false;
-    const QString language = currentLanguageId() == 3082 ? QStringLiteral("es") : QStringLiteral("en");
+    const QString language = QLocale::languageToCode(programLocale().language());
     const QString shipped = QStringLiteral(":/templates/") + language + QLatin1Char('/') + base + extension;
     if (!QFile::copy(shipped, path))
         return false;

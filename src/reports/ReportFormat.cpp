@@ -10,11 +10,13 @@ namespace ReportFormat {
 
 QString shortDate(const QDate& date)
 {
-    // The system's short date, unless its words would be English in a
-    // Spanish title ("Llegadas del 14 Dec 2026").
-    const QLocale locale = currentLanguageId() == 3082 && QLocale().language() != QLocale::Spanish ? programLocale()
-                                                                                                    : QLocale();
-    return locale.toString(date, QLocale::ShortFormat);
+    // The system's short date, unless a program in another language than
+    // English would take the system's words into its titles ("Llegadas del
+    // 14 Dec 2026"): then the short date of the program's language.
+    const QLocale program = programLocale();
+    const QLocale system;
+    const bool foreignWords = program.language() != QLocale::English && system.language() != program.language();
+    return (foreignWords ? program : system).toString(date, QLocale::ShortFormat);
 }
 
 QString shortDate(const QDateTime& date)

@@ -18,6 +18,7 @@
 #include "bookings/SourceCodeMT.h"
 #include "calendar/CalendarEvent.h"
 #include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/CheckInOut.h"
 #include "calendar/ColourPicker.h"
 #include "calendar/MainWindowSeams.h"
@@ -55,7 +56,7 @@ SynchTimer& synchTimerOf(frmMain& m)
     hooks.mainWindowActive = [] { return true; };
     hooks.setSynchButtonEnabled = [&m](bool on) { m.cmdSynch->setEnabled(on); };
     hooks.focusExit = [&m] { m.cmdExit->setFocus(); };
-    hooks.focusGrid = [&m] { m.gdCal->setFocus(); };
+    hooks.focusGrid = [&m] { m.calendarView().grid().setFocus(); };
     auto* t = new SynchTimer(m, std::move(hooks), &m);
     t->setObjectName(QStringLiteral("synchTimer"));
     return *t;
@@ -80,7 +81,7 @@ void wireMainWindow(MainWindowSeams& s)
     };
     s.bookingSearch = [](frmMain& m) {
         Search search;
-        search.initialise(m, [&m](const QDate& firstDay) { m.setFromDate(firstDay); });
+        search.initialise(m, [&m](const QDate& firstDay) { m.calendarView().setFromDate(firstDay); });
     };
     s.roomSwap = [](frmMain& m) {
         RoomSwap swap;
@@ -101,7 +102,7 @@ void wireMainWindow(MainWindowSeams& s)
 
     s.dayNote = [](frmMain& m, const QDate& night, int line) {
         CalendarEvent editor;
-        editor.initialise(m, night, qint16(line), m.eventAt(night, line));
+        editor.initialise(m, night, qint16(line), m.calendarView().eventAt(night, line));
     };
     s.statusColours = [](frmMain& m) { ColourPicker().initialise(m); };
     s.occupancy = [](frmMain& m) { Occupancy().initialise(m); };

@@ -70,7 +70,7 @@ TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnThe
         return QDialog::Rejected;
     });
     grid().selectByUser(row(3), col(jan(18)), row(3), col(jan(18)));
-    main->gdCal_DblClick();
+    main->calendarView().gdCal_DblClick();
 }
 
 } // namespace

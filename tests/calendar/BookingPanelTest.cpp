@@ -90,12 +90,12 @@ TEST_F(CalendarWindowTest, DoubleClickOpensTheBookingOrTheDayNote)
     grid().setSelection(row(3), col(jan(12)), row(2), col(jan(10)));
     grid().MouseRow = row(3);
     grid().MouseCol = col(jan(20));
-    main->gdCal_DblClick();
+    main->calendarView().gdCal_DblClick();
     grid().MouseRow = 1;
     grid().MouseCol = col(jan(20));
-    main->gdCal_DblClick();
+    main->calendarView().gdCal_DblClick();
     grid().MouseCol = 0;
-    main->gdCal_DblClick();
+    main->calendarView().gdCal_DblClick();
     EXPECT_EQ(opened, QList<QString>({QStringLiteral("booking %1 room 12").arg(booking), "note 2024-01-20 line 2",
                                       "note 2024-01-07 line 2"}));
 
@@ -103,7 +103,7 @@ TEST_F(CalendarWindowTest, DoubleClickOpensTheBookingOrTheDayNote)
     ui.expectMessage(QStringLiteral("No booking selected."));
     grid().setSelection(row(1), col(jan(9)), row(1), col(jan(9)));
     grid().MouseRow = row(1);
-    main->gdCal_DblClick();
+    main->calendarView().gdCal_DblClick();
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Please select a booking"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(CalendarWindowTest, NightsAndRoomsAreCheckedBeforeListingAndBooking)
     ui.expectMessage(QStringLiteral("The number of nights must be greater than zero."));
     main->cmdCheck_Click();
 
-    main->setFromDate(jan(18));
+    main->calendarView().setFromDate(jan(18));
     main->dpInDate->setDate(jan(20));
     main->dpInDate_Change();
     main->txtNights->setText(QStringLiteral("2"));
@@ -190,7 +190,7 @@ TEST_F(CalendarWindowTest, FreeRoomLookupsOfTheContextReadTheCalendar)
         return rooms;
     };
     EXPECT_EQ(free(jan(11)), QStringList({"Lily", "Iris"}));
-    main->refreshCalendar();
+    main->calendarView().refreshCalendar();
     EXPECT_EQ(free(jan(11)), QStringList({"Iris"}));
     EXPECT_EQ(free(jan(12)), QStringList({"Rose", "Lily", "Iris"}));
 }

@@ -2,6 +2,7 @@
 
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "app/WindowMetrics.h"
 #include "calendar/CalendarMetrics.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
@@ -42,7 +43,7 @@ TEST_F(CalendarWindowTest, HeadersRoomsAndCells)
          QStringLiteral("I"));
     main->initialise();
 
-    EXPECT_EQ(main->dpFrom->date(), jan(8));
+    EXPECT_EQ(main->calendarView().fromDate(), jan(8));
     EXPECT_EQ(grid().rows(), 6);
     // 1280 px at 96 dpi is 19,320 twips outside: 38 nights beyond the first.
     EXPECT_EQ(grid().cols(), 40);
@@ -85,30 +86,30 @@ TEST_F(CalendarWindowTest, DayNotesColourTheirLineAndTheFirstNoteKeepsADay)
         EXPECT_NE(grid().cell(2, col(jan(day))).back, QColor(155, 210, 110));
     }
     EXPECT_EQ(grid().cell(0, col(jan(20))).back, QColor(255, 210, 110));
-    EXPECT_EQ(main->eventAt(jan(14), 2)->EventNote, QStringLiteral("Wine festival"));
-    EXPECT_EQ(main->eventAt(jan(15), 2)->EventNote, QStringLiteral("Overlapping, from elsewhere"));
+    EXPECT_EQ(main->calendarView().eventAt(jan(14), 2)->EventNote, QStringLiteral("Wine festival"));
+    EXPECT_EQ(main->calendarView().eventAt(jan(15), 2)->EventNote, QStringLiteral("Overlapping, from elsewhere"));
 
     // Tool tips: the note, the invitation on a bare header, the room type.
     grid().MouseRow = 1;
     grid().MouseCol = col(jan(13));
-    main->gdCal_MouseMove();
+    main->calendarView().gdCal_MouseMove();
     EXPECT_EQ(grid().toolTip(), QStringLiteral("Wine festival"));
     grid().MouseCol = col(jan(25));
-    main->gdCal_MouseMove();
+    main->calendarView().gdCal_MouseMove();
     EXPECT_EQ(grid().toolTip(), QStringLiteral("Double-click date to add an event"));
     grid().MouseRow = row(2);
     grid().MouseCol = 0;
-    main->gdCal_MouseMove();
+    main->calendarView().gdCal_MouseMove();
     EXPECT_EQ(grid().toolTip(), QStringLiteral("Twin"));
     grid().MouseRow = row(3);
-    main->gdCal_MouseMove();
+    main->calendarView().gdCal_MouseMove();
     EXPECT_EQ(grid().toolTip(), QString());
 }
 
 TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
 {
     main->initialise();
-    main->flashPauseMs = 0;
+    main->calendarView().flashPauseMs = 0;
     struct Case {
         QDate start;
         int days, months;
@@ -121,15 +122,15 @@ TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
         {QDate(2024, 1, 10), -7, 0, QDate(2024, 1, 3)},
     };
     for (const Case& c : cases) {
-        main->setFromDate(c.start);
-        main->moveFrom(c.days, c.months);
-        EXPECT_EQ(main->dpFrom->date(), c.expected) << qPrintable(c.start.toString());
+        main->calendarView().setFromDate(c.start);
+        main->calendarView().moveFrom(c.days, c.months);
+        EXPECT_EQ(main->calendarView().fromDate(), c.expected) << qPrintable(c.start.toString());
         // The stay being prepared starts again from the first night shown.
         EXPECT_EQ(main->dpInDate->date(), c.expected);
         EXPECT_EQ(grid().textMatrix(2, 1), QString::number(c.expected.day()));
     }
-    main->cmdToday_Click();
-    EXPECT_EQ(main->dpFrom->date(), jan(8));
+    main->calendarView().cmdToday_Click();
+    EXPECT_EQ(main->calendarView().fromDate(), jan(8));
     EXPECT_EQ(col(jan(15)), 8);
 }
 
@@ -200,7 +201,7 @@ TEST_F(CalendarWindowTest, ShownCalendarEndsWithAWholeNight)
     const QRect shown = grid().cellRect(row(1), last);
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_LE(shown.right(), grid().viewport()->width());
-    EXPECT_LE(last, calendarDayCount(pixelsToTwips(main->width(), main.get()) + 120) + 1);
+    EXPECT_LE(last, calendarDayCount(WindowMetrics(main.get()).outerWidth(main->width())) + 1);
 }
 
 // Check-in, check-out and swap room each carry a picture of their own, the

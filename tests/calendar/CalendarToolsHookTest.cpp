@@ -33,10 +33,10 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
     });
     grid().MouseRow = 1;
     grid().MouseCol = col(jan(17));
-    main->gdCal_DblClick();
-    ASSERT_NE(main->eventAt(jan(19), 2), nullptr);
-    EXPECT_EQ(main->eventAt(jan(19), 2)->EventNote, QStringLiteral("Fair"));
-    EXPECT_EQ(main->eventAt(jan(19), 3), nullptr);
+    main->calendarView().gdCal_DblClick();
+    ASSERT_NE(main->calendarView().eventAt(jan(19), 2), nullptr);
+    EXPECT_EQ(main->calendarView().eventAt(jan(19), 2)->EventNote, QStringLiteral("Fair"));
+    EXPECT_EQ(main->calendarView().eventAt(jan(19), 3), nullptr);
 
     ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
         auto& w = static_cast<dlgEvent&>(d);
@@ -45,7 +45,7 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
         return int(QDialog::Rejected);
     });
     grid().MouseCol = col(jan(18));
-    main->gdCal_DblClick();
+    main->calendarView().gdCal_DblClick();
 
     QList<qint32> opened;
     mainWindowSeams().viewBooking = [&opened](frmMain&, qint32, qint32 key) { opened << key; };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/EventData.h"
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
@@ -39,10 +40,10 @@ protected:
     }
 
     Database& db() { return main->DB(); }
-    CalendarGrid& grid() { return *main->gdCal; }
+    CalendarGrid& grid() { return main->calendarView().grid(); }
     static QDate jan(int day) { return QDate(2024, 1, day); }
     // Grid column of a night and grid row of a room (1 Rose, 2 Lily, 3 Iris).
-    int col(const QDate& night) const { return static_cast<int>(main->dpFrom->date().daysTo(night)) + 1; }
+    int col(const QDate& night) const { return static_cast<int>(main->calendarView().fromDate().daysTo(night)) + 1; }
     static int row(int room) { return room + 2; }
 
     qint32 client(const QString& first, const QString& surname, const QString& title = {},

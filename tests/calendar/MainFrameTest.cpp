@@ -157,7 +157,7 @@ TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
     main->m2ChooseDB->trigger();
     EXPECT_EQ(main->DBNumber, 1);
     EXPECT_TRUE(main->DB().path().endsWith(QLatin1String("QVbase.db")));
-    main->refreshCalendar();
+    main->calendarView().refreshCalendar();
     EXPECT_EQ(grid().rows(), 6);
     EXPECT_EQ(grid().textMatrix(row(1), col(jan(10))), QStringLiteral("2\r\nSmi"));
 }
@@ -180,10 +180,24 @@ TEST_F(CalendarWindowTest, ANarrowWindowSnapsBackAndTheGridMakesRoomForThePanel)
     main->txtNights->setText(QStringLiteral("2"));
     main->cmdCheck_Click();
     EXPECT_LT(grid().width(), closedWidth);
-    EXPECT_LE(grid().geometry().right(), main->frmBook->x());
+    EXPECT_LE(main->calendarView().geometry().right(), main->frmBook->x());
     EXPECT_GT(main->lstRooms->height(), 0);
     main->CloseBox();
     EXPECT_EQ(grid().width(), closedWidth);
+}
+
+// The calendar is a widget of its own, yet Tab still runs from the grid over
+// the picture buttons to the date strip and on into the booking panel.
+TEST_F(CalendarWindowTest, TabRunsFromTheGridOverTheButtonsToTheDateStripAndThePanel)
+{
+    QStringList order;
+    QWidget* w = &grid();
+    while (order.size() < 12 && (w = w->nextInFocusChain()) != &grid())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith(QLatin1String("qt_")))
+            order << (w->parentWidget() == main->frmBook ? QStringLiteral("frmBook") : w->objectName());
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
+              "cmdRefresh cmdChangeUser cmdCheckIn cmdCheckOut cmdSwapRoom dpFrom cmdToday cmdPrevMonth cmdPrevWeek "
+              "cmdNextWeek cmdNextMonth frmBook");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/StatusLists.h"
 #include "bookings/ViewBooking.h"
 #include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
 #include "support/Screenshots.h"
@@ -38,7 +39,7 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
         main.initialise();
         Screenshots::save(main, QStringLiteral("main-closed-en"));
         // The first free stretch of three nights, a week ahead or later.
-        CalendarGrid& grid = *main.gdCal;
+        CalendarGrid& grid = main.calendarView().grid();
         const auto freeFrom = [&grid](int row, int col) {
             return grid.textMatrix(row, col).isEmpty() && grid.textMatrix(row, col + 1).isEmpty()
                 && grid.textMatrix(row, col + 2).isEmpty();
@@ -58,10 +59,16 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
         LanguageNotifier::instance().notify(1033, languageName(1033));
 
         // The booking editor on a guest in the house, with payments and extras.
-        const Recordset stay = main.DB().query(
-            QStringLiteral("select g.bbroomid, g.bbbookingid from guest g join extra e on e.bbguestid = g.bbguestid "
-                           "where g.checkinout = 'I' order by g.bbguestid limit 1"));
-        ASSERT_FALSE(stay.eof());
+        // Read whole before the editor opens: no dialog waits on rows left half read.
+        qint32 roomID = 0, bookingID = 0;
+        {
+            const Recordset stay = main.DB().query(QStringLiteral(
+                "select g.bbroomid, g.bbbookingid from guest g join extra e on e.bbguestid = g.bbguestid "
+                "where g.checkinout = 'I' order by g.bbguestid limit 1"));
+            ASSERT_FALSE(stay.eof());
+            roomID = qint32(stay.getInt(QStringLiteral("bbroomid")));
+            bookingID = qint32(stay.getInt(QStringLiteral("bbbookingid")));
+        }
         ScriptedUi ui;
         for (const char* language : {"en", "es"}) {
             ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
@@ -69,8 +76,7 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
                 Screenshots::save(d, QStringLiteral("booking-editor-%1").arg(QLatin1String(language)));
                 return QDialog::Rejected;
             });
-            ViewBooking().initialise(main, qint32(stay.getInt(QStringLiteral("bbroomid"))),
-                                     qint32(stay.getInt(QStringLiteral("bbbookingid"))));
+            ViewBooking().initialise(main, roomID, bookingID);
             // As the language menu does: the status names follow only after a reload.
             LanguageNotifier::instance().notify(3082, languageName(3082));
             loadStatuses(main.DB());

@@ -1,6 +1,7 @@
 #include "startup/Wiring.h"
 #include "app/SharedLookups.h"
 #include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
 #include "clients/ClientHooks.h"
@@ -75,7 +76,7 @@ protected:
     // What the calendar shows in the Annex on its first night.
     QString annexText() const
     {
-        const CalendarGrid& grid = *main->gdCal;
+        const CalendarGrid& grid = main->calendarView().grid();
         for (int r = 3; r < grid.rows(); ++r)
             if (grid.textMatrix(r, 0) == QLatin1String("Annex"))
                 return grid.textMatrix(r, 1);

@@ -1,9 +1,11 @@
-// The calendar grid of the main window: loading the setup it is built on,
-// drawing it from the calendar cache, and moving it in time.
-#include "calendar/frmMain.h"
+// Drawing the booking calendar from the calendar cache: the header rows with
+// the day notes' colours, the room names and every booked cell.
+#include "calendar/CalendarView.h"
 
+#include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
+#include "app/WindowMetrics.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarMetrics.h"
 #include "calendar/EventData.h"
@@ -12,7 +14,6 @@
 #include "platform/Ui.h"
 
 #include <QDateEdit>
-#include <QLocale>
 #include <QThread>
 #include <algorithm>
 #include <stdexcept>
@@ -32,57 +33,18 @@ bool isWeekend(const QDate& d)
     return d.dayOfWeek() >= 6;
 }
 
-QLocale namesLocale()
-{
-    return currentLanguageId() == 3082 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                       : QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 // The event cache key: the night's day number and the line, in one number.
 qint64 eventKey(const QDate& night, int line)
 {
     return night.toJulianDay() * 4 + line;
 }
 
-void setDateQuietly(QDateEdit* picker, const QDate& date)
-{
-    const bool blocked = picker->blockSignals(true);
-    picker->setDate(date);
-    picker->blockSignals(blocked);
-}
-
 } // namespace
 
-void frmMain::reloadSetup()
-{
-    loadStatuses(DB());
-    loadRoomList();
-    loadRoomTypes();
-    initCalendar();
-    loadPreferences();
-    loadVATCodes();
-    const QDate today = Clock::today();
-    setDateQuietly(dpFrom, today.addDays(-7));
-    setDateQuietly(dpInDate, today);
-    setDateQuietly(dpLeaving, today);
-    drawCalendar();
-}
-
-QDate frmMain::nightOfColumn(int col) const
-{
-    return dpFrom->date().addDays(col - 1);
-}
-
-const Room* frmMain::roomOfRow(int row) const
-{
-    const int index = row - gdCal->FixedRows;
-    return index >= 0 && index < Rooms().size() ? &Rooms().at(index) : nullptr;
-}
-
-void frmMain::getEvents(const QDate& fromDate, const QDate& toDate)
+void CalendarView::getEvents(const QDate& fromDate, const QDate& toDate)
 {
     m_events.clear();
-    for (const EventData& note : EventData::getEvents(DB(), fromDate, toDate)) {
+    for (const EventData& note : EventData::getEvents(m_context.DB(), fromDate, toDate)) {
         auto shared = std::make_shared<EventData>(note);
         for (QDate d = note.FromDate.date(); d <= note.ToDate.date(); d = d.addDays(1)) {
             // Notes written elsewhere may overlap on a line: the first one keeps the day.
@@ -93,46 +55,48 @@ void frmMain::getEvents(const QDate& fromDate, const QDate& toDate)
     }
 }
 
-const EventData* frmMain::eventAt(const QDate& night, int line) const
+const EventData* CalendarView::eventAt(const QDate& night, int line) const
 {
     const auto it = m_events.constFind(eventKey(night, line));
     return it == m_events.constEnd() ? nullptr : it->get();
 }
 
-QColor frmMain::headerCellColour(const QDate& night, int line) const
+QColor CalendarView::headerCellColour(const QDate& night, int line) const
 {
     if (eventAt(night, line) && line >= 1 && line <= 3)
         return kEventLine[line - 1];
     return isWeekend(night) ? kWeekend : kWeekday;
 }
 
-void frmMain::drawCalendar()
+void CalendarView::drawCalendar()
 {
-    if (m_closing || !hasDB())
+    if (!m_context.hasDB())
         return;
     const Ui::BusyPointer busy;
     const CalendarGrid::RedrawOff redrawOff(*gdCal);
     // Colours may have been changed since the last drawing.
     m_statusColours.clear();
-    const QList<Room>& rooms = Rooms();
+    const QList<Room>& rooms = m_context.Rooms();
     gdCal->setRows(static_cast<int>(rooms.size()) + 3);
     const QDate from = dpFrom->date();
     m_drawnFrom = from;
     // The nights the window's width gives, less those a grid on screen would show cut off.
-    int days = calendarDayCount(pixelsToTwips(width(), this) + 120);
+    const WindowMetrics metrics(this);
+    int days = calendarDayCount(metrics.outerWidth(window()->width()));
     if (gdCal->isVisible())
-        days = std::max(std::min(days, (gdCal->viewport()->width() - px(2000)) / std::max(px(450), 1) - 1), 0);
+        days = std::max(
+            std::min(days, (gdCal->viewport()->width() - metrics.px(2000)) / std::max(metrics.px(450), 1) - 1), 0);
     const QDate end = from.addDays(days);
     // The notes and the legs are read under one lock of the file, not one each.
-    Transaction read(DB());
+    Transaction read(m_context.DB());
     getEvents(from, end);
     const int nights = days + 1;
     gdCal->setCols(nights + 1);
 
-    gdCal->setColWidth(0, px(2000));
-    const QLocale locale = namesLocale();
+    gdCal->setColWidth(0, metrics.px(2000));
+    const QLocale locale = programLocale();
     const QDate today = Clock::today();
-    const int nightWidth = px(450);
+    const int nightWidth = metrics.px(450);
     QHash<int, QString> monthNames, dayNames;
     for (int c = 1; c <= nights; ++c) {
         const QDate d = from.addDays(c - 1);
@@ -153,11 +117,11 @@ void frmMain::drawCalendar()
         }
     }
 
-    fillCache(from, end);
+    m_context.fillCache(from, end);
     read.commit();
-    const CalendarStore& store = calendar();
+    const CalendarStore& store = m_context.calendar();
     m_cellTexts.clear();
-    const int rowHeight = px(500);
+    const int rowHeight = metrics.px(500);
     const QColor white(Qt::white);
     const qint64 firstDay = from.toJulianDay();
     for (int r = 3; r < rooms.size() + 3; ++r) {
@@ -179,7 +143,7 @@ void frmMain::drawCalendar()
     update();
 }
 
-bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
+bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry)
 {
     CalendarGrid::Cell& cell = gdCal->cell(row, col);
     if (entry.Status == QLatin1String("I"))
@@ -188,18 +152,18 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
         cell.back = kCheckedOut;
     else
         cell.back = statusColour(entry.Status);
-    if (!calendar().hasLabel(entry.BBClientID)) {
+    if (!m_context.calendar().hasLabel(entry.BBClientID)) {
         // The cache and the database disagree: say so and leave through the normal way out.
         gdCal->setRedraw(true);
         Ui::msgBox(QStringLiteral("Could not find guest data for booking: ") + QString::number(entry.BBBookingID),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("System error."));
-        endNicely();
+        emit endAsked();
         return false;
     }
     // Every night of a leg shows the same label; the text is made once per drawing and shared.
     QString& text = m_cellTexts[&entry];
     if (text.isEmpty())
-        text = QStringLiteral("\r\n") + calendar().label(entry.BBClientID);
+        text = QStringLiteral("\r\n") + m_context.calendar().label(entry.BBClientID);
     if (m_drawnFrom.addDays(col - 1) == entry.Arrival && entry.Status != QLatin1String("U")) {
         QString first = QString::number(entry.NoAdults);
         if (entry.Children > 0)
@@ -211,7 +175,7 @@ bool frmMain::paintBookingCell(int row, int col, const CalendarCache& entry)
     return true;
 }
 
-QColor frmMain::statusColour(const QString& status)
+QColor CalendarView::statusColour(const QString& status)
 {
     const auto it = m_statusColours.constFind(status);
     if (it != m_statusColours.constEnd())
@@ -227,44 +191,7 @@ QColor frmMain::statusColour(const QString& status)
     return colour;
 }
 
-void frmMain::setFromDate(const QDate& date)
-{
-    setDateQuietly(dpFrom, date);
-    dpFrom_Change();
-}
-
-void frmMain::dpFrom_Change()
-{
-    drawCalendar();
-    setInDate(dpFrom->date());
-}
-
-void frmMain::cmdToday_Click()
-{
-    setFromDate(Clock::today().addDays(-7));
-    highlightToday();
-}
-
-void frmMain::moveFrom(int days, int months)
-{
-    const QDate from = dpFrom->date();
-    if (months == 0) {
-        setFromDate(from.addDays(days));
-        return;
-    }
-    int month = from.month() + months;
-    int year = from.year();
-    if (month > 12) {
-        month = 1;
-        ++year;
-    } else if (month < 1) {
-        month = 12;
-        --year;
-    }
-    setFromDate(monthDate(from.day(), month, year));
-}
-
-void frmMain::highlightToday()
+void CalendarView::highlightToday()
 {
     const int col = static_cast<int>(dpFrom->date().daysTo(Clock::today())) + 1;
     if (col < 1 || col > 35 || col >= gdCal->cols())
@@ -283,11 +210,4 @@ void frmMain::highlightToday()
     for (int r = 0; r < gdCal->rows(); ++r)
         gdCal->cell(r, col).back = remembered.at(r);
     gdCal->viewport()->update();
-}
-
-void frmMain::refreshCalendar()
-{
-    initCalendar();
-    drawCalendar();
-    gdCal->setFocus();
 }
