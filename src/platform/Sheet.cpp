@@ -38,8 +38,13 @@ SheetCell* Sheet::at(qint32 row, int col)
     if (static_cast<size_t>(row) > m_rows.size())
         m_rows.resize(static_cast<size_t>(row));
     auto& r = m_rows[static_cast<size_t>(row) - 1];
-    if (static_cast<size_t>(col) > r.size())
+    if (static_cast<size_t>(col) > r.size()) {
+        // The rows of a table are alike: room for as many cells as the row
+        // above at once, rather than growing again and again.
+        if (r.capacity() < static_cast<size_t>(col) && row > 1)
+            r.reserve(std::max(static_cast<size_t>(col), m_rows[static_cast<size_t>(row) - 2].size()));
         r.resize(static_cast<size_t>(col));
+    }
     return &r[static_cast<size_t>(col) - 1];
 }
 

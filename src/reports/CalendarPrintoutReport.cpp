@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 namespace CalendarPrintoutReport {
 
@@ -54,7 +55,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     data.cells.resize(data.rooms.size() * static_cast<size_t>(data.nights));
 
     QSet<qint32> seen;
-    std::vector<std::pair<QString, PhoneEntry>> phones;  // with their sort keys
+    std::vector<QString> sortKeys;  // of data.phones, one for one
     // Every booked room with a night in the window; in key order, so that of
     // two rows claiming one room and night the earlier booking shows. The
     // bookings are found by date first, then their rooms (a cross join keeps
@@ -88,7 +89,8 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             if (!phone.isEmpty()) {
                 const QString sortName = named ? (surname + QLatin1Char(' ') + firstName).trimmed()
                                                : formatClientName(QString(), QString(), QString(), company).trimmed();
-                phones.push_back({caseFoldKey(sortName), {sortName, phone}});
+                sortKeys.push_back(caseFoldKey(sortName));
+                data.phones.push_back({sortName, phone});
                 seen.insert(client);
             }
         }
@@ -97,20 +99,27 @@ Data gather(Database& db, const QDate& from, const QDate& to)
         const QString name = named ? formatClientName(QString(), firstName, surname, QString())
                                    : formatClientName(QString(), QString(), QString(), company).trimmed();
         const qint64 children = ReportFormat::storedInt(rs, 9);
-        const QString text = QLatin1Char('(') + QString::number(ReportFormat::storedInt(rs, 8))
-            + (children != 0 ? QLatin1Char('+') + QString::number(children) : QString()) + QStringLiteral(") ")
-            + name;
+        QString text;
+        text.reserve(name.size() + 16);
+        text.append(QLatin1Char('(')).append(QString::number(ReportFormat::storedInt(rs, 8)));
+        if (children != 0)
+            text.append(QLatin1Char('+')).append(QString::number(children));
+        text.append(QLatin1String(") ")).append(name);
         QString* nights = data.cells.data() + *room * static_cast<size_t>(data.nights);
         const qint64 start = from.daysTo(first);
         for (qint64 n = start, end = from.daysTo(last); n <= end; ++n)
             if (nights[n].isEmpty())
                 nights[n] = n == start ? text : continuation;
     }
-    std::stable_sort(phones.begin(), phones.end(),
-                     [](const auto& a, const auto& b) { return QString::compare(a.first, b.first) < 0; });
-    data.phones.reserve(phones.size());
-    for (auto& p : phones)
-        data.phones.push_back(std::move(p.second));
+    std::vector<size_t> order(data.phones.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return QString::compare(sortKeys[a], sortKeys[b]) < 0; });
+    std::vector<PhoneEntry> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(data.phones[i]));
+    data.phones = std::move(sorted);
     return data;
 }
 
@@ -180,7 +189,9 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
     for (const PhoneEntry& p : data.phones) {
         ++row;
         sheet.merge({row, 1, row, 2});
-        sheet.setText(row, 1, p.displayname + QStringLiteral(": ") + p.phoneno);
+        QString line;
+        line.reserve(p.displayname.size() + 2 + p.phoneno.size());
+        sheet.setText(row, 1, line.append(p.displayname).append(QLatin1String(": ")).append(p.phoneno));
     }
     setPageSetup(sheet);
     sheet.select(firstDataRow, 1);
