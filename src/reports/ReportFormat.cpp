@@ -50,6 +50,19 @@ qint64 storedInt(const Recordset& rs, int col)
     return f.kind == Recordset::Field::Kind::Integer ? f.integer : rs.value(col).toLongLong();
 }
 
+double storedNumber(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    switch (f.kind) {
+    case Recordset::Field::Kind::Float:
+        return f.real;
+    case Recordset::Field::Kind::Integer:
+        return static_cast<double>(f.integer);
+    default:
+        return rs.value(col).toDouble();
+    }
+}
+
 QDate storedDay(const Recordset& rs, int col)
 {
     const Recordset::Field f = rs.field(col);

@@ -23,9 +23,11 @@ QDateTime storedDate(const QVariant& value);
 
 // The readers of a report's row loop over thousands of rows: the column's
 // value read in place, with what fieldText(rs.value(col)),
-// rs.value(col).toLongLong() and storedDate(rs.value(col)).date() give.
+// rs.value(col).toLongLong(), rs.value(col).toDouble() and
+// storedDate(rs.value(col)).date() give.
 QString storedText(const Recordset& rs, int col);
 qint64 storedInt(const Recordset& rs, int col);
+double storedNumber(const Recordset& rs, int col);
 QDate storedDay(const Recordset& rs, int col);
 
 // A key or document number; empty for 0, which stands for none.
