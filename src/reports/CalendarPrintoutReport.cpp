@@ -138,7 +138,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
         const qint32 r = portrait ? day + 3 : room + 3;
         const int c = portrait ? room + 1 : day + 1;
         sheet.setText(r, c, text);
-        if (text == continuation)
+        if (!portrait && text == continuation)  // portrait centres the whole grid below
             sheet.applyStyle(r, c, centre);
     };
     for (qint32 i = 1; i <= roomCount; ++i) {
