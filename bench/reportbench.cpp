@@ -1,6 +1,7 @@
 // Times the reports on a large demo diary against their floor: the same SQL
 // statements stepped through SQLite directly, plus libxlsxwriter writing the
-// same cells without any formatting. deskvel-reportbench [--rooms N] [--years Y] [--repeat R]
+// same cells without any formatting.
+// deskvel-reportbench [--rooms N] [--years Y] [--repeat R] [--only TEXT]
 #include "DemoData.h"
 
 #include "app/AppContext.h"
@@ -220,7 +221,10 @@ int main(int argc, char* argv[])
     p.addOption({QStringLiteral("repeat"), QStringLiteral("Timed runs of each."), QStringLiteral("R"), QStringLiteral("5")});
     p.addOption({QStringLiteral("audit"), QStringLiteral("Audit rows in the year."), QStringLiteral("A"),
                  QStringLiteral("100000")});
+    p.addOption({QStringLiteral("only"), QStringLiteral("Time only the reports whose name contains TEXT (to profile one)."),
+                 QStringLiteral("TEXT")});
     p.process(app);
+    const QString only = p.value(QStringLiteral("only"));
 
     QTemporaryDir dir;
     ProgramFolder::set(dir.path());
@@ -283,6 +287,8 @@ int main(int argc, char* argv[])
 
         double calendarRatio = 0;
         for (const Report& r : reports) {
+            if (!QString::fromLatin1(r.name).contains(only))
+                continue;
             // One run to learn the statements and the cells.
             std::vector<Statement> statements;
             bool complete = true;
@@ -325,7 +331,8 @@ int main(int argc, char* argv[])
             else
                 std::printf("ratio %s %.2f\n", r.name, ratio);
         }
-        std::printf("ratio report_calendar %.2f\n", calendarRatio);
+        if (calendarRatio > 0)
+            std::printf("ratio report_calendar %.2f\n", calendarRatio);
     } catch (const DbError& e) {
         std::fprintf(stderr, "deskvel-reportbench: %s\n", e.what());
         return 1;

@@ -85,15 +85,16 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
     QHash<qint32, QString> rates;
     QHash<QString, QString> statuses;
     Recordset rs = db.query(summarySql, {sqlDate(from), sqlDate(to.addDays(1))});
-    auto text = [&rs](Column c) { return fieldText(rs.value(c)); };
+    auto text = [&rs](Column c) { return ReportFormat::storedText(rs, c); };
+    auto number = [&rs](Column c) { return static_cast<qint32>(ReportFormat::storedInt(rs, c)); };
     for (; !rs.eof(); rs.moveNext()) {
         Row r;
-        r.bbbookingid = rs.value(BookingKey).toInt();
-        if (!rs.value(AccountKey).isNull()) {
+        r.bbbookingid = number(BookingKey);
+        if (rs.field(AccountKey).kind != Recordset::Field::Kind::Null) {
             // Only numbers above 0 are shown; the others stand for none.
-            r.bbaccountid = std::max(0, rs.value(AccountKey).toInt());
-            r.invoiceno = std::max(0, rs.value(InvoiceNo).toInt());
-            r.proformano = std::max(0, rs.value(ProformaNo).toInt());
+            r.bbaccountid = std::max(0, number(AccountKey));
+            r.invoiceno = std::max(0, number(InvoiceNo));
+            r.proformano = std::max(0, number(ProformaNo));
         }
         r.bookingdate = ReportFormat::storedDate(rs.value(BookingDate));
         const QString code = text(StatusCode);
@@ -101,7 +102,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         if (status == statuses.constEnd())
             status = statuses.insert(code, statusName(code));
         r.status = *status;
-        const qint32 rateID = rs.value(RateKey).toInt();
+        const qint32 rateID = number(RateKey);
         auto rate = rates.constFind(rateID);
         if (rate == rates.constEnd())
             rate = rates.insert(rateID, rateDescription(db, rateID));
@@ -112,8 +113,8 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
             data.currency = true;
             r.exchangerate = rs.value(ExchangeRate).toDouble();
         }
-        if (rs.value(GuestClient).isNull())
-            data.missingClients.append(rs.value(GuestClientKey).toInt());
+        if (rs.field(GuestClient).kind == Recordset::Field::Kind::Null)
+            data.missingClients.append(number(GuestClientKey));
         else
             r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
                                            text(GuestCompany));
@@ -135,10 +136,10 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         r.company = rs.value(Company).toString();
         r.noadults = rs.value(RoomAdults).toLongLong();
         r.nochildren = rs.value(RoomChildren).toLongLong();
-        r.roomname = main.RoomName(rs.value(RoomKey).toInt());
+        r.roomname = main.RoomName(number(RoomKey));
         r.bookingtype = rs.value(BookingType).toString() == QLatin1String("P") ? QStringLiteral("Off-line Booking")
                                                                                : QStringLiteral("Online Booking");
-        r.qvid = rs.value(ServiceKey).toInt();
+        r.qvid = number(ServiceKey);
         r.source = text(Source);
         data.rows.push_back(std::move(r));
     }

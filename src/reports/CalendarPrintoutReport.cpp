@@ -13,13 +13,49 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 namespace CalendarPrintoutReport {
+
+namespace {
+
+// The key that orders names as QString::compare without letter case does,
+// made once per name rather than at every comparison of the sort.
+QString caseFoldKey(const QString& text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(++i)));
+            key += QChar(QChar::highSurrogate(folded));
+            key += QChar(QChar::lowSurrogate(folded));
+        } else {
+            key += QChar(QChar::toCaseFolded(c.unicode()));
+        }
+    }
+    return key;
+}
+
+} // namespace
 
 Data gather(Database& db, const QDate& from, const QDate& to)
 {
     Data data;
+    data.first = from;
+    data.nights = std::max<qint64>(0, from.daysTo(to) + 1);
+    QHash<qint32, size_t> roomIndex;
+    for (Recordset r = db.query(QStringLiteral("select bbroomid, roomname from room order by orderby, bbroomid"));
+         !r.eof(); r.moveNext()) {
+        const auto id = static_cast<qint32>(r.value(0).toInt());
+        roomIndex.insert(id, data.rooms.size());
+        data.rooms.push_back({id, fieldText(r.value(1))});
+    }
+    data.cells.resize(data.rooms.size() * static_cast<size_t>(data.nights));
+
     QSet<qint32> seen;
+    std::vector<QString> sortKeys;  // of data.phones, one for one
     // Every booked room with a night in the window; in key order, so that of
     // two rows claiming one room and night the earlier booking shows. The
     // bookings are found by date first, then their rooms (a cross join keeps
@@ -31,46 +67,59 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                        " join client c on c.bbclientid = g.bbclientid"
                        " where b.fromdate < ? and b.todate > ? order by +b.bbbookingid, g.bbguestid"),
         {sqlDate(to.addDays(1)), sqlDate(from)});
+    using ReportFormat::storedText;
     for (; !rs.eof(); rs.moveNext()) {
-        const QDate arrive = ReportFormat::storedDate(rs.value(5)).date();
-        const QDate depart = ReportFormat::storedDate(rs.value(6)).date();
-        const QDate first = std::max(arrive, from);
-        const QDate last = std::min(depart.addDays(-1), to);
+        const QDate first = std::max(ReportFormat::storedDay(rs, 5), from);
+        const QDate last = std::min(ReportFormat::storedDay(rs, 6).addDays(-1), to);
         if (first > last)
             continue;
-        const auto room = static_cast<qint32>(rs.value(7).toInt());
-        const QString firstName = fieldText(rs.value(1));
-        const QString surname = fieldText(rs.value(2));
-        QString name;
-        QString sortName;
-        if (!firstName.isEmpty() || !surname.isEmpty()) {
-            name = formatClientName(QString(), firstName, surname, QString());
-            sortName = (surname + QLatin1Char(' ') + firstName).trimmed();
-        } else {
-            name = sortName = formatClientName(QString(), QString(), QString(), fieldText(rs.value(3))).trimmed();
+        const auto client = static_cast<qint32>(ReportFormat::storedInt(rs, 0));
+        const auto room = roomIndex.constFind(static_cast<qint32>(ReportFormat::storedInt(rs, 7)));
+        const bool phoneUnseen = !seen.contains(client);
+        if (room == roomIndex.constEnd() && !phoneUnseen)
+            continue;
+        // The name's forms are made only where they show: on the grid, and
+        // in the phone list once for each client.
+        const QString firstName = storedText(rs, 1);
+        const QString surname = storedText(rs, 2);
+        const bool named = !firstName.isEmpty() || !surname.isEmpty();
+        const QString company = named ? QString() : storedText(rs, 3);
+        if (phoneUnseen) {
+            const QString phone = storedText(rs, 4);
+            if (!phone.isEmpty()) {
+                const QString sortName = named ? (surname + QLatin1Char(' ') + firstName).trimmed()
+                                               : formatClientName(QString(), QString(), QString(), company).trimmed();
+                sortKeys.push_back(caseFoldKey(sortName));
+                data.phones.push_back({sortName, phone});
+                seen.insert(client);
+            }
         }
-        const auto client = static_cast<qint32>(rs.value(0).toInt());
-        const QString phone = fieldText(rs.value(4));
-        if (!seen.contains(client) && !phone.isEmpty()) {
-            data.phones.push_back({sortName, phone});
-            seen.insert(client);
-        }
-        const qint64 children = rs.value(9).toLongLong();
-        const QString text = QLatin1Char('(') + QString::number(rs.value(8).toLongLong())
-            + (children != 0 ? QLatin1Char('+') + QString::number(children) : QString()) + QStringLiteral(") ")
-            + name;
-        for (QDate d = first; d <= last; d = d.addDays(1)) {
-            const QPair<qint64, qint32> key{d.toJulianDay(), room};
-            if (!data.cells.contains(key))
-                data.cells.insert(key, d == first ? text : continuation);
-        }
+        if (room == roomIndex.constEnd())
+            continue;  // a room no longer listed has no line to show on
+        const QString name = named ? formatClientName(QString(), firstName, surname, QString())
+                                   : formatClientName(QString(), QString(), QString(), company).trimmed();
+        const qint64 children = ReportFormat::storedInt(rs, 9);
+        QString text;
+        text.reserve(name.size() + 16);
+        text.append(QLatin1Char('(')).append(QString::number(ReportFormat::storedInt(rs, 8)));
+        if (children != 0)
+            text.append(QLatin1Char('+')).append(QString::number(children));
+        text.append(QLatin1String(") ")).append(name);
+        QString* nights = data.cells.data() + *room * static_cast<size_t>(data.nights);
+        const qint64 start = from.daysTo(first);
+        for (qint64 n = start, end = from.daysTo(last); n <= end; ++n)
+            if (nights[n].isEmpty())
+                nights[n] = n == start ? text : continuation;
     }
-    for (Recordset r = db.query(QStringLiteral("select bbroomid, roomname from room order by orderby, bbroomid"));
-         !r.eof(); r.moveNext())
-        data.rooms.push_back({static_cast<qint32>(r.value(0).toInt()), fieldText(r.value(1))});
-    std::stable_sort(data.phones.begin(), data.phones.end(), [](const PhoneEntry& a, const PhoneEntry& b) {
-        return QString::compare(a.displayname, b.displayname, Qt::CaseInsensitive) < 0;
-    });
+    std::vector<size_t> order(data.phones.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return QString::compare(sortKeys[a], sortKeys[b]) < 0; });
+    std::vector<PhoneEntry> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(data.phones[i]));
+    data.phones = std::move(sorted);
     return data;
 }
 
@@ -81,39 +130,48 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
     const auto days = static_cast<qint32>(from.daysTo(to) + 1);
     const CellStyle heading = bold();
     const CellStyle centre = centred();
+    // Row by row, as the sheet holds its cells.
+    auto night = [&](qint32 room, qint32 day) {
+        const QString& text = data.cell(static_cast<size_t>(room) - 1, from.addDays(day - 1));
+        if (text.isEmpty())
+            return;
+        const qint32 r = portrait ? day + 3 : room + 3;
+        const int c = portrait ? room + 1 : day + 1;
+        sheet.setText(r, c, text);
+        if (!portrait && text == continuation)  // portrait centres the whole grid below
+            sheet.applyStyle(r, c, centre);
+    };
     for (qint32 i = 1; i <= roomCount; ++i) {
-        const RoomEntry& room = data.rooms[static_cast<size_t>(i) - 1];
         const qint32 nameRow = portrait ? 3 : i + 3;
         const int nameCol = portrait ? i + 1 : 1;
-        sheet.setText(nameRow, nameCol, room.roomname);
+        sheet.setText(nameRow, nameCol, data.rooms[static_cast<size_t>(i) - 1].roomname);
         sheet.applyStyle(nameRow, nameCol, heading);
-        for (qint32 j = 1; j <= days; ++j) {
-            const QDate night = from.addDays(j - 1);
-            if (i == 1) {
-                const qint32 r = portrait ? j + 3 : 3;
-                const int c = portrait ? 1 : j + 1;
-                sheet.setDate(r, c, night);
-                sheet.applyStyle(r, c, heading);
-            }
-            const auto it = data.cells.constFind({night.toJulianDay(), room.bbroomid});
-            if (it == data.cells.constEnd())
-                continue;
-            const qint32 r = portrait ? j + 3 : i + 3;
-            const int c = portrait ? i + 1 : j + 1;
-            sheet.setText(r, c, *it);
-            if (*it == continuation)
-                sheet.applyStyle(r, c, centre);
-        }
+    }
+    for (qint32 j = 1; j <= days && roomCount > 0; ++j) {
+        const qint32 r = portrait ? j + 3 : 3;
+        const int c = portrait ? 1 : j + 1;
+        sheet.setDate(r, c, from.addDays(j - 1));
+        sheet.applyStyle(r, c, heading);
+    }
+    if (portrait) {
+        for (qint32 j = 1; j <= days; ++j)
+            for (qint32 i = 1; i <= roomCount; ++i)
+                night(i, j);
+    } else {
+        for (qint32 i = 1; i <= roomCount; ++i)
+            for (qint32 j = 1; j <= days; ++j)
+                night(i, j);
     }
     CellRange grid;
+    CellStyle gridStyle;
+    gridStyle.border = true;
     if (portrait) {
         CellStyle dates = numberFormat(QStringLiteral("ddd dd mmm"));
         dates.align = HAlign::Left;
         sheet.applyStyle({4, 1, days + 3, 1}, dates);
         sheet.autoFit(1, roomCount + 1);
         grid = {3, 2, days + 3, roomCount + 1};
-        if (roomCount > 0)
-            sheet.applyStyle(grid, centre);
+        gridStyle.align = HAlign::Center;
     } else {
         CellStyle dates = numberFormat(QStringLiteral("dd/mm"));
         dates.align = HAlign::Center;
@@ -121,11 +179,8 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
         sheet.autoFit(1, days + 1);
         grid = {4, 1, roomCount + 3, days + 1};
     }
-    if (roomCount > 0) {
-        CellStyle frame;
-        frame.border = true;
-        sheet.applyStyle(grid, frame);
-    }
+    if (roomCount > 0)
+        sheet.applyStyle(grid, gridStyle);
     title(sheet, getString(2146, QStringLiteral("Calendar Printout for ")) + ReportFormat::shortDate(from)
                      + getString(1688, QStringLiteral(" to ")) + ReportFormat::shortDate(to));
     qint32 row = roomCount == 0 ? 3 : (portrait ? days : roomCount) + 6;
@@ -134,7 +189,9 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
     for (const PhoneEntry& p : data.phones) {
         ++row;
         sheet.merge({row, 1, row, 2});
-        sheet.setText(row, 1, p.displayname + QStringLiteral(": ") + p.phoneno);
+        QString line;
+        line.reserve(p.displayname.size() + 2 + p.phoneno.size());
+        sheet.setText(row, 1, line.append(p.displayname).append(QLatin1String(": ")).append(p.phoneno));
     }
     setPageSetup(sheet);
     sheet.select(firstDataRow, 1);
@@ -157,18 +214,18 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, bool portra
         for (qint64 j = 0; j < days; ++j) {
             const QDate night = from.addDays(j);
             line = ReportFormat::shortDate(night) + tab;
-            for (const RoomEntry& room : data.rooms)
-                line += data.cell(night, room.bbroomid) + tab;
+            for (size_t room = 0; room < data.rooms.size(); ++room)
+                line += data.cell(room, night) + tab;
             text.appendReportLine(line);
         }
     } else {
         for (qint64 j = 0; j < days; ++j)
             line += ReportFormat::shortDate(from.addDays(j)) + tab;
         text.appendReportLine(line);
-        for (const RoomEntry& room : data.rooms) {
-            line = room.roomname + tab;
+        for (size_t room = 0; room < data.rooms.size(); ++room) {
+            line = data.rooms[room].roomname + tab;
             for (qint64 j = 0; j < days; ++j)
-                line += data.cell(from.addDays(j), room.bbroomid) + tab;
+                line += data.cell(room, from.addDays(j)) + tab;
             text.appendReportLine(line);
         }
     }

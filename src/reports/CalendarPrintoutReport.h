@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QHash>
-#include <QPair>
 #include <QString>
 #include <vector>
 
@@ -30,11 +28,20 @@ struct PhoneEntry {
 inline const QString continuation = QStringLiteral("<----->");
 
 struct Data {
-    std::vector<RoomEntry> rooms;                 // in calendar order
-    QHash<QPair<qint64, qint32>, QString> cells;  // (night's julian day, room key) -> text
-    std::vector<PhoneEntry> phones;               // sorted by displayname
+    std::vector<RoomEntry> rooms;  // in calendar order
+    QDate first;                   // the window's first night
+    qint64 nights = 0;             // the nights in the window
+    std::vector<QString> cells;    // room by room, each room's nights in date order
+    std::vector<PhoneEntry> phones;  // sorted by displayname
 
-    QString cell(const QDate& night, qint32 room) const { return cells.value({night.toJulianDay(), room}); }
+    // The text of rooms[room] on night; empty when none or outside the window.
+    const QString& cell(size_t room, const QDate& night) const
+    {
+        static const QString none;
+        const qint64 n = first.daysTo(night);
+        return room < rooms.size() && n >= 0 && n < nights ? cells[room * static_cast<size_t>(nights) + static_cast<size_t>(n)]
+                                                          : none;
+    }
 };
 
 Data gather(Database& db, const QDate& from, const QDate& to);

@@ -13,6 +13,7 @@
 #include "reports/XLReport.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -49,25 +50,32 @@ std::vector<Row> gather(Database& db, const QDate& today)
         std::array<double, 4> buckets{};
     };
     QHash<qint32, Ledger> ledgers;
+    Ledger* ledger = nullptr;  // current's, until the next insertion
+    qint32 current = 0;
     std::vector<qint32> order;
     // The whole ledger is read once: balances from every row, buckets from the
     // unmatched ones.
     for (Recordset rs = db.query(QStringLiteral("select bbclientid, trandate, amount, matched from clienttran"
                                                 " order by bbclientid, trandate desc, bbclienttranid"));
          !rs.eof(); rs.moveNext()) {
-        const qint32 client = rs.value(0).toInt();
-        auto it = ledgers.find(client);
-        if (it == ledgers.end()) {
-            it = ledgers.insert(client, {});
-            order.push_back(client);
+        // A client's rows come together: one lookup for each client.
+        const auto client = static_cast<qint32>(ReportFormat::storedInt(rs, 0));
+        if (!ledger || client != current) {
+            current = client;
+            auto it = ledgers.find(client);
+            if (it == ledgers.end()) {
+                it = ledgers.insert(client, {});
+                order.push_back(client);
+            }
+            ledger = &*it;
         }
-        const double amount = rs.value(2).toDouble();
-        it->balance += amount;
-        if (rs.value(3).toInt() != 0)
+        const double amount = ReportFormat::storedNumber(rs, 2);
+        ledger->balance += amount;
+        if (ReportFormat::storedInt(rs, 3) != 0)
             continue;
-        const int k = bucketOf(bounds, ReportFormat::storedDate(rs.value(1)).date());
+        const int k = bucketOf(bounds, ReportFormat::storedDay(rs, 1));
         if (k >= 0)
-            it->buckets[static_cast<size_t>(k)] += amount;
+            ledger->buckets[static_cast<size_t>(k)] += amount;
     }
     order.erase(std::remove_if(order.begin(), order.end(),
                                [&](qint32 c) { return wholeBalance(ledgers.value(c).balance) == 0; }),
@@ -80,12 +88,16 @@ std::vector<Row> gather(Database& db, const QDate& today)
         QString title, firstname, surname, company, phoneno, email;
     };
     QHash<qint32, Client> clients;
+    const QSet<qint32> owing(order.begin(), order.end());
     for (Recordset rs = db.query(QStringLiteral(
              "select bbclientid, title, firstname, surname, company, phoneno, email from client"
              " where bbclientid in (select bbclientid from clienttran)"));
-         !rs.eof(); rs.moveNext())
-        clients.insert(rs.value(0).toInt(), {fieldText(rs.value(1)), fieldText(rs.value(2)), fieldText(rs.value(3)),
-                                             rs.value(4).toString(), rs.value(5).toString(), rs.value(6).toString()});
+         !rs.eof(); rs.moveNext()) {
+        const auto id = static_cast<qint32>(ReportFormat::storedInt(rs, 0));
+        if (owing.contains(id))  // the texts only of the clients listed
+            clients.insert(id, {fieldText(rs.value(1)), fieldText(rs.value(2)), fieldText(rs.value(3)),
+                                rs.value(4).toString(), rs.value(5).toString(), rs.value(6).toString()});
+    }
 
     std::vector<Row> rows;
     rows.reserve(order.size());

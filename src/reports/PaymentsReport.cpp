@@ -36,21 +36,38 @@ using BookingLists = QHash<qint32, QList<qint32>>;
 BookingLists bookingsByAccount(Database& db, const QString& sql, const Database::Params& period)
 {
     BookingLists lists;
+    // The rows come account by account: one lookup for each account.
+    QList<qint32>* ids = nullptr;
+    qint32 account = 0;
     for (Recordset rs = db.query(sql, period); !rs.eof(); rs.moveNext()) {
-        QList<qint32>& ids = lists[rs.value(0).toInt()];
-        const qint32 id = rs.value(1).toInt();
-        if (!ids.contains(id))  // several rooms of one booking name it once
-            ids.append(id);
+        const auto key = static_cast<qint32>(ReportFormat::storedInt(rs, 0));
+        if (!ids || key != account) {
+            account = key;
+            ids = &lists[key];
+        }
+        const auto id = static_cast<qint32>(ReportFormat::storedInt(rs, 1));
+        if (!ids->contains(id))  // several rooms of one booking name it once
+            ids->append(id);
     }
     return lists;
 }
 
+// The account's bookings; nullptr for none.
+const QList<qint32>* listOf(const BookingLists& lists, qint32 account)
+{
+    const auto it = lists.constFind(account);
+    return it == lists.constEnd() || it->isEmpty() ? nullptr : &*it;
+}
+
 QString joined(const QList<qint32>& ids)
 {
-    QStringList texts;
-    for (qint32 id : ids)
-        texts << QString::number(id);
-    return texts.join(QStringLiteral(", "));
+    QString text;
+    for (qint32 id : ids) {
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        text += QString::number(id);
+    }
+    return text;
 }
 
 } // namespace
@@ -78,14 +95,14 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
             name = typeNames.insert(code, paymentTypeName(code));
         r.paymenttype = *name;
         r.paymentdate = ReportFormat::storedDate(rs.value(1));
-        r.reference = fieldText(rs.value(2));
+        r.reference = ReportFormat::storedText(rs, 2);
         r.amount = rs.value(3).toDouble();
-        r.bbaccountid = rs.value(4).toInt();
-        r.invoiceno = rs.value(5).toInt();
-        QList<qint32> ids = bookings.value(r.bbaccountid);
-        if (ids.isEmpty())
-            ids = rooms.value(r.bbaccountid);
-        r.bookingids = ids.isEmpty() ? getString(2218, QStringLiteral("Cancelled?")) : joined(ids);
+        r.bbaccountid = static_cast<qint32>(ReportFormat::storedInt(rs, 4));
+        r.invoiceno = static_cast<qint32>(ReportFormat::storedInt(rs, 5));
+        const QList<qint32>* ids = listOf(bookings, r.bbaccountid);
+        if (!ids)
+            ids = listOf(rooms, r.bbaccountid);
+        r.bookingids = ids ? joined(*ids) : getString(2218, QStringLiteral("Cancelled?"));
         rows.push_back(std::move(r));
     }
     return rows;

@@ -1,7 +1,9 @@
 #include "reports/ReportFormat.h"
 
 #include "app/MlStringModule.h"
+#include "fields/qvLib.h"
 #include "platform/DbDate.h"
+#include "platform/Recordset.h"
 
 #include <QLocale>
 #include <cmath>
@@ -34,6 +36,37 @@ QString generalDate(const QDateTime& value)
 QDateTime storedDate(const QVariant& value)
 {
     return DbDate::fromText(value.toString());
+}
+
+QString storedText(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Text ? trimBlanks(QString::fromUtf8(f.bytes)) : fieldText(rs.value(col));
+}
+
+qint64 storedInt(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Integer ? f.integer : rs.value(col).toLongLong();
+}
+
+double storedNumber(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    switch (f.kind) {
+    case Recordset::Field::Kind::Float:
+        return f.real;
+    case Recordset::Field::Kind::Integer:
+        return static_cast<double>(f.integer);
+    default:
+        return rs.value(col).toDouble();
+    }
+}
+
+QDate storedDay(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Text ? DbDate::dayOf(f.bytes) : storedDate(rs.value(col)).date();
 }
 
 QString idText(qint32 id)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class Recordset;
+
 // How the report texts write dates and numbers: in the reader's own forms
 // (the default locale), the way the clipboard text is pasted into a sheet.
 namespace ReportFormat {
@@ -18,6 +20,15 @@ QString generalDate(const QDateTime& value);
 // value no time zone applies to; read without the general date parser, as
 // reports read many thousands of them.
 QDateTime storedDate(const QVariant& value);
+
+// The readers of a report's row loop over thousands of rows: the column's
+// value read in place, with what fieldText(rs.value(col)),
+// rs.value(col).toLongLong(), rs.value(col).toDouble() and
+// storedDate(rs.value(col)).date() give.
+QString storedText(const Recordset& rs, int col);
+qint64 storedInt(const Recordset& rs, int col);
+double storedNumber(const Recordset& rs, int col);
+QDate storedDay(const Recordset& rs, int col);
 
 // A key or document number; empty for 0, which stands for none.
 QString idText(qint32 id);

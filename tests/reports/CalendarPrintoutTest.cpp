@@ -133,6 +133,23 @@ TEST_F(CalendarPrintoutTest, LandscapeSheetPutsDatesAcross)
     EXPECT_EQ(cellText(s, 9, 1), QStringLiteral("Guest Phone Number"));
 }
 
+// The phone list ignores letter case and keeps accented letters after the
+// plain alphabet; a stay on a room no longer listed still gives its phone.
+TEST_F(CalendarPrintoutTest, PhoneListOrderIgnoresLetterCase)
+{
+    const QStringList surnames{QStringLiteral("Ávila"), QStringLiteral("baker"), QStringLiteral("Adams"),
+                               QStringLiteral("BAKER"), QStringLiteral("aDAMS")};
+    for (int i = 0; i < surnames.size(); ++i)
+        stay(QDate(2024, 4, 2), QDate(2024, 4, 3), i == 0 ? 99 : 20,
+             addClient(QStringLiteral("X"), surnames[i], QString(), QString::number(500 + i)), 1, 0);
+    QStringList order;
+    for (const auto& p : CalendarPrintoutReport::gather(db(), kFrom, kTo).phones)
+        order << p.displayname + QLatin1Char('=') + p.phoneno;
+    EXPECT_EQ(order.join(QLatin1Char(',')),
+              QStringLiteral("<Blank>=333,Adams X=502,aDAMS X=504,baker X=501,BAKER X=503,Beta Ltd=222,Zed Amy=111,"
+                             "Ávila X=500"));
+}
+
 TEST_F(CalendarPrintoutTest, WithoutRoomsThePhoneListStandsInRowThree)
 {
     db().execute(QStringLiteral("delete from room"));

@@ -122,6 +122,55 @@ TEST(SheetTest, AutoFitFollowsTheShownTextsAndLeavesMergesOut)
     EXPECT_EQ(s.columnWidth(3), 7.0);                   // nothing in it: kept
 }
 
+// The texts column fitting measures, in each number format a report uses.
+TEST(SheetTest, ShownTextsOfNumbersAndDates)
+{
+    struct Case {
+        double number;
+        bool date;
+        QString format;
+        QString shown;
+    };
+    const double newYear = XlsxWriter::dateSerial(QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+    const std::vector<Case> cases{
+        {4711, false, {}, QStringLiteral("4711")},
+        {-12, false, {}, QStringLiteral("-12")},
+        {0, false, {}, QStringLiteral("0")},
+        {2.5, false, {}, QStringLiteral("2.5")},
+        {1e15, false, {}, QStringLiteral("1e+15")},
+        {999999999999999, false, {}, QStringLiteral("999999999999999")},
+        {1234567.005, false, NumFormat::money, QStringLiteral(" 1,234,567.00 ")},
+        {-0.5, false, NumFormat::money, QStringLiteral(" -0.50 ")},
+        {newYear, true, {}, QStringLiteral("05/01/2024")},
+        {newYear, true, NumFormat::date, QStringLiteral("05/01/2024")},
+        {newYear, true, NumFormat::dateTime, QStringLiteral("05/01/2024 00:00")},
+        {newYear + 0.75, true, {}, QStringLiteral("05/01/2024 18:00")},
+        {newYear + 0.75, true, NumFormat::date, QStringLiteral("05/01/2024")},
+        {newYear + 0.9999999, true, NumFormat::dateTime, QStringLiteral("06/01/2024 00:00")},
+        {newYear, true, QStringLiteral("dd/mm"), QStringLiteral("05/01")},
+        {newYear, true, QStringLiteral("ddd dd mmm"), QStringLiteral("Fri 05 Jan")},
+    };
+    Sheet s;
+    qint32 row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        if (c.date)
+            s.setDate(row, 1, Sheet::fromSerial(c.number));
+        else
+            s.setNumber(row, 1, c.number);
+        if (!c.format.isEmpty())
+            s.applyStyle(row, 1, CellStyle{std::nullopt, std::nullopt, std::nullopt, c.format, std::nullopt});
+        EXPECT_EQ(s.displayText(row, 1), c.shown) << row;
+    }
+    // A bold cell under a larger column type is measured at both.
+    s.setText(1, 2, QStringLiteral("1234567890"));
+    s.applyColumnStyle(2, 2, CellStyle{std::nullopt, 22.0, std::nullopt, std::nullopt, std::nullopt});
+    s.applyStyle(1, 2, CellStyle{true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    s.autoFit(1, 2);
+    EXPECT_EQ(s.columnWidth(1), 17.0);  // "05/01/2024 18:00" is the widest
+    EXPECT_EQ(s.columnWidth(2), 23.0);  // 10 characters at 1.1 x 2
+}
+
 TEST(SheetTest, DateSerialsMatchTheSpreadsheetCalendar)
 {
     EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0);
