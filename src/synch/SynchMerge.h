@@ -121,7 +121,6 @@ private:
     };
     QHash<qint32, Stay> m_stays;
     QSet<std::pair<qint64, qint64>> m_roomsWithNights;  // booking and room given nights in this application
-    QHash<int, QString> m_nightInserts;  // the statement inserting so many nights
     QList<qint32> m_newBookings;  // written in this application, in order
     QSet<qint32> m_newBookingSet;
 };

@@ -365,35 +365,15 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
                 return it->second;
         return 0.0;
     };
-    // The missing nights in one statement (a few hundred at most per statement).
-    QVariantList params;
-    int rows = 0;
-    auto flush = [&] {
-        if (rows == 0)
-            return;
-        QString& sql = m_nightInserts[rows];
-        if (sql.isEmpty()) {
-            QStringList tuples;
-            for (int i = 0; i < rows; ++i)
-                tuples << QStringLiteral("(?,?,?,?)");
-            sql = QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ") +
-                  tuples.join(QLatin1Char(','));
-        }
-        m_db.execute(sql, params);
-        params.clear();
-        rows = 0;
-    };
     for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
         QString stored = DbDate::toText(d);
         const QStringView day = QStringView(stored).left(10);
         if (!localNights.isEmpty() && localNights.contains(day.toString()))
             continue;
         const double rate = roundAmount(rateOf(day));
-        params << std::move(stored) << booking << room << rate;
-        if (++rows == 200)
-            flush();
+        m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values (?,?,?,?)"),
+                     {std::move(stored), booking, room, rate});
     }
-    flush();
 }
 
 void SynchMerge::markNewBooking(qint32 bookingKey)
