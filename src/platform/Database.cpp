@@ -158,6 +158,27 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
         break;
     }
+    case QMetaType::QString: {
+        // Short ASCII text, most of what is bound, goes through the stack;
+        // SQLite copies it either way.
+        const QString& text = *static_cast<const QString*>(v.constData());
+        char buffer[256];
+        qsizetype n = 0;
+        if (text.size() <= qsizetype(sizeof buffer)) {
+            for (const QChar c : text) {
+                if (c.unicode() >= 0x80)
+                    break;
+                buffer[n++] = char(c.unicode());
+            }
+        }
+        if (n == text.size()) {
+            sqlite3_bind_text(stmt, index, buffer, int(n), SQLITE_TRANSIENT);
+            break;
+        }
+        const QByteArray t = text.toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
     default: {
         // A null QString binds as the empty text: the tables hold '' for "nothing entered".
         const QByteArray t = v.toString().toUtf8();

@@ -3,6 +3,7 @@
 #include "synch/JsonValue.h"
 #include "synch/SynchTables.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -89,12 +90,25 @@ private:
     void storeNewBookings();
     qint32 lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id);
     const QList<SynchTables::Column>& getFieldNames(const QString& table);
+    struct TableWriter;
+    TableWriter& writerFor(const QString& table);
     void failure(const QString& text);
     void refused(const QString& text);
     void say(const QString& text);
 
     Database& m_db;
-    QHash<QString, QList<SynchTables::Column>> m_fieldNameCache;
+    // Per table: its columns, and the statements of the rows written so far,
+    // by the columns a row carries (a reply's rows of one table mostly share them).
+    struct TableWriter {
+        QList<SynchTables::Column> columns;
+        QHash<QString, qsizetype> columnIndex;  // lower-case name -> column
+        QString localKeyColumn;                 // bb<table>id
+        QString serviceKeyColumn;               // <table>id
+        QHash<QByteArray, QString> statements;
+    };
+    QHash<QString, TableWriter> m_fieldNameCache;
+    QByteArray m_rowShape;                   // which columns the row being written carries
+    QList<const JsonValue*> m_rowValues;     // its value of each column
     QString m_lastMessage;
     // Within one application of server updates: service key to local key per
     // table (loaded once, kept up to date by the writes), and the stays of the
@@ -106,7 +120,7 @@ private:
         bool isNew = false;
     };
     QHash<qint32, Stay> m_stays;
-    QSet<QString> m_roomsWithNights;  // "booking_room" given nights in this application
+    QSet<std::pair<qint64, qint64>> m_roomsWithNights;  // booking and room given nights in this application
     QList<qint32> m_newBookings;  // written in this application, in order
     QSet<qint32> m_newBookingSet;
 };

@@ -10,6 +10,7 @@
 #include "synch/SynchMergeDetail.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QStringList>
 
 using namespace SynchMergeDetail;
@@ -143,74 +144,112 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
     return Write::Done;
 }
 
-const QList<SynchTables::Column>& SynchMerge::getFieldNames(const QString& table)
+SynchMerge::TableWriter& SynchMerge::writerFor(const QString& table)
 {
     auto it = m_fieldNameCache.find(table);
-    if (it == m_fieldNameCache.end())
-        it = m_fieldNameCache.insert(table, SynchTables::columnsOf(m_db, table));
+    if (it == m_fieldNameCache.end()) {
+        TableWriter w;
+        w.columns = SynchTables::columnsOf(m_db, table);
+        for (qsizetype i = 0; i < w.columns.size(); ++i)
+            w.columnIndex.insert(w.columns[i].lower, i);
+        w.localKeyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
+        w.serviceKeyColumn = table + QStringLiteral("id");
+        it = m_fieldNameCache.insert(table, w);
+    }
     return *it;
+}
+
+const QList<SynchTables::Column>& SynchMerge::getFieldNames(const QString& table)
+{
+    return writerFor(table).columns;
 }
 
 bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey)
 {
-    const QString localKeyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
-    const QString serviceKeyColumn = table + QStringLiteral("id");
-    const QList<SynchTables::Column>& columns = getFieldNames(table);
+    TableWriter& w = writerFor(table);
+    const QList<SynchTables::Column>& columns = w.columns;
+    const QString& localKeyColumn = w.localKeyColumn;
 
     localKey = getLocalId(table, serviceKey);
     const bool isNew = localKey == -1;
-    const bool lowerAscii = namesAreLowerAscii(values);
 
-    QStringList names;
+    // Each member to its column: a row carries a few of a table's many columns.
+    m_rowValues.fill(nullptr, columns.size());
+    for (const auto& [name, value] : values)
+        if (const qsizetype i = w.columnIndex.value(name, -1); i >= 0)
+            m_rowValues[i] = &value;
+    if (!namesAreLowerAscii(values))
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (!m_rowValues[i])
+                m_rowValues[i] = member(values, columns[i].lower);
+
+    // The row's shape names its statement: one byte per column, then whether
+    // it inserts and whether it sets the local key.
+    m_rowShape.resize(columns.size() + 2);
     QVariantList params;
-    for (const SynchTables::Column& c : columns) {
-        if (c.lower == localKeyColumn)
-            continue;
-        if (c.lower == serviceKeyColumn) {
-            names << c.lower;
+    params.reserve(columns.size() + 1);
+    qsizetype fromParam = -1, toParam = -1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const SynchTables::Column& c = columns[i];
+        char used = 0;
+        if (c.lower == localKeyColumn) {
+        } else if (c.lower == w.serviceKeyColumn) {
             params << serviceKey;
-            continue;
+            used = 1;
+        } else if (const JsonValue* v = m_rowValues[i]) {
+            // Without a member an existing row keeps the column, a new one gets its default.
+            QVariant converted;
+            if (!SynchTables::convert(c, *v, converted)) {
+                refused(QStringLiteral("Server update of %1 %2 with an unusable %3 refused").arg(table).arg(serviceKey).arg(c.name));
+                return false;
+            }
+            if (c.lower == QLatin1String("fromdate"))
+                fromParam = params.size();
+            else if (c.lower == QLatin1String("todate"))
+                toParam = params.size();
+            params << converted;
+            used = 1;
         }
-        const JsonValue* v = member(values, c.lower, lowerAscii);
-        if (!v)
-            continue;  // an existing row keeps the column, a new one gets its default
-        QVariant converted;
-        if (!SynchTables::convert(c, *v, converted)) {
-            refused(QStringLiteral("Server update of %1 %2 with an unusable %3 refused").arg(table).arg(serviceKey).arg(c.name));
-            return false;
-        }
-        names << c.lower;
-        params << converted;
+        m_rowShape[i] = used;
     }
+    m_rowShape[columns.size()] = isNew ? 1 : 0;
+    m_rowShape[columns.size() + 1] = 0;
 
     if (isNew) {
         // The local key the service remembers from an earlier upload, unless
         // another row holds it by now.
-        if (const JsonValue* sentKey = member(values, localKeyColumn, lowerAscii)) {
-            const qint32 wanted = toKey(*sentKey);
+        if (const qsizetype i = w.columnIndex.value(localKeyColumn, -1); i >= 0 && m_rowValues[i]) {
+            const qint32 wanted = toKey(*m_rowValues[i]);
             if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
-                names << localKeyColumn;
                 params << wanted;
+                m_rowShape[columns.size() + 1] = 1;
             }
         }
-        m_db.execute(RecordStore::insertSql(table, names), params);
+    } else {
+        params << localKey;
+    }
+    auto sql = w.statements.constFind(m_rowShape);
+    if (sql == w.statements.constEnd()) {
+        QStringList names;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (m_rowShape[i])
+                names << columns[i].lower;
+        if (m_rowShape[columns.size() + 1])
+            names << localKeyColumn;
+        sql = w.statements.insert(QByteArray(m_rowShape.constData(), m_rowShape.size()),
+                                  isNew ? RecordStore::insertSql(table, names)
+                                        : RecordStore::updateSql(table, names, localKeyColumn));
+    }
+    m_db.execute(*sql, params);
+    if (isNew) {
         localKey = qint32(m_db.lastInsertId());
         m_localIds[table].insert(serviceKey, localKey);
-    } else {
-        QStringList sets;
-        for (const QString& name : names)
-            sets << name + QStringLiteral(" = ?");
-        params << localKey;
-        m_db.execute(QStringLiteral("update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), localKeyColumn),
-                     params);
     }
     values.set(localKeyColumn, qint64(localKey));
     if (table == QLatin1String("booking")) {
         // Its stay, for the nights of its rooms that follow.
-        const int from = names.indexOf(QStringLiteral("fromdate"));
-        const int to = names.indexOf(QStringLiteral("todate"));
-        if (from >= 0 && to >= 0)
-            m_stays.insert(localKey, {dayOf(params[from].toString()), dayOf(params[to].toString()), isNew});
+        if (fromParam >= 0 && toParam >= 0)
+            m_stays.insert(localKey, {dayOf(params[fromParam].toString()), dayOf(params[toParam].toString()), isNew});
         else
             m_stays.remove(localKey);
     }
@@ -274,7 +313,7 @@ void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey
         return;
     m_db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
                  {newBooking, previous, room->toInt()});
-    m_roomsWithNights.insert(QString::number(newBooking) + QLatin1Char('_') + QString::number(room->toInt()));
+    m_roomsWithNights.insert({newBooking, room->toInt()});
 }
 
 void SynchMerge::updateDailyRates(const JsonObject& values)
@@ -283,7 +322,7 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
     const JsonValue* roomValue = member(values, QStringLiteral("bbroomid"));
     const qint32 booking = bookingValue ? qint32(bookingValue->toInt()) : 0;
     const qint32 room = roomValue ? qint32(roomValue->toInt()) : 0;
-    const QString roomKey = QString::number(booking) + QLatin1Char('_') + QString::number(room);
+    const std::pair<qint64, qint64> roomKey{booking, room};
 
     Stay stay;
     if (auto it = m_stays.find(booking); it != m_stays.end()) {
@@ -307,39 +346,34 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
     }
     m_roomsWithNights.insert(roomKey);
 
-    QHash<QString, double> serviceRates;
+    // The service's nights as sent; a night sent twice counts its last rate.
+    QVarLengthArray<std::pair<QString, double>, 32> serviceRates;
     if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")); rates && rates->isArray()) {
         for (const JsonValue& night : *rates->array()) {
             const JsonObject* o = night.object();
             if (!o)
                 continue;
-            const JsonValue rate = o->value(QStringLiteral("roomrate"));
-            serviceRates.insert(o->value(QStringLiteral("caldate")).toString().left(10),
-                                rate.isNumber() ? rate.toDouble() : leadingNumber(rate.toString()));
+            const JsonValue* rate = o->find(QStringLiteral("roomrate"));
+            const JsonValue* day = o->find(QStringLiteral("caldate"));
+            const double value = !rate ? 0.0 : rate->isNumber() ? rate->toDouble() : leadingNumber(rate->toString());
+            serviceRates.append({day ? day->toString().left(10) : QString(), value});
         }
     }
-    // The missing nights in one statement (a few hundred at most per statement).
-    QVariantList params;
-    QStringList tuples;
-    auto flush = [&] {
-        if (tuples.isEmpty())
-            return;
-        m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ") +
-                         tuples.join(QLatin1Char(',')),
-                     params);
-        tuples.clear();
-        params.clear();
+    auto rateOf = [&](QStringView day) {
+        for (auto it = serviceRates.crbegin(); it != serviceRates.crend(); ++it)
+            if (it->first == day)
+                return it->second;
+        return 0.0;
     };
     for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
-        const QString day = isoDay(d);
-        if (localNights.contains(day))
+        QString stored = DbDate::toText(d);
+        const QStringView day = QStringView(stored).left(10);
+        if (!localNights.isEmpty() && localNights.contains(day.toString()))
             continue;
-        tuples << QStringLiteral("(?,?,?,?)");
-        params << day + QStringLiteral(" 00:00:00") << booking << room << roundAmount(serviceRates.value(day, 0.0));
-        if (tuples.size() == 200)
-            flush();
+        const double rate = roundAmount(rateOf(day));
+        m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values (?,?,?,?)"),
+                     {std::move(stored), booking, room, rate});
     }
-    flush();
 }
 
 void SynchMerge::markNewBooking(qint32 bookingKey)

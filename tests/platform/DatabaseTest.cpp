@@ -63,6 +63,30 @@ TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue)
     EXPECT_TRUE(rs.eof());
 }
 
+TEST_F(DatabaseTest, TextBindsAsItsUtf8WhateverItsLengthOrLetters)
+{
+    const QString ascii255 = QString(255, QLatin1Char('a'));
+    const QStringList texts = {QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("Smith"),
+                               QStringLiteral("Ángel Muñoz"),
+                               QStringLiteral("room \U0001F600 view"),
+                               QStringLiteral("a\0b"),
+                               ascii255 + QStringLiteral("b"),
+                               ascii255 + QStringLiteral("bc"),
+                               ascii255 + QStringLiteral("é"),
+                               QString(4000, QLatin1Char('z'))};
+    for (const QString& text : texts) {
+        db->execute(QStringLiteral("delete from t"));
+        db->execute(QStringLiteral("insert into t (name) values (?)"), {text});
+        Recordset rs = db->query(QStringLiteral("select name, typeof(name), length(cast(name as blob)) from t"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toString(), text) << text.left(20).toStdString();
+        EXPECT_EQ(rs.value(1).toString(), QStringLiteral("text"));
+        EXPECT_EQ(rs.value(2).toLongLong(), text.toUtf8().size());
+    }
+}
+
 TEST_F(DatabaseTest, WrongParameterCountAndBadSqlAreErrors)
 {
     EXPECT_THROW(db->execute(QStringLiteral("insert into t (name) values (?)"), {}), DbError);
