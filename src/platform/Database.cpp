@@ -451,24 +451,26 @@ bool Database::anyHoldsLock()
 
 void Database::backupTo(const QString& targetPath) const
 {
+    // Pages written by a transaction still open here would be copied with the rest.
+    if (!sqlite3_get_autocommit(m_db))
+        throw DbError(QStringLiteral("Cannot back up to %1 while a transaction is open").arg(targetPath));
     const QString temp = targetPath + QStringLiteral(".part");
     QFile::remove(temp);
-    {
-        auto target = openWith(temp, m_key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        // The copy is a new file that is renamed into place only once complete and
-        // removed on any failure: it needs no journal of its own.
-        sqlite3_exec(target->m_db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        sqlite3_backup* b = sqlite3_backup_init(target->m_db, "main", m_db, "main");
-        const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
-        if (b)
-            sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(target->m_db));
-            target.reset();
-            // No half-written copy is left beside the target.
-            QFile::remove(temp);
-            throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, msg));
-        }
+    // A read transaction holds the file's shared lock: no other connection can
+    // commit while the bytes are copied, so the copy is one state of the
+    // diary (a journal left by a crash is rolled back by the first read). A
+    // keyed file stays keyed: the copy opens with the same key.
+    if (sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, msg));
+    }
+    const bool copied = QFile::copy(m_path, temp);
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!copied) {
+        // No half-written copy is left beside the target.
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("Cannot write %1").arg(targetPath));
     }
     QFile::remove(targetPath);
     if (!QFile::rename(temp, targetPath)) {

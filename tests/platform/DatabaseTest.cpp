@@ -318,4 +318,25 @@ TEST_F(DatabaseTest, BackupCopyOpensWithTheSameKey)
     EXPECT_THROW(Database::open(copy, {}), DbError);
 }
 
+// Another PC in the middle of a write: the copy holds the last committed state.
+// A copy made inside this connection's own transaction is refused.
+TEST_F(DatabaseTest, BackupCopyHoldsOnlyCommittedRows)
+{
+    const QString path = dir.filePath(QStringLiteral("shared.db"));
+    auto here = Database::create(path, {});
+    here->execute(QStringLiteral("create table a (b)"));
+    here->execute(QStringLiteral("insert into a values (7)"));
+    auto other = Database::open(path, {});
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    other->execute(QStringLiteral("insert into a values (8)"));
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    here->backupTo(copy);
+    other->execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(Database::open(copy, {})->scalar(QStringLiteral("select group_concat(b) from a")).toString(),
+              QStringLiteral("7"));
+
+    Transaction open(*here);
+    EXPECT_THROW(here->backupTo(copy), DbError);
+}
+
 } // namespace
