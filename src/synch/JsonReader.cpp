@@ -1,6 +1,7 @@
 #include "synch/JSON.h"
 
 #include <QHash>
+#include <QStringList>
 #include <charconv>
 #include <limits>
 #include <vector>
@@ -18,7 +19,28 @@ const QString kDuplicateKey = QStringLiteral("This key is already associated wit
 
 class Reader {
 public:
-    explicit Reader(QStringView text) : s(text.data()), n(text.size()) {}
+    explicit Reader(QStringView text) { reset(text); }
+
+    void reset(QStringView text)
+    {
+        s = text.data();
+        n = text.size();
+        p = 0;
+        depth = 0;
+        fail = Fail::None;
+    }
+
+    // The objects of the list at path are read whole, so that the text is
+    // refused as it would be, then dropped and left as slices of source.
+    void defer(const QString& source, const QStringList& path)
+    {
+        deferSource = &source;
+        deferPath = &path;
+    }
+
+    // One value from the start of the text (an object or list read by
+    // itself, as it was read in its place).
+    JsonValue parseItem() { return parseValue(); }
 
     JsonValue parseAll()
     {
@@ -41,6 +63,10 @@ private:
     Fail fail = Fail::None;
     QString keyBuffer;
     QString textBuffer;
+    const QString* deferSource = nullptr;
+    const QStringList* deferPath = nullptr;
+    // How many names of deferPath the objects being read are inside.
+    qsizetype pathMatched = 0;
     // Rows repeat the same member names: one shared copy of each.
     QHash<QString, QString> keys;
     // The names and sizes of the last object read at each depth: the next row
@@ -159,7 +185,11 @@ private:
             shape = &mine;
             memberIndex = index++;
             QString key = parseKey();
+            const bool onPath = deferPath && pathMatched == depth - 1 && pathMatched < deferPath->size() &&
+                                key == deferPath->at(pathMatched);
+            pathMatched += onPath;
             JsonValue value = parseValue();
+            pathMatched -= onPath;
             if (fail != Fail::None) {
                 g_errorText += describe(fail) + QStringLiteral(": ") + key + QStringLiteral("\r\n");
                 fail = Fail::None;
@@ -182,6 +212,7 @@ private:
         JsonArrayPtr list = JsonArray::create();
         Shape& mine = shapes[depth];
         list->reserve(mine.listSize);
+        const bool deferring = deferPath && pathMatched == deferPath->size() && depth == pathMatched + 1;
         ++p;
         for (;;) {
             skipWhitespace();
@@ -205,6 +236,9 @@ private:
             }
             if (p == before)
                 break;
+            if (deferring && value.isObject()) {
+                value = JsonValue::encoded(*deferSource, before, p - before);
+            }
             list->append(std::move(value));
         }
         mine.listSize = list->count();
@@ -553,6 +587,30 @@ JsonValue parseJSON(QStringView text)
     g_errorText.clear();
     Reader reader(text);
     return reader.parseAll();
+}
+
+JsonValue parseJSON(const QString& text, const QStringList& deferredList)
+{
+    g_errorText.clear();
+    Reader reader(text);
+    reader.defer(text, deferredList);
+    return reader.parseAll();
+}
+
+struct JsonItemReader::Private {
+    Reader reader{QStringView()};
+};
+
+JsonItemReader::JsonItemReader() : d(std::make_unique<Private>()) {}
+
+JsonItemReader::~JsonItemReader() = default;
+
+JsonValue JsonItemReader::read(const JsonValue& item)
+{
+    if (!item.isEncoded())
+        return item;
+    d->reader.reset(item.encodedText());
+    return d->reader.parseItem();
 }
 
 const QString& jsonErrorText()

@@ -195,7 +195,9 @@ bool SynchMerge::processReply(const QString& replyText)
     updatesApplied = 0;
     QElapsedTimer clock;
     clock.start();
-    const JsonValue reply = parseJSON(replyText);
+    // The updates are read one by one as they are applied.
+    static const QStringList kUpdates{QStringLiteral("data"), QStringLiteral("logupdates")};
+    const JsonValue reply = parseJSON(replyText, kUpdates);
     jsonNs += clock.nsecsElapsed();
     if (!reply.isObject() && !reply.isArray()) {
         failure(QStringLiteral("Nothing From Server"));

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "records/RecordStore.h"
+#include "synch/JSON.h"
 #include "synch/SynchMergeDetail.h"
 
 #include <QHash>
@@ -28,6 +29,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
         return;
     const qsizetype n = updates->count();
     QList<bool> done(n, false);
+    JsonItemReader reader;
+    // An update waiting for a reference keeps the references it resolved.
+    QHash<qsizetype, JsonValue> waitingTrees;
     QSet<QString> requested;
     QSet<QString> waiting;
     bool applied = true;
@@ -36,7 +40,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
         for (qsizetype i = 0; i < n; ++i) {
             if (done[i])
                 continue;
-            const JsonObject* update = updates->at(i).object();
+            auto kept = waitingTrees.find(i);
+            const JsonValue item = kept != waitingTrees.end() ? *kept : reader.read(updates->at(i));
+            const JsonObject* update = item.object();
             if (!update) {
                 done[i] = true;
                 continue;
@@ -87,6 +93,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 break;
             case Write::Waiting:
+                if (kept == waitingTrees.end())
+                    waitingTrees.insert(i, item);
                 if (waitingAlready)
                     waiting.insert(updateKey);
                 break;
