@@ -20,6 +20,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
 {
     outAcknowledgements = JsonArray::create();
     outRequests = JsonArray::create();
+    m_ackText.clear();
+    m_ackSlices.clear();
     m_localIds.clear();
     m_stays.clear();
     m_roomsWithNights.clear();
@@ -102,6 +104,10 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
         }
     }
     storeNewBookings();
+    // Only now: a value made earlier would share the text while it still grows.
+    outAcknowledgements->reserve(m_ackSlices.size());
+    for (const auto& [start, length] : m_ackSlices)
+        outAcknowledgements->append(JsonValue::encoded(m_ackText, start, length));
 }
 
 SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
