@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 
 class Recordset;
@@ -18,6 +19,26 @@ class Recordset;
 
 // An object or a list; the empty value when the text starts with neither.
 JsonValue parseJSON(QStringView text);
+// As parseJSON, but the objects of the list that deferredList names (member
+// names from the outermost object in) are left as their text, encoded values
+// sharing text, each read when it is wanted by a JsonItemReader: a large reply
+// is never held as one tree. They are read in full first, so that a text is
+// refused exactly as parseJSON refuses it.
+JsonValue parseJSON(const QString& text, const QStringList& deferredList);
+
+// Reads the items parseJSON left as text, one at a time, reusing what it
+// learnt of their names; any other value is given back as it is.
+class JsonItemReader {
+public:
+    JsonItemReader();
+    ~JsonItemReader();
+    JsonValue read(const JsonValue& item);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
 // The failures of the last parseJSON, one line each; empty when it read cleanly.
 const QString& jsonErrorText();
 

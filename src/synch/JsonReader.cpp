@@ -1,6 +1,8 @@
 #include "synch/JSON.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <charconv>
 #include <limits>
 #include <vector>
@@ -18,7 +20,28 @@ const QString kDuplicateKey = QStringLiteral("This key is already associated wit
 
 class Reader {
 public:
-    explicit Reader(QStringView text) : s(text.data()), n(text.size()) {}
+    explicit Reader(QStringView text) { reset(text); }
+
+    void reset(QStringView text)
+    {
+        s = text.data();
+        n = text.size();
+        p = 0;
+        depth = 0;
+        fail = Fail::None;
+    }
+
+    // The objects of the list at path are read whole, so that the text is
+    // refused as it would be, then dropped and left as slices of source.
+    void defer(const QString& source, const QStringList& path)
+    {
+        deferSource = &source;
+        deferPath = &path;
+    }
+
+    // One value from the start of the text (an object or list read by
+    // itself, as it was read in its place).
+    JsonValue parseItem() { return parseValue(); }
 
     JsonValue parseAll()
     {
@@ -41,6 +64,38 @@ private:
     Fail fail = Fail::None;
     QString keyBuffer;
     QString textBuffer;
+    const QString* deferSource = nullptr;
+    // Reading an item of the deferred list: values are checked, not built.
+    bool checking = false;
+    // The names of the object being checked at each depth, for duplicates.
+    struct KeySet {
+        QList<QString> names;
+        QSet<QString> large;
+        void clear()
+        {
+            names.clear();
+            large.clear();
+        }
+        // False when the name is there already.
+        bool add(const QString& name)
+        {
+            if (!large.isEmpty()) {
+                const qsizetype before = large.size();
+                large.insert(name);
+                return large.size() != before;
+            }
+            if (names.contains(name))
+                return false;
+            names.append(name);
+            if (names.size() > 16)
+                large = QSet<QString>(names.cbegin(), names.cend());
+            return true;
+        }
+    };
+    std::vector<KeySet> checkedKeys = std::vector<KeySet>(kMaxDepth + 1);
+    const QStringList* deferPath = nullptr;
+    // How many names of deferPath the objects being read are inside.
+    qsizetype pathMatched = 0;
     // Rows repeat the same member names: one shared copy of each.
     QHash<QString, QString> keys;
     // The names and sizes of the last object read at each depth: the next row
@@ -139,9 +194,12 @@ private:
         if (tooDeep())
             return {};
         ++depth;
-        JsonObjectPtr object = JsonObject::create();
+        JsonObjectPtr object = checking ? nullptr : JsonObject::create();
         Shape& mine = shapes[depth];
-        object->reserve(mine.names.size());
+        if (object)
+            object->reserve(mine.names.size());
+        KeySet& seen = checkedKeys[depth];
+        seen.clear();
         qsizetype index = 0;
         ++p;
         for (;;) {
@@ -159,18 +217,24 @@ private:
             shape = &mine;
             memberIndex = index++;
             QString key = parseKey();
+            const bool onPath = deferPath && pathMatched == depth - 1 && pathMatched < deferPath->size() &&
+                                key == deferPath->at(pathMatched);
+            pathMatched += onPath;
             JsonValue value = parseValue();
+            pathMatched -= onPath;
             if (fail != Fail::None) {
                 g_errorText += describe(fail) + QStringLiteral(": ") + key + QStringLiteral("\r\n");
                 fail = Fail::None;
                 break;
             }
-            if (!object->add(key, std::move(value))) {
+            if (object ? !object->add(key, std::move(value)) : !seen.add(key)) {
                 g_errorText += kDuplicateKey + QStringLiteral(": ") + key + QStringLiteral("\r\n");
                 break;
             }
         }
         --depth;
+        if (!object)
+            return true;  // nothing is built while checking
         return object;
     }
 
@@ -179,9 +243,11 @@ private:
         if (tooDeep())
             return {};
         ++depth;
-        JsonArrayPtr list = JsonArray::create();
+        JsonArrayPtr list = checking ? nullptr : JsonArray::create();
         Shape& mine = shapes[depth];
-        list->reserve(mine.listSize);
+        if (list)
+            list->reserve(mine.listSize);
+        const bool deferring = deferPath && pathMatched == deferPath->size() && depth == pathMatched + 1;
         ++p;
         for (;;) {
             skipWhitespace();
@@ -196,7 +262,13 @@ private:
                 }
             }
             const qsizetype before = p;
+            // An object of a deferred list is checked as it is read, without
+            // building it, and kept as its text.
+            const bool checkItem = deferring && p < n && s[p] == u'{';
+            checking = checking || checkItem;
             JsonValue value = parseValue();
+            if (checkItem)
+                checking = false;
             if (fail != Fail::None) {
                 g_errorText += describe(fail) + QStringLiteral(": ") + QString(s + p, std::min<qsizetype>(20, n - p)) +
                                QStringLiteral("\r\n");
@@ -205,10 +277,15 @@ private:
             }
             if (p == before)
                 break;
-            list->append(std::move(value));
+            if (checkItem)
+                value = JsonValue::encoded(*deferSource, before, p - before);
+            if (list)
+                list->append(std::move(value));
         }
-        mine.listSize = list->count();
         --depth;
+        if (!list)
+            return true;
+        mine.listSize = list->count();
         return list;
     }
 
@@ -223,10 +300,44 @@ private:
         return -1;
     }
 
+    // Moves past a text as parseString reads it.
+    JsonValue skipString(QChar close)
+    {
+        while (p < n) {
+            const QChar c = s[p];
+            ++p;
+            if (c == close)
+                break;
+            if (c != u'\\' || p >= n)
+                continue;
+            switch (s[p].unicode()) {
+            case u'"':
+            case u'\\':
+            case u'/':
+            case u'\'':
+            case u'b':
+            case u'f':
+            case u'n':
+            case u'r':
+            case u't':
+                ++p;
+                break;
+            case u'u':
+                p = std::min(p + 5, n);
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+
     JsonValue parseString()
     {
         const QChar close = s[p];
         ++p;
+        if (checking)
+            return skipString(close);
         // Most texts hold no escape: one copy straight from the source.
         const qsizetype start = p;
         while (p < n && s[p] != close && s[p] != u'\\')
@@ -553,6 +664,30 @@ JsonValue parseJSON(QStringView text)
     g_errorText.clear();
     Reader reader(text);
     return reader.parseAll();
+}
+
+JsonValue parseJSON(const QString& text, const QStringList& deferredList)
+{
+    g_errorText.clear();
+    Reader reader(text);
+    reader.defer(text, deferredList);
+    return reader.parseAll();
+}
+
+struct JsonItemReader::Private {
+    Reader reader{QStringView()};
+};
+
+JsonItemReader::JsonItemReader() : d(std::make_unique<Private>()) {}
+
+JsonItemReader::~JsonItemReader() = default;
+
+JsonValue JsonItemReader::read(const JsonValue& item)
+{
+    if (!item.isEncoded())
+        return item;
+    d->reader.reset(item.encodedText());
+    return d->reader.parseItem();
 }
 
 const QString& jsonErrorText()

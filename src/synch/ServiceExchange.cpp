@@ -7,11 +7,14 @@
 
 #include <QLineEdit>
 #include <QUrl>
+#include <limits>
 
 namespace {
 
 int g_exchanges = 0;
-constexpr qsizetype kPiece = 2048;
+// As large as any body: the whole of it comes as one piece, shared rather
+// than copied.
+constexpr qsizetype kPiece = std::numeric_limits<qsizetype>::max();
 
 class Busy {
 public:

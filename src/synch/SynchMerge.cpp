@@ -195,7 +195,9 @@ bool SynchMerge::processReply(const QString& replyText)
     updatesApplied = 0;
     QElapsedTimer clock;
     clock.start();
-    const JsonValue reply = parseJSON(replyText);
+    // The updates are read one by one as they are applied.
+    static const QStringList kUpdates{QStringLiteral("data"), QStringLiteral("logupdates")};
+    const JsonValue reply = parseJSON(replyText, kUpdates);
     jsonNs += clock.nsecsElapsed();
     if (!reply.isObject() && !reply.isArray()) {
         failure(QStringLiteral("Nothing From Server"));
@@ -357,12 +359,14 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
 
 void SynchMerge::addAcknowledgement(const QString& table, qint32 dblogid, qint32 tableid, qint32 bbtableid)
 {
-    JsonObjectPtr ack = JsonObject::create();
-    ack->add(QStringLiteral("tablename"), table);
-    ack->add(QStringLiteral("dblogid"), qint64(dblogid));
-    ack->add(QStringLiteral("tableid"), qint64(tableid));
-    ack->add(QStringLiteral("bbtableid"), qint64(bbtableid));
-    outAcknowledgements->append(ack);
+    const qsizetype start = m_ackText.size();
+    JsonObjectWriter(m_ackText)
+        .add(u"tablename", table)
+        .add(u"dblogid", qint64(dblogid))
+        .add(u"tableid", qint64(tableid))
+        .add(u"bbtableid", qint64(bbtableid))
+        .end();
+    m_ackSlices.append({start, m_ackText.size() - start});
 }
 
 void SynchMerge::addRequest(const QString& table, qint32 tableid)

@@ -60,6 +60,7 @@ public:
     void applyServerAcknowledgements(const JsonArray* acknowledgements);
     void applyServerUpdates(const JsonArray* updates);
 
+    // Written as text; they join outAcknowledgements when the updates are applied.
     void addAcknowledgement(const QString& table, qint32 dblogid, qint32 tableid, qint32 bbtableid);
     void addRequest(const QString& table, qint32 tableid);
 
@@ -122,5 +123,8 @@ private:
     QHash<qint32, Stay> m_stays;
     QSet<std::pair<qint64, qint64>> m_roomsWithNights;  // booking and room given nights in this application
     QList<qint32> m_newBookings;  // written in this application, in order
+    // The acknowledgements of this application as JSON text, one slice each.
+    QString m_ackText;
+    QList<std::pair<qsizetype, qsizetype>> m_ackSlices;
     QSet<qint32> m_newBookingSet;
 };

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "records/RecordStore.h"
+#include "synch/JSON.h"
 #include "synch/SynchMergeDetail.h"
 
 #include <QHash>
@@ -19,6 +20,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
 {
     outAcknowledgements = JsonArray::create();
     outRequests = JsonArray::create();
+    m_ackText.clear();
+    m_ackSlices.clear();
     m_localIds.clear();
     m_stays.clear();
     m_roomsWithNights.clear();
@@ -28,6 +31,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
         return;
     const qsizetype n = updates->count();
     QList<bool> done(n, false);
+    JsonItemReader reader;
+    // An update waiting for a reference keeps the references it resolved.
+    QHash<qsizetype, JsonValue> waitingTrees;
     QSet<QString> requested;
     QSet<QString> waiting;
     bool applied = true;
@@ -36,7 +42,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
         for (qsizetype i = 0; i < n; ++i) {
             if (done[i])
                 continue;
-            const JsonObject* update = updates->at(i).object();
+            auto kept = waitingTrees.find(i);
+            const JsonValue item = kept != waitingTrees.end() ? *kept : reader.read(updates->at(i));
+            const JsonObject* update = item.object();
             if (!update) {
                 done[i] = true;
                 continue;
@@ -87,6 +95,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 break;
             case Write::Waiting:
+                if (kept == waitingTrees.end())
+                    waitingTrees.insert(i, item);
                 if (waitingAlready)
                     waiting.insert(updateKey);
                 break;
@@ -94,6 +104,10 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
         }
     }
     storeNewBookings();
+    // Only now: a value made earlier would share the text while it still grows.
+    outAcknowledgements->reserve(m_ackSlices.size());
+    for (const auto& [start, length] : m_ackSlices)
+        outAcknowledgements->append(JsonValue::encoded(m_ackText, start, length));
 }
 
 SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,

@@ -105,6 +105,61 @@ TEST(JsonReader, HostileNestingEndsTheReadWithALine)
     EXPECT_TRUE(jsonErrorText().contains(QStringLiteral("Nesting too deep")));
 }
 
+// A reply whose updates are left as text fails as reading it whole fails,
+// however it is cut; read cleanly, its updates read one by one give what
+// reading the whole gives (a reply with a failure is refused before any).
+TEST(JsonReader, DeferredItemsReadAsTheWholeTextReadsThem)
+{
+    const QStringList path{QStringLiteral("data"), QStringLiteral("logupdates")};
+    int clean = 0;
+    auto compare = [&](const QString& text) {
+        const JsonValue whole = parseJSON(text);
+        const QString wholeErrors = jsonErrorText();
+        const JsonValue deferred = parseJSON(text, path);
+        EXPECT_EQ(jsonErrorText(), wholeErrors) << text.toStdString();
+        if (!wholeErrors.isEmpty())
+            return;
+        ++clean;
+        auto list = [&](const JsonValue& v) -> const JsonArray* {
+            const JsonObject* o = v.object();
+            const JsonObject* data = o ? o->value(QStringLiteral("data")).object() : nullptr;
+            return data ? data->value(QStringLiteral("logupdates")).array() : nullptr;
+        };
+        const JsonArray* expected = list(whole);
+        const JsonArray* got = list(deferred);
+        ASSERT_EQ(expected == nullptr, got == nullptr) << text.toStdString();
+        if (!expected)
+            return;
+        ASSERT_EQ(got->count(), expected->count()) << text.toStdString();
+        JsonItemReader reader;
+        for (qsizetype i = 0; i < got->count(); ++i)
+            EXPECT_EQ(reader.read(got->at(i)), expected->at(i)) << text.toStdString() << " item " << i;
+    };
+    const char* items[] = {
+        R"({"tablename":"guest","values":{"bbbookingid":{"table":"booking","tableid":9},"noadults":2}},{"tablename":"client"})",
+        R"({"a":"\u00e9\n\"q\\","b":'it\'s',"c":"\/\x","e":"\ud83d\ude00 é😀"})",
+        R"({"d":"\u12"},{"e":"\u00"})",
+        R"({"a":1,"a":2},{"b":3})",
+        R"({"v":{"x":1,"x":2}})",
+        R"({"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,"k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k17":17,"k3":0})",
+        R"({"n":99999999999999999999})",
+        R"({"t":tru})",
+        R"(1, "x", [1,{"a":1}], null, {/* note */ 'a' : 1 // rest
+})",
+        R"({a b:1, "c d":2})",
+    };
+    for (const char* list : items)
+        compare(QStringLiteral(R"({"success":true,"data":{"requests":[{"x":1}],"logupdates":[)") + q(list) +
+                QStringLiteral("]}}"));
+    EXPECT_EQ(clean, 4);  // the first two and the last two
+    compare(QStringLiteral(R"({"data":{"logupdates":[{"a":)") + QString(300, QLatin1Char('[')));
+    // Cut anywhere.
+    const QString reply = QStringLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"booking","values":)"
+                                         R"({"notes":"a\"b","n":12,"r":{"table":"client","tableid":3}}},{"x":[1,2]}],"acknowledgements":[]}})");
+    for (qsizetype length = 0; length <= reply.size(); ++length)
+        compare(reply.left(length));
+}
+
 TEST(JsonWriter, EdgeCases)
 {
     JsonObjectPtr o = JsonObject::create();

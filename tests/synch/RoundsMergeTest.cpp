@@ -59,7 +59,8 @@ protected:
     {
         QList<QList<QString>> out;
         for (const JsonValue& v : *merge->outAcknowledgements) {
-            const JsonObject& o = *v.object();
+            const JsonValue read = parseJSON(toJSON(v));
+            const JsonObject& o = *read.object();
             out << QList<QString>{o.value(QStringLiteral("tablename")).toString(), o.value(QStringLiteral("dblogid")).toString(),
                                   o.value(QStringLiteral("tableid")).toString(), o.value(QStringLiteral("bbtableid")).toString()};
         }
