@@ -319,6 +319,10 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
     }
+    // Read pages stay decrypted for as long as no other connection writes. The
+    // default of 2 MB is less than the calendar reads over a few weeks of a
+    // large diary, so moving back and forth read and decrypted them again.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     registerFunctions(db);
     return std::unique_ptr<Database>(new Database(db, path, key));
 }
