@@ -303,7 +303,9 @@ Database::~Database()
 std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // A connection is used by one thread at a time: SQLite's own lock around
+    // every call on it would only cost time.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
