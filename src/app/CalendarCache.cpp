@@ -93,18 +93,22 @@ private:
 
 // The client's calendar label from the row's name columns. A label is the
 // first three characters of one trimmed name, and three characters are never
-// more than twelve bytes, so only that much of each name is decoded.
+// more than twelve bytes, so only that much is decoded, and only of the names
+// up to the first that is not blank.
 QString labelAt(const Recordset& rs)
 {
-    QString names[3];
-    for (int i = 0; i < 3; ++i) {
-        const Recordset::Field f = rs.field(7 + i);
+    QString names[3];  // first name, surname, company
+    for (int col : {8, 7, 9}) {
+        const Recordset::Field f = rs.field(col);
+        QString& name = names[col - 7];
         if (f.kind == Recordset::Field::Kind::Text) {
-            const QByteArrayView name = trimmed(f.bytes);
-            names[i] = QString::fromUtf8(name.first(std::min<qsizetype>(name.size(), 12)));
+            const QByteArrayView text = trimmed(f.bytes);
+            name = QString::fromUtf8(text.first(std::min<qsizetype>(text.size(), 12)));
         } else {
-            names[i] = textAt(rs, 7 + i);
+            name = textAt(rs, col);
         }
+        if (!name.isEmpty())
+            break;
     }
     return shortClientName(names[0], names[1], names[2]);
 }

@@ -34,6 +34,18 @@ bool isWeekend(const QDate& d)
     return d.dayOfWeek() >= 6;
 }
 
+// The day of the month as the header shows it, made once for the program.
+const QString& dayNumber(int day)
+{
+    static const QList<QString> numbers = [] {
+        QList<QString> n;
+        for (int d = 0; d <= 31; ++d)
+            n << QString::number(d);
+        return n;
+    }();
+    return numbers.at(day);
+}
+
 // The event cache key: the night's day number and the line, in one number.
 qint64 eventKey(const QDate& night, int line)
 {
@@ -111,7 +123,7 @@ void CalendarView::drawCalendar()
         QString& weekday = dayNames[d.dayOfWeek()];
         if (weekday.isEmpty())
             weekday = locale.toString(d, QStringLiteral("ddd"));
-        const QString texts[] = {month, weekday, QString::number(d.day())};
+        const QString texts[] = {month, weekday, dayNumber(d.day())};
         for (int r = 0; r < 3; ++r) {
             CalendarGrid::Cell& cell = gdCal->cell(r, c);
             cell.bold = isWeekend(d);
@@ -132,9 +144,12 @@ void CalendarView::drawCalendar()
     // A move in time keeps the cells of the nights still in view; anything
     // else that could change a cell draws every cell again.
     const qint64 shift = last.from.daysTo(from);
-    const bool keep = last.complete && sameRows && sameCols && coloursKept && last.nights == nights &&
-                      last.revision == store.revision() && last.rooms == roomIDs && shift > -nights && shift < nights;
-    m_looks.clear();
+    const bool unchanged = last.complete && coloursKept && last.revision == store.revision();
+    const bool keep = unchanged && sameRows && sameCols && last.nights == nights && last.rooms == roomIDs &&
+                      shift > -nights && shift < nights;
+    // The looks of the legs hold while the cache does: its entries are the same objects.
+    if (!unchanged)
+        m_looks.clear();
     m_lastEntry = nullptr;
     const int rowHeight = metrics.px(500);
     const QColor white(Qt::white);
