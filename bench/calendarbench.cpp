@@ -1,10 +1,13 @@
-// Times the booking calendar on a large demo diary against the plain SQLite
-// read of the same rows. deskvel-calbench [--rooms N] [--years Y] [--repeat R]
+// Times the booking calendar on a large demo diary against plain work of the
+// same size. deskvel-calbench [--rooms N] [--years Y] [--repeat R]
 // Prints each figure (fastest and median of the runs), then the ratios (fastest
-// time over the fastest floor): cold_redraw against the plain read on a fresh
-// connection, as the cold drawing has; cold_redraw_vs_warm_floor against the
-// same read on a warm connection; week_move against the warm read. Then
+// time over the fastest floor): cold_redraw against the plain read of the rows
+// behind the view on a fresh connection, as the cold drawing has;
+// cold_redraw_vs_warm_floor against the same read on a warm connection;
+// week_move against the warm read; paint, the grid's paint of the visible
+// cells against a plain widget that fills and labels the same cells. Then
 // "peak_rss_mb X" as the last line.
+#include "BenchSupport.h"
 #include "LargeDiary.h"
 
 #include "calendar/CalendarGrid.h"
@@ -13,71 +16,25 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
-#include "platform/DbKey.h"
-#include "platform/ProgramFolder.h"
-#include "records/Schema.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
 #include <cstdio>
-#include <functional>
-#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-double msSince(const QElapsedTimer& t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The floor: the rows behind the view straight from SQLite, columns read in
-// place, with the arrival bounded below by the longest stay (found beforehand,
-// not timed) so that the FromDate index is read from there on:
-const char* const kFloorSql =
-    "select booking.bbbookingid, guest.bbclientid, booking.status, guest.checkinout, booking.fromdate, "
-    "booking.todate, guest.bbroomid, client.firstname, client.surname, client.company, guest.noadults, "
-    "guest.child1 + guest.child2 "
-    "from booking join guest on booking.bbbookingid = guest.bbbookingid "
-    "join client on guest.bbclientid = client.bbclientid "
-    "where booking.fromdate >= ?1 and booking.fromdate < ?2 and booking.todate >= ?3";
-
-int floorRead(sqlite3* db, const QByteArray& lower, const QByteArray& upper, const QByteArray& departs)
-{
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kFloorSql, -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, lower.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, upper.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 3, departs.constData(), -1, SQLITE_STATIC);
-    int rows = 0;
-    volatile qint64 sink = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        sink = sink + sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 6) + sqlite3_column_bytes(stmt, 4) +
-               sqlite3_column_bytes(stmt, 8);
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
+using BenchSupport::fastest;
+using BenchSupport::median;
+using BenchSupport::msSince;
 
 QByteArray day(const QDate& d)
 {
     return DbDate::toText(d).toLatin1();
-}
-
-double fastest(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
 }
 
 double peakRssMb()
@@ -86,6 +43,63 @@ double peakRssMb()
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
+
+// The paint floor: a plain widget that fills and labels the cells the grid
+// shows, at the same rectangles, with the same texts, colours and font.
+class PaintFloor : public QWidget {
+public:
+    struct Cell {
+        QRect rect;
+        QRect textRect;
+        int flags = Qt::AlignCenter;
+        QColor back, fore;
+        bool bold = false;
+        QString text;
+    };
+
+    explicit PaintFloor(const CalendarGrid& grid)
+    {
+        setFont(grid.font());
+        m_bold = grid.font();
+        m_bold.setBold(true);
+        resize(grid.viewport()->size());
+        const QRect view = grid.viewport()->rect();
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.cols(); ++c) {
+                // The cell as the grid paints it: its rectangle less the grid line.
+                const QRect rect = grid.cellRect(r, c).adjusted(0, 0, -1, -1);
+                if (!rect.intersects(view))
+                    continue;
+                const CalendarGrid::Cell& g = grid.cell(r, c);
+                Cell cell{rect, rect, Qt::AlignCenter, g.back, g.fore, g.bold, g.text};
+                cell.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                if (c < grid.FixedCols) {
+                    cell.textRect = rect.adjusted(4, 0, -2, 0);
+                    cell.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+                }
+                m_cells.push_back(cell);
+            }
+    }
+    int cellCount() const { return static_cast<int>(m_cells.size()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (const Cell& c : m_cells) {
+            p.fillRect(c.rect, c.back);
+            if (c.text.isEmpty())
+                continue;
+            p.setFont(c.bold ? m_bold : font());
+            p.setPen(c.fore);
+            p.drawText(c.textRect, c.flags, c.text);
+        }
+    }
+
+private:
+    QFont m_bold;
+    std::vector<Cell> m_cells;
+};
 
 } // namespace
 
@@ -118,11 +132,8 @@ int main(int argc, char* argv[])
 
         // (a) floor: each read on a connection opened just before it (not timed), as
         // the cold figure's is; the same read on a connection already warm is shown too.
-        const double longest =
-            main.DB()
-                .scalar(QStringLiteral("select max(julianday(todate) - julianday(fromdate)) from booking"))
-                .toDouble();
-        const QByteArray lower = day(from.addDays(-static_cast<int>(longest) - 1));
+        // The longest stay is found beforehand, not timed.
+        const QByteArray lower = day(from.addDays(-BenchSupport::longestStay(path, key)));
         const QByteArray upper = day(last.addDays(1));
         const QByteArray departs = day(from.addDays(1));
         int rows = 0;
@@ -133,10 +144,10 @@ int main(int argc, char* argv[])
             auto fresh = Database::open(path, key);
             QElapsedTimer t;
             t.start();
-            rows = floorRead(fresh->handle(), lower, upper, departs);
+            rows = BenchSupport::calendarRead(fresh->handle(), lower, upper, departs);
             floorTimes.push_back(msSince(t));
             t.restart();
-            floorRead(fresh->handle(), lower, upper, departs);
+            BenchSupport::calendarRead(fresh->handle(), lower, upper, departs);
             warmFloorTimes.push_back(msSince(t));
         }
         const double coldFloorMs = fastest(floorTimes);
@@ -174,26 +185,48 @@ int main(int argc, char* argv[])
         const double weekMs = fastest(weekTimes);
         std::printf("week forward, cache warm: fastest %.3f ms, median %.3f ms\n", weekMs, median(weekTimes));
 
-        // Every night cached: the drawing without the database, and the paint of the visible cells.
-        std::vector<double> drawTimes, paintTimes;
+        // (d) every night cached: the drawing without the database.
+        std::vector<double> drawTimes;
         for (int i = 0; i < repeat; ++i) {
             QElapsedTimer t;
             t.start();
             main.drawCalendar();
             drawTimes.push_back(msSince(t));
+        }
+        std::printf("drawCalendar with every night cached: fastest %.3f ms, median %.3f ms\n", fastest(drawTimes),
+                    median(drawTimes));
+
+        // (e) the paint that follows a drawing (all that the drawing left to be
+        // repainted) against the plain widget, taken in turns so that both meet the
+        // same load.
+        QApplication::processEvents();
+        PaintFloor paintFloor(calendar.grid());
+        paintFloor.show();
+        QApplication::processEvents();
+        std::vector<double> paintTimes, paintFloorTimes;
+        for (int i = 0; i < repeat; ++i) {
+            QElapsedTimer t;
+            t.start();
+            paintFloor.repaint();
+            paintFloorTimes.push_back(msSince(t));
+            main.drawCalendar();
             t.restart();
             calendar.grid().viewport()->repaint();
             paintTimes.push_back(msSince(t));
         }
-        std::printf("drawCalendar with every night cached: fastest %.3f ms, median %.3f ms\n", fastest(drawTimes),
-                    median(drawTimes));
-        std::printf("paint of the visible cells (Qt's paint event, not in the ratios): fastest %.3f ms, median %.3f ms\n",
-                    fastest(paintTimes), median(paintTimes));
+        const double paintFloorMs = fastest(paintFloorTimes);
+        const double paintMs = fastest(paintTimes);
+        std::printf("paint floor, a plain widget filling and labelling the %d visible cells: fastest %.3f ms, "
+                    "median %.3f ms\n",
+                    paintFloor.cellCount(), paintFloorMs, median(paintFloorTimes));
+        std::printf("paint of the visible cells (Qt's paint event of the grid): fastest %.3f ms, median %.3f ms\n",
+                    paintMs, median(paintTimes));
 
         main.endNicely();
         std::printf("ratio cold_redraw %.2f\n", coldMs / coldFloorMs);
         std::printf("ratio cold_redraw_vs_warm_floor %.2f\n", coldMs / floorMs);
         std::printf("ratio week_move %.2f\n", weekMs / floorMs);
+        std::printf("ratio paint %.2f\n", paintMs / paintFloorMs);
         std::printf("peak_rss_mb %.0f\n", peakRssMb());
     } catch (const DbError& e) {
         std::fprintf(stderr, "deskvel-calbench: %s\n", e.what());

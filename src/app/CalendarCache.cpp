@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,15 +43,74 @@ qint64 longestStay(Database& db)
     return v.isNull() ? 0 : std::max<qint64>(0, static_cast<qint64>(std::ceil(v.toDouble())));
 }
 
-// The calendar day of a stored date: thousands of rows pass here on a cold drawing.
-QDate dayOf(const QVariant& value)
+// The calendar day of a stored date: thousands of rows pass here on a cold
+// drawing, so stored text is read in place.
+QDate dayAt(const Recordset& rs, int col)
 {
-    return DbDate::dayOf(value.toString());
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Text ? DbDate::dayOf(f.bytes) : DbDate::dayOf(rs.value(col).toString());
+}
+
+qint64 wholeAt(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Integer ? f.integer : rs.value(col).toLongLong();
 }
 
 QString textAt(const Recordset& rs, int col)
 {
     return trimBlanks(rs.value(col).toString());
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// The few texts that fill a column of thousands of rows (statuses, check-in
+// marks), each made into a QString once for the whole fill.
+class ColumnTexts {
+public:
+    QString at(const Recordset& rs, int col)
+    {
+        const Recordset::Field f = rs.field(col);
+        if (f.kind != Recordset::Field::Kind::Text)
+            return textAt(rs, col);
+        for (const auto& [bytes, text] : m_seen)
+            if (bytes == f.bytes)
+                return text;
+        m_seen.emplace_back(f.bytes.toByteArray(), trimBlanks(QString::fromUtf8(f.bytes)));
+        return m_seen.back().second;
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QString>> m_seen;
+};
+
+// The client's calendar label from the row's name columns. A label is the
+// first three characters of one trimmed name, and three characters are never
+// more than twelve bytes, so only that much is decoded, and only of the names
+// up to the first that is not blank.
+QString labelAt(const Recordset& rs)
+{
+    QString names[3];  // first name, surname, company
+    for (int col : {8, 7, 9}) {
+        const Recordset::Field f = rs.field(col);
+        QString& name = names[col - 7];
+        if (f.kind == Recordset::Field::Kind::Text) {
+            const QByteArrayView text = trimmed(f.bytes);
+            name = QString::fromUtf8(text.first(std::min<qsizetype>(text.size(), 12)));
+        } else {
+            name = textAt(rs, col);
+        }
+        if (!name.isEmpty())
+            break;
+    }
+    return shortClientName(names[0], names[1], names[2]);
 }
 
 } // namespace
@@ -96,6 +157,7 @@ void CalendarStore::initCalendar()
     m_labels = {};
     m_cachedDates = {};
     m_queries = 0;
+    ++m_revision;
 }
 
 void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& toDate)
@@ -114,31 +176,35 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         return;
 
     ++m_queries;
+    // Nights already read between unread ones may gain cells they were drawn without.
+    if (firstMissing.daysTo(lastMissing) + 1 != missing.size())
+        ++m_revision;
     const qint64 stay = longestStay(db);
     Recordset rs = db.query(kLegsSql, {storedDay(firstMissing.addDays(-stay - 1)), storedDay(lastMissing.addDays(1)),
                                        storedDay(firstMissing.addDays(1))});
+    ColumnTexts statuses, marks;
     for (; !rs.eof(); rs.moveNext()) {
         auto entry = std::make_shared<CalendarCache>();
-        entry->BBBookingID = static_cast<qint32>(rs.value(0).toLongLong());
-        entry->BBClientID = static_cast<qint32>(rs.value(1).toLongLong());
-        const QString status = textAt(rs, 2);
-        const QString checkInOut = textAt(rs, 3);
+        entry->BBBookingID = static_cast<qint32>(wholeAt(rs, 0));
+        entry->BBClientID = static_cast<qint32>(wholeAt(rs, 1));
+        const QString status = statuses.at(rs, 2);
+        const QString checkInOut = marks.at(rs, 3);
         entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
-        const QDate from = dayOf(rs.value(4));
-        const QDate to = dayOf(rs.value(5));
+        const QDate from = dayAt(rs, 4);
+        const QDate to = dayAt(rs, 5);
         entry->Arrival = from;
-        const qint32 room = static_cast<qint32>(rs.value(6).toLongLong());
-        entry->NoAdults = static_cast<qint16>(rs.value(10).toInt());
-        entry->Children = static_cast<qint16>(rs.value(11).toInt());
-        cacheGuest(entry->BBClientID, shortClientName(textAt(rs, 7), textAt(rs, 8), textAt(rs, 9)));
+        const qint32 room = static_cast<qint32>(wholeAt(rs, 6));
+        entry->NoAdults = static_cast<qint16>(static_cast<int>(wholeAt(rs, 10)));
+        entry->Children = static_cast<qint16>(static_cast<int>(wholeAt(rs, 11)));
+        cacheGuest(entry->BBClientID, labelAt(rs));
 
         const QDate first = from > firstMissing ? from : firstMissing;
         const QDate last = to.addDays(-1) < lastMissing ? to.addDays(-1) : lastMissing;
-        for (QDate n = first; n <= last; n = n.addDays(1)) {
+        for (qint64 n = first.toJulianDay(); n <= last.toJulianDay(); ++n) {
             // The leg read first keeps a doubly booked cell.
-            const CalendarCellKey key(n, room);
-            if (!m_cells.contains(key))
-                m_cells.insert(key, entry);
+            CalendarEntry& cell = m_cells[CalendarCellKey(n, room)];
+            if (!cell)
+                cell = entry;
         }
     }
     for (qint64 night : missing)
@@ -147,6 +213,7 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
 
 void CalendarStore::forgetNights(const QDate& fromDate, const QDate& toDate)
 {
+    ++m_revision;
     for (QDate night = fromDate; night <= toDate; night = night.addDays(1))
         m_cachedDates.remove(night.toJulianDay());
     const qint64 first = fromDate.toJulianDay();
@@ -164,6 +231,7 @@ void CalendarStore::addCalEntry(const QDate& night, qint32 roomID, const Calenda
 
 void CalendarStore::deleteCalEntry(qint32 roomID, const QDate& night)
 {
+    ++m_revision;
     m_cells.remove(CalendarCellKey(night, roomID));
 }
 
@@ -174,17 +242,26 @@ bool CalendarStore::roomIsBooked(const QDate& night, qint32 roomID) const
 
 void CalendarStore::cacheGuest(qint32 clientID, const QString& label)
 {
-    delGuestEntry(clientID);
-    m_labels.insert(clientID, label);
+    // A client's first label changes no cell drawn so far: one without it cannot be drawn.
+    const auto it = m_labels.find(clientID);
+    if (it == m_labels.end()) {
+        m_labels.insert(clientID, label);
+    } else if (*it != label) {
+        *it = label;
+        ++m_revision;
+    }
 }
 
 void CalendarStore::delGuestEntry(qint32 clientID)
 {
-    m_labels.remove(clientID);
+    if (m_labels.remove(clientID))
+        ++m_revision;
 }
 
 CalendarEntry CalendarStore::getCalendarCache(const QDate& night, qint32 roomID)
 {
+    // The caller may change the entry it is given.
+    ++m_revision;
     CalendarEntry& entry = m_cells[CalendarCellKey(night, roomID)];
     if (!entry)
         entry = std::make_shared<CalendarCache>();

@@ -77,6 +77,11 @@ public:
     bool isCached(const QDate& night) const { return m_cachedDates.contains(night.toJulianDay()); }
     // Statements run by fillCache since the last initCalendar (tests and timings).
     int queriesRun() const { return m_queries; }
+    // Goes up with every change that can alter what a night already read
+    // shows: entries patched or handed out, labels changed or dropped, nights
+    // forgotten or filled in between read ones. While it stands still, cells
+    // drawn from the cache still show what it holds.
+    quint64 revision() const { return m_revision; }
 
 private:
     QHash<CalendarCellKey, CalendarEntry> m_cells;
@@ -84,4 +89,5 @@ private:
     QHash<qint32, QString> m_labels;
     QSet<qint64> m_cachedDates;  // day numbers of the nights read
     int m_queries = 0;
+    quint64 m_revision = 0;
 };

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class AppContext;
 class CalendarCache;
@@ -114,6 +115,9 @@ private:
     // False when the cell's client has no label: the program is then ending.
     bool paintBookingCell(int row, int col, const CalendarCache& entry);
     QColor statusColour(const QString& status);
+    // Looks the colours of the statuses drawn so far up again; false when one
+    // of them has changed.
+    bool statusColoursKept();
     void selectionBounds(int& top, int& bottom, int& first, int& last) const;
     QDate nightOfColumn(int col) const;
     // nullptr outside the room rows.
@@ -133,5 +137,27 @@ private:
     QDate m_drawnFrom;  // the first night as the drawing in progress read it
     QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
     QHash<QString, QColor> m_statusColours;
-    QHash<const CalendarCache*, QString> m_cellTexts;
+
+    // A leg's colour and texts, made once per drawing for all its nights.
+    struct CellLook {
+        QColor back;
+        QString text;     // the label under an empty first line
+        QString arrival;  // the party size above the label, made when first shown
+        bool showsParty = true;
+    };
+    std::unordered_map<const CalendarCache*, CellLook> m_looks;
+    const CalendarCache* m_lastEntry = nullptr;
+    CellLook* m_lastLook = nullptr;
+
+    // What the last complete drawing showed: the next one moves the cells of
+    // the nights that stay in view instead of making them again, as long as
+    // nothing they show has changed since.
+    struct Drawn {
+        QDate from;
+        int nights = 0;
+        quint64 revision = 0;
+        QList<qint32> rooms;
+        bool complete = false;
+    };
+    Drawn m_drawn;
 };

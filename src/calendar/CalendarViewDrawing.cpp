@@ -17,6 +17,7 @@
 #include <QThread>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,18 @@ const QColor kFlash(255, 180, 255);
 bool isWeekend(const QDate& d)
 {
     return d.dayOfWeek() >= 6;
+}
+
+// The day of the month as the header shows it, made once for the program.
+const QString& dayNumber(int day)
+{
+    static const QList<QString> numbers = [] {
+        QList<QString> n;
+        for (int d = 0; d <= 31; ++d)
+            n << QString::number(d);
+        return n;
+    }();
+    return numbers.at(day);
 }
 
 // The event cache key: the night's day number and the line, in one number.
@@ -74,10 +87,12 @@ void CalendarView::drawCalendar()
         return;
     const Ui::BusyPointer busy;
     const CalendarGrid::RedrawOff redrawOff(*gdCal);
-    // Colours may have been changed since the last drawing.
-    m_statusColours.clear();
+    // Until this drawing is complete, none of its cells is kept by the next.
+    const Drawn last = std::exchange(m_drawn, Drawn());
     const QList<Room>& rooms = m_context.Rooms();
-    gdCal->setRows(static_cast<int>(rooms.size()) + 3);
+    const int rowCount = static_cast<int>(rooms.size()) + 3;
+    const bool sameRows = gdCal->rows() == rowCount;
+    gdCal->setRows(rowCount);
     const QDate from = dpFrom->date();
     m_drawnFrom = from;
     // The nights the window's width gives, less those a grid on screen would show cut off.
@@ -91,13 +106,14 @@ void CalendarView::drawCalendar()
     Transaction read(m_context.DB());
     getEvents(from, end);
     const int nights = days + 1;
+    const bool sameCols = gdCal->cols() == nights + 1;
     gdCal->setCols(nights + 1);
 
     gdCal->setColWidth(0, metrics.px(2000));
     const QLocale locale = programLocale();
     const QDate today = Clock::today();
     const int nightWidth = metrics.px(450);
-    QHash<int, QString> monthNames, dayNames;
+    QString monthNames[13], dayNames[8];
     for (int c = 1; c <= nights; ++c) {
         const QDate d = from.addDays(c - 1);
         gdCal->setColWidth(c, nightWidth);
@@ -107,7 +123,7 @@ void CalendarView::drawCalendar()
         QString& weekday = dayNames[d.dayOfWeek()];
         if (weekday.isEmpty())
             weekday = locale.toString(d, QStringLiteral("ddd"));
-        const QString texts[] = {month, weekday, QString::number(d.day())};
+        const QString texts[] = {month, weekday, dayNumber(d.day())};
         for (int r = 0; r < 3; ++r) {
             CalendarGrid::Cell& cell = gdCal->cell(r, c);
             cell.bold = isWeekend(d);
@@ -120,7 +136,21 @@ void CalendarView::drawCalendar()
     m_context.fillCache(from, end);
     read.commit();
     const CalendarStore& store = m_context.calendar();
-    m_cellTexts.clear();
+    QList<qint32> roomIDs;
+    roomIDs.reserve(rooms.size());
+    for (const Room& room : rooms)
+        roomIDs << room.BBRoomID;
+    const bool coloursKept = statusColoursKept();
+    // A move in time keeps the cells of the nights still in view; anything
+    // else that could change a cell draws every cell again.
+    const qint64 shift = last.from.daysTo(from);
+    const bool unchanged = last.complete && coloursKept && last.revision == store.revision();
+    const bool keep = unchanged && sameRows && sameCols && last.nights == nights && last.rooms == roomIDs &&
+                      shift > -nights && shift < nights;
+    // The looks of the legs hold while the cache does: its entries are the same objects.
+    if (!unchanged)
+        m_looks.clear();
+    m_lastEntry = nullptr;
     const int rowHeight = metrics.px(500);
     const QColor white(Qt::white);
     const qint64 firstDay = from.toJulianDay();
@@ -128,7 +158,17 @@ void CalendarView::drawCalendar()
         const Room& room = rooms.at(r - 3);
         gdCal->cell(r, 0).text = room.RoomName;
         gdCal->setRowHeight(r, rowHeight);
-        for (int c = 1; c <= nights; ++c) {
+        // Forward moves take each kept cell from the right, backward ones from the left.
+        for (int i = 0; i < nights; ++i) {
+            const int c = keep && shift < 0 ? nights - i : i + 1;
+            if (keep) {
+                const qint64 source = c + shift;
+                if (source >= 1 && source <= nights) {
+                    if (shift != 0)
+                        std::swap(gdCal->cell(r, c), gdCal->cell(r, static_cast<int>(source)));
+                    continue;
+                }
+            }
             if (const CalendarCache* entry = store.entryAt(firstDay + c - 1, room.BBRoomID)) {
                 if (!paintBookingCell(r, c, *entry))
                     return;
@@ -140,55 +180,87 @@ void CalendarView::drawCalendar()
             }
         }
     }
-    update();
+    m_drawn = {from, nights, store.revision(), roomIDs, true};
 }
 
 bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry)
 {
-    CalendarGrid::Cell& cell = gdCal->cell(row, col);
-    if (entry.Status == QLatin1String("I"))
-        cell.back = kCheckedIn;
-    else if (entry.Status == QLatin1String("K"))
-        cell.back = kCheckedOut;
-    else
-        cell.back = statusColour(entry.Status);
-    if (!m_context.calendar().hasLabel(entry.BBClientID)) {
-        // The cache and the database disagree: say so and leave through the normal way out.
-        gdCal->setRedraw(true);
-        Ui::msgBox(QStringLiteral("Could not find guest data for booking: ") + QString::number(entry.BBBookingID),
-                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("System error."));
-        emit endAsked();
-        return false;
+    // The nights of a leg lie side by side, so the cell before usually has this one's look.
+    if (&entry != m_lastEntry) {
+        auto [it, made] = m_looks.try_emplace(&entry);
+        CellLook& look = it->second;
+        if (made) {
+            if (entry.Status == QLatin1String("I"))
+                look.back = kCheckedIn;
+            else if (entry.Status == QLatin1String("K"))
+                look.back = kCheckedOut;
+            else
+                look.back = statusColour(entry.Status);
+            if (!m_context.calendar().hasLabel(entry.BBClientID)) {
+                // The cache and the database disagree: say so and leave through the normal way out.
+                m_looks.erase(it);
+                gdCal->setRedraw(true);
+                Ui::msgBox(QStringLiteral("Could not find guest data for booking: ") +
+                               QString::number(entry.BBBookingID),
+                           MsgButtons::OK, MsgIcon::Critical, QStringLiteral("System error."));
+                emit endAsked();
+                return false;
+            }
+            look.text = QStringLiteral("\r\n") + m_context.calendar().label(entry.BBClientID);
+            look.showsParty = entry.Status != QLatin1String("U");
+        }
+        m_lastEntry = &entry;
+        m_lastLook = &look;
     }
-    // Every night of a leg shows the same label; the text is made once per drawing and shared.
-    QString& text = m_cellTexts[&entry];
-    if (text.isEmpty())
-        text = QStringLiteral("\r\n") + m_context.calendar().label(entry.BBClientID);
-    if (m_drawnFrom.addDays(col - 1) == entry.Arrival && entry.Status != QLatin1String("U")) {
-        QString first = QString::number(entry.NoAdults);
-        if (entry.Children > 0)
-            first += QLatin1Char('+') + QString::number(entry.Children);
-        cell.text = first + text;
+    CalendarGrid::Cell& cell = gdCal->cell(row, col);
+    cell.back = m_lastLook->back;
+    if (m_lastLook->showsParty && m_drawnFrom.toJulianDay() + col - 1 == entry.Arrival.toJulianDay()) {
+        if (m_lastLook->arrival.isEmpty()) {
+            QString first = QString::number(entry.NoAdults);
+            if (entry.Children > 0)
+                first += QLatin1Char('+') + QString::number(entry.Children);
+            m_lastLook->arrival = first + m_lastLook->text;
+        }
+        cell.text = m_lastLook->arrival;
     } else {
-        cell.text = text;
+        cell.text = m_lastLook->text;
     }
     return true;
 }
 
-QColor CalendarView::statusColour(const QString& status)
+namespace {
+
+QColor lookUpStatusColour(const QString& status)
 {
-    const auto it = m_statusColours.constFind(status);
-    if (it != m_statusColours.constEnd())
-        return *it;
-    QColor colour;
     try {
-        colour = getStatus(status).colour();
+        return getStatus(status).colour();
     } catch (const std::out_of_range&) {
         // A status the table does not know (brought by a synchronisation): still a booked room.
-        colour = QColor(200, 200, 200);
+        return QColor(200, 200, 200);
     }
-    m_statusColours.insert(status, colour);
-    return colour;
+}
+
+} // namespace
+
+QColor CalendarView::statusColour(const QString& status)
+{
+    auto it = m_statusColours.constFind(status);
+    if (it == m_statusColours.constEnd())
+        it = m_statusColours.insert(status, lookUpStatusColour(status));
+    return *it;
+}
+
+bool CalendarView::statusColoursKept()
+{
+    bool kept = true;
+    for (auto it = m_statusColours.begin(); it != m_statusColours.end(); ++it) {
+        const QColor now = lookUpStatusColour(it.key());
+        if (now != *it) {
+            *it = now;
+            kept = false;
+        }
+    }
+    return kept;
 }
 
 void CalendarView::highlightToday()

@@ -303,7 +303,9 @@ Database::~Database()
 std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // A connection is used by one thread at a time: SQLite's own lock around
+    // every call on it would only cost time.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
@@ -319,6 +321,10 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
     }
+    // Read pages stay decrypted for as long as no other connection writes. The
+    // default of 2 MB is less than the calendar reads over a few weeks of a
+    // large diary, so moving back and forth read and decrypted them again.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     registerFunctions(db);
     return std::unique_ptr<Database>(new Database(db, path, key));
 }

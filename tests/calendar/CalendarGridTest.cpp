@@ -2,6 +2,7 @@
 
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "app/StatusLists.h"
 #include "app/WindowMetrics.h"
 #include "calendar/CalendarMetrics.h"
 #include "platform/Ui.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QDateEdit>
 #include <QMenu>
+#include <functional>
 
 namespace {
 
@@ -132,6 +134,79 @@ TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
     main->calendarView().cmdToday_Click();
     EXPECT_EQ(main->calendarView().fromDate(), jan(8));
     EXPECT_EQ(col(jan(15)), 8);
+}
+
+// Every booked or free cell as a person sees it, row by row.
+QStringList cellsShown(const CalendarGrid& g)
+{
+    QStringList shown;
+    for (int r = g.FixedRows; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c) {
+            const CalendarGrid::Cell& cell = g.cell(r, c);
+            shown << QStringLiteral("%1,%2 %3 %4 %5%6")
+                         .arg(r)
+                         .arg(c)
+                         .arg(cell.text, cell.back.name(), cell.fore.name())
+                         .arg(cell.bold ? " bold" : "");
+        }
+    return shown;
+}
+
+TEST_F(CalendarWindowTest, MovesAndRedrawsShowWhatAFreshDrawingShows)
+{
+    const qint32 smith = client(QStringLiteral("John"), QStringLiteral("Smith"));
+    book(11, jan(8), 3, QStringLiteral("C"), smith, 2, 1);
+    book(12, jan(5), 20, QStringLiteral("W"), client(QStringLiteral("Ann"), QStringLiteral("Brown")));
+    book(13, jan(20), 30, QStringLiteral("P"), client(QStringLiteral("Eve"), QStringLiteral("Ng")), 1);
+    book(11, jan(30), 40, QStringLiteral("C"), smith, 3, 0, 1);
+    main->initialise();
+    CalendarView& view = main->calendarView();
+    // What changes in the cache or the colours before each move, and the move.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int days, months;
+    };
+    const Step steps[] = {
+        {"a week forward", {}, 7, 0},
+        {"a week back", {}, -7, 0},
+        {"a night patched in view",
+         [&] {
+             auto entry = std::make_shared<CalendarCache>();
+             entry->BBBookingID = 99;
+             entry->BBClientID = smith;
+             entry->Status = QStringLiteral("R");
+             entry->Arrival = jan(16);
+             entry->NoAdults = 4;
+             main->addCalEntry(jan(16), 13, entry);
+         },
+         7, 0},
+        {"a night freed in view", [&] { main->deleteCalEntry(12, jan(17)); }, 1, 0},
+        {"a client renamed", [&] { main->cacheGuest(smith, QStringLiteral("Smy")); }, -3, 0},
+        {"a status colour changed",
+         [&] {
+             db().execute(QStringLiteral("update status set red = 1, green = 2, blue = 3 where status = 'W'"));
+             loadStatuses(db());
+         },
+         0, 0},
+        {"a month forward", {}, 0, 1},
+        {"a month back", {}, 0, -1},
+        {"further than the view is wide", {}, 60, 0},
+    };
+    for (const Step& step : steps) {
+        if (step.change)
+            step.change();
+        if (step.days != 0 || step.months != 0)
+            view.moveFrom(step.days, step.months);
+        else
+            view.drawCalendar();
+        // A calendar of its own over the same cache draws every cell afresh.
+        CalendarView fresh(*main);
+        fresh.resize(main->width(), 400);
+        fresh.startAt(view.fromDate());
+        fresh.drawCalendar();
+        EXPECT_EQ(cellsShown(grid()), cellsShown(fresh.grid())) << step.what;
+    }
 }
 
 TEST_F(CalendarWindowTest, MissingLabelSaysSoAndLeavesThroughTheNormalWayOut)
