@@ -213,6 +213,7 @@ struct Report {
 
 int main(int argc, char* argv[])
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);  // status names and string table
     QCommandLineParser p;
     p.addHelpOption();
