@@ -176,9 +176,11 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
     if (missing.isEmpty())
         return;
 
+    // Taken before the read: a change that lands after it only costs the next read its shortcut.
+    const Database::ContentVersion version = db.contentVersion();
     // Whether the legs left open by the latest read give every earlier arrival on these nights.
     const bool continues = std::exchange(m_open.valid, false) && m_open.next == firstMissing.toJulianDay() &&
-                           m_open.revision == m_revision && m_open.version == db.contentVersion();
+                           m_open.revision == m_revision && m_open.version == version;
     std::vector<OpenLeg> open;
     if (!continues)
         m_open.legs.clear();
@@ -225,7 +227,7 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
     }
     for (qint64 night : missing)
         m_cachedDates.insert(night);
-    m_open = {true, lastNight + 1, m_revision, db.contentVersion(), std::move(open)};
+    m_open = {true, lastNight + 1, m_revision, version, std::move(open)};
 }
 
 void CalendarStore::forgetNights(const QDate& fromDate, const QDate& toDate)
