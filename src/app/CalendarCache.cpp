@@ -156,6 +156,7 @@ void CalendarStore::initCalendar()
     m_cells.reserve(4096);
     m_labels = {};
     m_cachedDates = {};
+    m_open = {};
     m_queries = 0;
     ++m_revision;
 }
@@ -175,12 +176,36 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
     if (missing.isEmpty())
         return;
 
+    // Taken before the read: a change that lands after it only costs the next read its shortcut.
+    const Database::ContentVersion version = db.contentVersion();
+    // Whether the legs left open by the latest read give every earlier arrival on these nights.
+    const bool continues = std::exchange(m_open.valid, false) && m_open.next == firstMissing.toJulianDay() &&
+                           m_open.revision == m_revision && m_open.version == version;
+    std::vector<OpenLeg> open;
+    if (!continues)
+        m_open.legs.clear();
+    const qint64 lastNight = lastMissing.toJulianDay();
     ++m_queries;
     // Nights already read between unread ones may gain cells they were drawn without.
     if (firstMissing.daysTo(lastMissing) + 1 != missing.size())
         ++m_revision;
-    const qint64 stay = longestStay(db);
-    Recordset rs = db.query(kLegsSql, {storedDay(firstMissing.addDays(-stay - 1)), storedDay(lastMissing.addDays(1)),
+    const auto place = [&](const CalendarEntry& entry, qint32 room, qint64 arrival, qint64 leaving) {
+        const qint64 first = std::max(arrival, firstMissing.toJulianDay());
+        const qint64 last = std::min(leaving - 1, lastNight);
+        for (qint64 n = first; n <= last; ++n) {
+            // The leg read first keeps a doubly booked cell.
+            CalendarEntry& cell = m_cells[CalendarCellKey(n, room)];
+            if (!cell)
+                cell = entry;
+        }
+        if (leaving > lastNight + 1)
+            open.push_back({entry, room, leaving});
+    };
+    // Earlier arrivals come first, as the full read gives them.
+    for (const OpenLeg& leg : m_open.legs)
+        place(leg.entry, leg.room, leg.entry->Arrival.toJulianDay(), leg.leaving);
+    const QDate lowest = continues ? firstMissing : firstMissing.addDays(-longestStay(db) - 1);
+    Recordset rs = db.query(kLegsSql, {storedDay(lowest), storedDay(lastMissing.addDays(1)),
                                        storedDay(firstMissing.addDays(1))});
     ColumnTexts statuses, marks;
     for (; !rs.eof(); rs.moveNext()) {
@@ -190,30 +215,25 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const QString status = statuses.at(rs, 2);
         const QString checkInOut = marks.at(rs, 3);
         entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
-        const QDate from = dayAt(rs, 4);
+        entry->Arrival = dayAt(rs, 4);
         const QDate to = dayAt(rs, 5);
-        entry->Arrival = from;
+        // A departure that cannot be read books no night, as before.
+        const qint64 leaving = to.isValid() ? to.toJulianDay() : firstMissing.toJulianDay();
         const qint32 room = static_cast<qint32>(wholeAt(rs, 6));
         entry->NoAdults = static_cast<qint16>(static_cast<int>(wholeAt(rs, 10)));
         entry->Children = static_cast<qint16>(static_cast<int>(wholeAt(rs, 11)));
         cacheGuest(entry->BBClientID, labelAt(rs));
-
-        const QDate first = from > firstMissing ? from : firstMissing;
-        const QDate last = to.addDays(-1) < lastMissing ? to.addDays(-1) : lastMissing;
-        for (qint64 n = first.toJulianDay(); n <= last.toJulianDay(); ++n) {
-            // The leg read first keeps a doubly booked cell.
-            CalendarEntry& cell = m_cells[CalendarCellKey(n, room)];
-            if (!cell)
-                cell = entry;
-        }
+        place(entry, room, entry->Arrival.toJulianDay(), leaving);
     }
     for (qint64 night : missing)
         m_cachedDates.insert(night);
+    m_open = {true, lastNight + 1, m_revision, version, std::move(open)};
 }
 
 void CalendarStore::forgetNights(const QDate& fromDate, const QDate& toDate)
 {
     ++m_revision;
+    m_open = {};
     for (QDate night = fromDate; night <= toDate; night = night.addDays(1))
         m_cachedDates.remove(night.toJulianDay());
     const qint64 first = fromDate.toJulianDay();

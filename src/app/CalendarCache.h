@@ -5,8 +5,9 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <vector>
 
-class Database;
+#include "platform/Database.h"
 
 // One booked room of a booking (a leg) as the calendar shows it; every night
 // of the leg shares the one object.
@@ -88,6 +89,23 @@ private:
     // Keyed by the client's key; its decimal text is the key the labels are known by.
     QHash<qint32, QString> m_labels;
     QSet<qint64> m_cachedDates;  // day numbers of the nights read
+    // The legs that were on the last night of the latest read and stay on
+    // past it, in the order read. Any leg on the next night that arrived
+    // earlier is one of them, so a read that starts there, with nothing
+    // changed since in the cache or the file, looks up only later arrivals.
+    struct OpenLeg {
+        CalendarEntry entry;
+        qint32 room = 0;
+        qint64 leaving = 0;  // day number of the departure
+    };
+    struct OpenLegs {
+        bool valid = false;
+        qint64 next = 0;  // day number of the night after the latest read
+        quint64 revision = 0;
+        Database::ContentVersion version;
+        std::vector<OpenLeg> legs;
+    };
+    OpenLegs m_open;
     int m_queries = 0;
     quint64 m_revision = 0;
 };

@@ -286,6 +286,8 @@ Database::Database(sqlite3* db, QString path, QByteArray key)
     Connections& c = connections();
     const std::lock_guard<std::mutex> lock(c.mutex);
     c.open.insert(this);
+    static quint64 lastSerial = 0;
+    m_serial = ++lastSerial;
 }
 
 Database::~Database()
@@ -428,6 +430,12 @@ qint64 Database::lastInsertId() const
 int Database::changes() const
 {
     return sqlite3_changes(m_db);
+}
+
+Database::ContentVersion Database::contentVersion()
+{
+    // data_version moves only with other connections' commits; this one's own writes are counted apart.
+    return {m_serial, scalar(QStringLiteral("pragma data_version")).toLongLong(), sqlite3_total_changes(m_db)};
 }
 
 bool Database::inTransaction() const

@@ -49,6 +49,15 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const;
+    // Differs from an earlier value whenever the file's rows may have changed
+    // in between, by this connection or any other, or the connection is another.
+    struct ContentVersion {
+        quint64 connection = 0;
+        qint64 others = 0;
+        qint64 own = 0;
+        friend bool operator==(const ContentVersion&, const ContentVersion&) = default;
+    };
+    ContentVersion contentVersion();
     bool inTransaction() const;
     // True while the connection keeps a lock on the file: inside a
     // transaction, or in the middle of reading a statement's rows (a
@@ -85,6 +94,7 @@ private:
     int m_savepointDepth = 0;
     bool m_writeLocked = false;  // the open transaction began with BEGIN IMMEDIATE
     int m_savepointSerial = 0;
+    quint64 m_serial = 0;  // numbers the connections of the process
     std::vector<std::function<void()>> m_rollbackActions;
     // Statements kept prepared by their SQL text: preparing costs more than
     // running most of the small statements the program issues.

@@ -209,6 +209,50 @@ TEST_F(CalendarWindowTest, MovesAndRedrawsShowWhatAFreshDrawingShows)
     }
 }
 
+// Moves read only the nights they bring into view, each from what the cache
+// kept of the nights beside them; the cells must be those of a drawing read
+// afresh from the file.
+TEST_F(CalendarWindowTest, MovesOverAKeptCacheShowWhatTheFileHolds)
+{
+    main->initialise();
+    CalendarView& view = main->calendarView();
+    const QDate start = view.fromDate();
+    const int nights = grid().cols() - 1;
+    const QDate firstNew = start.addDays(nights);  // the first night a week forward brings
+    const qint32 smith = client(QStringLiteral("John"), QStringLiteral("Smith"));
+    const qint32 brown = client(QStringLiteral("Ann"), QStringLiteral("Brown"));
+    const qint32 ng = client(QStringLiteral("Eve"), QStringLiteral("Ng"));
+    book(11, start.addDays(-20), nights + 60, QStringLiteral("C"), smith, 2, 1);  // over every move
+    book(12, start.addDays(-2), nights + 3, QStringLiteral("W"), brown);          // leaves among the new nights
+    book(12, firstNew.addDays(3), 2, QStringLiteral("P"), ng, 1);
+    book(13, firstNew, 4, QStringLiteral("C"), ng, 3);                             // arrives on the first new night
+    book(13, firstNew.addDays(7), 1, QStringLiteral("C"), brown, 1);               // ...of the second week
+    book(13, start.addDays(-7), 7, QStringLiteral("C"), smith, 2);                 // leaves as the view begins
+    book(12, start.addDays(-12), 8, QStringLiteral("W"), ng, 1);                   // before a week back
+    const QList<int> moves = {7, 7, -7, -7, -7, 7, 7, 7, 1, -1, -14, 3};
+    for (qsizetype count = 1; count <= moves.size(); ++count) {
+        main->initCalendar();
+        view.startAt(start);
+        view.drawCalendar();
+        for (qsizetype i = 0; i < count; ++i)
+            view.moveFrom(moves.at(i), 0);
+        const QStringList moved = cellsShown(grid());
+        main->initCalendar();
+        view.drawCalendar();
+        EXPECT_EQ(moved, cellsShown(grid())) << "after move " << count;
+    }
+
+    // A leg written to the file by another hand between two moves, over
+    // nights already read and new ones: the new nights show it.
+    main->initCalendar();
+    view.startAt(start);
+    view.drawCalendar();
+    book(13, firstNew.addDays(-2), 4, QStringLiteral("C"), brown, 2);
+    view.moveFrom(7, 0);
+    EXPECT_EQ(grid().textMatrix(row(3), col(firstNew)), QStringLiteral("\r\nBro"));
+    EXPECT_EQ(grid().textMatrix(row(3), col(firstNew.addDays(1))), QStringLiteral("\r\nBro"));
+}
+
 TEST_F(CalendarWindowTest, MissingLabelSaysSoAndLeavesThroughTheNormalWayOut)
 {
     main->initialise();
