@@ -91,26 +91,37 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_seen;
 };
 
-// The client's calendar label from the row's name columns. A label is the
-// first three characters of one trimmed name, and three characters are never
-// more than twelve bytes, so only that much is decoded, and only of the names
-// up to the first that is not blank.
-QString labelAt(const Recordset& rs)
+// The client's calendar label from the row's name columns: the first three
+// characters of the first of surname, first name and company that is not
+// blank, as shortClientName gives them. Most names begin with three ASCII
+// characters, which are the label as they stand and need no text made until
+// the label is new; other names are decoded, only as far as three characters
+// can reach (twelve bytes).
+struct RowLabel {
+    QLatin1StringView ascii;
+    QString text;
+    bool isAscii = false;
+};
+
+RowLabel labelAt(const Recordset& rs)
 {
-    QString names[3];  // first name, surname, company
     for (int col : {8, 7, 9}) {
         const Recordset::Field f = rs.field(col);
-        QString& name = names[col - 7];
-        if (f.kind == Recordset::Field::Kind::Text) {
-            const QByteArrayView text = trimmed(f.bytes);
-            name = QString::fromUtf8(text.first(std::min<qsizetype>(text.size(), 12)));
-        } else {
-            name = textAt(rs, col);
+        if (f.kind != Recordset::Field::Kind::Text) {
+            const QString name = textAt(rs, col);
+            if (!name.isEmpty())
+                return {{}, name.left(3), false};
+            continue;
         }
-        if (!name.isEmpty())
-            break;
+        const QByteArrayView name = trimmed(f.bytes);
+        if (name.isEmpty())
+            continue;
+        const QByteArrayView head = name.first(std::min<qsizetype>(name.size(), 3));
+        if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return {QLatin1StringView(head), {}, true};
+        return {{}, QString::fromUtf8(name.first(std::min<qsizetype>(name.size(), 12))).left(3), false};
     }
-    return shortClientName(names[0], names[1], names[2]);
+    return {{}, shortClientName({}, {}, {}), false};
 }
 
 } // namespace
@@ -149,12 +160,26 @@ QString calendarCellKey(const QDate& night, qint32 roomID)
     return key;
 }
 
+template <typename Text>
+void CalendarStore::keepLabel(qint32 clientID, const Text& label)
+{
+    // A client's first label changes no cell drawn so far: one without it cannot be drawn.
+    const auto it = m_labels.find(clientID);
+    if (it == m_labels.end()) {
+        m_labels.insert(clientID, QString(label));
+    } else if (*it != label) {
+        *it = QString(label);
+        ++m_revision;
+    }
+}
+
 void CalendarStore::initCalendar()
 {
     m_cells = {};
     // A screenful of a large house, so that the first drawing does not rehash as it fills.
     m_cells.reserve(4096);
     m_labels = {};
+    m_labels.reserve(1024);
     m_cachedDates = {};
     m_open = {};
     m_queries = 0;
@@ -222,7 +247,11 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const qint32 room = static_cast<qint32>(wholeAt(rs, 6));
         entry->NoAdults = static_cast<qint16>(static_cast<int>(wholeAt(rs, 10)));
         entry->Children = static_cast<qint16>(static_cast<int>(wholeAt(rs, 11)));
-        cacheGuest(entry->BBClientID, labelAt(rs));
+        const RowLabel label = labelAt(rs);
+        if (label.isAscii)
+            keepLabel(entry->BBClientID, label.ascii);
+        else
+            keepLabel(entry->BBClientID, label.text);
         place(entry, room, entry->Arrival.toJulianDay(), leaving);
     }
     for (qint64 night : missing)
@@ -262,14 +291,7 @@ bool CalendarStore::roomIsBooked(const QDate& night, qint32 roomID) const
 
 void CalendarStore::cacheGuest(qint32 clientID, const QString& label)
 {
-    // A client's first label changes no cell drawn so far: one without it cannot be drawn.
-    const auto it = m_labels.find(clientID);
-    if (it == m_labels.end()) {
-        m_labels.insert(clientID, label);
-    } else if (*it != label) {
-        *it = label;
-        ++m_revision;
-    }
+    keepLabel(clientID, label);
 }
 
 void CalendarStore::delGuestEntry(qint32 clientID)

@@ -85,6 +85,10 @@ public:
     quint64 revision() const { return m_revision; }
 
 private:
+    // Stores a client's label, counting a change of one already known.
+    template <typename Text>
+    void keepLabel(qint32 clientID, const Text& label);
+
     QHash<CalendarCellKey, CalendarEntry> m_cells;
     // Keyed by the client's key; its decimal text is the key the labels are known by.
     QHash<qint32, QString> m_labels;

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class AppContext;
 class CalendarCache;
@@ -145,7 +144,7 @@ private:
         QString arrival;  // the party size above the label, made when first shown
         bool showsParty = true;
     };
-    std::unordered_map<const CalendarCache*, CellLook> m_looks;
+    QHash<const CalendarCache*, CellLook> m_looks;
     const CalendarCache* m_lastEntry = nullptr;
     CellLook* m_lastLook = nullptr;
 

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QThread>
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -44,6 +45,23 @@ const QString& dayNumber(int day)
         return n;
     }();
     return numbers.at(day);
+}
+
+// The party size above the label on a leg's first night: "2" or "2+1", made in one piece.
+QString partyText(const CalendarCache& entry, const QString& labelText)
+{
+    char digits[16];
+    char* end = std::to_chars(digits, digits + 6, entry.NoAdults).ptr;
+    if (entry.Children > 0) {
+        *end++ = '+';
+        end = std::to_chars(end, digits + sizeof digits, entry.Children).ptr;
+    }
+    const QLatin1StringView party(digits, end);
+    QString text;
+    text.reserve(party.size() + labelText.size());
+    text += party;
+    text += labelText;
+    return text;
 }
 
 // The event cache key: the night's day number and the line, in one number.
@@ -148,8 +166,13 @@ void CalendarView::drawCalendar()
     const bool keep = unchanged && sameRows && sameCols && last.nights == nights && last.rooms == roomIDs &&
                       shift > -nights && shift < nights;
     // The looks of the legs hold while the cache does: its entries are the same objects.
-    if (!unchanged)
+    if (!unchanged) {
+        // Room for every cell in view to bring a leg of its own, so that the
+        // moves that follow add looks without growing the table.
+        const qsizetype room = std::max(m_looks.size(), static_cast<qsizetype>(rooms.size()) * nights);
         m_looks.clear();
+        m_looks.reserve(room);
+    }
     m_lastEntry = nullptr;
     const int rowHeight = metrics.px(500);
     const QColor white(Qt::white);
@@ -187,9 +210,9 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
 {
     // The nights of a leg lie side by side, so the cell before usually has this one's look.
     if (&entry != m_lastEntry) {
-        auto [it, made] = m_looks.try_emplace(&entry);
-        CellLook& look = it->second;
-        if (made) {
+        const qsizetype before = m_looks.size();
+        CellLook& look = m_looks[&entry];
+        if (m_looks.size() != before) {
             if (entry.Status == QLatin1String("I"))
                 look.back = kCheckedIn;
             else if (entry.Status == QLatin1String("K"))
@@ -198,7 +221,7 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 look.back = statusColour(entry.Status);
             if (!m_context.calendar().hasLabel(entry.BBClientID)) {
                 // The cache and the database disagree: say so and leave through the normal way out.
-                m_looks.erase(it);
+                m_looks.remove(&entry);
                 gdCal->setRedraw(true);
                 Ui::msgBox(QStringLiteral("Could not find guest data for booking: ") +
                                QString::number(entry.BBBookingID),
@@ -206,7 +229,10 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 emit endAsked();
                 return false;
             }
-            look.text = QStringLiteral("\r\n") + m_context.calendar().label(entry.BBClientID);
+            const QString label = m_context.calendar().label(entry.BBClientID);
+            look.text.reserve(label.size() + 2);
+            look.text += QLatin1String("\r\n");
+            look.text += label;
             look.showsParty = entry.Status != QLatin1String("U");
         }
         m_lastEntry = &entry;
@@ -215,12 +241,8 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
     CalendarGrid::Cell& cell = gdCal->cell(row, col);
     cell.back = m_lastLook->back;
     if (m_lastLook->showsParty && m_drawnFrom.toJulianDay() + col - 1 == entry.Arrival.toJulianDay()) {
-        if (m_lastLook->arrival.isEmpty()) {
-            QString first = QString::number(entry.NoAdults);
-            if (entry.Children > 0)
-                first += QLatin1Char('+') + QString::number(entry.Children);
-            m_lastLook->arrival = first + m_lastLook->text;
-        }
+        if (m_lastLook->arrival.isEmpty())
+            m_lastLook->arrival = partyText(entry, m_lastLook->text);
         cell.text = m_lastLook->arrival;
     } else {
         cell.text = m_lastLook->text;

@@ -8,15 +8,24 @@
 Recordset::Recordset(std::shared_ptr<sqlite3_stmt> stmt, QString sql)
     : m_stmt(std::move(stmt)), m_sql(std::move(sql))
 {
-    const int n = sqlite3_column_count(m_stmt.get());
-    // A join can return two columns of one name; the first one answers to it.
-    for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i)).toLower();
-        if (!m_columns.contains(name))
-            m_columns.insert(name, i);
-    }
     m_eof = false;
     moveNext();
+    // Counted after the first step, which prepares the statement again if the schema has changed.
+    m_fieldCount = m_stmt ? sqlite3_column_count(m_stmt.get()) : 0;
+}
+
+const QHash<QString, int>& Recordset::columns() const
+{
+    // Made on the first look-up by name: readers by position never pay for it.
+    if (m_columns.isEmpty()) {
+        // A join can return two columns of one name; the first one answers to it.
+        for (int i = 0; i < m_fieldCount; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i)).toLower();
+            if (!m_columns.contains(name))
+                m_columns.insert(name, i);
+        }
+    }
+    return m_columns;
 }
 
 void Recordset::moveNext()
@@ -35,7 +44,7 @@ void Recordset::moveNext()
 
 int Recordset::fieldCount() const
 {
-    return m_stmt ? sqlite3_column_count(m_stmt.get()) : 0;
+    return m_fieldCount;
 }
 
 QString Recordset::fieldName(int index) const
@@ -45,13 +54,14 @@ QString Recordset::fieldName(int index) const
 
 bool Recordset::hasField(const QString& name) const
 {
-    return m_columns.contains(name.toLower());
+    return columns().contains(name.toLower());
 }
 
 int Recordset::column(const QString& name) const
 {
-    const auto it = m_columns.constFind(name.toLower());
-    if (it == m_columns.constEnd())
+    const QHash<QString, int>& names = columns();
+    const auto it = names.constFind(name.toLower());
+    if (it == names.constEnd())
         throw DbError(QStringLiteral("No column %1 in (%2)").arg(name, m_sql));
     if (m_eof)
         throw DbError(QStringLiteral("No current row in (%1)").arg(m_sql));

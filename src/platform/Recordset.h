@@ -47,10 +47,12 @@ public:
 
 private:
     int column(const QString& name) const;
+    const QHash<QString, int>& columns() const;
     void requireValue(int col) const;
 
     std::shared_ptr<sqlite3_stmt> m_stmt;
     QString m_sql;
-    QHash<QString, int> m_columns;  // lower-case name -> index
+    int m_fieldCount = 0;
+    mutable QHash<QString, int> m_columns;  // lower-case name -> index
     bool m_eof = true;
 };

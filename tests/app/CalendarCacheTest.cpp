@@ -114,6 +114,11 @@ TEST_F(CalendarCacheTest, ShownStatusLabelsAndPartySize)
         {"C", "", "Jo", "", "", "C", "Jo"},
         {"U", "", "", "", "", "U", "???"},
         {"S", "", "", "", "Acme Tours", "S", "Acm"},
+        // Blanks around a name do not count; letters beyond ASCII are whole characters.
+        {"C", "", "Ann", "  Li ", "", "C", "Li"},
+        {"C", "", "", " \u00c1ngel", "", "C", "\u00c1ng"},
+        {"C", "", "", "Pe\u00f1a", "", "C", "Pe\u00f1"},
+        {"C", "", "\u00d1u\u00f1o", "   ", "", "C", "\u00d1u\u00f1"},
     };
     qint32 room = 1;
     for (const Case& c : cases) {
