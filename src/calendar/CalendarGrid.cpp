@@ -37,6 +37,7 @@ void CalendarGrid::setCols(int cols)
 void CalendarGrid::resizeCells()
 {
     m_cells = QVector<Cell>(m_rows * m_cols);
+    m_shift = 0;
     const QColor buttonFace = palette().color(QPalette::Button);
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_cols; ++c)
@@ -48,6 +49,16 @@ void CalendarGrid::resizeCells()
     ColSel = std::clamp(ColSel, 0, std::max(m_cols - 1, 0));
     if (m_redraw)
         updateScrollBars();
+}
+
+void CalendarGrid::shiftColumns(int by)
+{
+    const int moving = m_cols - FixedCols;
+    if (moving <= 0)
+        return;
+    m_shift = ((m_shift + by) % moving + moving) % moving;
+    if (m_redraw)
+        viewport()->update();
 }
 
 void CalendarGrid::setColWidth(int col, int width)

@@ -42,8 +42,13 @@ public:
     int colWidth(int col) const { return m_colWidth.value(col); }
     int rowHeight(int row) const { return m_rowHeight.value(row); }
 
-    Cell& cell(int row, int col) { return m_cells[row * m_cols + col]; }
-    const Cell& cell(int row, int col) const { return m_cells[row * m_cols + col]; }
+    Cell& cell(int row, int col) { return m_cells[index(row, col)]; }
+    const Cell& cell(int row, int col) const { return m_cells[index(row, col)]; }
+    // Moves the cells of every row past the fixed columns by that many
+    // columns to the left (right when negative), without copying them: a
+    // column shows afterwards what the one that far to its right showed. The
+    // columns that come in hold what went out at the other end, to be written.
+    void shiftColumns(int by);
     QString textMatrix(int row, int col) const { return cell(row, col).text; }
 
     // While off, changes are not shown; switching it on repaints once.
@@ -95,6 +100,16 @@ protected:
 
 private:
     void resizeCells();
+    // Where a cell is held: the columns past the fixed ones turn round by m_shift.
+    int index(int row, int col) const
+    {
+        if (col >= FixedCols) {
+            col += m_shift;
+            if (col >= m_cols)
+                col -= m_cols - FixedCols;
+        }
+        return row * m_cols + col;
+    }
     void updateScrollBars();
     int fixedWidth() const;
     int fixedHeight() const;
@@ -107,6 +122,7 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     QVector<Cell> m_cells;
+    int m_shift = 0;  // 0 to the number of moving columns less one
     QVector<int> m_colWidth;
     QVector<int> m_rowHeight;
     bool m_redraw = true;

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class Room;
+class WindowMetrics;
 
 // What the person has selected on the calendar, in the calendar's terms.
 struct CalendarSelection {
@@ -111,6 +112,8 @@ private:
     void dpFrom_Change();
     void getEvents(const QDate& fromDate, const QDate& toDate);
     QColor headerCellColour(const QDate& night, int line) const;
+    // The three header rows of the nights from that one on: month, weekday and day.
+    void drawHeaders(const QDate& from, int nights, const WindowMetrics& metrics);
     // False when the cell's client has no label: the program is then ending.
     bool paintBookingCell(int row, int col, const CalendarCache& entry);
     QColor statusColour(const QString& status);

@@ -126,31 +126,6 @@ void CalendarView::drawCalendar()
     const int nights = days + 1;
     const bool sameCols = gdCal->cols() == nights + 1;
     gdCal->setCols(nights + 1);
-
-    gdCal->setColWidth(0, metrics.px(2000));
-    const QLocale locale = programLocale();
-    const QDate today = Clock::today();
-    const int nightWidth = metrics.px(450);
-    QString monthNames[13], dayNames[8];
-    for (int c = 1; c <= nights; ++c) {
-        const QDate d = from.addDays(c - 1);
-        gdCal->setColWidth(c, nightWidth);
-        QString& month = monthNames[d.month()];
-        if (month.isEmpty())
-            month = locale.toString(d, QStringLiteral("MMM"));
-        QString& weekday = dayNames[d.dayOfWeek()];
-        if (weekday.isEmpty())
-            weekday = locale.toString(d, QStringLiteral("ddd"));
-        const QString texts[] = {month, weekday, dayNumber(d.day())};
-        for (int r = 0; r < 3; ++r) {
-            CalendarGrid::Cell& cell = gdCal->cell(r, c);
-            cell.bold = isWeekend(d);
-            cell.back = headerCellColour(d, r + 1);
-            cell.fore = d == today ? kToday : QColor(Qt::black);
-            cell.text = texts[r];
-        }
-    }
-
     m_context.fillCache(from, end);
     read.commit();
     const CalendarStore& store = m_context.calendar();
@@ -177,21 +152,22 @@ void CalendarView::drawCalendar()
     const int rowHeight = metrics.px(500);
     const QColor white(Qt::white);
     const qint64 firstDay = from.toJulianDay();
+    // A move keeps the cells of the nights still in view where they are and
+    // turns the grid's columns under them; only the nights it brings are made.
+    int firstMade = 1, lastMade = nights;
+    if (keep) {
+        gdCal->shiftColumns(static_cast<int>(shift));
+        if (shift >= 0)
+            firstMade = nights - static_cast<int>(shift) + 1;
+        else
+            lastMade = static_cast<int>(-shift);
+    }
+    drawHeaders(from, nights, metrics);
     for (int r = 3; r < rooms.size() + 3; ++r) {
         const Room& room = rooms.at(r - 3);
         gdCal->cell(r, 0).text = room.RoomName;
         gdCal->setRowHeight(r, rowHeight);
-        // Forward moves take each kept cell from the right, backward ones from the left.
-        for (int i = 0; i < nights; ++i) {
-            const int c = keep && shift < 0 ? nights - i : i + 1;
-            if (keep) {
-                const qint64 source = c + shift;
-                if (source >= 1 && source <= nights) {
-                    if (shift != 0)
-                        std::swap(gdCal->cell(r, c), gdCal->cell(r, static_cast<int>(source)));
-                    continue;
-                }
-            }
+        for (int c = firstMade; c <= lastMade; ++c) {
             if (const CalendarCache* entry = store.entryAt(firstDay + c - 1, room.BBRoomID)) {
                 if (!paintBookingCell(r, c, *entry))
                     return;
@@ -204,6 +180,33 @@ void CalendarView::drawCalendar()
         }
     }
     m_drawn = {from, nights, store.revision(), roomIDs, true};
+}
+
+void CalendarView::drawHeaders(const QDate& from, int nights, const WindowMetrics& metrics)
+{
+    gdCal->setColWidth(0, metrics.px(2000));
+    const QLocale locale = programLocale();
+    const QDate today = Clock::today();
+    const int nightWidth = metrics.px(450);
+    QString monthNames[13], dayNames[8];
+    for (int c = 1; c <= nights; ++c) {
+        const QDate d = from.addDays(c - 1);
+        gdCal->setColWidth(c, nightWidth);
+        QString& month = monthNames[d.month()];
+        if (month.isEmpty())
+            month = locale.toString(d, QStringLiteral("MMM"));
+        QString& weekday = dayNames[d.dayOfWeek()];
+        if (weekday.isEmpty())
+            weekday = locale.toString(d, QStringLiteral("ddd"));
+        const QString texts[] = {month, weekday, dayNumber(d.day())};
+        for (int r = 0; r < 3; ++r) {
+            CalendarGrid::Cell& cell = gdCal->cell(r, c);
+            cell.bold = isWeekend(d);
+            cell.back = headerCellColour(d, r + 1);
+            cell.fore = d == today ? kToday : QColor(Qt::black);
+            cell.text = texts[r];
+        }
+    }
 }
 
 bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry)

@@ -27,6 +27,37 @@ TEST(CalendarMetrics, DayCountRoundsHalvesToEven)
         EXPECT_EQ(calendarDayCount(twips), days) << twips;
 }
 
+// The grid's columns past the fixed one turn round in place; the fixed column
+// stays, and a new size starts again from plain columns.
+TEST(CalendarGridCells, ShiftedColumnsShowTheirNeighboursCells)
+{
+    CalendarGrid grid;
+    grid.setRows(2);
+    grid.setCols(5);
+    const auto shown = [&grid] {
+        QString texts;
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.cols(); ++c)
+                texts += grid.textMatrix(r, c) + QLatin1Char(c + 1 < grid.cols() ? ' ' : '|');
+        return texts;
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            grid.cell(r, c).text = QString::number(r * 10 + c);
+    grid.shiftColumns(1);
+    EXPECT_EQ(shown(), QStringLiteral("0 2 3 4 1|10 12 13 14 11|"));
+    grid.shiftColumns(-3);
+    EXPECT_EQ(shown(), QStringLiteral("0 3 4 1 2|10 13 14 11 12|"));
+    grid.shiftColumns(6);
+    EXPECT_EQ(shown(), QStringLiteral("0 1 2 3 4|10 11 12 13 14|"));
+    grid.shiftColumns(2);
+    grid.cell(1, 4).text = QStringLiteral("x");
+    EXPECT_EQ(shown(), QStringLiteral("0 3 4 1 2|10 13 14 11 x|"));
+    grid.setCols(4);
+    grid.cell(0, 1).text = QStringLiteral("y");
+    EXPECT_EQ(shown(), QStringLiteral(" y  |   |"));
+}
+
 TEST(CalendarMetrics, MonthDateFallsBackToTheMonthsLastDay)
 {
     EXPECT_EQ(monthDate(31, 2, 2023), QDate(2023, 2, 28));
