@@ -72,14 +72,17 @@ QByteArrayView trimmed(QByteArrayView text)
 }
 
 // The few texts that fill a column of thousands of rows (statuses, check-in
-// marks), each made into a QString once for the whole fill.
+// marks), each made into a QString once for the whole fill. The text given
+// stays valid until the next call.
 class ColumnTexts {
 public:
-    QString at(const Recordset& rs, int col)
+    const QString& at(const Recordset& rs, int col)
     {
         const Recordset::Field f = rs.field(col);
-        if (f.kind != Recordset::Field::Kind::Text)
-            return textAt(rs, col);
+        if (f.kind != Recordset::Field::Kind::Text) {
+            m_other = textAt(rs, col);
+            return m_other;
+        }
         for (const auto& [bytes, text] : m_seen)
             if (bytes == f.bytes)
                 return text;
@@ -89,6 +92,7 @@ public:
 
 private:
     std::vector<std::pair<QByteArray, QString>> m_seen;
+    QString m_other;
 };
 
 // The client's calendar label from the row's name columns: the first three
@@ -237,8 +241,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         auto entry = std::make_shared<CalendarCache>();
         entry->BBBookingID = static_cast<qint32>(wholeAt(rs, 0));
         entry->BBClientID = static_cast<qint32>(wholeAt(rs, 1));
-        const QString status = statuses.at(rs, 2);
-        const QString checkInOut = marks.at(rs, 3);
+        const QString& status = statuses.at(rs, 2);
+        const QString& checkInOut = marks.at(rs, 3);
         entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
         entry->Arrival = dayAt(rs, 4);
         const QDate to = dayAt(rs, 5);

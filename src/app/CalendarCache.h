@@ -75,6 +75,12 @@ public:
     CalendarCache* entryAt(qint64 julianDay, qint32 roomID) const;
     bool hasLabel(qint32 clientID) const { return m_labels.contains(clientID); }
     QString label(qint32 clientID) const { return m_labels.value(clientID); }
+    // The client's label where the cache holds it, nullptr where it does not.
+    const QString* labelOf(qint32 clientID) const
+    {
+        const auto it = m_labels.constFind(clientID);
+        return it == m_labels.constEnd() ? nullptr : &*it;
+    }
     bool isCached(const QDate& night) const { return m_cachedDates.contains(night.toJulianDay()); }
     // Statements run by fillCache since the last initCalendar (tests and timings).
     int queriesRun() const { return m_queries; }

@@ -222,7 +222,8 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 look.back = kCheckedOut;
             else
                 look.back = statusColour(entry.Status);
-            if (!m_context.calendar().hasLabel(entry.BBClientID)) {
+            const QString* label = m_context.calendar().labelOf(entry.BBClientID);
+            if (!label) {
                 // The cache and the database disagree: say so and leave through the normal way out.
                 m_looks.remove(&entry);
                 gdCal->setRedraw(true);
@@ -232,10 +233,9 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 emit endAsked();
                 return false;
             }
-            const QString label = m_context.calendar().label(entry.BBClientID);
-            look.text.reserve(label.size() + 2);
+            look.text.reserve(label->size() + 2);
             look.text += QLatin1String("\r\n");
-            look.text += label;
+            look.text += *label;
             look.showsParty = entry.Status != QLatin1String("U");
         }
         m_lastEntry = &entry;
