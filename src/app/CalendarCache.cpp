@@ -170,7 +170,7 @@ void CalendarStore::keepLabel(qint32 clientID, const Text& label)
     // A client's first label changes no cell drawn so far: one without it cannot be drawn.
     const auto it = m_labels.find(clientID);
     if (it == m_labels.end()) {
-        m_labels.insert(clientID, QString(label));
+        m_labels.emplace(clientID, label);
     } else if (*it != label) {
         *it = QString(label);
         ++m_revision;
@@ -218,7 +218,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
     // Nights already read between unread ones may gain cells they were drawn without.
     if (firstMissing.daysTo(lastMissing) + 1 != missing.size())
         ++m_revision;
-    const auto place = [&](const CalendarEntry& entry, qint32 room, qint64 arrival, qint64 leaving) {
+    // Takes the entry over, so that a leg kept open is handed on without a copy.
+    const auto place = [&](CalendarEntry entry, qint32 room, qint64 arrival, qint64 leaving) {
         const qint64 first = std::max(arrival, firstMissing.toJulianDay());
         const qint64 last = std::min(leaving - 1, lastNight);
         for (qint64 n = first; n <= last; ++n) {
@@ -228,11 +229,13 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
                 cell = entry;
         }
         if (leaving > lastNight + 1)
-            open.push_back({entry, room, leaving});
+            open.push_back({std::move(entry), room, leaving});
     };
     // Earlier arrivals come first, as the full read gives them.
-    for (const OpenLeg& leg : m_open.legs)
-        place(leg.entry, leg.room, leg.entry->Arrival.toJulianDay(), leg.leaving);
+    for (OpenLeg& leg : m_open.legs) {
+        const qint64 arrival = leg.entry->Arrival.toJulianDay();
+        place(std::move(leg.entry), leg.room, arrival, leg.leaving);
+    }
     const QDate lowest = continues ? firstMissing : firstMissing.addDays(-longestStay(db) - 1);
     Recordset rs = db.query(kLegsSql, {storedDay(lowest), storedDay(lastMissing.addDays(1)),
                                        storedDay(firstMissing.addDays(1))});
@@ -256,7 +259,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
             keepLabel(entry->BBClientID, label.ascii);
         else
             keepLabel(entry->BBClientID, label.text);
-        place(entry, room, entry->Arrival.toJulianDay(), leaving);
+        const qint64 arrival = entry->Arrival.toJulianDay();
+        place(std::move(entry), room, arrival, leaving);
     }
     for (qint64 night : missing)
         m_cachedDates.insert(night);
