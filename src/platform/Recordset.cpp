@@ -18,10 +18,16 @@ const QHash<QString, int>& Recordset::columns() const
 {
     // Made on the first look-up by name: readers by position never pay for it.
     if (m_columns.isEmpty()) {
-        // A join can return two columns of one name; the first one answers to it.
+        // A join can return two columns of one name; the first one answers to
+        // it. Its name as the statement gives it is kept too, so that readers
+        // naming columns as the schema does are answered without a lower-case copy.
         for (int i = 0; i < m_fieldCount; ++i) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i)).toLower();
-            if (!m_columns.contains(name))
+            const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i));
+            const QString lower = name.toLower();
+            if (m_columns.contains(lower))
+                continue;
+            m_columns.insert(lower, i);
+            if (name != lower)
                 m_columns.insert(name, i);
         }
     }
@@ -54,13 +60,16 @@ QString Recordset::fieldName(int index) const
 
 bool Recordset::hasField(const QString& name) const
 {
-    return columns().contains(name.toLower());
+    const QHash<QString, int>& names = columns();
+    return names.contains(name) || names.contains(name.toLower());
 }
 
 int Recordset::column(const QString& name) const
 {
     const QHash<QString, int>& names = columns();
-    const auto it = names.constFind(name.toLower());
+    auto it = names.constFind(name);
+    if (it == names.constEnd())
+        it = names.constFind(name.toLower());
     if (it == names.constEnd())
         throw DbError(QStringLiteral("No column %1 in (%2)").arg(name, m_sql));
     if (m_eof)
