@@ -105,26 +105,29 @@ Recordset::Field Recordset::field(int col) const
 {
     if (m_eof || col < 0 || col >= fieldCount())
         throw DbError(QStringLiteral("No value %1 in the current row of (%2)").arg(col).arg(m_sql));
-    sqlite3_stmt* s = m_stmt.get();
+    // The column is looked up once and read through its value: a connection
+    // is used by one thread at a time, so the value needs none of the
+    // statement's locking around each read.
+    sqlite3_value* v = sqlite3_column_value(m_stmt.get(), col);
     Field f;
-    switch (sqlite3_column_type(s, col)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         f.kind = Field::Kind::Integer;
-        f.integer = sqlite3_column_int64(s, col);
+        f.integer = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
         f.kind = Field::Kind::Float;
-        f.real = sqlite3_column_double(s, col);
+        f.real = sqlite3_value_double(v);
         break;
     case SQLITE_NULL:
         break;
     case SQLITE_BLOB:
         f.kind = Field::Kind::Blob;
-        f.bytes = QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        f.bytes = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
         break;
     default:
         f.kind = Field::Kind::Text;
-        f.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        f.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
     return f;
 }
