@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -139,6 +140,10 @@ private:
     QDate m_drawnFrom;  // the first night as the drawing in progress read it
     QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
     QHash<QString, QColor> m_statusColours;
+    // The header's month and day names in the language they were made in.
+    QLocale m_namesLocale;
+    QString m_monthNames[13];
+    QString m_dayNames[8];
 
     // A leg's colour and texts, made once per drawing for all its nights.
     struct CellLook {

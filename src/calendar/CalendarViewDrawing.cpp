@@ -17,6 +17,7 @@
 #include <QThread>
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +27,7 @@ const QColor kEventLine[] = {QColor(255, 210, 110), QColor(155, 210, 110), QColo
 const QColor kWeekend(192, 192, 192);
 const QColor kWeekday(230, 230, 230);
 const QColor kToday(205, 60, 100);
+const QColor kHeaderText(Qt::black);
 const QColor kCheckedIn(250, 250, 90);
 const QColor kCheckedOut(255, 255, 215);
 const QColor kFlash(255, 180, 255);
@@ -47,7 +49,16 @@ const QString& dayNumber(int day)
     return numbers.at(day);
 }
 
-// The party size above the label on a leg's first night: "2" or "2+1", made in one piece.
+// Short ASCII text followed by a QString, made in one piece.
+QString joined(std::string_view head, const QString& tail)
+{
+    QString text(static_cast<qsizetype>(head.size()) + tail.size(), Qt::Uninitialized);
+    QChar* out = std::copy(head.begin(), head.end(), text.data());
+    std::copy_n(tail.constData(), tail.size(), out);
+    return text;
+}
+
+// The party size above the label on a leg's first night: "2" or "2+1".
 QString partyText(const CalendarCache& entry, const QString& labelText)
 {
     char digits[16];
@@ -56,12 +67,7 @@ QString partyText(const CalendarCache& entry, const QString& labelText)
         *end++ = '+';
         end = std::to_chars(end, digits + sizeof digits, entry.Children).ptr;
     }
-    const QLatin1StringView party(digits, end);
-    QString text;
-    text.reserve(party.size() + labelText.size());
-    text += party;
-    text += labelText;
-    return text;
+    return joined(std::string_view(digits, static_cast<size_t>(end - digits)), labelText);
 }
 
 // The event cache key: the night's day number and the line, in one number.
@@ -185,26 +191,37 @@ void CalendarView::drawCalendar()
 void CalendarView::drawHeaders(const QDate& from, int nights, const WindowMetrics& metrics)
 {
     gdCal->setColWidth(0, metrics.px(2000));
+    // Month and day names are the language's; they are made again only when it changes.
     const QLocale locale = programLocale();
+    if (locale != m_namesLocale) {
+        m_namesLocale = locale;
+        for (QString& name : m_monthNames)
+            name.clear();
+        for (QString& name : m_dayNames)
+            name.clear();
+    }
     const QDate today = Clock::today();
     const int nightWidth = metrics.px(450);
-    QString monthNames[13], dayNames[8];
     for (int c = 1; c <= nights; ++c) {
         const QDate d = from.addDays(c - 1);
+        int year = 0, month = 0, day = 0;
+        d.getDate(&year, &month, &day);
+        const int weekday = d.dayOfWeek();
         gdCal->setColWidth(c, nightWidth);
-        QString& month = monthNames[d.month()];
-        if (month.isEmpty())
-            month = locale.toString(d, QStringLiteral("MMM"));
-        QString& weekday = dayNames[d.dayOfWeek()];
-        if (weekday.isEmpty())
-            weekday = locale.toString(d, QStringLiteral("ddd"));
-        const QString texts[] = {month, weekday, dayNumber(d.day())};
+        QString& monthName = m_monthNames[month];
+        if (monthName.isEmpty())
+            monthName = locale.toString(d, QStringLiteral("MMM"));
+        QString& dayName = m_dayNames[weekday];
+        if (dayName.isEmpty())
+            dayName = locale.toString(d, QStringLiteral("ddd"));
+        const QString* texts[] = {&monthName, &dayName, &dayNumber(day)};
         for (int r = 0; r < 3; ++r) {
             CalendarGrid::Cell& cell = gdCal->cell(r, c);
-            cell.bold = isWeekend(d);
+            cell.bold = weekday >= 6;
             cell.back = headerCellColour(d, r + 1);
-            cell.fore = d == today ? kToday : QColor(Qt::black);
-            cell.text = texts[r];
+            cell.fore = d == today ? kToday : kHeaderText;
+            if (!cell.text.isSharedWith(*texts[r]))
+                cell.text = *texts[r];
         }
     }
 }
@@ -233,9 +250,7 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 emit endAsked();
                 return false;
             }
-            look.text.reserve(label->size() + 2);
-            look.text += QLatin1String("\r\n");
-            look.text += *label;
+            look.text = joined("\r\n", *label);
             look.showsParty = entry.Status != QLatin1String("U");
         }
         m_lastEntry = &entry;
