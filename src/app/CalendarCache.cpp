@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -84,7 +85,7 @@ public:
             return m_other;
         }
         for (const auto& [bytes, text] : m_seen)
-            if (bytes == f.bytes)
+            if (bytes.size() == f.bytes.size() && std::memcmp(bytes.constData(), f.bytes.data(), bytes.size()) == 0)
                 return text;
         m_seen.emplace_back(f.bytes.toByteArray(), trimBlanks(QString::fromUtf8(f.bytes)));
         return m_seen.back().second;

@@ -120,18 +120,16 @@ QDate dayOf(const Text& t)
     using detail::unitAt;
     if (t.size() < 10 || unitAt(t, 4) != u'-' || unitAt(t, 7) != u'-')
         return {};
-    int fields[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8};
-    const int digits[3] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f) {
-        for (int i = from[f]; i < from[f] + digits[f]; ++i) {
-            const char16_t c = unitAt(t, i);
-            if (c < u'0' || c > u'9')
-                return {};
-            fields[f] = fields[f] * 10 + (c - u'0');
-        }
+    // The eight digits at fixed places, each 0 to 9 or the text is no day.
+    constexpr qsizetype places[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    unsigned digit[8];
+    for (int i = 0; i < 8; ++i) {
+        digit[i] = unsigned(unitAt(t, places[i])) - u'0';
+        if (digit[i] > 9)
+            return {};
     }
-    return QDate(fields[0], fields[1], fields[2]);
+    return QDate(int(digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3]), int(digit[4] * 10 + digit[5]),
+                 int(digit[6] * 10 + digit[7]));
 }
 
 inline QDate dayOf(const QString& text)

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 
@@ -61,6 +62,41 @@ TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue)
     EXPECT_THROW(rs.getText(QStringLiteral("nosuch")), DbError);
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
+}
+
+// Columns are found by name whatever its letter case; of two columns of one
+// name, the first answers to it however it is spelt.
+TEST_F(DatabaseTest, AColumnNamedTwiceAnswersWithItsFirst)
+{
+    Recordset rs = db->query(QStringLiteral("select 1 as Id, 2 as ID, 3 as id, 4 as Other"));
+    for (const char* name : {"Id", "ID", "id", "iD"})
+        EXPECT_EQ(rs.getInt(QLatin1String(name)), 1) << name;
+    EXPECT_EQ(rs.getInt(QStringLiteral("OTHER")), 4);
+    EXPECT_TRUE(rs.hasField(QStringLiteral("other")));
+    EXPECT_FALSE(rs.hasField(QStringLiteral("Othe")));
+}
+
+// The day at the start of a stored text, read by position for long scans.
+TEST(DbDateDayOf, ReadsTheDayAtTheStartOfAStoredTextOrNothing)
+{
+    const std::pair<const char*, QDate> cases[] = {
+        {"2024-02-29 00:00:00", QDate(2024, 2, 29)},
+        {"1899-12-30 00:00:00", QDate(1899, 12, 30)},
+        {"2024-03-05", QDate(2024, 3, 5)},
+        {"2024-03-05 13:45:00 and more", QDate(2024, 3, 5)},
+        {"2023-02-29 00:00:00", QDate()},  // no such day
+        {"2024-13-01 00:00:00", QDate()},
+        {"2024-03-0", QDate()},
+        {"2024/03/05 00:00:00", QDate()},
+        {"2024-0a-05 00:00:00", QDate()},
+        {"20x4-03-05 00:00:00", QDate()},
+        {"2024-03-5 00:00:00", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& [text, day] : cases) {
+        EXPECT_EQ(DbDate::dayOf(QString::fromLatin1(text)), day) << text;
+        EXPECT_EQ(DbDate::dayOf(QByteArrayView(text)), day) << text;
+    }
 }
 
 TEST_F(DatabaseTest, TextBindsAsItsUtf8WhateverItsLengthOrLetters)
