@@ -105,8 +105,10 @@ void frmMain::buildBookingPanel(QWidget* central)
         lstRooms->clear();
         lblOut->clear();
     });
-    // The departure picker acts when its calendar opens and closes.
-    dpLeaving->calendarWidget()->installEventFilter(this);
+    // The departure picker acts when its calendar opens and closes. That
+    // calendar is made when it first drops down, not here: once made, it
+    // follows every date the picker is given, on each move of the calendar.
+    dpLeaving->installEventFilter(this);
 }
 
 void frmMain::connectCalendar()
@@ -133,7 +135,14 @@ void frmMain::connectCalendar()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == dpLeaving->calendarWidget()) {
+    if (watched == dpLeaving) {
+        // Its drop-down is polished before it first shows, its calendar made by then.
+        if (event->type() == QEvent::ChildPolished) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (auto* calendar = child->findChild<QCalendarWidget*>())
+                calendar->installEventFilter(this);
+        }
+    } else if (qobject_cast<QCalendarWidget*>(watched)) {
         if (event->type() == QEvent::Show)
             dpLeaving_DropDown();
         else if (event->type() == QEvent::Hide)

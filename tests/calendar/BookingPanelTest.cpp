@@ -4,6 +4,12 @@
 #include "app/MlStringModule.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 namespace {
 
 QStringList listed(const QListWidget* list, bool selectedOnly = false)
@@ -173,6 +179,42 @@ TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
     main->dpLeaving->setDate(jan(20));
     main->dpLeaving_CloseUp();
     EXPECT_EQ(main->txtNights->text(), QString());
+}
+
+// The departure picker's calendar dropped down from its arrow, as the person
+// does: opening it clears the leaving text, a day chosen in it sets the nights
+// once it closes, and closing it without a choice leaves no nights.
+TEST_F(CalendarWindowTest, DepartureCalendarDropsDownAndClosesUp)
+{
+    main->initialise();
+    QDateEdit* picker = main->dpLeaving;
+    const auto dropDown = [picker] {
+        QStyleOptionComboBox option;
+        option.initFrom(picker);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QPoint arrow =
+            picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker).center();
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+        return picker->findChild<QCalendarWidget*>();
+    };
+    main->dpInDate->setDate(jan(20));
+    for (const QDate& chosen : {jan(23), QDate()}) {
+        main->dpInDate_Change();  // the departure starts on the arrival
+        main->lblOut->setText(QStringLiteral("Tue 23 Jan 2024"));
+        QCalendarWidget* calendar = dropDown();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_TRUE(calendar->isVisible());
+        EXPECT_EQ(main->lblOut->text(), QString());
+        if (chosen.isValid())
+            emit calendar->activated(chosen);
+        else
+            calendar->window()->close();
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(main->txtNights->text(), chosen.isValid() ? QStringLiteral("3") : QString());
+    }
 }
 
 TEST_F(CalendarWindowTest, FreeRoomLookupsOfTheContextReadTheCalendar)
