@@ -7,6 +7,7 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -94,6 +95,25 @@ public:
 private:
     std::vector<std::pair<QByteArray, QString>> m_seen;
     QString m_other;
+};
+
+// The entries of one read, made a batch at a time: each batch is one
+// allocation that its entries share, instead of one for each leg.
+class EntryMaker {
+public:
+    CalendarEntry make()
+    {
+        if (m_used == kBatch) {
+            m_batch = std::make_shared<std::array<CalendarCache, kBatch>>();
+            m_used = 0;
+        }
+        return CalendarEntry(m_batch, &(*m_batch)[m_used++]);
+    }
+
+private:
+    static constexpr int kBatch = 32;
+    std::shared_ptr<std::array<CalendarCache, kBatch>> m_batch;
+    int m_used = kBatch;
 };
 
 // The client's calendar label from the row's name columns: the first three
@@ -241,8 +261,9 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
     Recordset rs = db.query(kLegsSql, {storedDay(lowest), storedDay(lastMissing.addDays(1)),
                                        storedDay(firstMissing.addDays(1))});
     ColumnTexts statuses, marks;
+    EntryMaker entries;
     for (; !rs.eof(); rs.moveNext()) {
-        auto entry = std::make_shared<CalendarCache>();
+        CalendarEntry entry = entries.make();
         entry->BBBookingID = static_cast<qint32>(wholeAt(rs, 0));
         entry->BBClientID = static_cast<qint32>(wholeAt(rs, 1));
         const QString& status = statuses.at(rs, 2);
