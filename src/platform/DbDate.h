@@ -139,14 +139,16 @@ inline QDate dayOf(const QString& text)
 
 // A stored value as read from a column: the stored form, or a text that
 // starts with a day "yyyy-MM-dd" (read as that day's midnight). Anything
-// else, Null included, is invalid.
-inline QDateTime fromText(const QString& text)
+// else, Null included, is invalid. Text is a QString, QStringView or
+// QByteArrayView (UTF-8), as for readFields.
+template <typename Text>
+QDateTime fromText(const Text& text)
 {
     QDate date;
     QTime time;
-    if (readFields(QStringView(text), date, time))
+    if (readFields(text, date, time))
         return at(date, time);
-    date = dayOf(QStringView(text).left(10));
+    date = dayOf(text);
     return date.isValid() ? at(date) : QDateTime();
 }
 

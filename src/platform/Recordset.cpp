@@ -169,7 +169,10 @@ QDateTime Recordset::getDate(const QString& name) const
 {
     const int col = column(name);
     requireValue(col);
-    const QDateTime dt = DbDate::fromText(value(col).toString());
+    // Stored text is read in place, without a QString made of it first.
+    const Field f = field(col);
+    const QDateTime dt =
+        f.kind == Field::Kind::Text ? DbDate::fromText(f.bytes) : DbDate::fromText(value(col).toString());
     if (!dt.isValid())
         throw DbError(QStringLiteral("Column %1 does not hold a date in (%2)").arg(name, m_sql));
     return dt;

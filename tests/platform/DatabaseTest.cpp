@@ -96,7 +96,11 @@ TEST(DbDateDayOf, ReadsTheDayAtTheStartOfAStoredTextOrNothing)
     for (const auto& [text, day] : cases) {
         EXPECT_EQ(DbDate::dayOf(QString::fromLatin1(text)), day) << text;
         EXPECT_EQ(DbDate::dayOf(QByteArrayView(text)), day) << text;
+        // The whole value reads alike from stored bytes and from text.
+        EXPECT_EQ(DbDate::fromText(QByteArrayView(text)), DbDate::fromText(QString::fromLatin1(text))) << text;
     }
+    EXPECT_EQ(DbDate::fromText(QByteArrayView("2024-03-05 13:45:07")), DbDate::at(QDate(2024, 3, 5), QTime(13, 45, 7)));
+    EXPECT_EQ(DbDate::fromText(QByteArrayView("2024-03-05")), DbDate::at(QDate(2024, 3, 5)));
 }
 
 TEST_F(DatabaseTest, TextBindsAsItsUtf8WhateverItsLengthOrLetters)
