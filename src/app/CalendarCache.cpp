@@ -268,7 +268,7 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         entry->BBClientID = static_cast<qint32>(wholeAt(rs, 1));
         const QString& status = statuses.at(rs, 2);
         const QString& checkInOut = marks.at(rs, 3);
-        entry->Status = !checkInOut.isEmpty() && status == QLatin1String("C") ? checkInOut : status;
+        entry->Status = !checkInOut.isEmpty() && isStatus(status, 'C') ? checkInOut : status;
         entry->Arrival = dayAt(rs, 4);
         const QDate to = dayAt(rs, 5);
         // A departure that cannot be read books no night, as before.

@@ -23,6 +23,13 @@ public:
 
 using CalendarEntry = std::shared_ptr<CalendarCache>;
 
+// Whether a status is that one letter; statuses are compared thousands of
+// times a drawing, so without a text made or a general comparison.
+inline bool isStatus(const QString& status, char letter)
+{
+    return status.size() == 1 && status.front() == QLatin1Char(letter);
+}
+
 // The night as every calendar key writes it: "dd/mm/yy".
 QString calendarDateKey(const QDate& night);
 // Midnight of the day in the stored date form ("2024-03-05 00:00:00"), for

@@ -140,6 +140,7 @@ private:
     QDate m_drawnFrom;  // the first night as the drawing in progress read it
     QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
     QHash<QString, QColor> m_statusColours;
+    QColor m_letterColours[128];  // those of one-letter statuses, by letter; invalid where not found yet
     // The header's month and day names in the language they were made in.
     QLocale m_namesLocale;
     QString m_monthNames[13];

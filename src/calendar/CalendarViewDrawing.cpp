@@ -233,9 +233,9 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
         const qsizetype before = m_looks.size();
         CellLook& look = m_looks[&entry];
         if (m_looks.size() != before) {
-            if (entry.Status == QLatin1String("I"))
+            if (isStatus(entry.Status, 'I'))
                 look.back = kCheckedIn;
-            else if (entry.Status == QLatin1String("K"))
+            else if (isStatus(entry.Status, 'K'))
                 look.back = kCheckedOut;
             else
                 look.back = statusColour(entry.Status);
@@ -251,7 +251,7 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 return false;
             }
             look.text = joined("\r\n", *label);
-            look.showsParty = entry.Status != QLatin1String("U");
+            look.showsParty = !isStatus(entry.Status, 'U');
         }
         m_lastEntry = &entry;
         m_lastLook = &look;
@@ -284,9 +284,16 @@ QColor lookUpStatusColour(const QString& status)
 
 QColor CalendarView::statusColour(const QString& status)
 {
+    // Statuses are single letters: the colour of one already found is kept by its letter too.
+    const char16_t letter = status.size() == 1 ? status.front().unicode() : 0;
+    const bool byLetter = letter > 0 && letter < std::size(m_letterColours);
+    if (byLetter && m_letterColours[letter].isValid())
+        return m_letterColours[letter];
     auto it = m_statusColours.constFind(status);
     if (it == m_statusColours.constEnd())
         it = m_statusColours.insert(status, lookUpStatusColour(status));
+    if (byLetter)
+        m_letterColours[letter] = *it;
     return *it;
 }
 
@@ -299,6 +306,10 @@ bool CalendarView::statusColoursKept()
             *it = now;
             kept = false;
         }
+    }
+    if (!kept) {
+        for (QColor& colour : m_letterColours)
+            colour = QColor();
     }
     return kept;
 }
