@@ -284,6 +284,92 @@ TEST_F(CalendarWindowTest, MovesOverAKeptCacheShowWhatTheFileHolds)
     EXPECT_EQ(grid().textMatrix(row(3), col(firstNew.addDays(1))), QStringLiteral("\r\nBro"));
 }
 
+// One night's column as a person sees it, the header rows with the day notes' colours included.
+QStringList columnShown(const CalendarGrid& g, int c)
+{
+    QStringList shown;
+    for (int r = 0; r < g.rows(); ++r) {
+        const CalendarGrid::Cell& cell = g.cell(r, c);
+        shown << QStringLiteral("%1 %2 %3 %4%5")
+                     .arg(r)
+                     .arg(cell.text, cell.back.name(), cell.fore.name())
+                     .arg(cell.bold ? " bold" : "");
+    }
+    return shown;
+}
+
+// Another PC writes to the file between two moves. The nights a move reads
+// and the day notes of every night show the file as it now is; every cell
+// shows what a drawing of the whole cache afresh shows; forward, back and a
+// jump past the view.
+TEST_F(CalendarWindowTest, MovesAfterAnotherPcWroteShowTheFileOnTheNightsTheyRead)
+{
+    main->initialise();
+    CalendarView& view = main->calendarView();
+    const QDate start = view.fromDate();
+    const int nights = grid().cols() - 1;
+    const qint32 smith = client(QStringLiteral("John"), QStringLiteral("Smith"));
+    const qint32 brown = client(QStringLiteral("Ann"), QStringLiteral("Brown"));
+    book(11, start.addDays(-3), 2 * nights, QStringLiteral("C"), smith);  // over every move
+    book(12, start.addDays(nights + 2), 3, QStringLiteral("P"), brown, 1);
+    book(13, start.addDays(4), 2, QStringLiteral("W"), brown);
+    auto other = Database::open(db().path(), {});
+    const auto otherBooks = [&other](qint32 room, const QDate& from, int stay, const char* status, qint32 who) {
+        other->execute(QStringLiteral("insert into booking (fromdate, todate, status) values (?, ?, ?)"),
+                       {from.startOfDay(), from.addDays(stay).startOfDay(), QString::fromLatin1(status)});
+        other->execute(QStringLiteral("insert into guest (bbbookingid, bbroomid, bbclientid, noadults) "
+                                      "values (?, ?, ?, 3)"),
+                       {other->lastInsertId(), room, who});
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> write;  // by the other PC, before the move
+        int days;
+    };
+    const Step steps[] = {
+        {"a leg over read and new nights, a week forward",
+         [&] { otherBooks(13, start.addDays(nights - 2), 5, "C", smith); }, 7},
+        {"a client renamed whose stay the move reads, a week forward",
+         [&] { other->execute(QStringLiteral("update client set surname = 'Jones' where bbclientid = ?"), {brown}); },
+         7},
+        {"a day note over read and new nights and a leg, a week back",
+         [&] {
+             other->execute(QStringLiteral("insert into event (fromdate, todate, eventindex, eventnote) "
+                                           "values (?, ?, 2, 'Fair')"),
+                            {start.addDays(-4).startOfDay(), start.addDays(2).startOfDay()});
+             otherBooks(12, start.addDays(-6), 4, "R", brown);
+         },
+         -7},
+        {"a status changed, a jump past the view",
+         [&] { other->execute(QStringLiteral("update booking set status = 'W' where status = 'P'")); }, nights + 4},
+    };
+    for (const Step& step : steps) {
+        main->initCalendar();
+        view.startAt(start);
+        view.drawCalendar();
+        step.write();
+        view.moveFrom(step.days, 0);
+        const QDate from = view.fromDate();
+        QList<QStringList> moved;
+        for (int c = 0; c <= nights; ++c)
+            moved << columnShown(grid(), c);
+        CalendarView again(*main);
+        again.resize(main->width(), 400);
+        again.startAt(from);
+        again.drawCalendar();
+        main->initCalendar();
+        view.drawCalendar();  // read afresh from the file
+        for (int c = 1; c <= nights; ++c) {
+            const QDate night = from.addDays(c - 1);
+            EXPECT_EQ(moved.at(c), columnShown(again.grid(), c)) << step.what << ", the cache drawn afresh, " << c;
+            if (night < start || night >= start.addDays(nights))
+                EXPECT_EQ(moved.at(c), columnShown(grid(), c)) << step.what << ", the file, " << c;
+            else
+                EXPECT_EQ(moved.at(c).mid(0, 3), columnShown(grid(), c).mid(0, 3)) << step.what << ", notes, " << c;
+        }
+    }
+}
+
 TEST_F(CalendarWindowTest, MissingLabelSaysSoAndLeavesThroughTheNormalWayOut)
 {
     main->initialise();
