@@ -117,6 +117,10 @@ private:
     void drawHeaders(const QDate& from, int nights, const WindowMetrics& metrics);
     // False when the cell's client has no label: the program is then ending.
     bool paintBookingCell(int row, int col, const CalendarCache& entry);
+    // A booked cell's text: the label under an empty line, or the party size
+    // of the leg's first night above it.
+    QString labelText(const QString& label);
+    QString arrivalText(const CalendarCache& entry, const QString& labelText);
     QColor statusColour(const QString& status);
     // Looks the colours of the statuses drawn so far up again; false when one
     // of them has changed.
@@ -156,6 +160,9 @@ private:
     QHash<const CalendarCache*, CellLook> m_looks;
     const CalendarCache* m_lastEntry = nullptr;
     CellLook* m_lastLook = nullptr;
+    // The texts made so far, by label (and party size); they depend on nothing else.
+    QHash<quint64, QString> m_labelTexts;
+    QHash<std::pair<quint64, quint32>, QString> m_arrivalTexts;
 
     // What the last complete drawing showed: the next one moves the cells of
     // the nights that stay in view instead of making them again, as long as

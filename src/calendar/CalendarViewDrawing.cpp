@@ -70,6 +70,17 @@ QString partyText(const CalendarCache& entry, const QString& labelText)
     return joined(std::string_view(digits, static_cast<size_t>(end - digits)), labelText);
 }
 
+// A label of up to three characters as one number, 0 for a longer one.
+quint64 labelKey(QStringView label)
+{
+    if (label.size() > 3)
+        return 0;
+    quint64 key = 1u + static_cast<quint64>(label.size());
+    for (qsizetype i = 0; i < label.size(); ++i)
+        key |= static_cast<quint64>(label[i].unicode()) << (16 * (i + 1));
+    return key;
+}
+
 // The event cache key: the night's day number and the line, in one number.
 qint64 eventKey(const QDate& night, int line)
 {
@@ -250,7 +261,7 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
                 emit endAsked();
                 return false;
             }
-            look.text = joined("\r\n", *label);
+            look.text = labelText(*label);
             look.showsParty = !isStatus(entry.Status, 'U');
         }
         m_lastEntry = &entry;
@@ -260,12 +271,43 @@ bool CalendarView::paintBookingCell(int row, int col, const CalendarCache& entry
     cell.back = m_lastLook->back;
     if (m_lastLook->showsParty && m_drawnFrom.toJulianDay() + col - 1 == entry.Arrival.toJulianDay()) {
         if (m_lastLook->arrival.isEmpty())
-            m_lastLook->arrival = partyText(entry, m_lastLook->text);
+            m_lastLook->arrival = arrivalText(entry, m_lastLook->text);
         cell.text = m_lastLook->arrival;
     } else {
         cell.text = m_lastLook->text;
     }
     return true;
+}
+
+QString CalendarView::labelText(const QString& label)
+{
+    // Labels repeat from leg to leg: one text each, shared by their cells.
+    const quint64 key = labelKey(label);
+    if (key == 0)
+        return joined("\r\n", label);
+    auto it = m_labelTexts.constFind(key);
+    if (it == m_labelTexts.constEnd()) {
+        if (m_labelTexts.size() > 4096)
+            m_labelTexts.clear();
+        it = m_labelTexts.insert(key, joined("\r\n", label));
+    }
+    return *it;
+}
+
+QString CalendarView::arrivalText(const CalendarCache& entry, const QString& labelText)
+{
+    const quint64 label = labelKey(QStringView(labelText).sliced(2));
+    if (label == 0)
+        return partyText(entry, labelText);
+    const std::pair<quint64, quint32> key(
+        label, static_cast<quint32>(static_cast<quint16>(entry.NoAdults)) << 16 | static_cast<quint16>(entry.Children));
+    auto it = m_arrivalTexts.constFind(key);
+    if (it == m_arrivalTexts.constEnd()) {
+        if (m_arrivalTexts.size() > 4096)
+            m_arrivalTexts.clear();
+        it = m_arrivalTexts.insert(key, partyText(entry, labelText));
+    }
+    return *it;
 }
 
 namespace {
