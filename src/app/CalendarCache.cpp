@@ -191,11 +191,30 @@ void CalendarStore::keepLabel(qint32 clientID, const Text& label)
     // A client's first label changes no cell drawn so far: one without it cannot be drawn.
     const auto it = m_labels.find(clientID);
     if (it == m_labels.end()) {
-        m_labels.emplace(clientID, label);
+        m_labels.emplace(clientID, sharedLabel(label));
     } else if (*it != label) {
-        *it = QString(label);
+        *it = sharedLabel(label);
         ++m_revision;
     }
+}
+
+QString CalendarStore::sharedLabel(const QString& label)
+{
+    return label;
+}
+
+QString CalendarStore::sharedLabel(QLatin1StringView label)
+{
+    // Many clients share a label: each is made once, as long as the cache lasts.
+    if (label.size() > 3)
+        return QString(label);
+    quint32 key = static_cast<quint32>(label.size());
+    for (qsizetype i = 0; i < label.size(); ++i)
+        key |= static_cast<quint32>(static_cast<uchar>(label.data()[i])) << (8 * (i + 1));
+    auto it = m_labelPool.constFind(key);
+    if (it == m_labelPool.constEnd())
+        it = m_labelPool.insert(key, QString(label));
+    return *it;
 }
 
 void CalendarStore::initCalendar()
@@ -205,6 +224,7 @@ void CalendarStore::initCalendar()
     m_cells.reserve(4096);
     m_labels = {};
     m_labels.reserve(1024);
+    m_labelPool = {};
     m_cachedDates = {};
     m_open = {};
     m_queries = 0;

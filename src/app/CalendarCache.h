@@ -101,10 +101,13 @@ private:
     // Stores a client's label, counting a change of one already known.
     template <typename Text>
     void keepLabel(qint32 clientID, const Text& label);
+    QString sharedLabel(const QString& label);
+    QString sharedLabel(QLatin1StringView label);
 
     QHash<CalendarCellKey, CalendarEntry> m_cells;
     // Keyed by the client's key; its decimal text is the key the labels are known by.
     QHash<qint32, QString> m_labels;
+    QHash<quint32, QString> m_labelPool;  // the labels read as ASCII, by their (up to three) letters
     QSet<qint64> m_cachedDates;  // day numbers of the nights read
     // The legs that were on the last night of the latest read and stay on
     // past it, in the order read. Any leg on the next night that arrived
