@@ -181,7 +181,10 @@ template <typename Out> void putValue(Out& out, const JsonValue& value)
         putString(out, value.toString());
         break;
     case JsonValue::Type::Encoded:
-        put(out, value.encodedText());
+        if (value.isEncodedUtf8())
+            put(out, QString::fromUtf8(value.encodedUtf8()));
+        else
+            put(out, value.encodedText());
         break;
     case JsonValue::Type::Object: {
         bool first = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -49,8 +50,19 @@ public:
         v.m_v = Encoded{std::move(text), from, length};
         return v;
     }
+    // The same of length bytes of UTF-8 text, as a reply's items are left.
+    static JsonValue encoded(QByteArray utf8, qsizetype from, qsizetype length)
+    {
+        JsonValue v;
+        v.m_v = EncodedUtf8{std::move(utf8), from, length};
+        return v;
+    }
 
-    Type type() const { return static_cast<Type>(m_v.index()); }
+    Type type() const
+    {
+        const std::size_t i = m_v.index();
+        return i > std::size_t(Type::Encoded) ? Type::Encoded : static_cast<Type>(i);
+    }
     bool isEmpty() const { return type() == Type::Empty; }
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
@@ -61,8 +73,11 @@ public:
     bool isObject() const { return type() == Type::Object; }
     bool isArray() const { return type() == Type::Array; }
     bool isEncoded() const { return type() == Type::Encoded; }
-    // The JSON text of an encoded value; empty for any other.
+    // The JSON text of an encoded value: as UTF-16 for one made from a
+    // QString, as UTF-8 for one made from bytes; empty otherwise.
     QStringView encodedText() const;
+    QByteArrayView encodedUtf8() const;
+    bool isEncodedUtf8() const { return std::holds_alternative<EncodedUtf8>(m_v); }
 
     bool toBool() const;
     // Numbers, booleans (true is -1, as the service's own peers count) and
@@ -91,7 +106,16 @@ private:
         QStringView view() const { return QStringView(text).mid(from, length); }
         friend bool operator==(const Encoded& a, const Encoded& b) { return a.view() == b.view(); }
     };
-    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr, Encoded> m_v;
+    struct EncodedUtf8 {
+        QByteArray text;
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QByteArrayView view() const { return QByteArrayView(text).sliced(from, length); }
+        friend bool operator==(const EncodedUtf8& a, const EncodedUtf8& b) { return a.view() == b.view(); }
+    };
+    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr, Encoded,
+                 EncodedUtf8>
+        m_v;
 };
 
 // A keyed dictionary: keys compared exactly, insertion order kept.
@@ -110,6 +134,9 @@ public:
     JsonValue value(const QString& key) const;
     // False, nothing changed, when the key is present already.
     bool add(const QString& key, JsonValue value);
+    // add() for a key the caller knows is not there (the reader, which has
+    // checked its names already).
+    void addNew(const QString& key, JsonValue value);
     // Adds, or replaces the value of a present key in its place.
     void set(const QString& key, JsonValue value);
     void reserve(qsizetype n) { m_members.reserve(n); }

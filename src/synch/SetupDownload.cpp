@@ -128,7 +128,7 @@ bool SetupDownload::sendRequest()
     const ServiceExchange::Reply reply =
         ServiceExchange::post(m_transfer ? *m_transfer : *m_inet, url, buildMultipartBody(boundary, QString()).toUtf8(),
                               "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
-    m_reply = QString::fromUtf8(reply.body);
+    m_reply = reply.body;
     if (reply.cancelled) {
         Stopped = true;
         return false;

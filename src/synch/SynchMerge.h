@@ -53,7 +53,7 @@ public:
 
     // Reads a reply and, when it says success, applies it in one transaction.
     // False (after reportFailure) when the reply is unreadable, refused or cannot be applied.
-    bool processReply(const QString& replyText);
+    bool processReply(const QByteArray& replyText);
 
     // Each step of processReply on its own (fixtures drive them directly).
     void answerServerRequests(const JsonArray* requests);
