@@ -83,8 +83,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 continue;
             }
-            const QString updateKey = keyOf(table, serviceKey);
-            bool waitingAlready = waiting.contains(updateKey);
+            // Mostly nothing waits: the key is made only when it is wanted.
+            bool waitingAlready = !waiting.isEmpty() && waiting.contains(keyOf(table, serviceKey));
             switch (applyWrite(table, dblogid, serviceKey, *values.object(), requested, waitingAlready)) {
             case Write::Done:
                 done[i] = true;
@@ -98,7 +98,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 if (kept == waitingTrees.end())
                     waitingTrees.insert(i, item);
                 if (waitingAlready)
-                    waiting.insert(updateKey);
+                    waiting.insert(keyOf(table, serviceKey));
                 break;
             }
         }
@@ -114,10 +114,10 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
                                          QSet<QString>& requested, bool& waitingAlready)
 {
     bool complete = true;
-    // Copy the member list: references are replaced in place as they resolve.
-    const QList<JsonObject::Member> members = values.members();
-    for (const auto& [name, value] : members) {
-        const JsonObject* reference = value.object();
+    // References are replaced in place as they resolve; the members stay where they are.
+    for (qsizetype i = 0; i < values.count(); ++i) {
+        const QString name = values.members().at(i).first;
+        const JsonObject* reference = values.members().at(i).second.object();
         if (!reference)
             continue;
         const QString sent = reference->value(QStringLiteral("table")).toString();
