@@ -110,6 +110,7 @@ private:
     QHash<QString, TableWriter> m_fieldNameCache;
     QByteArray m_rowShape;                   // which columns the row being written carries
     QList<const JsonValue*> m_rowValues;     // its value of each column
+    QVariantList m_rowParams;                // and its statement's values
     QString m_lastMessage;
     // Within one application of server updates: service key to local key per
     // table (loaded once, kept up to date by the writes), and the stays of the

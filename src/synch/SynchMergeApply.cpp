@@ -200,7 +200,8 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     // The row's shape names its statement: one byte per column, then whether
     // it inserts and whether it sets the local key.
     m_rowShape.resize(columns.size() + 2);
-    QVariantList params;
+    QVariantList& params = m_rowParams;
+    params.clear();
     params.reserve(columns.size() + 1);
     qsizetype fromParam = -1, toParam = -1;
     for (qsizetype i = 0; i < columns.size(); ++i) {

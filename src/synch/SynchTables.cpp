@@ -32,6 +32,9 @@ const QStringList& fullResend()
 
 QString checkedName(const QString& name)
 {
+    // Mostly the name as it stands.
+    if (const qsizetype i = journaled().indexOf(name); i >= 0)
+        return journaled().at(i);
     const QString lower = name.trimmed().toLower();
     return journaled().contains(lower) ? lower : QString();
 }
