@@ -149,9 +149,9 @@ bool JsonObject::add(const QString& key, JsonValue value)
     return true;
 }
 
-void JsonObject::addNew(const QString& key, JsonValue value)
+void JsonObject::addNew(const QString& key, JsonValue&& value)
 {
-    m_members.append({key, std::move(value)});
+    m_members.emplaceBack(key, std::move(value));
     if (m_index) {
         m_index->insert(key, m_members.size() - 1);
     } else if (m_members.size() >= kIndexFrom) {

@@ -118,6 +118,10 @@ private:
         m_v;
 };
 
+// Every alternative moves by copying its bytes (Qt's shared types, shared
+// pointers), so lists of values and members grow without moving each one.
+Q_DECLARE_TYPEINFO(JsonValue, Q_RELOCATABLE_TYPE);
+
 // A keyed dictionary: keys compared exactly, insertion order kept.
 class JsonObject {
 public:
@@ -136,7 +140,7 @@ public:
     bool add(const QString& key, JsonValue value);
     // add() for a key the caller knows is not there (the reader, which has
     // checked its names already).
-    void addNew(const QString& key, JsonValue value);
+    void addNew(const QString& key, JsonValue&& value);
     // Adds, or replaces the value of a present key in its place.
     void set(const QString& key, JsonValue value);
     void reserve(qsizetype n) { m_members.reserve(n); }
