@@ -105,6 +105,11 @@ private:
         QHash<QString, qsizetype> columnIndex;  // lower-case name -> column
         QString localKeyColumn;                 // bb<table>id
         QString serviceKeyColumn;               // <table>id
+        // Where those and the stay's dates are among the columns; -1 where not.
+        qsizetype localKeyIndex = -1;
+        qsizetype serviceKeyIndex = -1;
+        qsizetype fromIndex = -1;
+        qsizetype toIndex = -1;
         QHash<QByteArray, QString> statements;
     };
     QHash<QString, TableWriter> m_fieldNameCache;

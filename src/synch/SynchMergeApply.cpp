@@ -30,6 +30,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     if (!updates)
         return;
     const qsizetype n = updates->count();
+    // One acknowledgement for most updates, some seventy characters each.
+    m_ackText.reserve(80 * n);
+    m_ackSlices.reserve(n);
     QList<bool> done(n, false);
     JsonItemReader reader;
     // An update waiting for a reference keeps the references it resolved.
@@ -168,6 +171,10 @@ SynchMerge::TableWriter& SynchMerge::writerFor(const QString& table)
             w.columnIndex.insert(w.columns[i].lower, i);
         w.localKeyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
         w.serviceKeyColumn = table + QStringLiteral("id");
+        w.localKeyIndex = w.columnIndex.value(w.localKeyColumn, -1);
+        w.serviceKeyIndex = w.columnIndex.value(w.serviceKeyColumn, -1);
+        w.fromIndex = w.columnIndex.value(QStringLiteral("fromdate"), -1);
+        w.toIndex = w.columnIndex.value(QStringLiteral("todate"), -1);
         it = m_fieldNameCache.insert(table, w);
     }
     return *it;
@@ -207,8 +214,8 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const SynchTables::Column& c = columns[i];
         char used = 0;
-        if (c.lower == localKeyColumn) {
-        } else if (c.lower == w.serviceKeyColumn) {
+        if (i == w.localKeyIndex) {
+        } else if (i == w.serviceKeyIndex) {
             params << serviceKey;
             used = 1;
         } else if (const JsonValue* v = m_rowValues[i]) {
@@ -218,9 +225,9 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
                 refused(QStringLiteral("Server update of %1 %2 with an unusable %3 refused").arg(table).arg(serviceKey).arg(c.name));
                 return false;
             }
-            if (c.lower == QLatin1String("fromdate"))
+            if (i == w.fromIndex)
                 fromParam = params.size();
-            else if (c.lower == QLatin1String("todate"))
+            else if (i == w.toIndex)
                 toParam = params.size();
             params << converted;
             used = 1;
@@ -233,7 +240,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     if (isNew) {
         // The local key the service remembers from an earlier upload, unless
         // another row holds it by now.
-        if (const qsizetype i = w.columnIndex.value(localKeyColumn, -1); i >= 0 && m_rowValues[i]) {
+        if (const qsizetype i = w.localKeyIndex; i >= 0 && m_rowValues[i]) {
             const qint32 wanted = toKey(*m_rowValues[i]);
             if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
                 params << wanted;

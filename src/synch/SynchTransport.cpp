@@ -56,7 +56,7 @@ QByteArray SynchTransport::httpPost(const QString& url, const QString& data)
 {
     const QString boundary = makeBoundary(data);
     const ServiceExchange::Reply reply =
-        ServiceExchange::post(Inet(), url, buildMultipartBody(boundary, data).toUtf8(),
+        ServiceExchange::post(Inet(), url, buildMultipartBody(boundary, data),
                               "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
     if (reply.cancelled)
         stopped = true;
