@@ -168,5 +168,5 @@ void JsonObject::set(const QString& key, JsonValue value)
     if (i >= 0)
         m_members[i].second = std::move(value);
     else
-        add(key, std::move(value));
+        addNew(key, std::move(value));
 }
