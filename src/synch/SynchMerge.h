@@ -110,6 +110,9 @@ private:
         qsizetype serviceKeyIndex = -1;
         qsizetype fromIndex = -1;
         qsizetype toIndex = -1;
+        // The last row's member names with their columns: the next row mostly
+        // has the same names, the reader's one copy of each, in the same order.
+        QList<std::pair<QString, qsizetype>> lastMembers;
         QHash<QByteArray, QString> statements;
     };
     QHash<QString, TableWriter> m_fieldNameCache;
