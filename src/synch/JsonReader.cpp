@@ -79,12 +79,14 @@ private:
     // One record for each member name met, so that a name is found by its
     // record's address. utf8 is bytes that decode to it, plain when they read
     // as a plain key; next is the name that followed it last time, since rows
-    // repeat their names in the same order.
+    // repeat their names in the same order, and members the size of the last
+    // object it began: rows of one kind begin alike.
     struct Name {
         QString text;
         QByteArray utf8;
         bool plain = false;
         const Name* next = nullptr;
+        qsizetype members = 0;
     };
     std::deque<Name> names;
     QHash<QString, Name*> namesByText;
@@ -297,10 +299,9 @@ private:
         ++depth;
         JsonObjectPtr object = checking ? nullptr : JsonObject::create();
         Level& level = levels[depth];
-        if (object)
-            object->reserve(level.members);
         KeySet& seen = seenKeys[depth];
         seen.clear();
+        Name* first = nullptr;
         Name* previous = nullptr;
         qsizetype count = 0;
         ++p;
@@ -318,6 +319,11 @@ private:
             }
             Name* key = parseKey(previous ? previous->next : level.first);
             (previous ? previous->next : level.first) = key;
+            if (!previous) {
+                first = key;
+                if (object)
+                    object->reserve(first->members > 0 ? first->members : level.members);
+            }
             previous = key;
             ++count;
             const bool onPath = deferPath && pathMatched == depth - 1 && pathMatched < deferPath->size() &&
@@ -338,6 +344,8 @@ private:
                 object->addNew(key->text, std::move(value));
         }
         level.members = count;
+        if (first)
+            first->members = count;
         --depth;
         if (!object)
             return true;  // nothing is built while checking
