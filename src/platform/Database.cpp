@@ -126,11 +126,16 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     case QMetaType::Bool:
         sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
         break;
+    // The kinds most values are, read straight from the variant.
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(v.constData()));
+        break;
     case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, *static_cast<const int*>(v.constData()));
+        break;
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::LongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
@@ -140,6 +145,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         sqlite3_bind_int64(stmt, index, v.toLongLong());
         break;
     case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(v.constData()));
+        break;
     case QMetaType::Float:
         sqlite3_bind_double(stmt, index, v.toDouble());
         break;
