@@ -124,7 +124,6 @@ private:
     // table (loaded once, kept up to date by the writes), and the stays of the
     // bookings written, whose rooms have no nights yet unless noted.
     QHash<QString, QHash<qint32, qint32>> m_localIds;
-    qsizetype m_expectedWrites = 0;  // the updates of the application under way
     struct Stay {
         QDate from;
         QDate to;

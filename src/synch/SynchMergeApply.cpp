@@ -23,7 +23,6 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_ackText.clear();
     m_ackSlices.clear();
     m_localIds.clear();
-    m_expectedWrites = 0;
     m_stays.clear();
     m_roomsWithNights.clear();
     m_newBookings.clear();
@@ -31,12 +30,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     if (!updates)
         return;
     const qsizetype n = updates->count();
-    // One acknowledgement for most updates, some seventy characters each; as
-    // many keys and stays as updates, at most.
+    // One acknowledgement for most updates, some seventy characters each.
     m_ackText.reserve(80 * n);
     m_ackSlices.reserve(n);
-    m_stays.reserve(n);
-    m_expectedWrites = n;
     QList<bool> done(n, false);
     JsonItemReader reader;
     // An update waiting for a reference keeps the references it resolved.
@@ -308,7 +304,6 @@ qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
     if (it == m_localIds.end()) {
         // One read per table instead of one per reference: a reply can carry thousands.
         QHash<qint32, qint32> ids;
-        ids.reserve(m_expectedWrites);
         Recordset rs = m_db.query(QStringLiteral("select %1id, bb%1id from %1 where %1id <> 0 order by bb%1id").arg(table));
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 service = qint32(rs.value(0).toLongLong());
