@@ -88,7 +88,8 @@ template <typename Out> void putString(Out& out, QStringView text)
 {
     // A short text with nothing to escape, most of them, goes in at once.
     char16_t quoted[66];
-    if (text.size() <= 64 && std::all_of(text.begin(), text.end(), [](QChar c) { return plainInString(c.unicode()); })) {
+    const auto plain = [](QChar c) { return plainInString(c.unicode()); };
+    if (text.size() <= 64 && std::all_of(text.begin(), text.end(), plain)) {
         quoted[0] = u'"';
         std::copy(text.utf16(), text.utf16() + text.size(), quoted + 1);
         quoted[text.size() + 1] = u'"';

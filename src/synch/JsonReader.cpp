@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -100,27 +99,30 @@ private:
     std::vector<Level> levels = std::vector<Level>(kMaxDepth + 1);
     // The names of the object being read at each depth, for duplicates.
     struct KeySet {
-        QVarLengthArray<const Name*, 16> names;
+        static constexpr qsizetype kSmall = 16;
+        const Name* names[kSmall];
+        qsizetype count = 0;
         QSet<const Name*> large;
         void clear()
         {
-            names.clear();
-            large.clear();
+            count = 0;
+            if (!large.isEmpty())
+                large.clear();
         }
         // False when the name is there already.
         bool add(const Name* id)
         {
-            if (!large.isEmpty()) {
-                const qsizetype before = large.size();
-                large.insert(id);
-                return large.size() != before;
+            if (count < kSmall) {
+                if (std::find(names, names + count, id) != names + count)
+                    return false;
+                names[count++] = id;
+                return true;
             }
-            if (std::find(names.cbegin(), names.cend(), id) != names.cend())
-                return false;
-            names.append(id);
-            if (names.size() > 16)
-                large = QSet<const Name*>(names.cbegin(), names.cend());
-            return true;
+            if (large.isEmpty())
+                large = QSet<const Name*>(names, names + kSmall);
+            const qsizetype before = large.size();
+            large.insert(id);
+            return large.size() != before;
         }
     };
     std::vector<KeySet> seenKeys = std::vector<KeySet>(kMaxDepth + 1);

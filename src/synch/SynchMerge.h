@@ -112,7 +112,12 @@ private:
         qsizetype toIndex = -1;
         // The last row's member names with their columns: the next row mostly
         // has the same names, the reader's one copy of each, in the same order.
-        QList<std::pair<QString, qsizetype>> lastMembers;
+        struct Member {
+            QString name;
+            qsizetype column = -1;
+            bool lowerAscii = false;
+        };
+        QList<Member> lastMembers;
         QHash<QByteArray, QString> statements;
     };
     QHash<QString, TableWriter> m_fieldNameCache;

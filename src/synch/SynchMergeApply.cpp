@@ -196,23 +196,22 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
 
     // Each member to its column: a row carries a few of a table's many columns.
     m_rowValues.fill(nullptr, columns.size());
+    bool lowerAscii = true;
     for (qsizetype k = 0; k < values.count(); ++k) {
         const auto& [name, value] = values.members().at(k);
-        qsizetype i;
-        const QString* last = k < w.lastMembers.size() ? &w.lastMembers[k].first : nullptr;
-        if (last && last->constData() == name.constData() && last->size() == name.size()) {
-            i = w.lastMembers[k].second;
-        } else {
-            i = w.columnIndex.value(name, -1);
-            if (k < w.lastMembers.size())
-                w.lastMembers[k] = {name, i};
-            else
-                w.lastMembers.append({name, i});
-        }
-        if (i >= 0)
-            m_rowValues[i] = &value;
+        const auto seen = [&] {
+            return TableWriter::Member{name, w.columnIndex.value(name, -1), nameIsLowerAscii(name)};
+        };
+        if (k == w.lastMembers.size())
+            w.lastMembers.append(seen());
+        TableWriter::Member& last = w.lastMembers[k];
+        if (last.name.constData() != name.constData() || last.name.size() != name.size())
+            last = seen();
+        if (last.column >= 0)
+            m_rowValues[last.column] = &value;
+        lowerAscii = lowerAscii && last.lowerAscii;
     }
-    if (!namesAreLowerAscii(values))
+    if (!lowerAscii)
         for (qsizetype i = 0; i < columns.size(); ++i)
             if (!m_rowValues[i])
                 m_rowValues[i] = member(values, columns[i].lower);

@@ -176,7 +176,8 @@ TEST(JsonReader, BytesReadAsTheirDecodedText)
         "{\"data\":{\"logupdates\":[{\"n\":\"\\u123\xf0\x9f\x98\x80\",\"m\":'\\u\xc3'},{\"k\xc3\xa9\":\"\xff\\n\"}]}}",
         // Failures: positions in units, the text after them as it decodes.
         "[\"\xc3\xa9\xf0\x9f\x98\x80\xff\", tru\xc3\xa9]",
-        "[\"\xf0\x9f\x98\x80\", 99999999999999999999\xc3\xa9\xc3\xa9\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80]",
+        "[\"\xf0\x9f\x98\x80\", 99999999999999999999\xc3\xa9\xc3\xa9"
+        "\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80]",
         "{'\xc3\xa9' \xf0\x9f\x98\x80 1}",
         "/* \xff */ {\"a\":\"\\u00e9\"} // \xc3",
     };
@@ -191,9 +192,13 @@ TEST(JsonReader, BytesReadAsTheirDecodedText)
         EXPECT_EQ(toJSON(fromBytes), toJSON(fromText)) << raw;
         const JsonValue deferred = parseJSON(bytes, path);
         EXPECT_EQ(jsonErrorText(), textErrors) << raw;
-        const JsonObject* data = deferred.object() ? deferred.object()->value(QStringLiteral("data")).object() : nullptr;
-        if (const JsonArray* items = data ? data->value(QStringLiteral("logupdates")).array() : nullptr) {
-            const JsonArray* expected = fromText.object()->value(QStringLiteral("data")).object()->value(QStringLiteral("logupdates")).array();
+        auto updates = [](const JsonValue& reply) -> const JsonArray* {
+            const JsonObject* data = reply.object() ? reply.object()->value(QStringLiteral("data")).object() : nullptr;
+            return data ? data->value(QStringLiteral("logupdates")).array() : nullptr;
+        };
+        if (const JsonArray* items = updates(deferred)) {
+            const JsonArray* expected = updates(fromText);
+            ASSERT_NE(expected, nullptr);
             ASSERT_EQ(items->count(), expected->count());
             JsonItemReader reader;
             for (qsizetype i = 0; i < items->count(); ++i)

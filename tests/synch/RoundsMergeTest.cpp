@@ -15,6 +15,7 @@
 #include "records/client.h"
 #include "support/TestFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -486,7 +487,7 @@ TEST(RoundsMergeDetail, DaysAndMemberNamesReadAsTheGeneralFormsDo)
     JsonObjectPtr lower = JsonObject::create();
     lower->add(QStringLiteral("surname"), QStringLiteral("Ruiz"));
     for (const JsonObjectPtr& o : {mixed, lower}) {
-        const bool fast = namesAreLowerAscii(*o);
+        const bool fast = std::all_of(o->begin(), o->end(), [](const auto& m) { return nameIsLowerAscii(m.first); });
         EXPECT_EQ(fast, o == lower);
         ASSERT_NE(member(*o, QStringLiteral("surname"), fast), nullptr);
         EXPECT_EQ(member(*o, QStringLiteral("surname"), fast)->toString(), QStringLiteral("Ruiz"));
