@@ -99,20 +99,24 @@ private:
     struct Null {
         friend bool operator==(Null, Null) { return true; }
     };
-    struct Encoded {
-        QString text;
+    static QStringView slice(const QString& text, qsizetype from, qsizetype length)
+    {
+        return QStringView(text).mid(from, length);
+    }
+    static QByteArrayView slice(const QByteArray& text, qsizetype from, qsizetype length)
+    {
+        return QByteArrayView(text).sliced(from, length);
+    }
+    // A slice of a text many values share.
+    template <typename Text, typename View> struct Slice {
+        Text text;
         qsizetype from = 0;
         qsizetype length = 0;
-        QStringView view() const { return QStringView(text).mid(from, length); }
-        friend bool operator==(const Encoded& a, const Encoded& b) { return a.view() == b.view(); }
+        View view() const { return slice(text, from, length); }
+        friend bool operator==(const Slice& a, const Slice& b) { return a.view() == b.view(); }
     };
-    struct EncodedUtf8 {
-        QByteArray text;
-        qsizetype from = 0;
-        qsizetype length = 0;
-        QByteArrayView view() const { return QByteArrayView(text).sliced(from, length); }
-        friend bool operator==(const EncodedUtf8& a, const EncodedUtf8& b) { return a.view() == b.view(); }
-    };
+    using Encoded = Slice<QString, QStringView>;
+    using EncodedUtf8 = Slice<QByteArray, QByteArrayView>;
     std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr, Encoded,
                  EncodedUtf8>
         m_v;
