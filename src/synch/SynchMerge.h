@@ -90,6 +90,8 @@ private:
     void markNewBooking(qint32 bookingKey);
     void storeNewBookings();
     qint32 lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id);
+    // A table's service keys with their local keys, read once per application of updates.
+    QHash<qint32, qint32>& localIdsOf(const QString& table);
     const QList<SynchTables::Column>& getFieldNames(const QString& table);
     struct TableWriter;
     TableWriter& writerFor(const QString& table);
@@ -129,6 +131,9 @@ private:
     // table (loaded once, kept up to date by the writes), and the stays of the
     // bookings written, whose rooms have no nights yet unless noted.
     QHash<QString, QHash<qint32, qint32>> m_localIds;
+    // The map of the table asked for last, while no other table's map is added.
+    QString m_lastIdsTable;
+    QHash<qint32, qint32>* m_lastIds = nullptr;
     struct Stay {
         QDate from;
         QDate to;

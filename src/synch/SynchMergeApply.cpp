@@ -23,6 +23,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_ackText.clear();
     m_ackSlices.clear();
     m_localIds.clear();
+    m_lastIds = nullptr;
     m_stays.clear();
     m_roomsWithNights.clear();
     m_newBookings.clear();
@@ -277,7 +278,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     m_db.execute(*sql, params);
     if (isNew) {
         localKey = qint32(m_db.lastInsertId());
-        m_localIds[table].insert(serviceKey, localKey);
+        localIdsOf(table).insert(serviceKey, localKey);
     }
     values.set(localKeyColumn, qint64(localKey));
     if (table == QLatin1String("booking")) {
@@ -299,6 +300,14 @@ qint32 SynchMerge::lookupField(const QString& table, const QString& keyColumn, c
 
 qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
 {
+    return localIdsOf(table).value(serviceKey, -1);
+}
+
+QHash<qint32, qint32>& SynchMerge::localIdsOf(const QString& table)
+{
+    // Mostly the table of the last call, found without hashing its name.
+    if (m_lastIds && m_lastIdsTable.constData() == table.constData() && m_lastIdsTable.size() == table.size())
+        return *m_lastIds;
     auto it = m_localIds.find(table);
     if (it == m_localIds.end()) {
         // One read per table instead of one per reference: a reply can carry thousands.
@@ -311,7 +320,9 @@ qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
         }
         it = m_localIds.insert(table, ids);
     }
-    return it->value(serviceKey, -1);
+    m_lastIdsTable = table;
+    m_lastIds = &*it;
+    return *it;
 }
 
 qint32 SynchMerge::getServerId(const QString& table, qint32 localKey)
