@@ -82,7 +82,8 @@ private:
     enum class Write { Done, Waiting, Refused };
     Write applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
                      QSet<QString>& requested, bool& waitingAlready);
-    bool writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey);
+    // The row's local key comes back in localKey (values are left as they came).
+    bool writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey);
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
     void updateDailyRates(const JsonObject& values);
     void moveGuestDailyRates(const JsonObject& values, qint32 serviceKey);

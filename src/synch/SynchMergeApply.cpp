@@ -186,7 +186,7 @@ const QList<SynchTables::Column>& SynchMerge::getFieldNames(const QString& table
     return writerFor(table).columns;
 }
 
-bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey)
+bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey)
 {
     TableWriter& w = writerFor(table);
     const QList<SynchTables::Column>& columns = w.columns;
@@ -280,7 +280,6 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
         localKey = qint32(m_db.lastInsertId());
         localIdsOf(table).insert(serviceKey, localKey);
     }
-    values.set(localKeyColumn, qint64(localKey));
     if (table == QLatin1String("booking")) {
         // Its stay, for the nights of its rooms that follow.
         if (fromParam >= 0 && toParam >= 0)
