@@ -409,14 +409,21 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
                 return it->second;
         return 0.0;
     };
+    QVariantList params;  // one list for all the nights
+    params.reserve(4);
     for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
         QString stored = DbDate::toText(d);
         const QStringView day = QStringView(stored).left(10);
         if (!localNights.isEmpty() && localNights.contains(day.toString()))
             continue;
         const double rate = roundAmount(rateOf(day));
+        params.clear();
+        params.emplaceBack(std::move(stored));
+        params.emplaceBack(booking);
+        params.emplaceBack(room);
+        params.emplaceBack(rate);
         m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values (?,?,?,?)"),
-                     {std::move(stored), booking, room, rate});
+                     params);
     }
 }
 
