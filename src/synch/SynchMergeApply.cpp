@@ -229,7 +229,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, const Json
         char used = 0;
         if (i == w.localKeyIndex) {
         } else if (i == w.serviceKeyIndex) {
-            params << serviceKey;
+            params.emplaceBack(serviceKey);
             used = 1;
         } else if (const JsonValue* v = m_rowValues[i]) {
             // Without a member an existing row keeps the column, a new one gets its default.
@@ -242,7 +242,7 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, const Json
                 fromParam = params.size();
             else if (i == w.toIndex)
                 toParam = params.size();
-            params << converted;
+            params.emplaceBack(std::move(converted));
             used = 1;
         }
         m_rowShape[i] = used;
@@ -256,12 +256,12 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, const Json
         if (const qsizetype i = w.localKeyIndex; i >= 0 && m_rowValues[i]) {
             const qint32 wanted = toKey(*m_rowValues[i]);
             if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
-                params << wanted;
+                params.emplaceBack(wanted);
                 m_rowShape[columns.size() + 1] = 1;
             }
         }
     } else {
-        params << localKey;
+        params.emplaceBack(localKey);
     }
     auto sql = w.statements.constFind(m_rowShape);
     if (sql == w.statements.constEnd()) {
