@@ -86,8 +86,9 @@ int main(int argc, char* argv[])
     std::printf("reply: %lld characters\n", static_cast<long long>(text.size()));
 
     qsizetype records = 0;
-    // Runs alternate, so both parsers meet the same state of the heap.
-    double ours = 1e300, withDecode = 1e300, qt = 1e300;
+    // Runs alternate, so both parsers meet the same state of the heap. Both
+    // read the UTF-8 bytes, as a reply comes.
+    double ours = 1e300, fromText = 1e300, qt = 1e300;
     for (int i = 0; i < repeat; ++i) {
         qt = std::min(qt, bestMs(1, [&] {
             QJsonParseError error;
@@ -96,18 +97,18 @@ int main(int argc, char* argv[])
                 std::printf("Qt reported: %s\n", qPrintable(error.errorString()));
         }));
         ours = std::min(ours, bestMs(1, [&] {
-            const JsonValue v = parseJSON(text);
+            const JsonValue v = parseJSON(utf8);
             records =
                 v.object()->value(QStringLiteral("data")).object()->value(QStringLiteral("booking")).array()->count();
         }));
-        withDecode = std::min(withDecode, bestMs(1, [&] { parseJSON(QString::fromUtf8(utf8)); }));
+        fromText = std::min(fromText, bestMs(1, [&] { parseJSON(text); }));
     }
     if (!jsonErrorText().isEmpty()) {
         std::printf("reader reported: %s\n", qPrintable(jsonErrorText().left(200)));
         return 1;
     }
     std::printf("records: %lld\n", static_cast<long long>(records));
-    std::printf("parseJSON: %.1f ms (with UTF-8 decoding %.1f ms)\n", ours, withDecode);
+    std::printf("parseJSON: %.1f ms (from the text in a QString, encoded first, %.1f ms)\n", ours, fromText);
     std::printf("QJsonDocument::fromJson: %.1f ms\n", qt);
     std::printf("ratio json_parse %.2f\n", ours / qt);
     return 0;

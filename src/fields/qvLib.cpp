@@ -25,6 +25,16 @@ double roundHalfEven(double x, int decimals)
 {
     if (!std::isfinite(x))
         return x;
+    // A value already within the decimals (an amount as typed, a whole number)
+    // rounds to itself: a whole k over 10^decimals reads back as x exactly,
+    // so its shortest form has no more decimals. The digits are then not needed.
+    if (decimals >= 0 && decimals <= 6) {
+        static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
+        const double scale = scales[decimals];
+        const double scaled = x * scale;
+        if (std::fabs(scaled) < 9007199254740992.0 && std::round(scaled) / scale == x)
+            return x;
+    }
     char buf[512];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed);
     const std::string s(buf, res.ptr);

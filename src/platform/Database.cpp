@@ -126,11 +126,16 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     case QMetaType::Bool:
         sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
         break;
+    // The kinds most values are, read straight from the variant.
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(v.constData()));
+        break;
     case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, *static_cast<const int*>(v.constData()));
+        break;
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::LongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
@@ -140,6 +145,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         sqlite3_bind_int64(stmt, index, v.toLongLong());
         break;
     case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(v.constData()));
+        break;
     case QMetaType::Float:
         sqlite3_bind_double(stmt, index, v.toDouble());
         break;
@@ -354,12 +361,25 @@ std::shared_ptr<sqlite3_stmt> Database::prepare(const QString& sql, const Params
     if (m_hook)
         m_hook(sql);
     std::shared_ptr<sqlite3_stmt> stmt = statementFor(sql);
-    sqlite3_stmt* raw = stmt.get();
-    if (sqlite3_bind_parameter_count(raw) != params.size())
+    bindAll(stmt.get(), sql, params);
+    return stmt;
+}
+
+void Database::bindAll(sqlite3_stmt* stmt, const QString& sql, const Params& params) const
+{
+    if (sqlite3_bind_parameter_count(stmt) != params.size())
         throw DbError(QStringLiteral("%1 parameters given for (%2)").arg(params.size()).arg(sql));
     for (int i = 0; i < params.size(); ++i)
-        bindValue(raw, i + 1, params[i]);
-    return stmt;
+        bindValue(stmt, i + 1, params[i]);
+}
+
+void Database::runToEnd(sqlite3_stmt* stmt, const QString& sql) const
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(sql);
 }
 
 std::shared_ptr<sqlite3_stmt> Database::statementFor(const QString& sql)
@@ -385,12 +405,32 @@ std::shared_ptr<sqlite3_stmt> Database::statementFor(const QString& sql)
 
 void Database::execute(const QString& sql, const Params& params)
 {
-    auto stmt = prepare(sql, params);
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    if (m_hook)
+        m_hook(sql);
+    StatementCache& cache = *m_statements;
+    const auto found = cache.entries.find(sql);
+    if (found == cache.entries.end() || found->busy) {
+        const std::shared_ptr<sqlite3_stmt> stmt = statementFor(sql);
+        bindAll(stmt.get(), sql, params);
+        runToEnd(stmt.get(), sql);
+        return;
     }
-    if (rc != SQLITE_DONE)
-        fail(sql);
+    // An idle statement from the cache runs in place: nobody holds it after
+    // this, so it is idle again, reset and cleared, as soon as it has run.
+    StatementCache::Entry& entry = *found;
+    entry.busy = true;
+    entry.lastUse = ++cache.uses;
+    struct Idle {
+        StatementCache::Entry& entry;
+        ~Idle()
+        {
+            sqlite3_reset(entry.stmt);
+            sqlite3_clear_bindings(entry.stmt);
+            entry.busy = false;
+        }
+    } idle{entry};
+    bindAll(entry.stmt, sql, params);
+    runToEnd(entry.stmt, sql);
 }
 
 Recordset Database::query(const QString& sql, const Params& params)

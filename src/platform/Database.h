@@ -83,6 +83,9 @@ private:
     Database(sqlite3* db, QString path, QByteArray key);
     static std::unique_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags);
     std::shared_ptr<sqlite3_stmt> prepare(const QString& sql, const Params& params);
+    void bindAll(sqlite3_stmt* stmt, const QString& sql, const Params& params) const;
+    // Steps through every row; throws when the statement fails.
+    void runToEnd(sqlite3_stmt* stmt, const QString& sql) const;
     // A prepared statement for sql, from the cache when an idle one is there.
     std::shared_ptr<sqlite3_stmt> statementFor(const QString& sql);
     [[noreturn]] void fail(const QString& sql) const;

@@ -178,6 +178,13 @@ size_t HttpClient::Private::onWrite(char* data, size_t size, size_t count, void*
         d->tooLong = true;
         return 0;  // curl ends the transfer with a write error
     }
+    if (d->body.isEmpty()) {
+        // A body whose length is announced gets its room at once, not by
+        // doubling and copying as megabytes arrive; never more than the cap.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+            d->body.reserve(qsizetype(std::min<curl_off_t>(length, d->maxBytes)));
+    }
     d->body.append(data, qsizetype(bytes));
     return bytes;
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -85,6 +86,16 @@ template <typename Out> void putEscaped(Out& out, QStringView text)
 
 template <typename Out> void putString(Out& out, QStringView text)
 {
+    // A short text with nothing to escape, most of them, goes in at once.
+    char16_t quoted[66];
+    const auto plain = [](QChar c) { return plainInString(c.unicode()); };
+    if (text.size() <= 64 && std::all_of(text.begin(), text.end(), plain)) {
+        quoted[0] = u'"';
+        std::copy(text.utf16(), text.utf16() + text.size(), quoted + 1);
+        quoted[text.size() + 1] = u'"';
+        put(out, QStringView(quoted, text.size() + 2));
+        return;
+    }
     put(out, QLatin1Char('"'));
     putEscaped(out, text);
     put(out, QLatin1Char('"'));
@@ -148,8 +159,20 @@ template <typename Out> void putDate(Out& out, const QDate& d, const QTime& t)
 // A member's name: the program's own, written as it stands.
 template <typename Out> void putName(Out& out, bool& first, QStringView name)
 {
-    put(out, first ? QLatin1Char('{') : QLatin1Char(','));
+    const char16_t opening = first ? u'{' : u',';
     first = false;
+    // A column's name, as most are, goes in at once.
+    char16_t text[68];
+    if (name.size() <= 64) {
+        text[0] = opening;
+        text[1] = u'"';
+        std::copy(name.utf16(), name.utf16() + name.size(), text + 2);
+        text[name.size() + 2] = u'"';
+        text[name.size() + 3] = u':';
+        put(out, QStringView(text, name.size() + 4));
+        return;
+    }
+    put(out, QChar(opening));
     put(out, QLatin1Char('"'));
     put(out, name);
     put(out, u"\":");
@@ -181,7 +204,10 @@ template <typename Out> void putValue(Out& out, const JsonValue& value)
         putString(out, value.toString());
         break;
     case JsonValue::Type::Encoded:
-        put(out, value.encodedText());
+        if (value.isEncodedUtf8())
+            put(out, QString::fromUtf8(value.encodedUtf8()));
+        else
+            put(out, value.encodedText());
         break;
     case JsonValue::Type::Object: {
         bool first = true;

@@ -18,13 +18,19 @@ class Recordset;
 // receives what was read. Whole numbers are read as 64-bit integers.
 
 // An object or a list; the empty value when the text starts with neither.
+// The text is read in its UTF-8 bytes, as the service sends it: what is read
+// is what reading its decoded text would give (invalid bytes read as U+FFFD,
+// positions in the failure lines counted in UTF-16 units), but only the texts
+// kept are decoded.
+JsonValue parseJSON(QByteArrayView utf8);
+// A text the program holds, read through its UTF-8 form.
 JsonValue parseJSON(QStringView text);
 // As parseJSON, but the objects of the list that deferredList names (member
 // names from the outermost object in) are left as their text, encoded values
-// sharing text, each read when it is wanted by a JsonItemReader: a large reply
-// is never held as one tree. They are read in full first, so that a text is
-// refused exactly as parseJSON refuses it.
-JsonValue parseJSON(const QString& text, const QStringList& deferredList);
+// sharing the bytes, each read when it is wanted by a JsonItemReader: a large
+// reply is never held as one tree. They are read in full first, so that a
+// text is refused exactly as parseJSON refuses it.
+JsonValue parseJSON(const QByteArray& utf8, const QStringList& deferredList);
 
 // Reads the items parseJSON left as text, one at a time, reusing what it
 // learnt of their names; any other value is given back as it is.

@@ -3,7 +3,11 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <deque>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,11 +22,15 @@ const QString kTypeMismatch = QStringLiteral("Type mismatch");
 const QString kOverflow = QStringLiteral("Overflow");
 const QString kDuplicateKey = QStringLiteral("This key is already associated with an element of this collection");
 
+// The reader walks the UTF-8 bytes. Every character it acts on is ASCII, and
+// the decoder starts afresh at every ASCII byte, so a run of bytes between two
+// of them decodes as it would inside the whole text: texts are decoded one by
+// one, and only those that are kept.
 class Reader {
 public:
-    explicit Reader(QStringView text) { reset(text); }
+    explicit Reader(QByteArrayView text) { reset(text); }
 
-    void reset(QStringView text)
+    void reset(QByteArrayView text)
     {
         s = text.data();
         n = text.size();
@@ -33,7 +41,7 @@ public:
 
     // The objects of the list at path are read whole, so that the text is
     // refused as it would be, then dropped and left as slices of source.
-    void defer(const QString& source, const QStringList& path)
+    void defer(const QByteArray& source, const QStringList& path)
     {
         deferSource = &source;
         deferPath = &path;
@@ -46,9 +54,9 @@ public:
     JsonValue parseAll()
     {
         skipWhitespace();
-        if (p < n && s[p] == u'{')
+        if (p < n && s[p] == '{')
             return parseObject();
-        if (p < n && s[p] == u'[')
+        if (p < n && s[p] == '[')
             return parseArray();
         g_errorText = QStringLiteral("Invalid JSON");
         return {};
@@ -57,78 +65,175 @@ public:
 private:
     enum class Fail { None, TypeMismatch, Overflow };
 
-    const QChar* s;
+    const char* s;
     qsizetype n;
     qsizetype p = 0;
     int depth = 0;
     Fail fail = Fail::None;
     QString keyBuffer;
     QString textBuffer;
-    const QString* deferSource = nullptr;
+    const QByteArray* deferSource = nullptr;
     // Reading an item of the deferred list: values are checked, not built.
     bool checking = false;
-    // The names of the object being checked at each depth, for duplicates.
+    // One record for each member name met, so that a name is found by its
+    // record's address. utf8 is bytes that decode to it, plain when they read
+    // as a plain key; next is the name that followed it last time, since rows
+    // repeat their names in the same order, and members the size of the last
+    // object it began: rows of one kind begin alike.
+    struct Name {
+        QString text;
+        QByteArray utf8;
+        bool plain = false;
+        const Name* next = nullptr;
+        qsizetype members = 0;
+    };
+    std::deque<Name> names;
+    QHash<QString, Name*> namesByText;
+    QHash<QByteArray, Name*> namesByBytes;
+    // The first name of the last object read at each depth, and its size.
+    struct Level {
+        const Name* first = nullptr;
+        qsizetype members = 0;
+        qsizetype listSize = 0;
+    };
+    std::vector<Level> levels = std::vector<Level>(kMaxDepth + 1);
+    // The names of the object being read at each depth, for duplicates.
     struct KeySet {
-        QList<QString> names;
-        QSet<QString> large;
+        static constexpr qsizetype kSmall = 16;
+        const Name* names[kSmall];
+        qsizetype count = 0;
+        QSet<const Name*> large;
         void clear()
         {
-            names.clear();
-            large.clear();
+            count = 0;
+            if (!large.isEmpty())
+                large.clear();
         }
         // False when the name is there already.
-        bool add(const QString& name)
+        bool add(const Name* id)
         {
-            if (!large.isEmpty()) {
-                const qsizetype before = large.size();
-                large.insert(name);
-                return large.size() != before;
+            if (count < kSmall) {
+                if (std::find(names, names + count, id) != names + count)
+                    return false;
+                names[count++] = id;
+                return true;
             }
-            if (names.contains(name))
-                return false;
-            names.append(name);
-            if (names.size() > 16)
-                large = QSet<QString>(names.cbegin(), names.cend());
-            return true;
+            if (large.isEmpty())
+                large = QSet<const Name*>(names, names + kSmall);
+            const qsizetype before = large.size();
+            large.insert(id);
+            return large.size() != before;
         }
     };
-    std::vector<KeySet> checkedKeys = std::vector<KeySet>(kMaxDepth + 1);
+    std::vector<KeySet> seenKeys = std::vector<KeySet>(kMaxDepth + 1);
     const QStringList* deferPath = nullptr;
     // How many names of deferPath the objects being read are inside.
     qsizetype pathMatched = 0;
-    // Rows repeat the same member names: one shared copy of each.
-    QHash<QString, QString> keys;
-    // The names and sizes of the last object read at each depth: the next row
-    // usually has the same shape, so its names are found without hashing.
-    struct Shape {
-        QList<QString> names;
-        qsizetype listSize = 0;
-    };
-    std::vector<Shape> shapes = std::vector<Shape>(kMaxDepth + 1);
-    qsizetype memberIndex = 0;
-    Shape* shape = nullptr;
 
-    QString restOfText() const { return QString(s + p, n - p); }
-    QString position() const { return QString::number(p + 1); }
+    // Short texts that come again and again (table names, letters, dates)
+    // are decoded once and shared.
+    static constexpr qsizetype kCachedLength = 24;
+    struct CachedText {
+        QString text;
+        qsizetype length = -1;
+        char bytes[kCachedLength];
+    };
+    std::vector<CachedText> cachedTexts = std::vector<CachedText>(256);
+
+    QString textOf(qsizetype from, qsizetype length)
+    {
+        if (length == 0 || length > kCachedLength)
+            return decoded(from, length);
+        const char* bytes = s + from;
+        quint32 h = quint32(length);
+        for (qsizetype i = 0; i < length; ++i)
+            h = h * 31 + static_cast<unsigned char>(bytes[i]);
+        CachedText& c = cachedTexts[(h ^ (h >> 8)) & 255];
+        if (c.length != length || std::memcmp(c.bytes, bytes, length) != 0) {
+            c.text = decoded(from, length);
+            c.length = length;
+            std::memcpy(c.bytes, bytes, length);
+        }
+        return c.text;
+    }
+
+    bool ascii(qsizetype i) const { return static_cast<unsigned char>(s[i]) < 0x80; }
+    QString decoded(qsizetype from, qsizetype length) const { return QString::fromUtf8(s + from, length); }
+    QString restOfText() const { return decoded(p, n - p); }
+    // In UTF-16 units, as the position in the decoded text.
+    QString position() const { return QString::number(decoded(0, p).size() + 1); }
+    // The next count UTF-16 units of the text; no character takes more than
+    // three bytes a unit.
+    QString nextUnits(qsizetype count) const { return decoded(p, std::min(n - p, 3 * count + 1)).left(count); }
     static const QString& describe(Fail f) { return f == Fail::Overflow ? kOverflow : kTypeMismatch; }
+
+    // Moves from on by count UTF-16 units of the decoded text. When the last
+    // unit is the first half of a pair, the second, which the position now
+    // falls before, goes into pendingLow.
+    qsizetype afterUnits(qsizetype from, int count, QChar& pendingLow) const
+    {
+        pendingLow = QChar();
+        while (count > 0 && from < n) {
+            if (ascii(from)) {
+                ++from;
+                --count;
+                continue;
+            }
+            // How the decoder reads the character here: an invalid byte is one
+            // U+FFFD on its own; anything else is one whole character.
+            const QString c = decoded(from, std::min<qsizetype>(4, n - from));
+            const auto lead = static_cast<unsigned char>(s[from]);
+            const bool replaced = c.at(0) == QChar::ReplacementCharacter &&
+                                  !(n - from >= 3 && lead == 0xEF && static_cast<unsigned char>(s[from + 1]) == 0xBF &&
+                                    static_cast<unsigned char>(s[from + 2]) == 0xBD);
+            if (replaced) {
+                ++from;
+                --count;
+                continue;
+            }
+            from += lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (c.at(0).isHighSurrogate()) {
+                if (count == 1)
+                    pendingLow = c.at(1);
+                count -= 2;
+            } else {
+                --count;
+            }
+        }
+        return from;
+    }
+
+    // The characters skipWhitespace acts on, looked up rather than compared one by one.
+    static bool blankOrComment(char c)
+    {
+        static constexpr auto table = [] {
+            std::array<bool, 256> t{};
+            for (const char b : {' ', '\r', '\n', '\t', '(', ')', '/', '*'})
+                t[static_cast<unsigned char>(b)] = true;
+            return t;
+        }();
+        return table[static_cast<unsigned char>(c)];
+    }
 
     void skipWhitespace()
     {
+        // Mostly there is nothing to skip.
+        if (p < n && !blankOrComment(s[p]))
+            return;
         bool pending = false, inComment = false, blockComment = false;
         while (p < n) {
-            const char16_t c = s[p].unicode();
-            switch (c) {
-            case u'\r':
-            case u'\n':
+            switch (s[p]) {
+            case '\r':
+            case '\n':
                 if (!blockComment)
                     pending = inComment = false;
                 break;
-            case u'\t':
-            case u' ':
-            case u'(':
-            case u')':
+            case '\t':
+            case ' ':
+            case '(':
+            case ')':
                 break;
-            case u'/':
+            case '/':
                 if (blockComment) {
                     if (pending)
                         blockComment = inComment = pending = false;
@@ -140,7 +245,7 @@ private:
                     inComment = blockComment = false;
                 }
                 break;
-            case u'*':
+            case '*':
                 if (pending) {
                     pending = false;
                     inComment = blockComment = true;
@@ -162,18 +267,18 @@ private:
         skipWhitespace();
         if (p >= n)
             return parseNumber();
-        switch (s[p].unicode()) {
-        case u'{':
+        switch (s[p]) {
+        case '{':
             return parseObject();
-        case u'[':
+        case '[':
             return parseArray();
-        case u'"':
-        case u'\'':
+        case '"':
+        case '\'':
             return parseString();
-        case u't':
-        case u'f':
+        case 't':
+        case 'f':
             return parseBoolean();
-        case u'n':
+        case 'n':
             return parseNull();
         default:
             return parseNumber();
@@ -195,43 +300,54 @@ private:
             return {};
         ++depth;
         JsonObjectPtr object = checking ? nullptr : JsonObject::create();
-        Shape& mine = shapes[depth];
-        if (object)
-            object->reserve(mine.names.size());
-        KeySet& seen = checkedKeys[depth];
+        Level& level = levels[depth];
+        KeySet& seen = seenKeys[depth];
         seen.clear();
-        qsizetype index = 0;
+        Name* first = nullptr;
+        Name* previous = nullptr;
+        qsizetype count = 0;
         ++p;
         for (;;) {
             skipWhitespace();
             if (p < n) {
-                if (s[p] == u'}') {
+                if (s[p] == '}') {
                     ++p;
                     break;
                 }
-                if (s[p] == u',') {
+                if (s[p] == ',') {
                     ++p;
                     skipWhitespace();
                 }
             }
-            shape = &mine;
-            memberIndex = index++;
-            QString key = parseKey();
+            Name* key = parseKey(previous ? previous->next : level.first);
+            (previous ? previous->next : level.first) = key;
+            if (!previous) {
+                first = key;
+                if (object)
+                    object->reserve(first->members > 0 ? first->members : level.members);
+            }
+            previous = key;
+            ++count;
             const bool onPath = deferPath && pathMatched == depth - 1 && pathMatched < deferPath->size() &&
-                                key == deferPath->at(pathMatched);
+                                key->text == deferPath->at(pathMatched);
             pathMatched += onPath;
             JsonValue value = parseValue();
             pathMatched -= onPath;
             if (fail != Fail::None) {
-                g_errorText += describe(fail) + QStringLiteral(": ") + key + QStringLiteral("\r\n");
+                g_errorText += describe(fail) + QStringLiteral(": ") + key->text + QStringLiteral("\r\n");
                 fail = Fail::None;
                 break;
             }
-            if (object ? !object->add(key, std::move(value)) : !seen.add(key)) {
-                g_errorText += kDuplicateKey + QStringLiteral(": ") + key + QStringLiteral("\r\n");
+            if (!seen.add(key)) {
+                g_errorText += kDuplicateKey + QStringLiteral(": ") + key->text + QStringLiteral("\r\n");
                 break;
             }
+            if (object)
+                object->addNew(key->text, std::move(value));
         }
+        level.members = count;
+        if (first)
+            first->members = count;
         --depth;
         if (!object)
             return true;  // nothing is built while checking
@@ -244,19 +360,19 @@ private:
             return {};
         ++depth;
         JsonArrayPtr list = checking ? nullptr : JsonArray::create();
-        Shape& mine = shapes[depth];
+        Level& level = levels[depth];
         if (list)
-            list->reserve(mine.listSize);
+            list->reserve(level.listSize);
         const bool deferring = deferPath && pathMatched == deferPath->size() && depth == pathMatched + 1;
         ++p;
         for (;;) {
             skipWhitespace();
             if (p < n) {
-                if (s[p] == u']') {
+                if (s[p] == ']') {
                     ++p;
                     break;
                 }
-                if (s[p] == u',') {
+                if (s[p] == ',') {
                     ++p;
                     skipWhitespace();
                 }
@@ -264,14 +380,13 @@ private:
             const qsizetype before = p;
             // An object of a deferred list is checked as it is read, without
             // building it, and kept as its text.
-            const bool checkItem = deferring && p < n && s[p] == u'{';
+            const bool checkItem = deferring && p < n && s[p] == '{';
             checking = checking || checkItem;
             JsonValue value = parseValue();
             if (checkItem)
                 checking = false;
             if (fail != Fail::None) {
-                g_errorText += describe(fail) + QStringLiteral(": ") + QString(s + p, std::min<qsizetype>(20, n - p)) +
-                               QStringLiteral("\r\n");
+                g_errorText += describe(fail) + QStringLiteral(": ") + nextUnits(20) + QStringLiteral("\r\n");
                 fail = Fail::None;
                 break;
             }
@@ -285,46 +400,49 @@ private:
         --depth;
         if (!list)
             return true;
-        mine.listSize = list->count();
+        level.listSize = list->count();
         return list;
     }
 
-    static int hexDigit(char16_t c)
+    static int hexDigit(char c)
     {
-        if (c >= u'0' && c <= u'9')
-            return c - u'0';
-        if (c >= u'a' && c <= u'f')
-            return c - u'a' + 10;
-        if (c >= u'A' && c <= u'F')
-            return c - u'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     }
 
     // Moves past a text as parseString reads it.
-    JsonValue skipString(QChar close)
+    JsonValue skipString(char close)
     {
         while (p < n) {
-            const QChar c = s[p];
+            const char c = s[p];
             ++p;
             if (c == close)
                 break;
-            if (c != u'\\' || p >= n)
+            if (c != '\\' || p >= n)
                 continue;
-            switch (s[p].unicode()) {
-            case u'"':
-            case u'\\':
-            case u'/':
-            case u'\'':
-            case u'b':
-            case u'f':
-            case u'n':
-            case u'r':
-            case u't':
+            switch (s[p]) {
+            case '"':
+            case '\\':
+            case '/':
+            case '\'':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
                 ++p;
                 break;
-            case u'u':
-                p = std::min(p + 5, n);
+            case 'u': {
+                // A half pair left behind is an ordinary character.
+                QChar low;
+                p = afterUnits(p + 1, 4, low);
                 break;
+            }
             default:
                 break;
             }
@@ -334,94 +452,109 @@ private:
 
     JsonValue parseString()
     {
-        const QChar close = s[p];
+        const char close = s[p];
         ++p;
         if (checking)
             return skipString(close);
-        // Most texts hold no escape: one copy straight from the source.
+        // Most texts hold no escape: decoded straight from the source.
         const qsizetype start = p;
-        while (p < n && s[p] != close && s[p] != u'\\')
+        while (p < n && s[p] != close && s[p] != '\\')
             ++p;
         if (p >= n || s[p] == close) {
-            QString plain(s + start, p - start);
+            QString plain = textOf(start, p - start);
             if (p < n)
                 ++p;
             return plain;
         }
         QString& text = textBuffer;
         text.clear();
-        text.append(s + start, p - start);
+        qsizetype run = start;
+        // The plain bytes since run; nothing is added for none.
+        auto flush = [&] {
+            if (p > run)
+                text.append(decoded(run, p - run));
+        };
         while (p < n) {
-            const QChar c = s[p];
+            const char c = s[p];
             if (c == close) {
+                flush();
                 ++p;
+                run = p;
                 break;
             }
-            if (c != u'\\') {
-                text.append(c);
+            if (c != '\\') {
                 ++p;
                 continue;
             }
+            flush();
             ++p;
+            run = p;
             if (p >= n)
                 break;
-            switch (s[p].unicode()) {
-            case u'"':
-            case u'\\':
-            case u'/':
-            case u'\'':
-                text.append(s[p]);
+            switch (s[p]) {
+            case '"':
+            case '\\':
+            case '/':
+            case '\'':
+                text.append(QLatin1Char(s[p]));
                 ++p;
                 break;
-            case u'b':
+            case 'b':
                 text.append(QChar(8));
                 ++p;
                 break;
-            case u'f':
+            case 'f':
                 text.append(QChar(12));
                 ++p;
                 break;
-            case u'n':
+            case 'n':
                 text.append(QChar(10));
                 ++p;
                 break;
-            case u'r':
+            case 'r':
                 text.append(QChar(13));
                 ++p;
                 break;
-            case u't':
+            case 't':
                 text.append(QChar(9));
                 ++p;
                 break;
-            case u'u': {
+            case 'u': {
                 ++p;
-                const qsizetype end = std::min(p + 4, n);
+                // The four units after it, as many of them as are hex digits.
                 char16_t unit = 0;
-                for (qsizetype i = p; i < end; ++i) {
-                    const int d = hexDigit(s[i].unicode());
+                for (qsizetype i = p; i < std::min(p + 4, n); ++i) {
+                    const int d = hexDigit(s[i]);
                     if (d < 0)
                         break;
                     unit = char16_t(unit * 16 + d);
                 }
                 text.append(QChar(unit));
-                p = end;
+                QChar low;
+                p = afterUnits(p, 4, low);
+                if (!low.isNull())
+                    text.append(low);
                 break;
             }
             default:
                 // The backslash is dropped; the character is read as any other.
                 break;
             }
+            run = p;
         }
+        flush();
         return QString(text);
     }
 
-    static bool numberChar(char16_t c)
+    static bool numberChar(char c)
     {
-        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
     }
 
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
     // The longest valid decimal prefix; 0 when there is none.
-    static double leadingDouble(const QChar* t, qsizetype len)
+    static double leadingDouble(const char* t, qsizetype len)
     {
         char buf[64];
         std::string big;
@@ -431,35 +564,35 @@ private:
             out = big.data();
         }
         qsizetype i = 0, k = 0;
-        if (i < len && (t[i] == u'+' || t[i] == u'-')) {
-            if (t[i] == u'-')
+        if (i < len && (t[i] == '+' || t[i] == '-')) {
+            if (t[i] == '-')
                 out[k++] = '-';
             ++i;
         }
         int digits = 0;
-        while (i < len && t[i].isDigit() && t[i].unicode() < 128) {
-            out[k++] = char(t[i++].unicode());
+        while (i < len && digit(t[i])) {
+            out[k++] = t[i++];
             ++digits;
         }
-        if (i < len && t[i] == u'.') {
+        if (i < len && t[i] == '.') {
             out[k++] = '.';
             ++i;
-            while (i < len && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') {
-                out[k++] = char(t[i++].unicode());
+            while (i < len && digit(t[i])) {
+                out[k++] = t[i++];
                 ++digits;
             }
         }
         if (digits == 0)
             return 0;
-        if (i < len && (t[i] == u'e' || t[i] == u'E')) {
+        if (i < len && (t[i] == 'e' || t[i] == 'E')) {
             qsizetype j = i + 1;
             const qsizetype kBefore = k;
             out[k++] = 'e';
-            if (j < len && (t[j] == u'+' || t[j] == u'-'))
-                out[k++] = char(t[j++].unicode());
+            if (j < len && (t[j] == '+' || t[j] == '-'))
+                out[k++] = t[j++];
             int expDigits = 0;
-            while (j < len && t[j].unicode() >= u'0' && t[j].unicode() <= u'9') {
-                out[k++] = char(t[j++].unicode());
+            while (j < len && digit(t[j])) {
+                out[k++] = t[j++];
                 ++expDigits;
             }
             if (expDigits == 0)
@@ -476,38 +609,51 @@ private:
     {
         skipWhitespace();
         const qsizetype start = p;
+        while (p < n && digit(s[p]))
+            ++p;
         bool fractional = false;
-        while (p < n && numberChar(s[p].unicode())) {
-            const char16_t c = s[p].unicode();
-            if (c == u'.' || c == u'e' || c == u'E')
+        while (p < n && numberChar(s[p])) {
+            const char c = s[p];
+            if (c == '.' || c == 'e' || c == 'E')
                 fractional = true;
             ++p;
         }
         if (p >= n)
             return {};
-        const QChar* t = s + start;
+        const char* t = s + start;
         const qsizetype len = p - start;
         if (fractional)
-            return leadingDouble(t, len);
+            return checking ? 0.0 : leadingDouble(t, len);
         qsizetype i = 0;
         bool negative = false;
-        if (i < len && (t[i] == u'+' || t[i] == u'-')) {
-            negative = t[i] == u'-';
+        if (i < len && (t[i] == '+' || t[i] == '-')) {
+            negative = t[i] == '-';
             ++i;
         }
         if (i == len) {
             fail = Fail::TypeMismatch;
             return {};
         }
+        // Eighteen digits cannot overflow.
+        if (len - i <= 18) {
+            qint64 value = 0;
+            for (; i < len; ++i) {
+                if (!digit(t[i])) {
+                    fail = Fail::TypeMismatch;
+                    return {};
+                }
+                value = value * 10 + (t[i] - '0');
+            }
+            return negative ? -value : value;
+        }
         // Accumulated negatively so that the smallest value fits.
         qint64 value = 0;
         for (; i < len; ++i) {
-            const char16_t c = t[i].unicode();
-            if (c < u'0' || c > u'9') {
+            if (!digit(t[i])) {
                 fail = Fail::TypeMismatch;
                 return {};
             }
-            const int d = c - u'0';
+            const int d = t[i] - '0';
             if (value < (std::numeric_limits<qint64>::min() + d) / 10) {
                 fail = Fail::Overflow;
                 return {};
@@ -524,14 +670,18 @@ private:
         return value;
     }
 
+    bool restStartsWith(const char* word, qsizetype length) const
+    {
+        return n - p >= length && std::memcmp(s + p, word, length) == 0;
+    }
+
     JsonValue parseBoolean()
     {
-        const QStringView rest(s + p, n - p);
-        if (rest.startsWith(u"true")) {
+        if (restStartsWith("true", 4)) {
             p += 4;
             return true;
         }
-        if (rest.startsWith(u"false")) {
+        if (restStartsWith("false", 5)) {
             p += 5;
             return false;
         }
@@ -542,7 +692,7 @@ private:
 
     JsonValue parseNull()
     {
-        if (QStringView(s + p, n - p).startsWith(u"null")) {
+        if (restStartsWith("null", 4)) {
             p += 4;
             return JsonValue::null();
         }
@@ -551,73 +701,81 @@ private:
         return {};
     }
 
-    QString intern(const QString& name)
+    // The record of a name, made when it is first met.
+    Name* nameOf(const QString& text)
     {
-        QList<QString>& names = shape->names;
-        if (memberIndex < names.size() && names[memberIndex] == name)
-            return names[memberIndex];
-        QString shared = internSlow(name);
-        if (memberIndex < names.size())
-            names[memberIndex] = shared;
-        else if (memberIndex == names.size())
-            names.append(shared);
-        return shared;
-    }
-
-    QString internSlow(const QString& name)
-    {
-        auto it = keys.constFind(name);
-        if (it != keys.constEnd())
-            return it.value();
-        QString copy(name);
-        keys.insert(copy, copy);
-        return copy;
+        if (Name* known = namesByText.value(text))
+            return known;
+        Name& made = names.emplace_back();
+        made.text = text;
+        made.utf8 = text.toUtf8();
+        made.plain = std::none_of(made.utf8.cbegin(), made.utf8.cend(), [](char c) {
+            return c == '"' || c == '\'' || c == ':' || c == '\r' || c == '\n' || c == '\t' || c == ' ';
+        });
+        namesByText.insert(made.text, &made);
+        namesByBytes.insert(made.utf8, &made);
+        return &made;
     }
 
     // A key in double quotes with nothing inside that the general reading
-    // drops or stops at, followed by its colon: read without copying, and
-    // without a new string when the last row had the same name here.
-    bool plainKey(QString& out)
+    // drops or stops at, followed by its colon: found by its bytes, decoded
+    // only the first time they are met. nullptr for any other key.
+    Name* plainKey(const Name* expected)
     {
-        if (p >= n || s[p] != u'"')
-            return false;
+        if (p >= n || s[p] != '"')
+            return nullptr;
+        // Most often the name that followed the last one the last time.
+        if (expected && expected->plain) {
+            const qsizetype length = expected->utf8.size();
+            if (n - p >= length + 3 && s[p + 1 + length] == '"' && s[p + 2 + length] == ':' &&
+                std::memcmp(s + p + 1, expected->utf8.constData(), length) == 0) {
+                p += length + 3;
+                return const_cast<Name*>(expected);
+            }
+        }
         qsizetype end = p + 1;
         for (; end < n; ++end) {
-            const char16_t c = s[end].unicode();
-            if (c == u'"')
+            const char c = s[end];
+            if (c == '"')
                 break;
-            if (c == u'\'' || c == u':' || c == u'\r' || c == u'\n' || c == u'\t' || c == u' ')
-                return false;
+            if (c == '\'' || c == ':' || c == '\r' || c == '\n' || c == '\t' || c == ' ')
+                return nullptr;
         }
-        if (end >= n || end + 1 >= n || s[end + 1] != u':')
-            return false;
-        const QStringView name(s + p + 1, end - p - 1);
-        QList<QString>& names = shape->names;
-        if (memberIndex < names.size() && names[memberIndex] == name) {
-            out = names[memberIndex];
-        } else {
-            keyBuffer = name.toString();
-            out = intern(keyBuffer);
+        if (end >= n || end + 1 >= n || s[end + 1] != ':')
+            return nullptr;
+        Name* name = namesByBytes.value(QByteArray::fromRawData(s + p + 1, end - p - 1));
+        if (!name) {
+            // Bytes that are not valid UTF-8 decode as another text's do: one record for both.
+            name = nameOf(decoded(p + 1, end - p - 1));
+            namesByBytes.insert(QByteArray(s + p + 1, end - p - 1), name);
         }
         p = end + 2;
-        return true;
+        return name;
     }
 
-    QString parseKey()
+    Name* parseKey(const Name* expected)
     {
         skipWhitespace();
-        if (QString plain; plainKey(plain))
+        if (Name* plain = plainKey(expected))
             return plain;
         QString& name = keyBuffer;
         name.clear();
         bool inDouble = false, inSingle = false;
+        // Quotes and blanks are dropped from the name; the bytes between them
+        // are added as they decode.
+        qsizetype run = p;
+        auto flush = [&] {
+            if (p > run)
+                name.append(decoded(run, p - run));
+        };
         while (p < n) {
-            const QChar c = s[p];
-            switch (c.unicode()) {
-            case u'"':
-            case u'\'': {
+            const char c = s[p];
+            switch (c) {
+            case '"':
+            case '\'': {
+                flush();
                 bool closed;
-                if (c == u'"') {
+                if (c == '"') {
                     inDouble = !inDouble;
                     closed = !inDouble;
                 } else {
@@ -627,55 +785,65 @@ private:
                 ++p;
                 if (closed) {
                     skipWhitespace();
-                    if (p >= n || s[p] != u':') {
+                    if (p >= n || s[p] != ':') {
                         g_errorText += QStringLiteral("Invalid Key at position ") + position() + QStringLiteral(" : ") +
                                        name + QStringLiteral("\r\n");
-                        return intern(name);
+                        return nameOf(name);
                     }
                 }
+                run = p;
                 break;
             }
-            case u':':
+            case ':':
+                if (!inDouble && !inSingle) {
+                    flush();
+                    ++p;
+                    return nameOf(name);
+                }
                 ++p;
-                if (!inDouble && !inSingle)
-                    return intern(name);
-                name.append(c);
                 break;
-            case u'\r':
-            case u'\n':
-            case u'\t':
-            case u' ':
+            case '\r':
+            case '\n':
+            case '\t':
+            case ' ':
+                flush();
                 ++p;
+                run = p;
                 break;
             default:
-                name.append(c);
                 ++p;
                 break;
             }
         }
-        return intern(name);
+        flush();
+        return nameOf(name);
     }
 };
 
 } // namespace
 
-JsonValue parseJSON(QStringView text)
+JsonValue parseJSON(QByteArrayView utf8)
 {
     g_errorText.clear();
-    Reader reader(text);
+    Reader reader(utf8);
     return reader.parseAll();
 }
 
-JsonValue parseJSON(const QString& text, const QStringList& deferredList)
+JsonValue parseJSON(QStringView text)
+{
+    return parseJSON(QByteArrayView(text.toUtf8()));
+}
+
+JsonValue parseJSON(const QByteArray& utf8, const QStringList& deferredList)
 {
     g_errorText.clear();
-    Reader reader(text);
-    reader.defer(text, deferredList);
+    Reader reader(utf8);
+    reader.defer(utf8, deferredList);
     return reader.parseAll();
 }
 
 struct JsonItemReader::Private {
-    Reader reader{QStringView()};
+    Reader reader{QByteArrayView()};
 };
 
 JsonItemReader::JsonItemReader() : d(std::make_unique<Private>()) {}
@@ -686,7 +854,12 @@ JsonValue JsonItemReader::read(const JsonValue& item)
 {
     if (!item.isEncoded())
         return item;
-    d->reader.reset(item.encodedText());
+    if (item.isEncodedUtf8()) {
+        d->reader.reset(item.encodedUtf8());
+        return d->reader.parseItem();
+    }
+    const QByteArray utf8 = item.encodedText().toUtf8();
+    d->reader.reset(utf8);
     return d->reader.parseItem();
 }
 

@@ -78,7 +78,14 @@ QString JsonValue::toString() const
 
 QStringView JsonValue::encodedText() const
 {
-    return type() == Type::Encoded ? std::get<Encoded>(m_v).view() : QStringView();
+    const Encoded* e = std::get_if<Encoded>(&m_v);
+    return e ? e->view() : QStringView();
+}
+
+QByteArrayView JsonValue::encodedUtf8() const
+{
+    const EncodedUtf8* e = std::get_if<EncodedUtf8>(&m_v);
+    return e ? e->view() : QByteArrayView();
 }
 
 QDateTime JsonValue::toDateTime() const
@@ -105,6 +112,10 @@ bool operator==(const JsonValue& a, const JsonValue& b)
         return a.object()->members() == b.object()->members();
     if (a.isArray() && b.isArray())
         return a.array()->items() == b.array()->items();
+    // The same text, whichever encoding holds it.
+    if (a.isEncoded() && b.isEncoded() && a.isEncodedUtf8() != b.isEncodedUtf8())
+        return (a.isEncodedUtf8() ? QString::fromUtf8(a.encodedUtf8()) : a.encodedText().toString()) ==
+               (b.isEncodedUtf8() ? QString::fromUtf8(b.encodedUtf8()) : b.encodedText().toString());
     return a.m_v == b.m_v;
 }
 
@@ -134,7 +145,13 @@ bool JsonObject::add(const QString& key, JsonValue value)
 {
     if (indexOf(key) >= 0)
         return false;
-    m_members.append({key, std::move(value)});
+    addNew(key, std::move(value));
+    return true;
+}
+
+void JsonObject::addNew(const QString& key, JsonValue&& value)
+{
+    m_members.emplaceBack(key, std::move(value));
     if (m_index) {
         m_index->insert(key, m_members.size() - 1);
     } else if (m_members.size() >= kIndexFrom) {
@@ -143,7 +160,6 @@ bool JsonObject::add(const QString& key, JsonValue value)
         for (qsizetype i = 0; i < m_members.size(); ++i)
             m_index->insert(m_members[i].first, i);
     }
-    return true;
 }
 
 void JsonObject::set(const QString& key, JsonValue value)
@@ -152,5 +168,5 @@ void JsonObject::set(const QString& key, JsonValue value)
     if (i >= 0)
         m_members[i].second = std::move(value);
     else
-        add(key, std::move(value));
+        addNew(key, std::move(value));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -49,8 +50,19 @@ public:
         v.m_v = Encoded{std::move(text), from, length};
         return v;
     }
+    // The same of length bytes of UTF-8 text, as a reply's items are left.
+    static JsonValue encoded(QByteArray utf8, qsizetype from, qsizetype length)
+    {
+        JsonValue v;
+        v.m_v = EncodedUtf8{std::move(utf8), from, length};
+        return v;
+    }
 
-    Type type() const { return static_cast<Type>(m_v.index()); }
+    Type type() const
+    {
+        const std::size_t i = m_v.index();
+        return i > std::size_t(Type::Encoded) ? Type::Encoded : static_cast<Type>(i);
+    }
     bool isEmpty() const { return type() == Type::Empty; }
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
@@ -61,8 +73,11 @@ public:
     bool isObject() const { return type() == Type::Object; }
     bool isArray() const { return type() == Type::Array; }
     bool isEncoded() const { return type() == Type::Encoded; }
-    // The JSON text of an encoded value; empty for any other.
+    // The JSON text of an encoded value: as UTF-16 for one made from a
+    // QString, as UTF-8 for one made from bytes; empty otherwise.
     QStringView encodedText() const;
+    QByteArrayView encodedUtf8() const;
+    bool isEncodedUtf8() const { return std::holds_alternative<EncodedUtf8>(m_v); }
 
     bool toBool() const;
     // Numbers, booleans (true is -1, as the service's own peers count) and
@@ -84,15 +99,32 @@ private:
     struct Null {
         friend bool operator==(Null, Null) { return true; }
     };
-    struct Encoded {
-        QString text;
+    static QStringView slice(const QString& text, qsizetype from, qsizetype length)
+    {
+        return QStringView(text).mid(from, length);
+    }
+    static QByteArrayView slice(const QByteArray& text, qsizetype from, qsizetype length)
+    {
+        return QByteArrayView(text).sliced(from, length);
+    }
+    // A slice of a text many values share.
+    template <typename Text, typename View> struct Slice {
+        Text text;
         qsizetype from = 0;
         qsizetype length = 0;
-        QStringView view() const { return QStringView(text).mid(from, length); }
-        friend bool operator==(const Encoded& a, const Encoded& b) { return a.view() == b.view(); }
+        View view() const { return slice(text, from, length); }
+        friend bool operator==(const Slice& a, const Slice& b) { return a.view() == b.view(); }
     };
-    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr, Encoded> m_v;
+    using Encoded = Slice<QString, QStringView>;
+    using EncodedUtf8 = Slice<QByteArray, QByteArrayView>;
+    std::variant<std::monostate, Null, bool, qint64, double, QString, QDateTime, JsonObjectPtr, JsonArrayPtr, Encoded,
+                 EncodedUtf8>
+        m_v;
 };
+
+// Every alternative moves by copying its bytes (Qt's shared types, shared
+// pointers), so lists of values and members grow without moving each one.
+Q_DECLARE_TYPEINFO(JsonValue, Q_RELOCATABLE_TYPE);
 
 // A keyed dictionary: keys compared exactly, insertion order kept.
 class JsonObject {
@@ -110,6 +142,9 @@ public:
     JsonValue value(const QString& key) const;
     // False, nothing changed, when the key is present already.
     bool add(const QString& key, JsonValue value);
+    // add() for a key the caller knows is not there (the reader, which has
+    // checked its names already).
+    void addNew(const QString& key, JsonValue&& value);
     // Adds, or replaces the value of a present key in its place.
     void set(const QString& key, JsonValue value);
     void reserve(qsizetype n) { m_members.reserve(n); }

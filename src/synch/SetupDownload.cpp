@@ -126,9 +126,9 @@ bool SetupDownload::sendRequest()
                                                            versions.at(0), extra);
     const QString boundary = makeBoundary(QString());
     const ServiceExchange::Reply reply =
-        ServiceExchange::post(m_transfer ? *m_transfer : *m_inet, url, buildMultipartBody(boundary, QString()).toUtf8(),
+        ServiceExchange::post(m_transfer ? *m_transfer : *m_inet, url, buildMultipartBody(boundary, QString()),
                               "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
-    m_reply = QString::fromUtf8(reply.body);
+    m_reply = reply.body;
     if (reply.cancelled) {
         Stopped = true;
         return false;

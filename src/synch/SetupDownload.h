@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -67,7 +68,7 @@ private:
     bool m_showForm = true;
     bool m_stop = true;
     QString m_server;
-    QString m_reply;
+    QByteArray m_reply;  // UTF-8, as it came
     HttpClient* m_transfer = nullptr;
     std::unique_ptr<HttpClient> m_inet;
     std::function<bool()> m_beforeRequest;

@@ -189,7 +189,7 @@ QString SynchMerge::buildMessage() const
     return text;
 }
 
-bool SynchMerge::processReply(const QString& replyText)
+bool SynchMerge::processReply(const QByteArray& replyText)
 {
     journalRowsCleared = 0;
     updatesApplied = 0;

@@ -53,7 +53,7 @@ public:
 
     // Reads a reply and, when it says success, applies it in one transaction.
     // False (after reportFailure) when the reply is unreadable, refused or cannot be applied.
-    bool processReply(const QString& replyText);
+    bool processReply(const QByteArray& replyText);
 
     // Each step of processReply on its own (fixtures drive them directly).
     void answerServerRequests(const JsonArray* requests);
@@ -82,7 +82,8 @@ private:
     enum class Write { Done, Waiting, Refused };
     Write applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
                      QSet<QString>& requested, bool& waitingAlready);
-    bool writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey);
+    // The row's local key comes back in localKey (values are left as they came).
+    bool writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey);
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
     void updateDailyRates(const JsonObject& values);
     void moveGuestDailyRates(const JsonObject& values, qint32 serviceKey);
@@ -90,6 +91,8 @@ private:
     void markNewBooking(qint32 bookingKey);
     void storeNewBookings();
     qint32 lookupField(const QString& table, const QString& keyColumn, const QString& resultColumn, qint32 id);
+    // A table's service keys with their local keys, read once per application of updates.
+    QHash<qint32, qint32>& localIdsOf(const QString& table);
     const QList<SynchTables::Column>& getFieldNames(const QString& table);
     struct TableWriter;
     TableWriter& writerFor(const QString& table);
@@ -105,16 +108,33 @@ private:
         QHash<QString, qsizetype> columnIndex;  // lower-case name -> column
         QString localKeyColumn;                 // bb<table>id
         QString serviceKeyColumn;               // <table>id
+        // Where those and the stay's dates are among the columns; -1 where not.
+        qsizetype localKeyIndex = -1;
+        qsizetype serviceKeyIndex = -1;
+        qsizetype fromIndex = -1;
+        qsizetype toIndex = -1;
+        // The last row's member names with their columns: the next row mostly
+        // has the same names, the reader's one copy of each, in the same order.
+        struct Member {
+            QString name;
+            qsizetype column = -1;
+            bool lowerAscii = false;
+        };
+        QList<Member> lastMembers;
         QHash<QByteArray, QString> statements;
     };
     QHash<QString, TableWriter> m_fieldNameCache;
     QByteArray m_rowShape;                   // which columns the row being written carries
     QList<const JsonValue*> m_rowValues;     // its value of each column
+    QVariantList m_rowParams;                // and its statement's values
     QString m_lastMessage;
     // Within one application of server updates: service key to local key per
     // table (loaded once, kept up to date by the writes), and the stays of the
     // bookings written, whose rooms have no nights yet unless noted.
     QHash<QString, QHash<qint32, qint32>> m_localIds;
+    // The map of the table asked for last, while no other table's map is added.
+    QString m_lastIdsTable;
+    QHash<qint32, qint32>* m_lastIds = nullptr;
     struct Stay {
         QDate from;
         QDate to;

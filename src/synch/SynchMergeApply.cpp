@@ -23,6 +23,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_ackText.clear();
     m_ackSlices.clear();
     m_localIds.clear();
+    m_lastIds = nullptr;
     m_stays.clear();
     m_roomsWithNights.clear();
     m_newBookings.clear();
@@ -30,6 +31,9 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     if (!updates)
         return;
     const qsizetype n = updates->count();
+    // One acknowledgement for most updates, some seventy characters each.
+    m_ackText.reserve(80 * n);
+    m_ackSlices.reserve(n);
     QList<bool> done(n, false);
     JsonItemReader reader;
     // An update waiting for a reference keeps the references it resolved.
@@ -83,8 +87,8 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 continue;
             }
-            const QString updateKey = keyOf(table, serviceKey);
-            bool waitingAlready = waiting.contains(updateKey);
+            // Mostly nothing waits: the key is made only when it is wanted.
+            bool waitingAlready = !waiting.isEmpty() && waiting.contains(keyOf(table, serviceKey));
             switch (applyWrite(table, dblogid, serviceKey, *values.object(), requested, waitingAlready)) {
             case Write::Done:
                 done[i] = true;
@@ -98,7 +102,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 if (kept == waitingTrees.end())
                     waitingTrees.insert(i, item);
                 if (waitingAlready)
-                    waiting.insert(updateKey);
+                    waiting.insert(keyOf(table, serviceKey));
                 break;
             }
         }
@@ -114,10 +118,10 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
                                          QSet<QString>& requested, bool& waitingAlready)
 {
     bool complete = true;
-    // Copy the member list: references are replaced in place as they resolve.
-    const QList<JsonObject::Member> members = values.members();
-    for (const auto& [name, value] : members) {
-        const JsonObject* reference = value.object();
+    // References are replaced in place as they resolve; the members stay where they are.
+    for (qsizetype i = 0; i < values.count(); ++i) {
+        const QString name = values.members().at(i).first;
+        const JsonObject* reference = values.members().at(i).second.object();
         if (!reference)
             continue;
         const QString sent = reference->value(QStringLiteral("table")).toString();
@@ -168,6 +172,10 @@ SynchMerge::TableWriter& SynchMerge::writerFor(const QString& table)
             w.columnIndex.insert(w.columns[i].lower, i);
         w.localKeyColumn = QStringLiteral("bb") + table + QStringLiteral("id");
         w.serviceKeyColumn = table + QStringLiteral("id");
+        w.localKeyIndex = w.columnIndex.value(w.localKeyColumn, -1);
+        w.serviceKeyIndex = w.columnIndex.value(w.serviceKeyColumn, -1);
+        w.fromIndex = w.columnIndex.value(QStringLiteral("fromdate"), -1);
+        w.toIndex = w.columnIndex.value(QStringLiteral("todate"), -1);
         it = m_fieldNameCache.insert(table, w);
     }
     return *it;
@@ -178,7 +186,7 @@ const QList<SynchTables::Column>& SynchMerge::getFieldNames(const QString& table
     return writerFor(table).columns;
 }
 
-bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject& values, qint32& localKey)
+bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey)
 {
     TableWriter& w = writerFor(table);
     const QList<SynchTables::Column>& columns = w.columns;
@@ -189,10 +197,22 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
 
     // Each member to its column: a row carries a few of a table's many columns.
     m_rowValues.fill(nullptr, columns.size());
-    for (const auto& [name, value] : values)
-        if (const qsizetype i = w.columnIndex.value(name, -1); i >= 0)
-            m_rowValues[i] = &value;
-    if (!namesAreLowerAscii(values))
+    bool lowerAscii = true;
+    for (qsizetype k = 0; k < values.count(); ++k) {
+        const auto& [name, value] = values.members().at(k);
+        const auto seen = [&] {
+            return TableWriter::Member{name, w.columnIndex.value(name, -1), nameIsLowerAscii(name)};
+        };
+        if (k == w.lastMembers.size())
+            w.lastMembers.append(seen());
+        TableWriter::Member& last = w.lastMembers[k];
+        if (last.name.constData() != name.constData() || last.name.size() != name.size())
+            last = seen();
+        if (last.column >= 0)
+            m_rowValues[last.column] = &value;
+        lowerAscii = lowerAscii && last.lowerAscii;
+    }
+    if (!lowerAscii)
         for (qsizetype i = 0; i < columns.size(); ++i)
             if (!m_rowValues[i])
                 m_rowValues[i] = member(values, columns[i].lower);
@@ -200,15 +220,16 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     // The row's shape names its statement: one byte per column, then whether
     // it inserts and whether it sets the local key.
     m_rowShape.resize(columns.size() + 2);
-    QVariantList params;
+    QVariantList& params = m_rowParams;
+    params.clear();
     params.reserve(columns.size() + 1);
     qsizetype fromParam = -1, toParam = -1;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const SynchTables::Column& c = columns[i];
         char used = 0;
-        if (c.lower == localKeyColumn) {
-        } else if (c.lower == w.serviceKeyColumn) {
-            params << serviceKey;
+        if (i == w.localKeyIndex) {
+        } else if (i == w.serviceKeyIndex) {
+            params.emplaceBack(serviceKey);
             used = 1;
         } else if (const JsonValue* v = m_rowValues[i]) {
             // Without a member an existing row keeps the column, a new one gets its default.
@@ -217,11 +238,11 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
                 refused(QStringLiteral("Server update of %1 %2 with an unusable %3 refused").arg(table).arg(serviceKey).arg(c.name));
                 return false;
             }
-            if (c.lower == QLatin1String("fromdate"))
+            if (i == w.fromIndex)
                 fromParam = params.size();
-            else if (c.lower == QLatin1String("todate"))
+            else if (i == w.toIndex)
                 toParam = params.size();
-            params << converted;
+            params.emplaceBack(std::move(converted));
             used = 1;
         }
         m_rowShape[i] = used;
@@ -232,15 +253,15 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     if (isNew) {
         // The local key the service remembers from an earlier upload, unless
         // another row holds it by now.
-        if (const qsizetype i = w.columnIndex.value(localKeyColumn, -1); i >= 0 && m_rowValues[i]) {
+        if (const qsizetype i = w.localKeyIndex; i >= 0 && m_rowValues[i]) {
             const qint32 wanted = toKey(*m_rowValues[i]);
             if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
-                params << wanted;
+                params.emplaceBack(wanted);
                 m_rowShape[columns.size() + 1] = 1;
             }
         }
     } else {
-        params << localKey;
+        params.emplaceBack(localKey);
     }
     auto sql = w.statements.constFind(m_rowShape);
     if (sql == w.statements.constEnd()) {
@@ -257,9 +278,8 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, JsonObject
     m_db.execute(*sql, params);
     if (isNew) {
         localKey = qint32(m_db.lastInsertId());
-        m_localIds[table].insert(serviceKey, localKey);
+        localIdsOf(table).insert(serviceKey, localKey);
     }
-    values.set(localKeyColumn, qint64(localKey));
     if (table == QLatin1String("booking")) {
         // Its stay, for the nights of its rooms that follow.
         if (fromParam >= 0 && toParam >= 0)
@@ -279,6 +299,14 @@ qint32 SynchMerge::lookupField(const QString& table, const QString& keyColumn, c
 
 qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
 {
+    return localIdsOf(table).value(serviceKey, -1);
+}
+
+QHash<qint32, qint32>& SynchMerge::localIdsOf(const QString& table)
+{
+    // Mostly the table of the last call, found without hashing its name.
+    if (m_lastIds && m_lastIdsTable.constData() == table.constData() && m_lastIdsTable.size() == table.size())
+        return *m_lastIds;
     auto it = m_localIds.find(table);
     if (it == m_localIds.end()) {
         // One read per table instead of one per reference: a reply can carry thousands.
@@ -291,7 +319,9 @@ qint32 SynchMerge::getLocalId(const QString& table, qint32 serviceKey)
         }
         it = m_localIds.insert(table, ids);
     }
-    return it->value(serviceKey, -1);
+    m_lastIdsTable = table;
+    m_lastIds = &*it;
+    return *it;
 }
 
 qint32 SynchMerge::getServerId(const QString& table, qint32 localKey)
@@ -379,14 +409,21 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
                 return it->second;
         return 0.0;
     };
+    QVariantList params;  // one list for all the nights
+    params.reserve(4);
     for (QDate d = stay.from; d.isValid() && d < stay.to; d = d.addDays(1)) {
         QString stored = DbDate::toText(d);
         const QStringView day = QStringView(stored).left(10);
         if (!localNights.isEmpty() && localNights.contains(day.toString()))
             continue;
         const double rate = roundAmount(rateOf(day));
+        params.clear();
+        params.emplaceBack(std::move(stored));
+        params.emplaceBack(booking);
+        params.emplaceBack(room);
+        params.emplaceBack(rate);
         m_db.execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values (?,?,?,?)"),
-                     {std::move(stored), booking, room, rate});
+                     params);
     }
 }
 

@@ -25,14 +25,13 @@ inline const JsonValue* member(const JsonObject& values, const QString& lowerNam
     return nullptr;
 }
 
-// True when every member name is ASCII without capitals: a lower-case ASCII
-// name not found as it stands is then not there in any letter case.
-inline bool namesAreLowerAscii(const JsonObject& values)
+// True when the name is ASCII without capitals; when every member name is, a
+// lower-case ASCII name not found as it stands is not there in any letter case.
+inline bool nameIsLowerAscii(const QString& name)
 {
-    for (const auto& [name, value] : values)
-        for (const QChar c : name)
-            if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
-                return false;
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return false;
     return true;
 }
 

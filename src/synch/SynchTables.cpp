@@ -6,6 +6,7 @@
 #include "synch/SynchMergeDetail.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace SynchTables {
@@ -32,6 +33,9 @@ const QStringList& fullResend()
 
 QString checkedName(const QString& name)
 {
+    // Mostly the name as it stands.
+    if (const qsizetype i = journaled().indexOf(name); i >= 0)
+        return journaled().at(i);
     const QString lower = name.trimmed().toLower();
     return journaled().contains(lower) ? lower : QString();
 }
@@ -89,6 +93,33 @@ QList<Column> columnsOf(Database& db, const QString& table)
 
 namespace {
 
+// A plain decimal ("0.00", "-12.5"), as amounts come, read straight to the
+// double the C locale reads from it; false for any other text.
+bool plainDecimal(QStringView t, double& d)
+{
+    char digits[40];
+    if (t.isEmpty() || t.size() > qsizetype(sizeof digits))
+        return false;
+    qsizetype i = 0, before = 0, after = 0;
+    bool point = false;
+    if (t[0] == u'-')
+        digits[i++] = '-';
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++(point ? after : before);
+        else if (c == u'.' && !point && before > 0)
+            point = true;
+        else
+            return false;
+        digits[i] = char(c);
+    }
+    if (before == 0 || (point && after == 0))
+        return false;
+    std::from_chars(digits, digits + t.size(), d);
+    return true;
+}
+
 bool wholeNumber(const JsonValue& v, qint64& n)
 {
     if (v.isInt() || v.isBool()) {
@@ -143,8 +174,13 @@ bool convert(const Column& c, const JsonValue& v, QVariant& out)
             out = 0.0;
             return true;
         }
+        double d = 0;
+        if (plainDecimal(t, d)) {
+            out = d;
+            return true;
+        }
         bool ok = false;
-        const double d = QLocale::c().toDouble(t, &ok);
+        d = QLocale::c().toDouble(t, &ok);
         if (!ok || !std::isfinite(d))
             return false;
         out = d;

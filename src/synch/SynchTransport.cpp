@@ -52,15 +52,15 @@ bool SynchTransport::sendRequest(const QString& action)
     return true;
 }
 
-QString SynchTransport::httpPost(const QString& url, const QString& data)
+QByteArray SynchTransport::httpPost(const QString& url, const QString& data)
 {
     const QString boundary = makeBoundary(data);
     const ServiceExchange::Reply reply =
-        ServiceExchange::post(Inet(), url, buildMultipartBody(boundary, data).toUtf8(),
+        ServiceExchange::post(Inet(), url, buildMultipartBody(boundary, data),
                               "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
     if (reply.cancelled)
         stopped = true;
-    return QString::fromUtf8(reply.body);
+    return reply.body;
 }
 
 void SynchTransport::reportTimeout()

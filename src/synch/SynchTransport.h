@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -20,7 +21,8 @@ public:
     QString accountPassword;
     qint16 databaseVersion = 0;
     QString programVersion;  // as given; encoded when the address is built
-    QString replyText;
+    // As it came: UTF-8 bytes, read by the JSON reader without decoding it all.
+    QByteArray replyText;
     bool showForm = false;
     bool failed = false;
     // The exchange was dropped while it waited (the program is closing): the
@@ -35,7 +37,7 @@ public:
     // Posts the message for the action; false, after reportTimeout, when no reply came.
     bool sendRequest(const QString& action);
     // The whole reply body; empty when there is none (stopped tells a dropped exchange).
-    QString httpPost(const QString& url, const QString& data);
+    QByteArray httpPost(const QString& url, const QString& data);
     void reportTimeout();
     void reportFailure(const QString& text);
 

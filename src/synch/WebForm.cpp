@@ -39,17 +39,19 @@ QString makeBoundary(const QString& data)
     });
 }
 
-QString buildMultipartBody(const QString& boundary, const QString& data)
+QByteArray buildMultipartBody(const QString& boundary, const QString& data)
 {
-    // The message can run to megabytes: one allocation, one copy of it.
-    const QLatin1StringView crlf("\r\n");
-    QString body;
-    body.reserve(data.size() + 2 * boundary.size() + 128);
-    body.append(QLatin1StringView("--")).append(boundary).append(crlf);
-    body.append(QLatin1StringView("Content-Disposition: form-data; name=\"mydata\"; filename=\"\"")).append(crlf);
-    body.append(QLatin1StringView("Content-Type: application/octet-stream")).append(crlf).append(crlf);
-    body.append(data).append(crlf);
-    body.append(QLatin1StringView("--")).append(boundary).append(QLatin1StringView("--")).append(crlf);
+    // The message can run to megabytes: encoded once and copied once.
+    const QByteArray message = data.toUtf8();
+    const QByteArray b = boundary.toUtf8();
+    const QByteArrayView crlf("\r\n");
+    QByteArray body;
+    body.reserve(message.size() + 2 * b.size() + 128);
+    body.append("--").append(b).append(crlf);
+    body.append("Content-Disposition: form-data; name=\"mydata\"; filename=\"\"").append(crlf);
+    body.append("Content-Type: application/octet-stream").append(crlf).append(crlf);
+    body.append(message).append(crlf);
+    body.append("--").append(b).append("--").append(crlf);
     return body;
 }
 

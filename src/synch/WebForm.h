@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -17,7 +18,7 @@ QString makeBoundary(const QString& data);
 QString makeBoundary(const QString& data, const std::function<QString()>& draw);
 
 // The multipart/form-data body with one part "mydata" holding data, lines
-// ending CR LF.
-QString buildMultipartBody(const QString& boundary, const QString& data);
+// ending CR LF, in UTF-8 as it is sent.
+QByteArray buildMultipartBody(const QString& boundary, const QString& data);
 // The one extra request header line for that body.
 QString multipartHeader(const QString& boundary);

@@ -115,7 +115,7 @@ TEST(JsonReader, DeferredItemsReadAsTheWholeTextReadsThem)
     auto compare = [&](const QString& text) {
         const JsonValue whole = parseJSON(text);
         const QString wholeErrors = jsonErrorText();
-        const JsonValue deferred = parseJSON(text, path);
+        const JsonValue deferred = parseJSON(text.toUtf8(), path);
         EXPECT_EQ(jsonErrorText(), wholeErrors) << text.toStdString();
         if (!wholeErrors.isEmpty())
             return;
@@ -158,6 +158,61 @@ TEST(JsonReader, DeferredItemsReadAsTheWholeTextReadsThem)
                                          R"({"notes":"a\"b","n":12,"r":{"table":"client","tableid":3}}},{"x":[1,2]}],"acknowledgements":[]}})");
     for (qsizetype length = 0; length <= reply.size(); ++length)
         compare(reply.left(length));
+}
+
+// A reply is read in its UTF-8 bytes, decoding only the texts kept: what it
+// reads, fails on and says must be what reading its decoded text gives, bytes
+// that are no UTF-8 (read as U+FFFD) and characters of two units included.
+TEST(JsonReader, BytesReadAsTheirDecodedText)
+{
+    const QStringList path{QStringLiteral("data"), QStringLiteral("logupdates")};
+    const char* const texts[] = {
+        // Texts and names with bad bytes, cut characters and pairs.
+        "[\"\xc3\xa9\xff\xc3\",'\xe2\x82\"',\"\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80\xf0\x9f\x98\x80\"]",
+        "{\"a\xff\":1,\"a\xfe\":2}",
+        "{\"\xc3\":1,\"\xc3\xa9 x\":2,'\xe2\x82':3,\"\xe2 \x82\":4}",
+        // An escape takes four units after \\u, whatever bytes they are.
+        "[\"\\u1\xc3\xa9x\", \"\\u12\xf0\x9f\x98\x80z\", \"\\u123\xf0\x9f\x98\x80z\", \"\\u\xff\xfe\", \"\\u1\"]",
+        "{\"data\":{\"logupdates\":[{\"n\":\"\\u123\xf0\x9f\x98\x80\",\"m\":'\\u\xc3'},{\"k\xc3\xa9\":\"\xff\\n\"}]}}",
+        // Failures: positions in units, the text after them as it decodes.
+        "[\"\xc3\xa9\xf0\x9f\x98\x80\xff\", tru\xc3\xa9]",
+        "[\"\xf0\x9f\x98\x80\", 99999999999999999999\xc3\xa9\xc3\xa9"
+        "\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80]",
+        "{'\xc3\xa9' \xf0\x9f\x98\x80 1}",
+        "/* \xff */ {\"a\":\"\\u00e9\"} // \xc3",
+    };
+    for (const char* raw : texts) {
+        const QByteArray bytes(raw);
+        const QString decoded = QString::fromUtf8(bytes);
+        const JsonValue fromText = parseJSON(decoded);
+        const QString textErrors = jsonErrorText();
+        const JsonValue fromBytes = parseJSON(bytes);
+        EXPECT_EQ(jsonErrorText(), textErrors) << raw;
+        EXPECT_EQ(fromBytes, fromText) << raw;
+        EXPECT_EQ(toJSON(fromBytes), toJSON(fromText)) << raw;
+        const JsonValue deferred = parseJSON(bytes, path);
+        EXPECT_EQ(jsonErrorText(), textErrors) << raw;
+        auto updates = [](const JsonValue& reply) -> const JsonArray* {
+            const JsonObject* data = reply.object() ? reply.object()->value(QStringLiteral("data")).object() : nullptr;
+            return data ? data->value(QStringLiteral("logupdates")).array() : nullptr;
+        };
+        if (const JsonArray* items = updates(deferred)) {
+            const JsonArray* expected = updates(fromText);
+            ASSERT_NE(expected, nullptr);
+            ASSERT_EQ(items->count(), expected->count());
+            JsonItemReader reader;
+            for (qsizetype i = 0; i < items->count(); ++i)
+                EXPECT_EQ(reader.read(items->at(i)), expected->at(i)) << raw;
+        }
+    }
+    // The same, spelt out for a few.
+    const JsonValue pair = parseJSON(QByteArray("[\"\\u123\xf0\x9f\x98\x80z\"]"));
+    EXPECT_EQ(pair.array()->at(0).toString(), QString(QChar(0x123)) + QChar(0xDE00) + QLatin1Char('z'));
+    parseJSON(QByteArray("[\"\xc3\xa9\xf0\x9f\x98\x80\xff\", tru\xc3\xa9]"));
+    EXPECT_EQ(jsonErrorText(), QString::fromUtf8("Invalid Boolean at position 10 : tru\xc3\xa9]\r\n"));
+    const JsonValue bad = parseJSON(QByteArray("{\"a\xff\":1,\"a\xfe\":2}"));
+    EXPECT_EQ(bad.object()->count(), 1);
+    EXPECT_TRUE(jsonErrorText().contains(QStringLiteral("collection: a") + QChar(QChar::ReplacementCharacter)));
 }
 
 TEST(JsonWriter, EdgeCases)

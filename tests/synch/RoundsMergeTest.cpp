@@ -15,6 +15,7 @@
 #include "records/client.h"
 #include "support/TestFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -388,9 +389,9 @@ TEST_F(RoundsMergeTest, GuestMovedToAnotherBookingTakesItsNightsAlong)
 
 TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
 {
-    EXPECT_FALSE(merge->processReply(QStringLiteral("<html><body>502 Bad Gateway</body></html>")));
-    EXPECT_FALSE(merge->processReply(QStringLiteral(R"({"success":false,"error":{"code":7,"message":"Account closed"}})")));
-    EXPECT_FALSE(merge->processReply(QStringLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"client",)")));
+    EXPECT_FALSE(merge->processReply(QByteArrayLiteral("<html><body>502 Bad Gateway</body></html>")));
+    EXPECT_FALSE(merge->processReply(QByteArrayLiteral(R"({"success":false,"error":{"code":7,"message":"Account closed"}})")));
+    EXPECT_FALSE(merge->processReply(QByteArrayLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"client",)")));
     EXPECT_EQ(failures.mid(0, 2), (QStringList{"Nothing From Server", "7 - Account closed"}));
     ASSERT_EQ(failures.size(), 3);
 
@@ -401,7 +402,7 @@ TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
         if (sql.startsWith(QLatin1String("insert into client")))
             throw DbError(QStringLiteral("disk full"));
     });
-    EXPECT_FALSE(merge->processReply(QStringLiteral(R"({"success":true,"data":{
+    EXPECT_FALSE(merge->processReply(QByteArrayLiteral(R"({"success":true,"data":{
         "acknowledgements":[{"tablename":"booking","dblogid":0,"tableid":5501,"bbtableid":1}],
         "logupdates":[{"tablename":"booking","logtype":"U","dblogid":1,"tableid":9002,"values":{"status":"C"}},
                       {"tablename":"client","logtype":"U","dblogid":2,"tableid":60,"values":{"surname":"X"}}]}})")));
@@ -486,7 +487,7 @@ TEST(RoundsMergeDetail, DaysAndMemberNamesReadAsTheGeneralFormsDo)
     JsonObjectPtr lower = JsonObject::create();
     lower->add(QStringLiteral("surname"), QStringLiteral("Ruiz"));
     for (const JsonObjectPtr& o : {mixed, lower}) {
-        const bool fast = namesAreLowerAscii(*o);
+        const bool fast = std::all_of(o->begin(), o->end(), [](const auto& m) { return nameIsLowerAscii(m.first); });
         EXPECT_EQ(fast, o == lower);
         ASSERT_NE(member(*o, QStringLiteral("surname"), fast), nullptr);
         EXPECT_EQ(member(*o, QStringLiteral("surname"), fast)->toString(), QStringLiteral("Ruiz"));

@@ -38,7 +38,7 @@ TEST_F(TransportTest, EachMessageCarriesItsOwnTextAndTheReplyLandsInReplyText)
     EXPECT_EQ(t.replyText.size(), 70005);
     t.setMessage(QStringLiteral("{\"b\":2}"));
     ASSERT_TRUE(t.sendRequest(QStringLiteral("pcsynch")));
-    EXPECT_EQ(t.replyText, QStringLiteral("echo:{\"b\":2}"));
+    EXPECT_EQ(t.replyText, QByteArray("echo:{\"b\":2}"));
     EXPECT_FALSE(t.failed);
 
     const FakeService::Request& r = service.requests().last();
@@ -109,7 +109,7 @@ TEST_F(TransportTest, AnExchangeStartedDuringTheWaitGetsNoReply)
     prepare(outer, false);
     SynchTransport inner;
     prepare(inner, false);
-    QString innerReply = QStringLiteral("unset");
+    QByteArray innerReply("unset");
     QTimer::singleShot(50, [&] {
         EXPECT_TRUE(SynchTransport::exchangeInProgress());
         innerReply = inner.httpPost(ServiceAddress::base(service.server()), QStringLiteral("{}"));
@@ -117,8 +117,8 @@ TEST_F(TransportTest, AnExchangeStartedDuringTheWaitGetsNoReply)
     ScriptedUi ui;
     outer.setMessage(QStringLiteral("{}"));
     EXPECT_TRUE(outer.sendRequest(QStringLiteral("pcsynch")));
-    EXPECT_EQ(outer.replyText, QStringLiteral("{\"success\":true}"));
-    EXPECT_EQ(innerReply, QString());
+    EXPECT_EQ(outer.replyText, QByteArray("{\"success\":true}"));
+    EXPECT_EQ(innerReply, QByteArray());
     EXPECT_FALSE(SynchTransport::exchangeInProgress());
 }
 

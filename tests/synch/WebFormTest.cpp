@@ -26,16 +26,16 @@ TEST(WebForm, UrlEncode)
 TEST(WebForm, MultipartBodyByteForByte)
 {
     EXPECT_EQ(buildMultipartBody(QStringLiteral("0123456789012345"), QStringLiteral("{\"a\":1}")),
-              QStringLiteral("--0123456789012345\r\n"
-                             "Content-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
-                             "Content-Type: application/octet-stream\r\n"
-                             "\r\n"
-                             "{\"a\":1}\r\n"
-                             "--0123456789012345--\r\n"));
+              QByteArray("--0123456789012345\r\n"
+                         "Content-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
+                         "Content-Type: application/octet-stream\r\n"
+                         "\r\n"
+                         "{\"a\":1}\r\n"
+                         "--0123456789012345--\r\n"));
     // An empty message: the fifth line is empty before its CR LF.
     EXPECT_EQ(buildMultipartBody(QStringLiteral("1"), QString()),
-              QStringLiteral("--1\r\nContent-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
-                             "Content-Type: application/octet-stream\r\n\r\n\r\n--1--\r\n"));
+              QByteArray("--1\r\nContent-Disposition: form-data; name=\"mydata\"; filename=\"\"\r\n"
+                         "Content-Type: application/octet-stream\r\n\r\n\r\n--1--\r\n"));
     EXPECT_EQ(multipartHeader(QStringLiteral("42")),
               QStringLiteral("Content-Type: multipart/form-data; boundary=42\r\n"));
 }
