@@ -228,7 +228,7 @@ void CalendarView::drawHeaders(const QDate& from, int nights, const WindowMetric
         const QString* texts[] = {&monthName, &dayName, &dayNumber(day)};
         for (int r = 0; r < 3; ++r) {
             CalendarGrid::Cell& cell = gdCal->cell(r, c);
-            cell.bold = weekday >= 6;
+            cell.bold = isWeekend(d);
             cell.back = headerCellColour(d, r + 1);
             cell.fore = d == today ? kToday : kHeaderText;
             if (!cell.text.isSharedWith(*texts[r]))
