@@ -19,6 +19,12 @@
 namespace
 {
 
+const QString noLongerFree = QStringLiteral("is no longer free from");
+const QString noAvailability = QStringLiteral("No availability for these dates");
+const QString changedElsewhere = QStringLiteral("was changed or removed on another PC");
+const QString onlyRoomLeft = QStringLiteral("this room is now its only one");
+const QString multiRoomQuestion = QStringLiteral("Did you mean to change all the rooms?");
+
 // Two front-desk PCs on one file: this one (main) and the other, with a
 // connection of its own. Seen on Friday 1 March 2024: Tom's booking of Rose
 // and Lily from 4 to 7 March, and his booking of Iris from 10 to 13 March;
@@ -121,16 +127,43 @@ protected:
         auto* rooms = child<QComboBox>(d, list);
         rooms->setCurrentIndex(rooms->findText(name));
     }
+    // The leg's room changed in the editor, to be stored by the next save.
+    static void changeRoom(QDialog& d, const QString& name)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
+            chooseRoom(c, "cboNewRooms", name);
+            child<QPushButton>(c, "cmdOK")->click();
+            return c.result();
+        });
+        child<QPushButton>(d, "cmdChangeRooms")->click();
+        EXPECT_TRUE(ui.done());
+    }
+    // Saves; the other PC acts while the person answers the question the
+    // save asks after its own checks, and the save is refused with message.
+    static void saveWhileAsked(QDialog& d, const QString& question, MsgAnswer answer,
+                               const std::function<void()>& otherPcActs, const QString& message)
+    {
+        ScriptedUi ui;
+        ui.expectMessage(question, answer, otherPcActs);
+        ui.expectMessage(message);
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+    }
+    // Tom's bookings on one account: a status changed in the editor makes the
+    // save ask whether the other booking takes it too.
+    void shareOneAccount() { db().execute(QStringLiteral("update booking set bbaccountid = ?"), {addAccount(tom)}); }
+    static void saveWhileLinkedStatusAsked(QDialog& d, const std::function<void()>& otherPcActs)
+    {
+        child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
+        saveWhileAsked(d, QStringLiteral("change the status of all bookings linked"), MsgAnswer::No, otherPcActs,
+                       noAvailability);
+    }
 
     std::unique_ptr<Database> other;
     std::vector<std::string> before;
     qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, iris = 0;
 };
-
-const QString noLongerFree = QStringLiteral("is no longer free from");
-const QString noAvailability = QStringLiteral("No availability for these dates");
-const QString changedElsewhere = QStringLiteral("was changed or removed on another PC");
-const QString onlyRoomLeft = QStringLiteral("this room is now its only one");
 
 // Each window below was opened before the other PC changed what it shows;
 // the action is refused with its message and writes nothing, not even an
@@ -188,34 +221,18 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
          }},
         {"changed room booked while the linked-status question was open",
          [&] {
-             const qint32 account = addAccount(tom);
-             db().execute(QStringLiteral("update booking set bbaccountid = ?"), {account});
+             shareOneAccount();
              openEditor(3, iris, [&](QDialog& d) {
-                 child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
-                 ScriptedUi ui;
-                 ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
-                     chooseRoom(c, "cboNewRooms", QStringLiteral("Tulip"));
-                     child<QPushButton>(c, "cmdOK")->click();
-                     return c.result();
-                 });
-                 child<QPushButton>(d, "cmdChangeRooms")->click();
-                 ui.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::No,
-                                  [&] { otherBooks(4, QDate(2024, 3, 12), 3); });
-                 ui.expectMessage(noAvailability);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 changeRoom(d, QStringLiteral("Tulip"));
+                 saveWhileLinkedStatusAsked(d, [&] { otherBooks(4, QDate(2024, 3, 12), 3); });
              });
          }},
         {"dates moved onto a night booked while the multi-room question was open",
          [&] {
              openEditor(1, twoRooms, [&](QDialog& d) {
                  child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes,
-                                  [&] { otherBooks(2, QDate(2024, 3, 7), 2); });
-                 ui.expectMessage(noAvailability);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 saveWhileAsked(d, multiRoomQuestion, MsgAnswer::Yes, [&] { otherBooks(2, QDate(2024, 3, 7), 2); },
+                                noAvailability);
              });
          }},
         {"split after the stay was moved on the other PC",
@@ -256,22 +273,10 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
          }},
         {"leg moved onto the room the booking's other leg took while the linked-status question was open",
          [&] {
-             const qint32 account = addAccount(tom);
-             db().execute(QStringLiteral("update booking set bbaccountid = ?"), {account});
+             shareOneAccount();
              openEditor(1, twoRooms, [&](QDialog& d) {
-                 child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
-                 ScriptedUi ui;
-                 ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
-                     chooseRoom(c, "cboNewRooms", QStringLiteral("Tulip"));
-                     child<QPushButton>(c, "cmdOK")->click();
-                     return c.result();
-                 });
-                 child<QPushButton>(d, "cmdChangeRooms")->click();
-                 ui.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::No,
-                                  [&] { otherMovesLilyToTulip(); });
-                 ui.expectMessage(noAvailability);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 changeRoom(d, QStringLiteral("Tulip"));
+                 saveWhileLinkedStatusAsked(d, [&] { otherMovesLilyToTulip(); });
              });
          }},
         // The booking's legs move with its dates, so the other leg stands on
@@ -281,18 +286,9 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
              openEditor(1, twoRooms, [&](QDialog& d) {
                  child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 23));
                  child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 20));
-                 ScriptedUi ui;
-                 ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
-                     chooseRoom(c, "cboNewRooms", QStringLiteral("Tulip"));
-                     child<QPushButton>(c, "cmdOK")->click();
-                     return c.result();
-                 });
-                 child<QPushButton>(d, "cmdChangeRooms")->click();
-                 ui.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes,
-                                  [&] { otherMovesLilyToTulip(); });
-                 ui.expectMessage(noAvailability);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 changeRoom(d, QStringLiteral("Tulip"));
+                 saveWhileAsked(d, multiRoomQuestion, MsgAnswer::Yes, [&] { otherMovesLilyToTulip(); },
+                                noAvailability);
              });
          }},
         {"split after the booking's other leg was split off on the other PC",
