@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "accounts/ExtraForm.h"
 #include "accounts/Extras.h"
 #include "accounts/PaymentForm.h"
@@ -339,5 +340,31 @@ TEST_P(SharedAccounts, AStaleWindowIsRefusedAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedAccounts, ::testing::Range(0, int(cases().size())),
                          [](const ::testing::TestParamInfo<int>& info) { return cases()[info.param].name; });
+
+// The other PC is in the middle of a write as this PC closes the empty
+// accounts (which reads before it writes): this PC waits for the other's
+// commit, as for any statement, instead of failing at once with "database is
+// locked"; both writes are stored.
+TEST_F(TwoPcs, ClosingEmptyAccountsWaitsForTheOtherPcsWrite)
+{
+    using namespace std::chrono_literals;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"the client window's opening", [this] { closeEmptyAccountsForClient(db(), smith); }},
+        {"the accounts menu", [this] { closeAllEmptyAccounts(db()); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        db().execute(QStringLiteral("update account set status = 'O' where bbaccountid = ?"), {second});
+        WriteLockElsewhere otherPc(db().path(),
+                                   QStringLiteral("update account set reference = 'deposit paid' where bbaccountid = %1")
+                                       .arg(acct),
+                                   300ms);
+        act();
+        EXPECT_TRUE(otherPc.committed());
+        EXPECT_EQ(fetched(second).Status, QStringLiteral("C"));
+        EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+        EXPECT_EQ(fetched(acct).Reference, QStringLiteral("deposit paid"));
+    }
+}
 
 } // namespace
