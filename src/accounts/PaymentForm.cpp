@@ -122,9 +122,12 @@ void PaymentForm::savePayment()
         p.BBAccountID = m_accountID;
         p.Amount = toDouble(m_window->txtAmount->text());
         p.Reference = reference;
+        // The ledger row goes to whoever the account is invoiced to at the
+        // moment it is written: another PC may hand the account (and its
+        // payments' ledger rows) to another client meanwhile.
+        ImmediateTransaction t(db);
         Account account;
-        account.fetch(db, m_accountID);
-        Transaction t(db);
+        requireRow(account.fetch(db, m_accountID), QStringLiteral("account"), m_accountID);
         PaymentLedger::addPayment(db, p, account.InvoiceTo);
         audit.addAudit(db, AuditNotes::paymentAdded(m_accountID));
         t.commit();

@@ -159,7 +159,7 @@ void viewRates::fillRatesGrid()
             stored.emplace(key, rs.getDouble(QStringLiteral("RoomRate")));
     }
     if (!duplicates.empty()) {
-        Transaction t(db);
+        ImmediateTransaction t(db);
         for (const qint64 rowid : duplicates)
             db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {rowid});
         t.commit();

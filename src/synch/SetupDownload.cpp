@@ -195,7 +195,7 @@ bool SetupDownload::storeTables(const JsonObject& data, int& stored)
 {
     stored = 0;
     try {
-        Transaction t(*m_db);
+        ImmediateTransaction t(*m_db);
         for (const auto& [name, rows] : data) {
             const QString table = name.toLower();
             // Only the service's own tables: a name from the wire never picks any other.

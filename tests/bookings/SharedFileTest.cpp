@@ -4,6 +4,7 @@
 #include "bookings/BookingCreation.h"
 #include "bookings/ConfirmBooking.h"
 #include "bookings/RoomSwap.h"
+#include "bookings/SourceCodeMT.h"
 #include "bookings/ViewBooking.h"
 #include "clients/ClientHooks.h"
 #include "platform/Clock.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <optional>
 
 namespace
 {
@@ -456,6 +458,39 @@ TEST_F(SharedFileTest, ASaveAfterTheWindowsOwnWritesIsStored)
                                    "noadults = 1 and reference = 'L-1'"),
                     {lily, twoRooms}),
               1);
+}
+
+// The other PC is in the middle of a write as this PC renames a source, which
+// reads the bookings before it writes them: this PC waits for the other's
+// commit, as for any statement, instead of failing at once with "database is
+// locked"; both writes are stored.
+TEST_F(SharedFileTest, ASourceRenameWaitsForTheOtherPcsWrite)
+{
+    using namespace std::chrono_literals;
+    bookTom();
+    db().execute(QStringLiteral("update booking set source = 'Agency' where bbbookingid = ?"), {twoRooms});
+    db().execute(QStringLiteral("update booking set source = 'Web' where bbbookingid = ?"), {iris});
+    std::optional<WriteLockElsewhere> otherPc;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgSourceCodeMT"), [&](QDialog& d) {
+        for (const auto& [list, entry] : {std::pair{"cboWrong", "Agency ( 1 )"}, std::pair{"cboRight", "Web ( 1 )"}}) {
+            auto* sources = child<QComboBox>(d, list);
+            sources->setCurrentIndex(sources->findText(QLatin1String(entry)));
+        }
+        ui.expectMessage(QStringLiteral("You have chosen to replace:"), MsgAnswer::Yes, [&] {
+              otherPc.emplace(db().path(),
+                              QStringLiteral("update booking set notes = 'late arrival' where bbbookingid = %1").arg(iris),
+                              300ms);
+          }).expectMessage(QStringLiteral("Replace has been successful"));
+        child<QPushButton>(d, "cmdReplace")->click();
+        return int(QDialog::Rejected);
+    });
+    SourceCodeMT().initialise(main);
+    ASSERT_TRUE(otherPc.has_value());
+    EXPECT_TRUE(otherPc->committed());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where source = 'Web'")), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select notes from booking where bbbookingid = ?"), {iris}).toString(),
+              QStringLiteral("late arrival"));
 }
 
 // Run only as one of the other processes of the test below: books Rose for
