@@ -76,6 +76,8 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
                    MsgIcon::Critical, getString(2036, QStringLiteral("Could not find booking details")));
         return false;
     }
+    mReadBooking = booking;
+    mReadLeg = leg;
     mBBGuestID = leg.BBGuestID;
     mOrigStatus = booking.Status;
     w.dpReserved->setDateTime(DbDate::at(Clock::today()));
@@ -360,7 +362,10 @@ void ViewBooking::reloadBookingAccount()
 void ViewBooking::reloadGuestAccount()
 {
     Guest leg;
-    leg.fetch(mFrmMain->DB(), mBBGuestID);
+    // The account dialogs may have given the leg another account: the window
+    // now shows, and a save writes back, the one read here.
+    if (leg.fetch(mFrmMain->DB(), mBBGuestID))
+        mReadLeg.BBAccountID = leg.BBAccountID;
     mGuestAccount = leg.BBAccountID != 0 ? fetchAccount(leg.BBAccountID) : mAccount;
 }
 
@@ -516,6 +521,7 @@ void ViewBooking::switchToLeg(qint32 BBRoomID)
     }
     mBBRoomID = mOrigBBRoomID = BBRoomID;
     w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    mReadLeg = leg;
     mBBGuestID = leg.BBGuestID;
     mBBClientID = leg.BBClientID;
     mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
