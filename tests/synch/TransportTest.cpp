@@ -8,7 +8,9 @@
 #include "synch/SetupDownload.h"
 #include "synch/dlgSynch.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -214,6 +216,37 @@ public:
         form->lblProgress->setText(QStringLiteral("Done"));
     }
 };
+
+// Tries every way to dismiss the window while the run goes on.
+class DismissingSynch : public Synch {
+public:
+    dlgSynch* form = nullptr;
+    bool shownThroughout = false;
+    void Synchronise() override
+    {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &escape);
+        form->close();
+        form->reject();
+        shownThroughout = form->isVisible() && form->result() == 0;
+    }
+};
+
+TEST(dlgSynchTest, TheWindowStaysWhileTheRunGoesOnAndClosesAfter)
+{
+    dlgSynch form;
+    DismissingSynch synch;
+    synch.form = &form;
+    form.setSynch(&synch);
+    form.show();
+    form.cmdProgress->click();
+    EXPECT_TRUE(synch.shownThroughout);
+    EXPECT_FALSE(form.busy());
+    EXPECT_TRUE(form.isVisible());
+    // Finished, the close box works again as well as Exit.
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+}
 
 TEST(dlgSynchTest, FirstPressRunsSecondPressCloses)
 {
