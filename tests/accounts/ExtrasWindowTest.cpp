@@ -168,9 +168,8 @@ TEST_F(ExtrasTest, QuantityAndPriceAreShownAndReadInTheProgramsNotationWhateverT
         {1033, "de_DE", "12.5", "2.00", "12.50", 12.5},
         {1033, "de_DE", "1e3", "2.00", "0.00", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 on %2: %3").arg(c.language).arg(c.system, c.typed).toStdString());
-        Notation::use(c.language, c.system);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
             EXPECT_EQ(child<QLineEdit>(d, "txtQty")->text(), QLatin1String(c.qty));

@@ -169,13 +169,7 @@ TEST_F(LedgerEntryTest, AnAmountLeftInItsBoxIsStoredAsShownWhicheverNotationTheS
 {
     // The box is rewritten on leaving and read on Save in the program's
     // language, never the system's; what neither notation reads is refused.
-    struct Case {
-        int language;
-        const char* system;
-        const char* typed;
-        const char* shown;
-        const char* refusal;
-    } const cases[] = {
+    const Notation::BoxCase cases[] = {
         {1033, "de_DE", "50", "50.00", nullptr},
         {1033, "de_DE", "0.850", "0.85", nullptr},
         {1033, "de_DE", "0,850", "0,850", "Please enter a valid amount."},
@@ -185,9 +179,8 @@ TEST_F(LedgerEntryTest, AnAmountLeftInItsBoxIsStoredAsShownWhicheverNotationTheS
         {3082, "en_US", "1.234,5", "1234,50", nullptr},
         {3082, "en_US", "1e3", "1e3", "Escriba un importe válido."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 on %2: %3").arg(c.language).arg(c.system, c.typed).toStdString());
-        Notation::use(c.language, c.system);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
             auto* amount = child<QLineEdit>(d, "txtAmount");

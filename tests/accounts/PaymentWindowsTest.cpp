@@ -133,13 +133,7 @@ TEST_F(PaymentWindows, TheAmountItWritesOnLeavingIsTheAmountSaveStoresWhicheverN
 {
     // Written and read in the program's language; what is no plain decimal
     // number in it becomes 0.00, which Save refuses.
-    struct Case {
-        int language;
-        const char* system;
-        const char* typed;
-        const char* shown;
-        const char* refusal;
-    } const cases[] = {
+    const Notation::BoxCase cases[] = {
         {1033, "de_DE", "50", "50.00", nullptr},
         {1033, "de_DE", "0,850", "0.00", "Please type in an amount."},
         {1033, "de_DE", "1e3", "0.00", "Please type in an amount."},
@@ -148,9 +142,8 @@ TEST_F(PaymentWindows, TheAmountItWritesOnLeavingIsTheAmountSaveStoresWhicheverN
         {3082, "en_US", "1.234,5", "1234,50", nullptr},
         {3082, "en_US", "inf", "0,00", "Escriba un importe."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 on %2: %3").arg(c.language).arg(c.system, c.typed).toStdString());
-        Notation::use(c.language, c.system);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
         withEditor(0, [&](PaymentForm&, dlgPayment& w) {
             w.txtAmount->setText(QString::fromLatin1(c.typed));
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);

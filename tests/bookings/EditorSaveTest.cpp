@@ -233,9 +233,8 @@ TEST_F(EditorSaveTest, DepositAndCommissionAreShownAndReadInTheProgramsNotationW
         {1033, "de_DE", "55.5", "7.50", "55.50", 55.5},
         {1033, "de_DE", "1e3", "7.50", "0.00", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 on %2: %3").arg(c.language).arg(c.system, c.typed).toStdString());
-        Notation::use(c.language, c.system);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
         open(1, booking, [&](QDialog& d) {
             auto* commission = child<QLineEdit>(d, "txtAgentComm");
             auto* deposit = child<QLineEdit>(d, "txtDeposit");

@@ -283,9 +283,8 @@ TEST_F(NightlyRatesTest, APriceAndTheExchangeRateAreReadInTheProgramsNotationWha
         {1033, "de_DE", "0.850", "100.00", "0.85", 0.85},
         {1033, "de_DE", "0,850", "100.00", "100.00", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 on %2: %3").arg(c.language).arg(c.system, c.typed).toStdString());
-        Notation::use(c.language, c.system);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
         const bool spanish = c.language == 3082;
         db().execute(QStringLiteral("update booking set currencycode = 'ZAR', exchangerate = 1"));
         db().execute(QStringLiteral("update dailyrate set roomrate = 100 where bbroomid = 1"));
