@@ -225,7 +225,8 @@ void viewRates::showTotal()
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = kFirstNight; column < grid.columnCount(); ++column)
             total += cellValue(row, column);
-    m_dlg->lblTotal->setText(formatAmount(total));
+    // In the notation of the prices it adds up.
+    m_dlg->lblTotal->setText(formatTypedAmount(total));
 }
 
 void viewRates::cellEdited(int row, int column)

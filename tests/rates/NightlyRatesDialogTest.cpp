@@ -275,13 +275,14 @@ TEST_F(NightlyRatesTest, APriceAndTheExchangeRateAreReadInTheProgramsNotationWha
         const char* typed;
         const char* opened;
         const char* cell;
+        const char* total;
         std::optional<double> read;
     } const cases[] = {
-        {3082, "en_US", "0.850", "100,00", "0,85", 0.85},
-        {3082, "en_US", "1.234,5", "100,00", "1234,50", 1234.5},
-        {3082, "en_US", "1e3", "100,00", "100,00", std::nullopt},
-        {1033, "de_DE", "0.850", "100.00", "0.85", 0.85},
-        {1033, "de_DE", "0,850", "100.00", "100.00", std::nullopt},
+        {3082, "en_US", "0.850", "100,00", "0,85", "353,85", 0.85},
+        {3082, "en_US", "1.234,5", "100,00", "1234,50", "1587,50", 1234.5},
+        {3082, "en_US", "1e3", "100,00", "100,00", "453,00", std::nullopt},
+        {1033, "de_DE", "0.850", "100.00", "0.85", "353.85", 0.85},
+        {1033, "de_DE", "0,850", "100.00", "100.00", "453.00", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
@@ -296,6 +297,7 @@ TEST_F(NightlyRatesTest, APriceAndTheExchangeRateAreReadInTheProgramsNotationWha
                                          : QStringLiteral("Please enter a valid amount."));
             type(d, 0, 2, QString::fromLatin1(c.typed));
             EXPECT_EQ(cell(d, 0, 2), QLatin1String(c.cell));
+            EXPECT_EQ(total(d), QLatin1String(c.total));
             ui.expectMessage(spanish ? QStringLiteral("nuevo tarifario") : QStringLiteral("new rate sheet"), MsgAnswer::No);
             d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(2);
             d.findChild<QLineEdit*>(QStringLiteral("txtExchangeRate"))->setText(QString::fromLatin1(c.typed));
