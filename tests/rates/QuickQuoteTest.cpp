@@ -3,6 +3,7 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "rates/QuickQuote.h"
+#include "support/Notation.h"
 #include "support/ScriptedUi.h"
 
 #include <QClipboard>
@@ -51,6 +52,7 @@ protected:
         db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', '2')"));
         main.loadPreferences();
     }
+    void TearDown() override { Notation::putBack(); }
     QuoteRequest request(std::initializer_list<int> rooms, const QString& nights = QStringLiteral("2"))
     {
         QuoteRequest r;
@@ -113,12 +115,19 @@ TEST_F(QuickQuoteTest, CountsNoSixteenBitNumberHoldsAreRefusedAndTheQuoteStays)
     run(request({1}), [this](QDialog& d) {
         const QString before = quote(d);
         struct Case {
+            int language;
             const char* box;
             const char* typed;
-        } const cases[] = {{"txtchild1", "40000"}, {"txtChild2", "32768"}, {"txtChild2", "123456789012"}};
+            const char* message;
+        } const cases[] = {
+            {1033, "txtchild1", "40000", "The number of guests must be a whole number from 0 to 32767."},
+            {1033, "txtChild2", "32768", "The number of guests must be a whole number from 0 to 32767."},
+            {3082, "txtChild2", "123456789012", "El número de huéspedes debe ser un número entero de 0 a 32767."},
+        };
         for (const Case& c : cases) {
+            changeLanguage(c.language, QString());
             get<QLineEdit>(d, c.box)->setText(QString::fromLatin1(c.typed));
-            scripted->expectMessage(QStringLiteral("The number of guests must be a whole number from 0 to 32767."));
+            scripted->expectMessage(QString::fromUtf8(c.message));
             click(d, "cmdRefresh");
             EXPECT_TRUE(scripted->done()) << c.box << " " << c.typed;
             EXPECT_EQ(quote(d), before) << c.box << " " << c.typed;
