@@ -50,8 +50,9 @@ QString newLetterPath(const QString& base, const QString& extension);
 // True when an office program holds the file open (its lock file is beside it).
 bool isOpenElsewhere(const QString& path);
 
-// Opens the saved document with the desktop's program for it; says so,
-// naming the file, when that fails.
+// Opens the saved document with the desktop's program for it; says where
+// the file is saved when no program starts (false) or the one started gives
+// up (later).
 bool showDocument(const QString& path);
 
 // The database-number suffix: "" for database 0, else the number.

@@ -6,6 +6,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/XlsxTemplate.h"
 #include "records/Account.h"
+#include "support/EventWait.h"
+#include "support/StandInOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +164,19 @@ TEST_F(InvoiceWorkbook, ReproducingReplacesUnlessTheFileIsOpen)
     print.openInvoice();
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.last(), file);
+}
+
+// The desktop's opener takes the document and gives up a moment later (no
+// program shows workbooks): the person is told where the document is saved.
+TEST_F(InvoiceWorkbook, ADocumentNothingShowsSaysWhereItIsSaved)
+{
+    fillAccount();
+    const StandInOpener noViewer(StandInOpener::givingUp(folder.path()));
+    const QString file = produce(QStringLiteral("P"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ui.expectMessage(QStringLiteral("No program could show the document. It is saved as ") + file);
+    EXPECT_TRUE(runEventsUntil([this] { return ui.done(); }));
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Could not open document."));
 }
 
 TEST_F(InvoiceWorkbook, WhatIsNotProduced)
