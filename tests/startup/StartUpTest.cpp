@@ -1,4 +1,6 @@
 #include "startup/StartUp.h"
+#include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/Ui.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -48,6 +51,26 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
     EXPECT_EQ(main->BBID(), 10001);
     // The database was backed up before link, download and log-in.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
+}
+
+// The calendar the person first sees ends with a whole night: no night cut
+// off at the right edge, no scroll bar along the bottom.
+TEST(StartUp, FirstDrawingShowsOnlyWholeNights)
+{
+    TestFolder folder;
+    folder.createDemoDatabase();
+    folder.writeConfig({QStringLiteral("Language=1033"),
+                        QStringLiteral("Database=") + folder.file(QStringLiteral("QVbase.db"))});
+    ScriptedUi ui;
+    ui.expectMessage(kOffline);
+    std::unique_ptr<frmMain> main = startUp(kOptions);
+    ASSERT_NE(main, nullptr);
+    QCoreApplication::processEvents();  // where the program's event loop takes over
+    const CalendarGrid& grid = main->calendarView().grid();
+    const int last = grid.cols() - 1;
+    ASSERT_GT(last, 7);
+    EXPECT_LE(grid.cellRect(3, last).right(), grid.viewport()->width());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
 }
 
 TEST(StartUp, SecondDatabaseEntryOpensDatabaseOneAndCaptionsIt)
