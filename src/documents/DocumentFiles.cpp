@@ -119,7 +119,7 @@ bool showDocument(const QString& path)
 
 QString formatDate(const QDate& date, const QString& format)
 {
-    return QLocale().toString(date, format);
+    return programLocale().toString(date, format);
 }
 
 QString plainNumber(double value)

@@ -58,7 +58,7 @@ bool showDocument(const QString& path);
 // The database-number suffix: "" for database 0, else the number.
 QString suffix(int dbNumber);
 
-// Formats of dates and numbers in documents, in the system's language.
+// A date in a document, with the day and month names of the program's language.
 QString formatDate(const QDate& date, const QString& format);
 // A double as plain text: "2", "1.5" (the locale's decimal sign, no grouping).
 QString plainNumber(double value);
