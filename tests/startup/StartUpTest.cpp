@@ -35,7 +35,7 @@ TEST(StartUp, SecondInstanceIsRefusedBeforeTouchingAnything)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvconfig.ini"))));
 }
 
-TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
+TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNights)
 {
     TestFolder folder;
     folder.createDemoDatabase();
@@ -51,20 +51,8 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
     EXPECT_EQ(main->BBID(), 10001);
     // The database was backed up before link, download and log-in.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
-}
-
-// The calendar the person first sees ends with a whole night: no night cut
-// off at the right edge, no scroll bar along the bottom.
-TEST(StartUp, FirstDrawingShowsOnlyWholeNights)
-{
-    TestFolder folder;
-    folder.createDemoDatabase();
-    folder.writeConfig({QStringLiteral("Language=1033"),
-                        QStringLiteral("Database=") + folder.file(QStringLiteral("QVbase.db"))});
-    ScriptedUi ui;
-    ui.expectMessage(kOffline);
-    std::unique_ptr<frmMain> main = startUp(kOptions);
-    ASSERT_NE(main, nullptr);
+    // The calendar the person first sees ends with a whole night: none cut off
+    // at the right edge, no scroll bar along the bottom.
     QCoreApplication::processEvents();  // where the program's event loop takes over
     const CalendarGrid& grid = main->calendarView().grid();
     const int last = grid.cols() - 1;
