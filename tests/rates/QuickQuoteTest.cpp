@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +52,8 @@ protected:
         rateSheet(3, QStringLiteral("NONE"), QString());
         db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', '2')"));
         main.loadPreferences();
+        // The quote's currency is the regional settings' symbol: fixed here, whatever the machine's.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override { Notation::putBack(); }
     QuoteRequest request(std::initializer_list<int> rooms, const QString& nights = QStringLiteral("2"))
@@ -79,7 +82,7 @@ protected:
     static void click(QDialog& d, const char* name) { get<QPushButton>(d, name)->click(); }
 
     ScriptedUi* scripted = nullptr;
-    const QString cur = QuickQuote::localCurrencyText();
+    const QString cur = QStringLiteral("$");
 };
 
 TEST_F(QuickQuoteTest, RoomsGroupedByTypeInListOrderWithEveryApplicableRate)
@@ -151,6 +154,23 @@ TEST_F(QuickQuoteTest, CurrencyOfTheChosenRateSheet)
             EXPECT_TRUE(quote(d).contains("Bed & Breakfast = " + cur + "0.00")) << own;
         }
     });
+}
+
+// Only the first character of the regional symbol goes before the amounts.
+TEST_F(QuickQuoteTest, LocalCurrencyIsTheFirstCharacterOfTheRegionalSymbol)
+{
+    const struct {
+        QLocale locale;
+        const char* expected;
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "Double - Bed & Breakfast = $320.00"},
+                 {QLocale(QLocale::Spanish, QLocale::Spain), "Double - Bed & Breakfast = \u20AC320,00"},
+                 {QLocale(QLocale::German, QLocale::Switzerland), "Double - Bed & Breakfast = C320.00"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        run(request({1}), [&c](QDialog& d) {
+            EXPECT_TRUE(quote(d).contains(QString::fromUtf8(c.expected))) << c.expected << "\n" << quote(d).toStdString();
+        });
+    }
 }
 
 TEST_F(QuickQuoteTest, DatesChangeTheNightsAtOnceAndTheQuoteOnRefresh)
