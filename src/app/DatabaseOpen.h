@@ -10,8 +10,9 @@
 // failure shows "Could not open database (path)" and ends the process.
 std::unique_ptr<Database> openDatabase(const QString& path);
 
-// Copies the file of database n (the open one or not) through SQLite's
-// online backup, so a copy taken while it is in use is consistent.
+// Copies the file of database n (the open one or not) through a connection
+// of its own (Database::backupTo), so a copy taken while it is in use is
+// consistent and costs no connection its lock on the file.
 // Rotating copies 1 (newest) to 4, the copy of the month, and the templates,
 // in the backup folder. Switched off by NoBackup=Y. Never reports a failure.
 void backupDatabase(int n);

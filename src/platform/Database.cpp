@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <unordered_set>
+#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -199,6 +202,88 @@ void applyKey(sqlite3* db, const QByteArray& key)
 {
     if (!key.isEmpty())
         sqlite3_key(db, key.constData(), key.size());
+}
+
+// The journal mode of the connection's main database: "wal" once it has read
+// a file switched to WAL.
+QByteArray journalMode(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    QByteArray mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toLower();
+    sqlite3_finalize(stmt);
+    return mode;
+}
+
+// Writes the bytes of source's main database file into a new file at path, read
+// through the connection's own handle on it; the reason when that fails. Under
+// a read transaction in a rollback journal mode the file holds exactly the last
+// committed state: no other connection can write to it before that ends. The
+// bytes stay as they are, so a keyed file's copy has the same key and costs no
+// decryption.
+QString copyFileBytes(sqlite3* source, const QString& path)
+{
+    sqlite3_file* live = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(source, "main", SQLITE_FCNTL_FILE_POINTER, &live) != SQLITE_OK || !live ||
+        !live->pMethods || live->pMethods->xFileSize(live, &size) != SQLITE_OK)
+        return QStringLiteral("cannot read the database file");
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return copy.errorString();
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < size; at += chunk.size()) {
+        const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+        if (live->pMethods->xRead(live, chunk.data(), n, at) != SQLITE_OK)
+            return QStringLiteral("cannot read the database file");
+        if (copy.write(chunk.constData(), n) != n)
+            return copy.errorString();
+    }
+    return copy.flush() ? QString() : copy.errorString();
+}
+
+// Writes every page of source's main database into a new file at path, keyed
+// with key, through SQLite's online backup; the reason when that fails.
+QString copyPages(sqlite3* source, const QString& path, const QByteArray& key)
+{
+    sqlite3* copy = nullptr;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &copy,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeCopy(copy, sqlite3_close_v2);
+    if (!copy)
+        return QStringLiteral("out of memory");
+    const auto reason = [copy] { return QString::fromUtf8(sqlite3_errmsg(copy)); };
+    if (opened != SQLITE_OK)
+        return reason();
+    applyKey(copy, key);
+    // A copy that fails is thrown away whole: it needs no journal of its own
+    // and no flush per page, only the one flush before it takes the target's name.
+    if (sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return reason();
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup)
+        return reason();
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        return QString::fromUtf8(sqlite3_errstr(stepped));
+    if (finished != SQLITE_OK)
+        return reason();
+    // The pages of a WAL file come marked so, and such a copy would need two
+    // more files beside it to be read: made an ordinary file again.
+    if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        return reason();
+    return {};
+}
+
+// Flushes a file written and closed to the disk.
+bool syncToDisk(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
 }
 
 // Savepoint names are numbered anew for every guard: their statements never repeat.
@@ -508,29 +593,37 @@ void Database::backupTo(const QString& targetPath) const
     // Pages written by a transaction still open here would be copied with the rest.
     if (!sqlite3_get_autocommit(m_db))
         throw DbError(QStringLiteral("Cannot back up to %1 while a transaction is open").arg(targetPath));
-    const QString temp = targetPath + QStringLiteral(".part");
-    QFile::remove(temp);
-    // A read transaction holds the file's shared lock: no other connection can
-    // commit while the bytes are copied, so the copy is one state of the
-    // diary (a journal left by a crash is rolled back by the first read). A
-    // keyed file stays keyed: the copy opens with the same key.
+    // A read transaction: another PC's commit waits until the copy is made (a
+    // journal left by a crash is rolled back by the first read).
     if (sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, msg));
     }
-    const bool copied = QFile::copy(m_path, temp);
+    const QString temp = targetPath + QStringLiteral(".part");
+    QFile::remove(temp);
+    // The live file is read only through this connection: another handle on
+    // it would, when closed, drop every lock this process holds on the file,
+    // other connections' write locks included. In WAL mode (another tool may
+    // switch a file to it) committed pages also wait in a second file and move
+    // into the first while the copy is read: there the pages are copied
+    // through SQLite's online backup, all in one step.
+    QString failure = journalMode(m_db) == "wal" ? copyPages(m_db, temp, m_key) : copyFileBytes(m_db, temp);
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (!copied) {
-        // No half-written copy is left beside the target.
-        QFile::remove(temp);
-        throw DbError(QStringLiteral("Cannot write %1").arg(targetPath));
+    if (failure.isEmpty() && !syncToDisk(temp))
+        failure = QStringLiteral("cannot flush the copy to the disk");
+    std::error_code error;
+    if (failure.isEmpty()) {
+        // One step: the target is either the earlier copy or the new one.
+        std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                                std::filesystem::path(targetPath.toStdU16String()), error);
+        if (!error)
+            return;
+        failure = QString::fromStdString(error.message());
     }
-    QFile::remove(targetPath);
-    if (!QFile::rename(temp, targetPath)) {
-        QFile::remove(temp);
-        throw DbError(QStringLiteral("Cannot write %1").arg(targetPath));
-    }
+    // No half-written copy is left beside the target.
+    QFile::remove(temp);
+    throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, failure));
 }
 
 Transaction::Transaction(Database& db) : Transaction(db, Lock::Deferred) {}

@@ -67,9 +67,15 @@ public:
     // of Ui fails a test that shows a box or a dialog then.
     static bool anyHoldsLock();
 
-    // Copies the open database to a file through SQLite's online backup, so the
-    // copy is consistent even while the connection is in use. The copy carries
-    // the same key. It is written beside the target and renamed over it.
+    // Copies the open database to a file, consistent even while other
+    // connections and PCs use it: under one read transaction of this
+    // connection, as the bytes of the file read through this connection's own
+    // handle (another handle on the live file would, when closed, drop every
+    // lock the process holds there, other connections' write locks included),
+    // or in WAL mode through SQLite's online backup, all pages in one step.
+    // The copy carries the same key and is an ordinary file with no journal
+    // waiting. It is written beside the target, flushed once and renamed over
+    // it. Refused while this connection has a transaction open.
     void backupTo(const QString& targetPath) const;
 
     // Called with the SQL text before every statement runs; tests use it to

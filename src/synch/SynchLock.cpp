@@ -30,6 +30,10 @@ bool SynchLock::refresh(Database& db, int keptSeconds)
         m_held = QDateTime();
         return false;
     }
+    // Written inside a transaction that then rolls back (a reply that could
+    // not be stored), the row keeps its earlier time, and so must this object:
+    // the release finds the row by its time.
+    db.onRollback([this, before = m_held] { m_held = before; });
     m_held = now;
     return true;
 }

@@ -20,6 +20,7 @@ public:
     // refreshes it before every exchange with the service (an exchange may
     // take as long as the lock lasts), and again inside the transaction that
     // applies the reply, which then applies nothing when the lock was lost.
+    // A refresh that a rollback undoes is undone here too.
     bool refresh(Database& db, int keptSeconds = 0);
     // Releases the lock this object holds (nothing when it holds none).
     void releaseLock(Database& db);

@@ -2,10 +2,15 @@
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
+#include "support/SharedFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <stop_token>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -356,9 +361,18 @@ TEST_F(DatabaseTest, BackupCopyOpensWithTheSameKey)
     keyed->backupTo(copy);  // over an earlier copy
     EXPECT_EQ(Database::open(copy, "pw")->scalar(QStringLiteral("select b from a")).toInt(), 7);
     EXPECT_THROW(Database::open(copy, {}), DbError);
+
+    // The same for a file in WAL mode, whose copy is made page by page.
+    keyed->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; insert into a values (8)"));
+    keyed->backupTo(copy);
+    EXPECT_EQ(Database::open(copy, "pw")->scalar(QStringLiteral("select group_concat(b) from a")).toString(),
+              QStringLiteral("7,8"));
+    EXPECT_THROW(Database::open(copy, {}), DbError);
 }
 
-// Another PC in the middle of a write: the copy holds the last committed state.
+// Another PC in the middle of a write: the copy holds the last committed state,
+// and making it costs no connection of this process its lock on the file, so
+// a third PC is still refused the write until that one commits.
 // A copy made inside this connection's own transaction is refused.
 TEST_F(DatabaseTest, BackupCopyHoldsOnlyCommittedRows)
 {
@@ -371,12 +385,83 @@ TEST_F(DatabaseTest, BackupCopyHoldsOnlyCommittedRows)
     other->execute(QStringLiteral("insert into a values (8)"));
     const QString copy = dir.filePath(QStringLiteral("copy.db"));
     here->backupTo(copy);
-    other->execute(QStringLiteral("COMMIT"));
+    EXPECT_TRUE(runOtherPcs(QStringLiteral("BackupWhileLocked.ThirdPc"), 1, path));
+    EXPECT_NO_THROW(other->execute(QStringLiteral("COMMIT")));
+    EXPECT_EQ(here->scalar(QStringLiteral("select group_concat(b) from a")).toString(), QStringLiteral("7,8"));
+    EXPECT_EQ(here->scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(Database::open(copy, {})->scalar(QStringLiteral("select group_concat(b) from a")).toString(),
               QStringLiteral("7"));
 
     Transaction open(*here);
     EXPECT_THROW(here->backupTo(copy), DbError);
+}
+
+// The third PC of the test above: told its rows are stored while another
+// connection holds the write lock, it would lose them to that connection's commit.
+TEST(BackupWhileLocked, ThirdPc)
+{
+    if (otherPcNumber() == 0)
+        GTEST_SKIP() << "one of the processes of DatabaseTest.BackupCopyHoldsOnlyCommittedRows";
+    auto db = Database::open(otherPcFile(), {});
+    db->execute(QStringLiteral("PRAGMA busy_timeout = 200"));
+    EXPECT_THROW(
+        {
+            db->execute(QStringLiteral("BEGIN IMMEDIATE"));
+            for (int i = 0; i < 200; ++i)
+                db->execute(QStringLiteral("insert into a values (?)"), {1000 + i});
+            db->execute(QStringLiteral("COMMIT"));
+        },
+        DbError);
+}
+
+// Another tool may switch the file to WAL, where committed pages wait in a
+// second file and are moved into the first while a writer works: every copy
+// is still one committed state holding every commit made before it began,
+// and a file of its own.
+TEST_F(DatabaseTest, BackupOfAWalFileUnderAWriterIsOneCommittedState)
+{
+    const QString path = dir.filePath(QStringLiteral("wal.db"));
+    auto tool = Database::create(path, {});
+    auto here = Database::open(path, {});  // opened before the switch
+    tool->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; create table a (batch integer, n integer)"));
+    tool.reset();
+    std::atomic<int> committed = 0;
+    std::atomic<bool> writing = true;
+    std::string writerFailure;
+    // Stopped and joined however the test leaves.
+    std::jthread writer([&](const std::stop_token& stop) {
+        try {
+            auto w = Database::open(path, {});
+            for (int batch = 1; !stop.stop_requested(); ++batch) {
+                ImmediateTransaction t(*w);
+                for (int n = 0; n < 10; ++n)
+                    w->execute(QStringLiteral("insert into a values (?, ?)"), {batch, n});
+                t.commit();
+                committed = batch;
+                if (batch % 5 == 0)
+                    w->execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            }
+        } catch (const std::exception& e) {
+            writerFailure = e.what();
+        }
+        writing = false;
+    });
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    while (committed < 3 && writing)
+        std::this_thread::yield();
+    for (int i = 0; i < 20; ++i) {
+        const int before = committed;
+        here->backupTo(copy);
+        auto c = Database::open(copy, {});
+        const int rows = c->scalar(QStringLiteral("select count(*) from a")).toInt();
+        EXPECT_EQ(c->scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(rows % 10, 0) << "a commit half in the copy";
+        EXPECT_GE(rows, before * 10) << "a commit made before the copy is missing";
+        EXPECT_EQ(c->scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
+    }
+    writer.request_stop();
+    writer.join();
+    EXPECT_EQ(writerFailure, "");
 }
 
 } // namespace

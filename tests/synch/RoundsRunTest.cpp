@@ -4,6 +4,7 @@
 #include "app/Config.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Transaction.h"
 #include "records/Booking.h"
@@ -224,6 +225,34 @@ TEST_F(RoundsRunTest, TheLockIsReleasedWhenTheRunEndsTheProgram)
     s.setShowForm(true);
     EXPECT_THROW(s.Synchronise(), ProcessEnded);
     EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+}
+
+// A reply that cannot be stored takes back with it the lock time written in
+// its transaction: the run still finds its own row to release, fails, and the
+// other PC, like this one's next run, can synchronise at once.
+TEST_F(RoundsRunTest, TheLockIsReleasedAfterAReplyThatCouldNotBeStored)
+{
+    rounds.bookOnline(QStringLiteral("Late"), QDate(2024, 6, 1), 2, {1}, 70);
+    QObject::connect(&service, &FakeService::requestReceived,
+                     [&](const FakeService::Request&) { Clock::setNow(Clock::now().addSecs(30)); });
+    db->setStatementHook([](const QString& sql) {
+        if (sql.startsWith(QLatin1String("insert into dailyrate")))
+            throw DbError(QStringLiteral("disk full"));
+    });
+    SynchRun failing;
+    EXPECT_FALSE(run(*db, &failing));
+    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("Could not store the server updates: disk full")));
+    EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+    auto second = Database::open(db->path(), QByteArray());
+    SynchLock other;
+    EXPECT_TRUE(other.acquireLock(*second)) << "the other PC is not shut out";
+    other.releaseLock(*second);
+
+    db->setStatementHook({});
+    SynchRun next;
+    EXPECT_TRUE(run(*db, &next));
+    EXPECT_GT(next.cycles(), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("booking")), 1);
 }
 
 TEST_F(RoundsRunTest, ServiceThatNeverAcknowledgesEndsTheRunAsFailed)
