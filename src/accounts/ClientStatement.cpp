@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "documents/DocumentFiles.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -98,7 +99,7 @@ void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, co
         line.TranNo = invoiceRow.TranNo;
         line.TranDate = item.ItemDate;
         line.Reference = item.Description;
-        line.Amount = item.Qty * item.Price;
+        line.Amount = ExactMoney::times(item.Qty, item.Price);
         lines << line;
     }
 }

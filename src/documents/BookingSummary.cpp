@@ -51,11 +51,7 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
              .scalar(QStringLiteral("select bbaccountid from guest where bbbookingid = ? and bbaccountid > 0"),
                      {BBBookingID})
              .isNull();
-    const double extras = connection
-                              .scalar(QStringLiteral("select sum(qty*price) as extratotal from extra, guest"
-                                                     " where extra.bbguestid = guest.bbguestid and bbbookingid = ?"),
-                                      {BBBookingID})
-                              .toDouble();
+    const double extras = getBookingExtrasTotal(connection, BBBookingID);
     QString invoiceText;
     QString proformaText;
     qint32 invoiceTo = booking.MadeBy;

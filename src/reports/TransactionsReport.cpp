@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "clients/ClientFinder.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -106,9 +107,9 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
         sheet.setNumber(row, 6, r.grossamount);
         sheet.setNumber(row, 7, r.vat);
         sheet.setNumber(row, 8, r.amount);
-        totals[0] += r.grossamount;
-        totals[1] += r.vat;
-        totals[2] += r.amount;
+        totals[0] = ExactMoney::add(totals[0], r.grossamount);
+        totals[1] = ExactMoney::add(totals[1], r.vat);
+        totals[2] = ExactMoney::add(totals[2], r.amount);
         ++row;
     }
     const qint32 lastRow = row - 1;
