@@ -118,10 +118,10 @@ QString ClientStatement::statementText(const client& c, const QList<ClientTran>&
                 tab + line.Reference + tab + (a >= 0 ? plain(a) : QString()) + tab + (a < 0 ? plain(-a) : QString()) +
                 tab + plain(a) + crlf;
         if (a >= 0)
-            debit += a;
+            debit = ExactMoney::add(debit, a);
         else
-            credit += -a;
-        total += a;
+            credit = ExactMoney::add(credit, -a);
+        total = ExactMoney::add(total, a);
     }
     text += crlf + tab + tab + tab + tab + plain(debit) + tab + plain(credit) + tab + plain(total) + crlf;
     return trimBlanks(text);
@@ -157,13 +157,13 @@ void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<Clien
         sheet.setText(row, 4, line.Reference);
         if (a >= 0) {
             sheet.setNumber(row, 5, a);
-            debit += a;
+            debit = ExactMoney::add(debit, a);
         } else {
             sheet.setNumber(row, 6, -a);
-            credit += -a;
+            credit = ExactMoney::add(credit, -a);
         }
         sheet.setNumber(row, 7, a);
-        total += a;
+        total = ExactMoney::add(total, a);
     }
     const qint32 last = row;
     row += 2;

@@ -1,5 +1,6 @@
 #include "records/ClientTran.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
@@ -80,7 +81,7 @@ void ClientTran::matchTransactions(Database& db, qint32 clientKey)
                                  {clientKey, clientKey});
          !rs.eof(); rs.moveNext()) {
         run << rs.getInt(QStringLiteral("bbclienttranid"));
-        total += rs.value(QStringLiteral("amount")).toDouble();
+        total = ExactMoney::add(total, rs.value(QStringLiteral("amount")).toDouble());
         if (roundAmount(total) == 0) {
             matched << run;
             run.clear();

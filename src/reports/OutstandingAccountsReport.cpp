@@ -274,11 +274,11 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
         double accom = 0;
         double extras = 0;
         for (const BookingLine& b : a.bookings) {
-            accom += b.bamount;
-            extras += b.xamount;
+            accom = ExactMoney::add(accom, b.bamount);
+            extras = ExactMoney::add(extras, b.xamount);
         }
         // Worked out from the lines, not rounded: the sheet shows the rounded balance.
-        const double lines = accom + extras;
+        const double lines = ExactMoney::add(accom, extras);
         for (size_t i = 0; i < a.bookings.size(); ++i) {
             const BookingLine& b = a.bookings[i];
             QStringList f;
@@ -292,7 +292,7 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
             f << QString::number(b.bbbookingid) << dateText(b.fromdate) << dateText(b.lastnight)
               << plainNumber(b.bamount) << plainNumber(b.xamount);
             if (i + 1 == a.bookings.size())
-                f << plainNumber(0 - a.pamount) << plainNumber(lines - (0 - a.pamount));
+                f << plainNumber(0 - a.pamount) << plainNumber(ExactMoney::add(lines, a.pamount));
             else
                 f << QString() << QString();
             f << b.guestnames << b.notes;

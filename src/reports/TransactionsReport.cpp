@@ -82,7 +82,7 @@ std::vector<Row> gather(Database& db, const Criteria& criteria)
         r.reference = rs.value(8).toString();
         r.amount = rs.value(9).toDouble();
         r.vat = rs.value(10).toDouble();
-        r.grossamount = roundAmount(r.amount - r.vat);
+        r.grossamount = roundAmount(ExactMoney::add(r.amount, -r.vat));
         rows.push_back(std::move(r));
     }
     return rows;
