@@ -12,7 +12,7 @@ class AppContext;
 struct AccountItemMove {
     bool newAccountChosen = false;
     qint32 newAccountID = 0;
-    bool refused = false;  // the item had gone from the account meanwhile
+    bool refused = false;  // the item or an account had changed on another PC meanwhile
 };
 
 using AccountItemMover = std::function<AccountItemMove(AppContext& owner, const QString& itemKind, qint32 itemID,

@@ -33,13 +33,26 @@ QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& param
     return keys;
 }
 
+// The client's open accounts that hold no booking and no extra, by key.
+QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
+{
+    QList<qint32> empty;
+    for (qint32 key : keysOf(db,
+                             QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' "
+                                            "order by bbaccountid"),
+                             {clientKey}))
+        if (Account::getItemCount(db, key) == 0)
+            empty << key;
+    return empty;
+}
+
 } // namespace
 
 void AccountValidator::validateAccount(Database& db, qint32 accountKey, qint32 targetKey)
 {
+    ImmediateTransaction t(db);
     if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0)
         return;
-    Transaction t(db);
     closeAccount(db, accountKey);
     movePayments(db, accountKey, targetKey);
     t.commit();
@@ -83,6 +96,7 @@ void AccountValidator::movePayments(Database& db, qint32 accountKey, qint32 targ
 
 void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
 {
+    ImmediateTransaction t(db);
     Guest guest;
     // No room row, nothing to keep in line (and nothing to re-create by saving).
     if (guestKey <= 0 || !guest.fetch(db, guestKey))
@@ -109,7 +123,6 @@ void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
         newLink = target = extras.first().BBAccountID;
     }
 
-    Transaction t(db);
     guest.BBAccountID = newLink;
     guest.update(db);
     if (roomAccount != 0)
@@ -119,7 +132,7 @@ void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
 
 void AccountValidator::validateBooking(Database& db, const Booking& booking, qint32 oldAccountKey)
 {
-    Transaction t(db);
+    ImmediateTransaction t(db);
     QList<qint32> guestKeys;
     moveBookingExtras(db, booking, oldAccountKey, guestKeys);
     for (qint32 guestKey : guestKeys)
@@ -141,19 +154,19 @@ void AccountValidator::moveBookingExtras(Database& db, const Booking& booking, q
 
 void AccountValidator::closeEmptyAccountsForClient(Database& db, qint32 clientKey)
 {
-    Transaction t(db);
-    const QList<qint32> open = keysOf(
-        db, QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' order by bbaccountid"),
-        {clientKey});
-    for (qint32 key : open)
-        if (Account::getItemCount(db, key) == 0)
-            closeAccount(db, key);
+    // Every opening of a client's window asks this: when nothing is to close,
+    // it only reads, and does not wait for another PC's write lock.
+    if (emptyOpenAccounts(db, clientKey).isEmpty())
+        return;
+    ImmediateTransaction t(db);
+    for (qint32 key : emptyOpenAccounts(db, clientKey))
+        closeAccount(db, key);
     t.commit();
 }
 
 void AccountValidator::closeAllEmptyAccounts(Database& db)
 {
-    Transaction t(db);
+    ImmediateTransaction t(db);
     const QList<qint32> clients = keysOf(
         db, QStringLiteral("select distinct invoiceto from account where status = 'O' order by invoiceto"), {});
     for (qint32 client : clients)

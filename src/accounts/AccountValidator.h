@@ -10,7 +10,8 @@ class Database;
 // bookings and extras (its payments going to the account that took the items
 // over), keeps a booked room's own account link in line with the room's
 // extras, and closes empty open accounts on request. Each operation is one
-// transaction, journal rows included.
+// write-locked transaction (its reads decide its writes), journal rows
+// included; nested, it joins the caller's, which must be write-locked too.
 class AccountValidator {
 public:
     // When the account exists and holds no booking and no extra: closes it and

@@ -1,5 +1,6 @@
 #include "accounts/ClientAccounts.h"
 
+#include "accounts/AccountAsRead.h"
 #include "accounts/AccountValidator.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/dlgClientAccounts.h"
@@ -53,6 +54,7 @@ void ClientAccounts::initialise(AppContext& owner, const QString& itemKind, qint
     m_refused = false;
     QObject::connect(window.cmdAccountChange, &QPushButton::clicked, &window, [this] {
         if (chooseAccount(m_otherAccounts, false)) {
+            m_targetClient = m_invoiceTo;
             moveItemToAccount(m_newAccountID);
             m_window->accept();
         }
@@ -217,9 +219,13 @@ void ClientAccounts::moveItemToAccount(qint32 target)
     // The new account, the move and the validations land together or not at
     // all, write-locked from the start: an item removed, or moved to another
     // account, on another PC since the list was read is refused, never
-    // brought back as an empty row.
+    // brought back as an empty row; so is a move off or onto an account
+    // invoiced (or handed to another client) there meanwhile.
     const bool moved = storeOrRefuse(*m_owner, [&] {
         ImmediateTransaction tx(*m_db);
+        requireAccountAsRead(*m_db, m_account, itemMoveRefusedText());
+        if (target != createAccount)
+            requireAccountAsRead(*m_db, listedOpenAccount(target, m_targetClient), itemMoveRefusedText());
         AccountValidator validator;
         if (m_itemKind == QLatin1String("B")) {
             Booking booking;

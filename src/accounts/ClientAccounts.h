@@ -18,8 +18,9 @@ public:
 
     bool newAccountChosen() const { return m_newAccountID >= 1; }
     qint32 newAccountID() const { return m_newAccountID; }
-    // The item was no longer on the account (removed or moved on another PC):
-    // nothing moved, and the account shown is out of date.
+    // The item was no longer on the account (removed or moved on another PC),
+    // or the account it was on or was to go to had been invoiced or changed
+    // there: nothing moved, and the account shown is out of date.
     bool refused() const { return m_refused; }
 
     // The client's open accounts other than exceptAccount, by key.

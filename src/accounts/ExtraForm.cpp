@@ -1,5 +1,6 @@
 #include "accounts/ExtraForm.h"
 
+#include "accounts/AccountAsRead.h"
 #include "accounts/AccountValidator.h"
 #include "accounts/dlgExtra.h"
 #include "app/AppContext.h"
@@ -155,12 +156,14 @@ bool ExtraForm::showExtra()
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
-    m_window->txtQty->setText(formatAmount(extra.Qty));
-    m_window->txtPrice->setText(formatAmount(extra.Price));
+    m_window->txtQty->setText(formatTypedAmount(extra.Qty));
+    m_window->txtPrice->setText(formatTypedAmount(extra.Price));
     m_oldStockID = QString::number(extra.BBStockID);
     m_oldQty = extra.Qty;
     m_oldPrice = extra.Price;
     m_startingAccount = extra.BBAccountID;
+    m_starting = Account();
+    m_starting.fetch(*m_db, m_startingAccount);
     return true;
 }
 
@@ -214,10 +217,10 @@ QString ExtraForm::selectedStockName() const
 
 void ExtraForm::boxFocusIn(QLineEdit* box)
 {
-    if (box == m_window->txtPrice && (box->text().isEmpty() || toDouble(box->text()) == 0)) {
+    if (box == m_window->txtPrice && (box->text().isEmpty() || readTypedAmount(box->text()) == 0)) {
         const auto found = m_stock.constFind(selectedStockID());
         if (found != m_stock.constEnd())
-            box->setText(formatAmount(found->Price));
+            box->setText(formatTypedAmount(found->Price));
     }
     box->selectAll();
     QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -225,7 +228,7 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
 
 void ExtraForm::boxFocusOut(QLineEdit* box)
 {
-    box->setText(formatAmount(toDouble(box->text())));
+    box->setText(formatTypedAmount(readTypedAmount(box->text())));
 }
 
 void ExtraForm::save()
@@ -257,36 +260,56 @@ void ExtraForm::save()
         w.reject();
 }
 
+void ExtraForm::requireAccountsAsRead()
+{
+    // The accounts the window offered are still the booking's and the room's.
+    Guest guest;
+    requireRow(guest.fetch(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
+    Booking booking;
+    requireRow(booking.fetch(*m_db, guest.BBBookingID), QStringLiteral("booking"), guest.BBBookingID);
+    const bool guestIsMain = guest.BBAccountID < 1;
+    if (booking.BBAccountID != m_main.BBAccountID || guestIsMain != m_guestIsMain
+        || (!guestIsMain && guest.BBAccountID != m_guest.BBAccountID))
+        throw accountRefusal(chargeRefusedText());
+}
+
 void ExtraForm::saveExtra()
 {
     dlgExtra& w = *m_window;
     ImmediateTransaction tx(*m_db);
     Extra extra;
-    if (m_extraID != 0) {
-        requireRow(extra.fetch(*m_db, m_extraID), QStringLiteral("extra"), m_extraID);
-    } else {
-        requireRow(Guest().fetch(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
+    if (m_extraID != 0)
+        requireRow(extra.fetch(*m_db, m_extraID) && extra.BBAccountID == m_startingAccount, QStringLiteral("extra"),
+                   m_extraID);
+    else
         extra.BBGuestID = m_guestID;
-    }
+    requireAccountsAsRead();
+    // An extra that stays on, or leaves, an account invoiced meanwhile would
+    // change what that invoice charged.
+    if (m_extraID != 0 && m_starting.BBAccountID > 0)
+        requireAccountAsRead(*m_db, m_starting, chargeRefusedText());
     extra.ExtraDate = DbDate::at(w.dpExtraDate->date());
     extra.BBStockID = selectedStockID();
-    extra.Qty = toDouble(w.txtQty->text());
-    extra.Price = toDouble(w.txtPrice->text());
+    extra.Qty = readTypedAmount(w.txtQty->text());
+    extra.Price = readTypedAmount(w.txtPrice->text());
     if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
-        if (w.opMainAccount->isChecked())
+        if (w.opMainAccount->isChecked()) {
+            requireAccountAsRead(*m_db, m_main, chargeRefusedText());
             extra.BBAccountID = m_main.BBAccountID;
-        else if (!m_guestIsMain)
+        } else if (!m_guestIsMain) {
+            requireAccountAsRead(*m_db, m_guest, chargeRefusedText());
             extra.BBAccountID = m_guest.BBAccountID;
-        else
+        } else {
             extra.BBAccountID = linkGuestAccount();
+        }
     }
     extra.update(*m_db);
     if (m_extraID != 0
-        && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || toDouble(w.txtQty->text()) != m_oldQty
-            || toDouble(w.txtPrice->text()) != m_oldPrice)) {
+        && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || extra.Qty != m_oldQty
+            || extra.Price != m_oldPrice)) {
         m_audit.addAudit(*m_db, AuditNotes::extraChanged(m_guest.BBAccountID, m_oldQty, m_oldStockID, m_oldPrice,
                                                          w.txtQty->text(), selectedStockName(),
-                                                         toDouble(w.txtPrice->text())));
+                                                         extra.Price));
     }
     if (extra.BBAccountID != m_startingAccount) {
         AccountValidator validator;

@@ -36,6 +36,9 @@ private:
     void boxFocusIn(QLineEdit* box);
     void boxFocusOut(QLineEdit* box);
     void save();
+    // Under the write lock: the booking's account and the room's own account
+    // are still the ones the window offered; else a Refusal.
+    void requireAccountsAsRead();
     void saveExtra();
     qint32 selectedStockID() const;
     QString selectedStockName() const;
@@ -47,6 +50,7 @@ private:
     qint32 m_startingAccount = 0;
     Account m_main;
     Account m_guest;
+    Account m_starting;  // an existing extra's account as read at opening
     bool m_guestIsMain = true;
     dlgExtra* m_window = nullptr;
     SecurityAudit m_audit;

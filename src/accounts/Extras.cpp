@@ -9,6 +9,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
 #include "clients/ClientGrid.h"
@@ -18,7 +19,9 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
+#include "records/Extra.h"
 #include "records/ExtrasFromAccount.h"
+#include "records/RecordStore.h"
 #include "records/Guest.h"
 #include "records/Stock.h"
 
@@ -184,10 +187,12 @@ void Extras::deleteExtra()
         return;
     }
     const qint32 extraID = cellText(grid, row, colID).toInt();
-    if (isAccountClosed(cellText(grid, row, colAccount).toInt())) {
-        Ui::msgBox(QStringLiteral("The parent account is closed for this extra. Re-open the account if you want to "
-                                  "make changes."),
-                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Account closed for extra"));
+    const qint32 accountID = cellText(grid, row, colAccount).toInt();
+    const QString closedText = QStringLiteral("The parent account is closed for this extra. Re-open the account if you "
+                                              "want to make changes.");
+    const QString closedTitle = QStringLiteral("Account closed for extra");
+    if (isAccountClosed(accountID)) {
+        Ui::msgBox(closedText, MsgButtons::OK, MsgIcon::Critical, closedTitle);
         return;
     }
     if (Ui::msgBox(getString(1819, QStringLiteral("Are you sure you want to delete this Extra?")), MsgButtons::YesNo,
@@ -201,13 +206,20 @@ void Extras::deleteExtra()
     audit.AuditNote = AuditNotes::extraDeleted(m_default.BBAccountID, cellText(grid, row, colQty),
                                                cellText(grid, row, colDescription),
                                                toDouble(cellText(grid, row, colAmount)));
-    {
-        Transaction tx(*m_db);
+    // Checked again under the write lock: while the question and the reason
+    // were asked, another PC may have removed or moved the extra, or invoiced
+    // its account.
+    storeOrRefuse(*m_owner, [&] {
+        ImmediateTransaction tx(*m_db);
+        Extra stored;
+        requireRow(stored.fetch(*m_db, extraID) && stored.BBAccountID == accountID, QStringLiteral("extra"), extraID);
+        if (isAccountClosed(accountID))
+            throw Refusal(closedText, closedTitle);
         audit.addAudit(*m_db);
         Extra::remove(*m_db, extraID);
         AccountValidator().validateGuestAccount(*m_db, m_guestID);
         tx.commit();
-    }
+    });
     fillGrid();
     if (grid->rowCount() == 0)
         loadHeader();

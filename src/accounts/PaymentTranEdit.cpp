@@ -1,22 +1,24 @@
 #include "accounts/PaymentTranEdit.h"
 
+#include "accounts/AccountAsRead.h"
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
+#include "records/RecordStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <optional>
 
 void PaymentTranEdit::initialise(AppContext& owner, qint32 clientID, qint32 paymentID)
 {
@@ -80,8 +82,11 @@ void PaymentTranEdit::fillAccountList()
     QComboBox* combo = m_window->cboAccount;
     combo->clear();
     combo->addItem(QStringLiteral("Payment not allocated to a single account"), 0);
-    for (const Account& account : fetchOpenAccounts())
+    m_offered.clear();
+    for (const Account& account : fetchOpenAccounts()) {
         combo->addItem(accountCaption(db, account), account.BBAccountID);
+        m_offered.insert(account.BBAccountID, account);
+    }
     int index = combo->findData(m_payment.BBAccountID);
     if (index < 0 && m_payment.BBAccountID > 0) {
         // The account the payment is on stays offered, so that saving a new
@@ -94,6 +99,7 @@ void PaymentTranEdit::fillAccountList()
             if (current.InvoiceTo != m_clientID)
                 caption += QStringLiteral(" - another client");
             combo->addItem(caption, current.BBAccountID);
+            m_offered.insert(current.BBAccountID, current);
             index = combo->count() - 1;
         }
     }
@@ -106,40 +112,51 @@ void PaymentTranEdit::savePayment()
     if (!m_found)
         return;
     Database& db = m_owner->DB();
-    Payment payment;
-    if (!payment.fetch(db, m_payment.BBPaymentID))
-        return;
-    payment.Reference = m_window->txtReference->text().trimmed();
-    payment.BBAccountID = m_window->cboAccount->currentData().toInt();
-    const bool referenceChanged = payment.Reference != m_payment.Reference;
-    const bool accountChanged = payment.BBAccountID != m_payment.BBAccountID;
+    const QString reference = m_window->txtReference->text().trimmed();
+    const qint32 account = m_window->cboAccount->currentData().toInt();
+    const bool referenceChanged = reference != m_payment.Reference;
+    const bool accountChanged = account != m_payment.BBAccountID;
     if (!referenceChanged && !accountChanged)
         return;
-    std::optional<ClientTran> ledger;
-    if (referenceChanged) {
-        ClientTran row;
-        if (row.fetchByTranNo(db, QStringLiteral("PMT"), payment.BBPaymentID))
-            ledger = row;
-        else
-            Ui::msgBox(QStringLiteral("Invalid BBPaymentID offered in getClientTran: ")
-                           + QString::number(payment.BBPaymentID),
-                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error reading database"));
-    }
-    SecurityAudit audit;
-    audit.User(m_owner->getUser());
-    Transaction tx(db);
-    payment.update(db);
-    if (referenceChanged) {
-        if (ledger) {
-            ledger->Reference = payment.Reference;
-            ledger->update(db);
+    bool ledgerFound = true;
+    // Under the write lock, the payment and the accounts it leaves and joins
+    // are still as this window read them: a payment changed or removed on
+    // another PC is not overwritten, nor one moved onto (or off) an account
+    // invoiced there meanwhile.
+    m_dataChanged = storeOrRefuse(*m_owner, [&] {
+        ImmediateTransaction tx(db);
+        Payment payment;
+        requireRow(payment.fetch(db, m_payment.BBPaymentID) && payment.BBAccountID == m_payment.BBAccountID
+                       && payment.Reference == m_payment.Reference,
+                   QStringLiteral("payment"), m_payment.BBPaymentID);
+        if (accountChanged) {
+            for (const qint32 key : {m_payment.BBAccountID, account})
+                if (m_offered.contains(key))
+                    requireAccountAsRead(db, m_offered.value(key), chargeRefusedText());
         }
-        audit.addAudit(db, AuditNotes::paymentTranRefChanged(payment.BBPaymentID, m_payment.Reference,
-                                                             payment.Reference));
-    }
-    if (accountChanged)
-        audit.addAudit(db, AuditNotes::paymentTranAccountChanged(payment.BBPaymentID, m_payment.BBAccountID,
-                                                                 payment.BBAccountID));
-    tx.commit();
-    m_dataChanged = true;
+        payment.Reference = reference;
+        payment.BBAccountID = account;
+        payment.update(db);
+        SecurityAudit audit;
+        audit.User(m_owner->getUser());
+        if (referenceChanged) {
+            ClientTran ledger;
+            ledgerFound = ledger.fetchByTranNo(db, QStringLiteral("PMT"), payment.BBPaymentID);
+            if (ledgerFound) {
+                ledger.Reference = payment.Reference;
+                ledger.update(db);
+            }
+            audit.addAudit(db, AuditNotes::paymentTranRefChanged(payment.BBPaymentID, m_payment.Reference,
+                                                                 payment.Reference));
+        }
+        if (accountChanged)
+            audit.addAudit(db, AuditNotes::paymentTranAccountChanged(payment.BBPaymentID, m_payment.BBAccountID,
+                                                                     payment.BBAccountID));
+        tx.commit();
+    });
+    // Told once the lock is released.
+    if (m_dataChanged && !ledgerFound)
+        Ui::msgBox(QStringLiteral("Invalid BBPaymentID offered in getClientTran: ")
+                       + QString::number(m_payment.BBPaymentID),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error reading database"));
 }

@@ -3,6 +3,7 @@
 #include "records/Account.h"
 #include "records/Payment.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,6 +31,7 @@ private:
     AppContext* m_owner = nullptr;
     qint32 m_clientID = 0;
     Payment m_payment;
+    QHash<qint32, Account> m_offered;  // every account of the choice, as read then
     bool m_found = false;
     bool m_dataChanged = false;
     dlgPaymentTranEdit* m_window = nullptr;

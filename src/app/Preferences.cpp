@@ -46,7 +46,7 @@ void savePreferences(AppContext& main, dlgPreferences& dialog)
 {
     Database& db = main.DB();
     {
-        Transaction t(db);
+        ImmediateTransaction t(db);
         writePreference(db, PrefCode::DefaultGuests, QString::number(dialog.cboDefaultGuests->currentIndex() + 1));
         deletePreference(db, PrefCode::PrintPayRef);
         if (dialog.ckPrintPayRef->isChecked())

@@ -37,7 +37,7 @@ const QStringList& guestColumns()
 bool restore(Database& db, const QString& table, const QString& copyTable, const QString& key,
              const QStringList& columns, qint32 id)
 {
-    Transaction t(db);
+    ImmediateTransaction t(db);
     Recordset copy = db.query(QStringLiteral("select %1 from %2 where %3 = ? limit 1")
                                   .arg(columns.join(QStringLiteral(", ")), copyTable, key),
                               {id});

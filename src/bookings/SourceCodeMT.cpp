@@ -116,7 +116,7 @@ void SourceCodeMT::cmdReplace_Click()
     Database& db = m_main->DB();
     try {
         // Every renamed booking is journaled, so the next synchronisation sends each one.
-        Transaction t(db);
+        ImmediateTransaction t(db);
         Recordset rs = db.query(QStringLiteral("select bbbookingid from booking where bookingtype = 'P' and "
                                                "source = ? order by bbbookingid"),
                                 {oldText});

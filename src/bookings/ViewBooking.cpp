@@ -76,6 +76,8 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
                    MsgIcon::Critical, getString(2036, QStringLiteral("Could not find booking details")));
         return false;
     }
+    mReadBooking = booking;
+    mReadLeg = leg;
     mBBGuestID = leg.BBGuestID;
     mOrigStatus = booking.Status;
     w.dpReserved->setDateTime(DbDate::at(Clock::today()));
@@ -112,9 +114,9 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     w.lblSource->setText(booking.Source.trimmed());
     if (booking.BookingType == QLatin1String("N") && booking.Source != getString(2045, QStringLiteral("WebView")))
         w.cmdSources->hide();
-    w.txtAgentComm->setText(formatAmount(booking.AgentComm));
+    w.txtAgentComm->setText(formatTypedAmount(booking.AgentComm));
     mBBRateSheetID = booking.BBRateSheetID;
-    w.txtDeposit->setText(formatAmount(booking.Deposit));
+    w.txtDeposit->setText(formatTypedAmount(booking.Deposit));
     w.txtNotes->setPlainText(booking.Notes);
 
     // A booking without a (still existing) account gets the booker's open
@@ -186,7 +188,7 @@ void ViewBooking::connectWindow()
         SelectAllOnFocus::install(box);
     for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
         QObject::connect(box, &QLineEdit::editingFinished, &w,
-                         [box] { box->setText(formatAmount(toDouble(box->text()))); });
+                         [box] { box->setText(formatTypedAmount(readTypedAmount(box->text()))); });
     QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
     QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
     QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });
@@ -360,7 +362,10 @@ void ViewBooking::reloadBookingAccount()
 void ViewBooking::reloadGuestAccount()
 {
     Guest leg;
-    leg.fetch(mFrmMain->DB(), mBBGuestID);
+    // The account dialogs may have given the leg another account: the window
+    // now shows, and a save writes back, the one read here.
+    if (leg.fetch(mFrmMain->DB(), mBBGuestID))
+        mReadLeg.BBAccountID = leg.BBAccountID;
     mGuestAccount = leg.BBAccountID != 0 ? fetchAccount(leg.BBAccountID) : mAccount;
 }
 
@@ -516,6 +521,7 @@ void ViewBooking::switchToLeg(qint32 BBRoomID)
     }
     mBBRoomID = mOrigBBRoomID = BBRoomID;
     w.lblRoom->setText(mFrmMain->RoomName(mBBRoomID));
+    mReadLeg = leg;
     mBBGuestID = leg.BBGuestID;
     mBBClientID = leg.BBClientID;
     mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);

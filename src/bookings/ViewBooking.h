@@ -1,6 +1,8 @@
 #pragma once
 
 #include "records/Account.h"
+#include "records/Booking.h"
+#include "records/Guest.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,7 +74,8 @@ public:
     bool checkAvailabilityAllRooms();
     bool checkRoomAvailability();
     // The first of rooms that another booking occupies on a night of the
-    // pickers' stay; 0 when all are free.
+    // pickers' stay, or that is the leg's new room and holds another leg of
+    // this booking; 0 when all are free.
     qint32 takenRoom(const QList<qint32>& rooms);
     // The booking's other legs' rooms and the leg's current room.
     QList<qint32> getBookingRoomIds();
@@ -152,7 +155,7 @@ private:
     void checkClicked(bool in);
     void cboRateCode_Click();
     // The writes of Save Changes, inside its transaction; throws a Refusal
-    // (or RecordGone) when the booking, the leg or a room is not as loaded.
+    // (or RecordGone) when the booking, the leg or a room is not as read.
     void saveBooking(bool datesChanged, bool roomChanged);
     void markIfChanged(bool changed);
     // person: 0 guest, 1 second guest, 2 booker.
@@ -160,6 +163,10 @@ private:
     void editPerson(int person, qint32 clientID);
     void connectPeopleButtons();
     bool mHasLinked = false;
+    // The booking and the leg as this window read them, or last stored them:
+    // a save finds every column it writes back still so, or writes nothing.
+    Booking mReadBooking;
+    Guest mReadLeg;
 
     QString mBookingType;
     std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;

@@ -30,6 +30,21 @@ struct RemovedLeg {
     qint32 roomID;
 };
 
+// Split Booking and Cancel Room take one leg away from a booking the window
+// showed with several: the booking must keep another, or it would be left
+// with no room at all (another PC split off or cancelled the others meanwhile).
+void requireAnotherLeg(Database& db, qint32 bookingID, qint32 guestID)
+{
+    if (db.scalar(QStringLiteral("select 1 from guest where bbbookingid = ? and bbguestid <> ? limit 1"),
+                  {bookingID, guestID})
+            .isNull())
+        throw Refusal(getString(65540, QStringLiteral("The other rooms of this booking were split off or cancelled "
+                                                      "on another PC, so this room is now its only one and was left "
+                                                      "as it is. Close the window and open it again to see the "
+                                                      "booking as it is now.")),
+                      getString(65500, QStringLiteral("Changed on another PC")));
+}
+
 } // namespace
 
 void ViewBooking::deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate)
@@ -137,6 +152,7 @@ void ViewBooking::cancelRoom()
         if (leg.eof())
             throw Refusal(getString(2097, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
                           getString(2098, QStringLiteral("Error fetching guest record")));
+        requireAnotherLeg(db, mBBBookingID, qint32(leg.getInt(QStringLiteral("bbguestid"))));
         audit.AuditNote = AuditNotes::roomCancelled(mBBBookingID, mFrmMain->RoomName(mBBRoomID), mBBRoomID);
         audit.addAudit(db);
         CancelLog::deleteRecord(db, leg, QStringLiteral("G"), audit.UserName);
@@ -177,6 +193,7 @@ bool ViewBooking::splitLeg()
         if (leg.BBBookingID != mBBBookingID || leg.BBRoomID != mBBRoomID || booking.FromDate.date() != mdtFrom ||
             booking.ToDate.date() != mdtLeaving)
             throw RecordGone(QStringLiteral("guest"), mBBGuestID);
+        requireAnotherLeg(db, mBBBookingID, mBBGuestID);
         if (!roomIsFree(db, mBBRoomID, mdtFrom, mdtLeaving, {0, mBBGuestID}))
             throw roomTaken(*mFrmMain, mBBRoomID, mdtFrom, mdtLeaving);
         booking.BBBookingID = 0;
@@ -196,6 +213,7 @@ bool ViewBooking::splitLeg()
     w.lblBBBookingID->setText(QString::number(booking.BBBookingID));
     w.lblBookingID->setText(QStringLiteral("0"));
     mBBBookingID = booking.BBBookingID;
+    mReadLeg.BBBookingID = booking.BBBookingID;
     showAccomTotal();
     deleteCalendarEntries(mBBRoomID, w.dpFrom->date(), w.dpTo->date());
     addCalendarEntries(w.dpFrom->date(), w.dpTo->date(), mBBRoomID, booking.Status, mBBClientID, leg.NoAdults,

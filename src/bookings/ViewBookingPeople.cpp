@@ -150,7 +150,7 @@ void ViewBooking::cmdCalcDeposit_Click()
         return;
     const double total = toDouble(formDetails->lblTotal->text());
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
-    formDetails->txtDeposit->setText(formatAmount(calculateDeposit(*mFrmMain, total, nights)));
+    formDetails->txtDeposit->setText(formatTypedAmount(calculateDeposit(*mFrmMain, total, nights)));
     formDetails->cmdSave->setFocus();
 }
 

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
+#include <tuple>
 
 namespace
 {
@@ -51,6 +52,23 @@ QString noAvailabilityTitle()
 void noAvailability()
 {
     Ui::msgBox(noAvailabilityText(), MsgButtons::OK, MsgIcon::Critical, noAvailabilityTitle());
+}
+
+// The columns a save writes back from the window; what else the row holds
+// (its online key, account, rate sheet, currency) the save keeps as stored.
+bool sameWrittenColumns(const Booking& a, const Booking& b)
+{
+    return std::tie(a.Status, a.ReservedUntil, a.FromDate, a.ToDate, a.MadeBy, a.Notes, a.Source, a.AgentComm,
+                    a.Deposit) == std::tie(b.Status, b.ReservedUntil, b.FromDate, b.ToDate, b.MadeBy, b.Notes,
+                                           b.Source, b.AgentComm, b.Deposit);
+}
+
+bool sameWrittenColumns(const Guest& a, const Guest& b)
+{
+    return std::tie(a.BBBookingID, a.BBRoomID, a.BBClientID, a.BBClient2ID, a.NoAdults, a.Child1, a.Child2, a.BBRateID,
+                    a.CheckInOut, a.Reference, a.BBAccountID) ==
+           std::tie(b.BBBookingID, b.BBRoomID, b.BBClientID, b.BBClient2ID, b.NoAdults, b.Child1, b.Child2, b.BBRateID,
+                    b.CheckInOut, b.Reference, b.BBAccountID);
 }
 
 } // namespace
@@ -90,10 +108,16 @@ QList<qint32> ViewBooking::getBookingRoomIds()
 
 qint32 ViewBooking::takenRoom(const QList<qint32>& rooms)
 {
-    for (qint32 room : rooms)
-        if (!roomIsFree(mFrmMain->DB(), room, formDetails->dpFrom->date(), formDetails->dpTo->date(),
-                        {mBBBookingID, 0}))
+    Database& db = mFrmMain->DB();
+    for (qint32 room : rooms) {
+        // The booking's own legs take its new dates with it, so only other
+        // bookings count against its rooms; but the room this leg moves to
+        // must not be one another of its legs stands on.
+        if (!roomIsFree(db, room, formDetails->dpFrom->date(), formDetails->dpTo->date(), {mBBBookingID, 0}) ||
+            (room == mBBRoomID && mBBRoomID != mOrigBBRoomID &&
+             roomHeldByOtherLeg(db, room, mBBBookingID, mBBGuestID)))
             return room;
+    }
     return 0;
 }
 
@@ -168,10 +192,12 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
         throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
                       getString(2085, QStringLiteral("Data Error")));
     // The stay and the room the editor loaded: the nights kept, moved and
-    // priced below are worked out from them.
-    if (booking.FromDate.date() != mdtFrom || booking.ToDate.date() != mdtLeaving)
+    // priced below are worked out from them. Every other column written back
+    // is as the window read it too, or another PC's change would be undone.
+    if (booking.FromDate.date() != mdtFrom || booking.ToDate.date() != mdtLeaving ||
+        !sameWrittenColumns(booking, mReadBooking))
         throw RecordGone(QStringLiteral("booking"), mBBBookingID);
-    if (leg.BBBookingID != mBBBookingID || leg.BBRoomID != mOrigBBRoomID)
+    if (leg.BBBookingID != mBBBookingID || leg.BBRoomID != mOrigBBRoomID || !sameWrittenColumns(leg, mReadLeg))
         throw RecordGone(QStringLiteral("guest"), mBBGuestID);
     const QList<qint32> rooms = datesChanged ? getBookingRoomIds() : roomChanged ? QList<qint32>{mBBRoomID}
                                                                                  : QList<qint32>{};
@@ -189,8 +215,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     booking.MadeBy = mMadeBy;
     booking.Notes = w.txtNotes->toPlainText().trimmed();
     booking.Source = w.lblSource->text().trimmed();
-    booking.AgentComm = toDouble(w.txtAgentComm->text());
-    booking.Deposit = toDouble(w.txtDeposit->text());
+    booking.AgentComm = readTypedAmount(w.txtAgentComm->text());
+    booking.Deposit = readTypedAmount(w.txtDeposit->text());
     booking.update(db);
 
     if (mHasLinked) {
@@ -299,12 +325,16 @@ bool ViewBooking::cmdSave_Click()
     Database& db = mFrmMain->DB();
     Ui::setHourglass(true);
     bool saved = false;
+    Booking stored;
+    Guest storedLeg;
     try {
         // The checks above were made without a lock, to ask before anything
         // is written; they are made again here, under it, with the writes.
         saved = storeOrRefuse(*mFrmMain, [&] {
             ImmediateTransaction transaction(db);
             saveBooking(dates, room);
+            stored.fetch(db, mBBBookingID);
+            storedLeg.fetch(db, mBBGuestID);
             SecurityAudit audit;
             audit.User(mFrmMain->getUser());
             if (dates)
@@ -326,6 +356,8 @@ bool ViewBooking::cmdSave_Click()
         Ui::setHourglass(false);
         return false;
     }
+    mReadBooking = stored;
+    mReadLeg = storedLeg;
     mFrmMain->cacheGuest(mBBClientID, mGuestShortName);
     mFrmMain->initCalendar();
     mFrmMain->drawCalendar();

@@ -121,13 +121,15 @@ void ViewBooking::cmdSources_Click()
 void ViewBooking::setDefaultAgentComm()
 {
     dlgDetails& w = *formDetails;
-    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || toDouble(w.txtAgentComm->text()) != 0)
+    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || readTypedAmount(w.txtAgentComm->text()) != 0)
         return;
     Recordset rs = mFrmMain->DB().query(
         QStringLiteral("select agentcomm from booking where source = ? order by bbbookingid desc limit 1"),
         {w.lblSource->text()});
     if (rs.eof())
         return;
-    w.txtAgentComm->setText(fieldText(rs.value(QStringLiteral("agentcomm"))));
+    // In the notation the save reads it back in: "1.125" is no 1125 in Spanish.
+    const QVariant commission = rs.value(QStringLiteral("agentcomm"));
+    w.txtAgentComm->setText(commission.isNull() ? QString() : typedNumberText(commission.toDouble()));
     mChanged = true;
 }

@@ -39,7 +39,7 @@ const QList<Status>& defaultStatusColours()
 
 void saveStatusColours(Database& db, const QList<Status>& colours)
 {
-    Transaction t(db);
+    ImmediateTransaction t(db);
     for (const Status& s : colours)
         db.execute(QStringLiteral("update status set red = ?, green = ?, blue = ? where status = ?"),
                    {s.Red, s.Green, s.Blue, s.Status});

@@ -326,7 +326,7 @@ void ViewClient::saveClient()
         rows.append(row);
     }
 
-    Transaction tx(*m_db);
+    ImmediateTransaction tx(*m_db);
     c.update(*m_db);
     saveClientExtras(*m_db, c.BBClientID, m_loadedExtraKeys, rows, asNew);
     tx.commit();

@@ -77,10 +77,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
         if (!booking.CurrencyCode.isEmpty()) {
             dlg.lblCurrency->setText(booking.CurrencyCode);
             // In the notation it is read back in, so an unchanged box saves the same rate.
-            QLocale notation = programLocale();
-            notation.setNumberOptions(QLocale::OmitGroupSeparator);
-            dlg.txtExchangeRate->setText(
-                notation.toString(booking.ExchangeRate, 'g', QLocale::FloatingPointShortest));
+            dlg.txtExchangeRate->setText(typedNumberText(booking.ExchangeRate));
         } else {
             dlg.lblCurrency->setText(rateSheetCurrency(BBRateSheetID));
             dlg.txtExchangeRate->setText(QStringLiteral("1"));
@@ -160,7 +157,7 @@ void viewRates::fillRatesGrid()
             stored.emplace(key, rs.getDouble(QStringLiteral("RoomRate")));
     }
     if (!duplicates.empty()) {
-        Transaction t(db);
+        ImmediateTransaction t(db);
         for (const qint64 rowid : duplicates)
             db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {rowid});
         t.commit();
@@ -229,7 +226,8 @@ void viewRates::showTotal()
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = kFirstNight; column < grid.columnCount(); ++column)
             total = ExactMoney::add(total, cellValue(row, column));
-    m_dlg->lblTotal->setText(formatAmount(total));
+    // In the notation of the prices it adds up.
+    m_dlg->lblTotal->setText(formatTypedAmount(total));
 }
 
 void viewRates::cellEdited(int row, int column)
@@ -240,8 +238,8 @@ void viewRates::cellEdited(int row, int column)
     // is no number puts the cell's number back.
     const std::optional<double> typed = AmountCells::parse(m_dlg->gdRates->item(row, column)->text());
     if (!typed)
-        Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Exclamation,
-                   m_dlg->windowTitle());
+        Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK,
+                   MsgIcon::Exclamation, m_dlg->windowTitle());
     setCellValue(row, column, typed ? *typed : cellValue(row, column));
     showTotal();
 }

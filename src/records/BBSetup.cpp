@@ -31,7 +31,7 @@ void BBSetup::update(Database& db) const
         "fulldeposit chargessrate currencycode depositdays synchcounter zrpassword vatno lastupdated")
                                            .split(QLatin1Char(' '));
     const QString table = QStringLiteral("bbsetup");
-    Transaction t(db);
+    ImmediateTransaction t(db);
     const QVariant rowid = db.scalar(QStringLiteral("select rowid from bbsetup order by rowid limit 1"));
     if (rowid.isNull()) {
         db.execute(RecordStore::insertSql(table, columns), values);

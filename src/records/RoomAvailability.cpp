@@ -40,3 +40,11 @@ QSet<qint32> takenRooms(Database& db, const QDate& arrival, const QDate& leaving
         rooms.insert(toInt32(rs, QStringLiteral("bbroomid")));
     return rooms;
 }
+
+bool roomHeldByOtherLeg(Database& db, qint32 roomID, qint32 bookingID, qint32 guestID)
+{
+    return !db.scalar(QStringLiteral("select 1 from guest where bbbookingid = ? and bbroomid = ? and bbguestid <> ? "
+                                     "limit 1"),
+                      {bookingID, roomID, guestID})
+                .isNull();
+}

@@ -26,3 +26,8 @@ bool roomIsFree(Database& db, qint32 roomID, const QDate& arrival, const QDate& 
 
 // The rooms that some leg other than those left out occupies on such a night.
 QSet<qint32> takenRooms(Database& db, const QDate& arrival, const QDate& leaving, const LegsLeftOut& leftOut = {});
+
+// True when a leg of the booking other than guestID stands on the room. The
+// legs of one booking share its nights, wherever its dates move, so a second
+// leg on a room takes it on every one of them.
+bool roomHeldByOtherLeg(Database& db, qint32 roomID, qint32 bookingID, qint32 guestID);

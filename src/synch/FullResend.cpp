@@ -10,7 +10,7 @@ void queueFullResend(Database& db)
 {
     Ui::setHourglass(true);
     try {
-        Transaction t(db);
+        ImmediateTransaction t(db);
         const QDateTime now = Clock::now();
         for (const QString& table : SynchTables::fullResend())
             db.execute(QStringLiteral("delete from dblog where logtype <> 'D' and tablename = ?"), {table});

@@ -144,7 +144,7 @@ void SynchMerge::buildLogUpdates()
     // The updates too go out as one text, each its slice of it.
     QString text;
     QList<std::pair<qsizetype, qsizetype>> slices;
-    Transaction t(m_db);
+    ImmediateTransaction t(m_db);
     for (const Row& row : rows) {
         if (row.table.isEmpty()) {
             // Names no record that can be sent or acknowledged.
@@ -234,7 +234,7 @@ bool SynchMerge::processReply(const QByteArray& replyText)
     }
     bool lockLost = false;
     try {
-        Transaction t(m_db);
+        ImmediateTransaction t(m_db);
         // Under the same transaction as what it guards: no other PC's run can
         // take the lock over between this test and the last write.
         lockLost = lockStillHeld && !lockStillHeld();

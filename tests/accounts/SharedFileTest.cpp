@@ -1,19 +1,26 @@
 #include "EditorFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "accounts/ExtraForm.h"
+#include "accounts/Extras.h"
 #include "accounts/PaymentForm.h"
+#include "accounts/PaymentTranEdit.h"
 #include "support/SharedFile.h"
+
+#include <QComboBox>
+#include <QRadioButton>
 
 namespace
 {
 
 // Two front-desk PCs on one file: this one (main) and the other, with a
 // connection of its own. Smith's account holds a booking of two nights at
-// 100.00 and a dinner at 20.00; Smith has a second open account; the invoices
-// are numbered up to 1000.
-class SharedAccounts : public EditorTest, public ::testing::WithParamInterface<int>
+// 100.00 and a dinner at 20.00; Smith has a second open account, empty; the
+// invoices are numbered up to 1000.
+class TwoPcs : public EditorTest
 {
 public:
+    using EditorTest::addClient;
     using EditorTest::addPayment;
     using EditorTest::db;
     using EditorTest::main;
@@ -32,7 +39,7 @@ public:
         addNight(booking, 1, 2, 100);
         addNight(booking, 1, 3, 100);
         dinner = addExtra(room, acct, addStock(QStringLiteral("Dinner")), 2, 1, 20);
-        addAccount(smith);
+        second = addAccount(smith);
         db().execute(QStringLiteral("insert into trantype (trantype, lastnumber) values ('INV', 1000)"));
         other = Database::open(db().path(), {});
     }
@@ -45,39 +52,105 @@ public:
             other->execute(sql);
         before = fileContents(db());
     }
-    // Invoice 1001 for 220.00, its ledger row and the closed account, as the
-    // other PC's Generate leaves them.
-    void otherInvoices()
+    // Invoice 1001 for 220.00 (Smith's account unless said), its ledger row
+    // and the closed account, as the other PC's Generate leaves them.
+    void otherInvoices(qint32 account = 0)
     {
         onOtherPc(
             {QStringLiteral("update trantype set lastnumber = 1001 where trantype = 'INV'"),
              QStringLiteral("insert into invoice (invoiceno, bbclientid, bbaccountid, amount, vat) "
                             "values (1001, %1, %2, 220, 28.7)")
                  .arg(smith)
-                 .arg(acct),
+                 .arg(account ? account : acct),
              QStringLiteral("insert into clienttran (bbclientid, trantype, tranno, amount, vat) "
                             "values (%1, 'INV', 1001, 220, 28.7)")
                  .arg(smith),
-             QStringLiteral("update account set status = 'C', invoiceno = 1001 where bbaccountid = %1").arg(acct)});
+             QStringLiteral("update account set status = 'C', invoiceno = 1001 where bbaccountid = %1")
+                 .arg(account ? account : acct)});
     }
 
     std::unique_ptr<Database> other;
     std::vector<std::string> before;
-    qint32 smith = 0, acct = 0, booking = 0, room = 0, dinner = 0;
+    qint32 smith = 0, acct = 0, second = 0, booking = 0, room = 0, dinner = 0;
 };
 
 const QString changedElsewhere = QStringLiteral("was changed or removed on another PC");
 const QString accountChanged = QStringLiteral("This account was changed on another PC");
-
-struct Case {
-    const char* name;
-    std::function<void(SharedAccounts&)> act;
-};
+const QString moveRefused = QStringLiteral("this item was to move from or to was invoiced or changed on another PC");
+const QString chargeRefused = QStringLiteral("The account this was to be charged to was invoiced or changed");
 
 QString sql(const char* text, qint32 key)
 {
     return QString::fromLatin1(text).arg(key);
 }
+
+class SharedAccounts : public TwoPcs, public ::testing::WithParamInterface<int>
+{
+public:
+    // Moves Smith's booking to his second account after meanwhile() ran on
+    // the other PC; the move is refused and the account window lists the
+    // account as it is.
+    void moveBooking(const std::function<void()>& meanwhile)
+    {
+        withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+            ui.expectModal(QStringLiteral("dlgClientAccounts"), [&](QDialog& d) {
+                meanwhile();
+                ui.expectModal(QStringLiteral("dlgClientAccounts2"), [](QDialog& c) {
+                    c.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+                    return c.result();
+                });
+                ui.expectMessage(moveRefused);
+                d.findChild<QPushButton*>(QStringLiteral("cmdAccountChange"))->click();
+                return d.result();
+            });
+            form.itemDoubleClicked(0);
+            EXPECT_EQ(w.gdItems->rowCount(), 2);
+            EXPECT_EQ(w.txtInvoiceNo->text(), fetched(acct).InvoiceNo ? QStringLiteral("1001") : QString());
+        });
+    }
+    // The extra editor on the room (a new extra for key 0): drive works in
+    // it while the other PC acts, and the save is refused.
+    void editExtra(qint32 extraID, const std::function<void(QDialog&)>& drive)
+    {
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            drive(d);
+            ui.expectMessage(chargeRefused);
+            d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            return d.result();
+        });
+        ExtraForm editor;
+        editor.initialise(main, room, extraID);
+    }
+    // A payment of 50.00 on Smith's account, opened from his ledger and
+    // allocated to the account given (and given the reference, when one is)
+    // after meanwhile() ran on the other PC; the save is refused with refusal.
+    void movePayment(qint32 to, const std::function<void()>& meanwhile, const QString& refusal,
+                     const QString& reference = QString())
+    {
+        const qint32 paid = addPayment(acct, 3, 50);
+        addTran(smith, 3, QStringLiteral("PMT"), paid, -50);
+        ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
+            meanwhile();
+            auto* accounts = d.findChild<QComboBox*>(QStringLiteral("cboAccount"));
+            accounts->setCurrentIndex(accounts->findData(to));
+            if (!reference.isEmpty())
+                d.findChild<QLineEdit*>(QStringLiteral("txtReference"))->setText(reference);
+            ui.expectMessage(refusal);
+            d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            return d.result();
+        });
+        PaymentTranEdit editor;
+        editor.initialise(main, smith, paid);
+        EXPECT_FALSE(editor.dataChanged());
+    }
+};
+
+
+struct Case {
+    const char* name;
+    std::function<void(SharedAccounts&)> act;
+};
 
 // Each window below was opened before the other PC changed what it shows:
 // the action is refused with its message, writes nothing and uses no number.
@@ -184,6 +257,75 @@ const std::vector<Case>& cases()
              PaymentForm editor;
              editor.initialise(t.main, t.acct, paid);
          }},
+        {"MoveOffAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) { t.moveBooking([&t] { t.otherInvoices(); }); }},
+        {"MoveOntoAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) { t.moveBooking([&t] { t.otherInvoices(t.second); }); }},
+        {"MoveOntoAnAccountHandedToAnotherClientMeanwhile",
+         [](SharedAccounts& t) {
+             const qint32 jones = t.addClient(QStringLiteral("Jones"));
+             t.moveBooking([&t, jones] {
+                 t.onOtherPc({QStringLiteral("update account set invoiceto = %1 where bbaccountid = %2")
+                                  .arg(jones)
+                                  .arg(t.second)});
+             });
+         }},
+        {"NewExtraOnAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) {
+             t.editExtra(0, [&t](QDialog& d) {
+                 t.otherInvoices();
+                 d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("1.00"));
+                 d.findChild<QLineEdit*>(QStringLiteral("txtPrice"))->setText(QStringLiteral("20.00"));
+             });
+         }},
+        {"NewExtraOnABookingMovedToAnotherAccountMeanwhile",
+         [](SharedAccounts& t) {
+             t.editExtra(0, [&t](QDialog& d) {
+                 t.onOtherPc({sql("update booking set bbaccountid = %1", t.second)});
+                 d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("1.00"));
+                 d.findChild<QLineEdit*>(QStringLiteral("txtPrice"))->setText(QStringLiteral("20.00"));
+             });
+         }},
+        {"ExtraMovedOffAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) {
+             t.db().execute(sql("update guest set bbaccountid = %1", t.second));
+             t.editExtra(t.dinner, [&t](QDialog& d) {
+                 t.otherInvoices();
+                 d.findChild<QRadioButton*>(QStringLiteral("opGuestAccount"))->setChecked(true);
+             });
+         }},
+        {"ExtraMovedOntoAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) {
+             t.db().execute(sql("update guest set bbaccountid = %1", t.second));
+             t.editExtra(t.dinner, [&t](QDialog& d) {
+                 t.otherInvoices(t.second);
+                 d.findChild<QRadioButton*>(QStringLiteral("opGuestAccount"))->setChecked(true);
+             });
+         }},
+        {"ExtraDeletedFromAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) {
+             ASSERT_TRUE(t.main.enterPassword());
+             t.ui.expectModal(QStringLiteral("dlgExtras"), [&t](QDialog& d) {
+                 d.findChild<QTableWidget*>(QStringLiteral("gdExtras"))->selectRow(0);
+                 t.ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::Yes,
+                                    [&t] { t.otherInvoices(); });
+                 t.ui.expectInput(QStringLiteral("Enter reason:"), QStringLiteral("charged twice"));
+                 t.ui.expectMessage(QStringLiteral("The parent account is closed for this extra."));
+                 d.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+                 return int(QDialog::Accepted);
+             });
+             Extras().initialise(t.main, t.room);
+         }},
+        {"PaymentMovedOffAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) { t.movePayment(t.second, [&t] { t.otherInvoices(); }, chargeRefused); }},
+        {"PaymentMovedOntoAnAccountInvoicedMeanwhile",
+         [](SharedAccounts& t) { t.movePayment(t.second, [&t] { t.otherInvoices(t.second); }, chargeRefused); }},
+        {"PaymentMovedOnAnotherPcMeanwhile",
+         [](SharedAccounts& t) {
+             // Only its reference is changed here; the other PC's move stays.
+             t.movePayment(t.acct, [&t] { t.onOtherPc({sql("update payment set bbaccountid = %1", t.second)}); },
+                           changedElsewhere, QStringLiteral("cash at desk"));
+         }},
     };
     return list;
 }
@@ -198,5 +340,31 @@ TEST_P(SharedAccounts, AStaleWindowIsRefusedAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedAccounts, ::testing::Range(0, int(cases().size())),
                          [](const ::testing::TestParamInfo<int>& info) { return cases()[info.param].name; });
+
+// The other PC is in the middle of a write as this PC closes the empty
+// accounts (which reads before it writes): this PC waits for the other's
+// commit, as for any statement, instead of failing at once with "database is
+// locked"; both writes are stored.
+TEST_F(TwoPcs, ClosingEmptyAccountsWaitsForTheOtherPcsWrite)
+{
+    using namespace std::chrono_literals;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"the client window's opening", [this] { closeEmptyAccountsForClient(db(), smith); }},
+        {"the accounts menu", [this] { closeAllEmptyAccounts(db()); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        db().execute(QStringLiteral("update account set status = 'O' where bbaccountid = ?"), {second});
+        WriteLockElsewhere otherPc(db().path(),
+                                   QStringLiteral("update account set reference = 'deposit paid' where bbaccountid = %1")
+                                       .arg(acct),
+                                   300ms);
+        act();
+        EXPECT_TRUE(otherPc.committed());
+        EXPECT_EQ(fetched(second).Status, QStringLiteral("C"));
+        EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+        EXPECT_EQ(fetched(acct).Reference, QStringLiteral("deposit paid"));
+    }
+}
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "bookings/BookingCreation.h"
 #include "bookings/ConfirmBooking.h"
 #include "bookings/RoomSwap.h"
+#include "bookings/SourceCodeMT.h"
 #include "bookings/ViewBooking.h"
+#include "clients/ClientHooks.h"
 #include "platform/Clock.h"
 #include "support/SharedFile.h"
 
@@ -13,9 +15,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableWidget>
+#include <optional>
 
 namespace
 {
+
+const QString noLongerFree = QStringLiteral("is no longer free from");
+const QString noAvailability = QStringLiteral("No availability for these dates");
+const QString changedElsewhere = QStringLiteral("was changed or removed on another PC");
+const QString onlyRoomLeft = QStringLiteral("this room is now its only one");
+const QString multiRoomQuestion = QStringLiteral("Did you mean to change all the rooms?");
 
 // Two front-desk PCs on one file: this one (main) and the other, with a
 // connection of its own. Seen on Friday 1 March 2024: Tom's booking of Rose
@@ -82,28 +92,80 @@ protected:
         ViewBooking editor;
         editor.initialise(main, roomID, booking);
     }
-    // Saves a changed note (or whatever else drive changed) and expects the refusal.
+    // Saves a changed note (or whatever else drive changed) and expects the
+    // refusal; what was typed stays in the window, to be made again once the
+    // person has opened the booking afresh.
     static void saveRefused(QDialog& d, const QString& message)
     {
-        child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
+        auto* notes = child<QPlainTextEdit>(d, "txtNotes");
+        notes->setPlainText(QStringLiteral("late arrival"));
         ScriptedUi ui;
         ui.expectMessage(message);
         child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("late arrival"));
+    }
+    // Booking twoRooms's leg on Lily moved to Tulip by the other PC.
+    void otherMovesLilyToTulip()
+    {
+        other->execute(QStringLiteral("update dailyrate set bbroomid = 4 where bbbookingid = ? and bbroomid = 2"),
+                       {twoRooms});
+        onOtherPc(QStringLiteral("update guest set bbroomid = 4 where bbbookingid = ? and bbroomid = 2"), {twoRooms});
+    }
+    // The leg on Lily split off into a booking of its own by the other PC.
+    void otherSplitsLily()
+    {
+        other->execute(QStringLiteral("insert into booking (bookingtype, fromdate, todate, status, madeby) "
+                                      "select 'P', fromdate, todate, status, madeby from booking where bbbookingid = ?"),
+                       {twoRooms});
+        const qint64 split = other->lastInsertId();
+        other->execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = 2"),
+                       {split, twoRooms});
+        onOtherPc(QStringLiteral("update guest set bbbookingid = ? where bbbookingid = ? and bbroomid = 2"),
+                  {split, twoRooms});
     }
     static void chooseRoom(QDialog& d, const char* list, const QString& name)
     {
         auto* rooms = child<QComboBox>(d, list);
         rooms->setCurrentIndex(rooms->findText(name));
     }
+    // The leg's room changed in the editor, to be stored by the next save.
+    static void changeRoom(QDialog& d, const QString& name)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
+            chooseRoom(c, "cboNewRooms", name);
+            child<QPushButton>(c, "cmdOK")->click();
+            return c.result();
+        });
+        child<QPushButton>(d, "cmdChangeRooms")->click();
+        EXPECT_TRUE(ui.done());
+    }
+    // Saves; the other PC acts while the person answers the question the
+    // save asks after its own checks, and the save is refused with message.
+    static void saveWhileAsked(QDialog& d, const QString& question, MsgAnswer answer,
+                               const std::function<void()>& otherPcActs, const QString& message)
+    {
+        ScriptedUi ui;
+        ui.expectMessage(question, answer, otherPcActs);
+        ui.expectMessage(message);
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+    }
+    // Tom's bookings on one account: a status changed in the editor makes the
+    // save ask whether the other booking takes it too.
+    void shareOneAccount() { db().execute(QStringLiteral("update booking set bbaccountid = ?"), {addAccount(tom)}); }
+    static void saveWhileLinkedStatusAsked(QDialog& d, const std::function<void()>& otherPcActs)
+    {
+        child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
+        saveWhileAsked(d, QStringLiteral("change the status of all bookings linked"), MsgAnswer::No, otherPcActs,
+                       noAvailability);
+    }
 
     std::unique_ptr<Database> other;
     std::vector<std::string> before;
     qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, iris = 0;
 };
-
-const QString noLongerFree = QStringLiteral("is no longer free from");
-const QString noAvailability = QStringLiteral("No availability for these dates");
-const QString changedElsewhere = QStringLiteral("was changed or removed on another PC");
 
 // Each window below was opened before the other PC changed what it shows;
 // the action is refused with its message and writes nothing, not even an
@@ -115,7 +177,7 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
         const char* name;
         std::function<void()> act;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"new booking on a room booked since the calendar was drawn",
          [&] {
              main.fillCache(QDate(2024, 3, 1), QDate(2024, 3, 31));
@@ -161,34 +223,18 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
          }},
         {"changed room booked while the linked-status question was open",
          [&] {
-             const qint32 account = addAccount(tom);
-             db().execute(QStringLiteral("update booking set bbaccountid = ?"), {account});
+             shareOneAccount();
              openEditor(3, iris, [&](QDialog& d) {
-                 child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
-                 ScriptedUi ui;
-                 ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
-                     chooseRoom(c, "cboNewRooms", QStringLiteral("Tulip"));
-                     child<QPushButton>(c, "cmdOK")->click();
-                     return c.result();
-                 });
-                 child<QPushButton>(d, "cmdChangeRooms")->click();
-                 ui.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::No,
-                                  [&] { otherBooks(4, QDate(2024, 3, 12), 3); });
-                 ui.expectMessage(noAvailability);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 changeRoom(d, QStringLiteral("Tulip"));
+                 saveWhileLinkedStatusAsked(d, [&] { otherBooks(4, QDate(2024, 3, 12), 3); });
              });
          }},
         {"dates moved onto a night booked while the multi-room question was open",
          [&] {
              openEditor(1, twoRooms, [&](QDialog& d) {
                  child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes,
-                                  [&] { otherBooks(2, QDate(2024, 3, 7), 2); });
-                 ui.expectMessage(noAvailability);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 saveWhileAsked(d, multiRoomQuestion, MsgAnswer::Yes, [&] { otherBooks(2, QDate(2024, 3, 7), 2); },
+                                noAvailability);
              });
          }},
         {"split after the stay was moved on the other PC",
@@ -226,6 +272,49 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
              RoomSwap swap;
              swap.initialise(main, QDate(2024, 3, 11));
              EXPECT_FALSE(swap.needsRefresh());
+         }},
+        {"leg moved onto the room the booking's other leg took while the linked-status question was open",
+         [&] {
+             shareOneAccount();
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 changeRoom(d, QStringLiteral("Tulip"));
+                 saveWhileLinkedStatusAsked(d, [&] { otherMovesLilyToTulip(); });
+             });
+         }},
+        // The booking's legs move with its dates, so the other leg stands on
+        // the room whatever nights it had before.
+        {"leg moved, with new dates, onto the room the booking's other leg took",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 23));
+                 child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 20));
+                 changeRoom(d, QStringLiteral("Tulip"));
+                 saveWhileAsked(d, multiRoomQuestion, MsgAnswer::Yes, [&] { otherMovesLilyToTulip(); },
+                                noAvailability);
+             });
+         }},
+        {"split after the booking's other leg was split off on the other PC",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 ScriptedUi ui;
+                 ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes, [&] { otherSplitsLily(); });
+                 ui.expectMessage(onlyRoomLeft);
+                 child<QPushButton>(d, "cmdSplit")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+        {"room cancelled after the booking's other leg was cancelled on the other PC",
+         [&] {
+             openEditor(1, twoRooms, [&](QDialog& d) {
+                 ScriptedUi ui;
+                 ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes, [&] {
+                     onOtherPc(QStringLiteral("delete from guest where bbbookingid = ? and bbroomid = 2"), {twoRooms});
+                 });
+                 ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
+                 ui.expectMessage(onlyRoomLeft);
+                 child<QPushButton>(d, "cmdDeleteRoom")->click();
+                 EXPECT_TRUE(ui.done());
+             });
          }},
         {"save after the booking was cancelled on the other PC",
          [&] {
@@ -276,6 +365,32 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
              });
          }},
     };
+    // A save writes back every column the window shows, so one changed on the
+    // other PC since the window read it refuses the save, whichever it is.
+    const std::vector<std::pair<const char*, const char*>> staleColumns = {
+        {"notes", "update booking set notes = 'VIP, wants a quiet room' where bbbookingid = ?"},
+        {"deposit", "update booking set deposit = 120 where bbbookingid = ?"},
+        {"status", "update booking set status = 'C' where bbbookingid = ?"},
+        {"source", "update booking set source = 'Walk-in' where bbbookingid = ?"},
+        {"agent's commission", "update booking set agentcomm = 10 where bbbookingid = ?"},
+        {"booker", "update booking set madeby = madeby + 1 where bbbookingid = ?"},
+        {"adults", "update guest set noadults = 3 where bbbookingid = ?"},
+        {"children", "update guest set child1 = 1 where bbbookingid = ?"},
+        {"older children", "update guest set child2 = 2 where bbbookingid = ?"},
+        {"guest", "update guest set bbclientid = bbclientid + 1 where bbbookingid = ?"},
+        {"second guest", "update guest set bbclient2id = bbclientid where bbbookingid = ?"},
+        {"rate code", "update guest set bbrateid = 0 where bbbookingid = ?"},
+        {"check-in mark", "update guest set checkinout = 'I' where bbbookingid = ?"},
+        {"reference", "update guest set reference = 'ROOM-7' where bbbookingid = ?"},
+        {"leg's own account", "update guest set bbaccountid = 99 where bbbookingid = ?"},
+    };
+    for (const auto& [column, sql] : staleColumns)
+        cases.push_back({column, [&, sql] {
+                             openEditor(3, iris, [&](QDialog& d) {
+                                 onOtherPc(QLatin1String(sql), {iris});
+                                 saveRefused(d, changedElsewhere);
+                             });
+                         }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bookTom();
@@ -285,6 +400,97 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
         ASSERT_FALSE(before.empty()) << "the other PC never acted";
         EXPECT_EQ(fileContents(db()), before);
     }
+}
+
+// The refusal above is for what another PC changed: neither what this window
+// stored itself (a save, a split, another leg shown, the leg's account given
+// in the account editor) nor what a save leaves as stored (the online keys
+// a synchronisation writes, the currency) makes a later save stale.
+TEST_F(SharedFileTest, ASaveAfterTheWindowsOwnWritesIsStored)
+{
+    bookTom();
+    const qint32 lily = count(QStringLiteral("select bbguestid from guest where bbroomid = 2"));
+    const qint32 account = addAccount(ann);
+    clientHooks().accountForm = [&](AppContext&, qint32, qint32 guestID) {
+        db().execute(QStringLiteral("update guest set bbaccountid = ? where bbguestid = ?"), {account, guestID});
+    };
+    auto save = [](QDialog& d, const char* box, const QString& text) {
+        if (QLatin1String(box) == QLatin1String("txtNotes"))
+            child<QPlainTextEdit>(d, box)->setPlainText(text);
+        else
+            child<QLineEdit>(d, box)->setText(text);
+        ScriptedUi ui;
+        if (QLatin1String(box) == QLatin1String("txtnoadults"))
+            ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done()) << box;
+    };
+    openEditor(1, twoRooms, [&](QDialog& d) {
+        other->execute(QStringLiteral("update booking set bookingid = 900, currencycode = 'EUR' where bbbookingid = ?"),
+                       {twoRooms});
+        other->execute(QStringLiteral("update guest set guestid = 901 where bbguestid = ?"), {rose});
+        save(d, "txtDeposit", QStringLiteral("50"));
+        save(d, "txtNotes", QStringLiteral("late arrival"));
+        child<QPushButton>(d, "cmdAccount")->click();
+        save(d, "txtReference", QStringLiteral("R-1"));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& v) {
+            child<QTableWidget>(v, "gdRooms")->setCurrentCell(1, 1);
+            child<QPushButton>(v, "cmdExit")->click();
+            return v.result();
+        });
+        child<QPushButton>(d, "cmdViewRooms")->click();
+        save(d, "txtnoadults", QStringLiteral("1"));
+        ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes);
+        child<QPushButton>(d, "cmdSplit")->click();
+        EXPECT_TRUE(ui.done());
+        save(d, "txtReference", QStringLiteral("L-1"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select bookingid from booking where bbbookingid = ?"), {twoRooms}), 900);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where currencycode = 'EUR' and notes = 'late arrival' "
+                                   "and deposit = 50")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbguestid = ? and guestid = 901 and reference = "
+                                   "'R-1' and bbaccountid = ?"),
+                    {rose, account}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbguestid = ? and bbbookingid <> ? and "
+                                   "noadults = 1 and reference = 'L-1'"),
+                    {lily, twoRooms}),
+              1);
+}
+
+// The other PC is in the middle of a write as this PC renames a source, which
+// reads the bookings before it writes them: this PC waits for the other's
+// commit, as for any statement, instead of failing at once with "database is
+// locked"; both writes are stored.
+TEST_F(SharedFileTest, ASourceRenameWaitsForTheOtherPcsWrite)
+{
+    using namespace std::chrono_literals;
+    bookTom();
+    db().execute(QStringLiteral("update booking set source = 'Agency' where bbbookingid = ?"), {twoRooms});
+    db().execute(QStringLiteral("update booking set source = 'Web' where bbbookingid = ?"), {iris});
+    std::optional<WriteLockElsewhere> otherPc;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgSourceCodeMT"), [&](QDialog& d) {
+        for (const auto& [list, entry] : {std::pair{"cboWrong", "Agency ( 1 )"}, std::pair{"cboRight", "Web ( 1 )"}}) {
+            auto* sources = child<QComboBox>(d, list);
+            sources->setCurrentIndex(sources->findText(QLatin1String(entry)));
+        }
+        ui.expectMessage(QStringLiteral("You have chosen to replace:"), MsgAnswer::Yes, [&] {
+              otherPc.emplace(db().path(),
+                              QStringLiteral("update booking set notes = 'late arrival' where bbbookingid = %1").arg(iris),
+                              300ms);
+          }).expectMessage(QStringLiteral("Replace has been successful"));
+        child<QPushButton>(d, "cmdReplace")->click();
+        return int(QDialog::Rejected);
+    });
+    SourceCodeMT().initialise(main);
+    ASSERT_TRUE(otherPc.has_value());
+    EXPECT_TRUE(otherPc->committed());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where source = 'Web'")), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select notes from booking where bbbookingid = ?"), {iris}).toString(),
+              QStringLiteral("late arrival"));
 }
 
 // Run only as one of the other processes of the test below: books Rose for

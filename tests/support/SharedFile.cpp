@@ -63,3 +63,36 @@ QString otherPcFile()
 {
     return qEnvironmentVariable("DESKVEL_OTHER_PC_FILE");
 }
+
+WriteLockElsewhere::WriteLockElsewhere(const QString& path, const QString& sql, std::chrono::milliseconds holdFor)
+    : m_db(Database::open(path, {}))
+{
+    m_db->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    m_db->execute(sql);
+    // From here on only the thread uses this connection.
+    m_commit = std::thread([this, holdFor] {
+        std::this_thread::sleep_for(holdFor);
+        try {
+            m_db->execute(QStringLiteral("COMMIT"));
+            m_committed = true;
+        } catch (const std::exception&) {
+            // Closing the connection rolls the write back; committed() says so.
+        }
+        // Gone before this PC can show anything that asks whether a
+        // connection still holds the file.
+        m_db.reset();
+    });
+}
+
+WriteLockElsewhere::~WriteLockElsewhere()
+{
+    if (m_commit.joinable())
+        m_commit.join();
+}
+
+bool WriteLockElsewhere::committed()
+{
+    if (m_commit.joinable())
+        m_commit.join();
+    return m_committed;
+}

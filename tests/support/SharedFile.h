@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class Database;
@@ -22,3 +25,23 @@ bool runOtherPcs(const QString& test, int count, const QString& path);
 // test run itself, where the test named is skipped.
 int otherPcNumber();
 QString otherPcFile();
+
+// The other PC inside a write of its own from construction: it takes the
+// file's write lock (BEGIN IMMEDIATE), runs sql, and commits after holdFor
+// from a thread of its own, while this PC's action waits for the file.
+class WriteLockElsewhere
+{
+public:
+    WriteLockElsewhere(const QString& path, const QString& sql, std::chrono::milliseconds holdFor);
+    ~WriteLockElsewhere();
+    WriteLockElsewhere(const WriteLockElsewhere&) = delete;
+    WriteLockElsewhere& operator=(const WriteLockElsewhere&) = delete;
+
+    // Waits for the other PC's commit; true when it was stored.
+    bool committed();
+
+private:
+    std::unique_ptr<Database> m_db;
+    std::thread m_commit;
+    bool m_committed = false;
+};
