@@ -13,6 +13,7 @@
 #include "app/SharedLookups.h"
 #include "clients/ClientGrid.h"
 #include "clients/ViewClient.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -134,7 +135,7 @@ void AccountForm::fillItems()
     m_accommodationTotal = 0;
     for (const AccountBookingLine& b : accountBookingLines(db(), m_account.BBAccountID)) {
         const double amount = getBookingRoomTotal(db(), b.BBBookingID);
-        m_accommodationTotal += amount;
+        m_accommodationTotal = ExactMoney::add(m_accommodationTotal, amount);
         const QString key = QString::number(b.BBBookingID);
         appendListRow(grid,
                       {key, shortDateText(b.FromDate.date()), QStringLiteral("* ") + bookerDisplayName(b),
@@ -147,8 +148,8 @@ void AccountForm::fillItems()
         room.fetch(db(), e.BBGuestID);
         Stock stock;
         stock.fetch(db(), e.BBStockID);
-        const double amount = e.Qty * e.Price;
-        m_extrasTotal += amount;
+        const double amount = ExactMoney::times(e.Qty, e.Price);
+        m_extrasTotal = ExactMoney::add(m_extrasTotal, amount);
         appendListRow(grid,
                       {QString::number(e.BBExtraID), shortDateText(e.ExtraDate.date()),
                        quantityText(e.Qty) + QStringLiteral(" x ") + stock.StockName, formatAmount(amount),

@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "documents/DocumentFiles.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -98,7 +99,7 @@ void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, co
         line.TranNo = invoiceRow.TranNo;
         line.TranDate = item.ItemDate;
         line.Reference = item.Description;
-        line.Amount = item.Qty * item.Price;
+        line.Amount = ExactMoney::times(item.Qty, item.Price);
         lines << line;
     }
 }
@@ -117,10 +118,10 @@ QString ClientStatement::statementText(const client& c, const QList<ClientTran>&
                 tab + line.Reference + tab + (a >= 0 ? plain(a) : QString()) + tab + (a < 0 ? plain(-a) : QString()) +
                 tab + plain(a) + crlf;
         if (a >= 0)
-            debit += a;
+            debit = ExactMoney::add(debit, a);
         else
-            credit += -a;
-        total += a;
+            credit = ExactMoney::add(credit, -a);
+        total = ExactMoney::add(total, a);
     }
     text += crlf + tab + tab + tab + tab + plain(debit) + tab + plain(credit) + tab + plain(total) + crlf;
     return trimBlanks(text);
@@ -156,13 +157,13 @@ void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<Clien
         sheet.setText(row, 4, line.Reference);
         if (a >= 0) {
             sheet.setNumber(row, 5, a);
-            debit += a;
+            debit = ExactMoney::add(debit, a);
         } else {
             sheet.setNumber(row, 6, -a);
-            credit += -a;
+            credit = ExactMoney::add(credit, -a);
         }
         sheet.setNumber(row, 7, a);
-        total += a;
+        total = ExactMoney::add(total, a);
     }
     const qint32 last = row;
     row += 2;

@@ -13,6 +13,7 @@
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
 #include "clients/ClientGrid.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
@@ -125,7 +126,8 @@ void Extras::showTotal()
     QTableWidget* grid = m_window->gdExtras;
     double total = 0;
     for (int row = 0; row < grid->rowCount(); ++row)
-        total += leadingNumber(cellText(grid, row, colQty)) * toDouble(cellText(grid, row, colAmount));
+        total = ExactMoney::add(total, ExactMoney::times(leadingNumber(cellText(grid, row, colQty)),
+                                                         toDouble(cellText(grid, row, colAmount))));
     m_window->lblTotalAmount->setText(formatAmount(total));
 }
 

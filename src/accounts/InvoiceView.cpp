@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "clients/ClientGrid.h"
 #include "documents/InvoicePrint.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
@@ -42,11 +43,12 @@ InvoiceItemsView invoiceItemsView(Database& db, qint32 invoiceNo)
          !rs.eof(); rs.moveNext()) {
         const double qty = rs.getDouble(QStringLiteral("qty"));
         const double price = rs.getDouble(QStringLiteral("price"));
+        const double line = ExactMoney::times(qty, price);
         view.rows.append({QString::number(rs.getInt(QStringLiteral("bbinvoiceitemid"))),
                           listDate(rs.getDate(QStringLiteral("itemdate")).date()),
                           fieldText(rs, QStringLiteral("description")),
-                          invoiceQtyText(qty), formatAmount(roundAmount(price)), formatAmount(roundAmount(qty * price))});
-        view.total += qty * price;
+                          invoiceQtyText(qty), formatAmount(roundAmount(price)), formatAmount(roundAmount(line))});
+        view.total = ExactMoney::add(view.total, line);
     }
     return view;
 }

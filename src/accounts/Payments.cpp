@@ -7,6 +7,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "clients/ClientGrid.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
 #include "records/Account.h"
@@ -74,7 +75,7 @@ void Payments::showTotal()
     // Each payment counts as listed, at the cent.
     double total = 0;
     for (int row = 0; row < m_window->gdPayment->rowCount(); ++row)
-        total += toDouble(cellText(m_window->gdPayment, row, 4));
+        total = ExactMoney::add(total, toDouble(cellText(m_window->gdPayment, row, 4)));
     m_window->lblTotal->setText(formatAmount(total));
 }
 

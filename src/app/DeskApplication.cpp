@@ -1,6 +1,8 @@
 #include "app/DeskApplication.h"
 
+#include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "fields/ExactMoney.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
 
@@ -39,6 +41,10 @@ void reportError(const std::exception& error)
             Ui::msgBox(refusal->text, MsgButtons::OK, MsgIcon::Critical, refusal->title);
         else if (dynamic_cast<const RecordGone*>(&error))
             showChangedElsewhere();
+        else if (dynamic_cast<const ExactMoney::OutOfRange*>(&error))
+            Ui::msgBox(getString(65480, QStringLiteral("An amount is too large, or has too many digits, to be worked "
+                                                       "out exactly.")),
+                       MsgButtons::OK, MsgIcon::Critical, getString(65481, QStringLiteral("Amount out of range")));
         else
             Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "bookings/Deposit.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
@@ -83,7 +84,7 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
         for (int n = 1; n <= nights; ++n) {
             const double rate = roundAmount(calculator.DailyRate(n));
             p.nights.push_back(rate);
-            total += rate;
+            total = ExactMoney::add(total, rate);
         }
         priced.push_back(std::move(p));
     }

@@ -7,6 +7,7 @@
 #include "clients/ClientGrid.h"
 #include "clients/ClientHooks.h"
 #include "clients/dlgClient.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
@@ -117,7 +118,7 @@ void ViewClient::fillClientTrans()
                                {m_key});
     for (; !rs.eof(); rs.moveNext()) {
         const double amount = rs.value(QStringLiteral("Amount")).toDouble();
-        m_balance += amount;
+        m_balance = ExactMoney::add(m_balance, amount);
         appendListRow(grid,
                       {text(rs, "BBClientTranID"), shortDate(rs, "TranDate"), text(rs, "TranType"),
                        text(rs, "TranNo"), formatAmount(amount), text(rs, "Reference")},

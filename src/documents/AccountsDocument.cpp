@@ -4,6 +4,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "documents/DocumentFiles.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -121,7 +122,7 @@ void AccountsDocument::appendAccommodation(const Booking& booking)
         const QString reference = fieldText(rs, QStringLiteral("reference"));
         if (!reference.isEmpty())
             line.Line4 = getString(1857, QStringLiteral("  Ref: ")) + rs.value(QStringLiteral("reference")).toString();
-        line.Amount = avgRate * nights;
+        line.Amount = ExactMoney::times(avgRate, nights);
         m_accommodation.append(line);
     }
 }
@@ -135,7 +136,7 @@ AccountLineItem AccountsDocument::extraLine(qint32 extraID, const QString& roomN
     line.Line2 = QStringLiteral("  ") + DocumentFiles::formatDate(date, QStringLiteral("dd MMM")) +
                  QStringLiteral(" - ") + DocumentFiles::plainNumber(qty) + QStringLiteral(" x ") +
                  formatCurrencyAmount(price) + QLatin1Char(' ') + stockName;
-    line.Amount = qty * price;
+    line.Amount = ExactMoney::times(qty, price);
     return line;
 }
 
@@ -209,14 +210,14 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
     for (const InvoiceItem& item : items) {
         if (item.itemType != QLatin1String("B"))
             continue;
-        const double issued = item.Qty * item.Price;
+        const double issued = ExactMoney::times(item.Qty, item.Price);
         const std::optional<Booking> booking = readBooking(*m_db, item.ItemID);
         const qsizetype before = m_accommodation.size();
         if (booking) {
             appendAccommodation(*booking);
             double live = 0;
             for (qsizetype i = before; i < m_accommodation.size(); ++i)
-                live += m_accommodation.at(i).Amount;
+                live = ExactMoney::add(live, m_accommodation.at(i).Amount);
             if (std::fabs(roundAmount(live) - roundAmount(issued)) < 0.005)
                 continue;
             m_accommodation.remove(before, m_accommodation.size() - before);
@@ -249,7 +250,7 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
             line.Line2 = QStringLiteral("  ") + shortDateText(item.ItemDate.date()) + QStringLiteral(" - ") +
                          DocumentFiles::plainNumber(item.Qty) + QStringLiteral(" x ") +
                          formatCurrencyAmount(item.Price);
-            line.Amount = item.Qty * item.Price;
+            line.Amount = ExactMoney::times(item.Qty, item.Price);
             m_extras.append(line);
         }
     }

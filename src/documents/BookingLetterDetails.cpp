@@ -8,6 +8,7 @@
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
 #include "documents/DocumentFiles.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -159,7 +160,7 @@ double PrintBooking::fillConfirmationLists(DocxTemplate& document, AppContext&, 
         const double price = ex.getDouble(QStringLiteral("price"));
         appendEntry(extras, DocumentFiles::plainNumber(qty) + QStringLiteral(" x ") + stock.StockName +
                                 QStringLiteral(" @ ") + formatCurrencyAmount(price));
-        extrasTotal += qty * price;
+        extrasTotal = ExactMoney::add(extrasTotal, ExactMoney::times(qty, price));
     }
     if (!extras.isEmpty())
         extras += crlf + getString(1984, QStringLiteral("Total - ")) + formatCurrencyAmount(extrasTotal);

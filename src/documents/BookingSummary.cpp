@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "documents/DocumentFiles.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Shell.h"
@@ -51,11 +52,7 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
              .scalar(QStringLiteral("select bbaccountid from guest where bbbookingid = ? and bbaccountid > 0"),
                      {BBBookingID})
              .isNull();
-    const double extras = connection
-                              .scalar(QStringLiteral("select sum(qty*price) as extratotal from extra, guest"
-                                                     " where extra.bbguestid = guest.bbguestid and bbbookingid = ?"),
-                                      {BBBookingID})
-                              .toDouble();
+    const double extras = getBookingExtrasTotal(connection, BBBookingID);
     QString invoiceText;
     QString proformaText;
     qint32 invoiceTo = booking.MadeBy;
@@ -100,7 +97,8 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
                  (lastPayment.isEmpty() ? QString()
                                         : getString(1915, QStringLiteral(", last payment: ")) + lastPayment);
     lines << getString(1301, QStringLiteral("Balance O/S: ")) +
-                 formatAmount(accommodation - receipts + (invoicedToGuest ? 0.0 : extras));
+                 formatAmount(ExactMoney::add(ExactMoney::add(accommodation, -receipts),
+                                              invoicedToGuest ? 0.0 : extras));
     if (!proformaText.isEmpty())
         lines << getString(1916, QStringLiteral("Pro forma No.: ")) + proformaText;
     lines << getString(1917, QStringLiteral("Invoice No.: ")) + invoiceText << QString()

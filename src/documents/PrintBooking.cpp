@@ -6,6 +6,7 @@
 #include "app/SharedLookups.h"
 #include "documents/DocumentFiles.h"
 #include "documents/dlgPrintChoose.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -154,7 +155,7 @@ void PrintBooking::printLetter()
     auto text = [&](const char* column) { return booking.value(QString::fromLatin1(column)).toString(); };
     const QDate from = booking.getDate(QStringLiteral("fromdate")).date();
     const QDate to = booking.getDate(QStringLiteral("todate")).date();
-    const double total = m_accommodationTotal + m_extrasTotal;
+    const double total = ExactMoney::add(m_accommodationTotal, m_extrasTotal);
     // A booking made at the desk has no online reference until synchronised.
     const QString onlineID = text("bookingid") == QLatin1String("0") ? QString() : text("bookingid");
     const DocumentFiles::Letterhead head = DocumentFiles::letterhead(m_owner->getBBSetup());

@@ -1,19 +1,42 @@
 #pragma once
 
-// Percentages and ratios of money worked out in exact decimal. Each double
-// counts as the decimal it shows (its shortest form: 74.5, 5, 17.5), the
-// product or quotient of those decimals is exact, and only then comes the
-// rounding, so 74.50 less 5 % is 70.775 and rounds half to even to 70.78,
-// where the binary product 70.77499999... would give 70.77.
+#include <stdexcept>
+
+// Sums, products, percentages and ratios of money worked out in exact
+// decimal. Each double counts as the decimal it shows (its shortest form:
+// 74.5, 5, 17.5), the arithmetic on those decimals is exact, and only then
+// comes the rounding, so 74.50 less 5 % is 70.775 and rounds half to even to
+// 70.78, where the binary product 70.77499999... would give 70.77.
 namespace ExactMoney {
 
-// amount × percent / 100, not rounded: the double nearest the exact value
-// (a deposit, a child's share of a night, a commission).
-double percentOf(double amount, double percent);
+// The largest amounts the exact arithmetic takes or gives lie below this,
+// the most a typed box takes.
+inline constexpr double limit = 1e15;
+
+// An amount given or worked out that is not finite or not below limit, or
+// digits so far apart that their exact value outgrows the arithmetic: never
+// rounded in binary instead.
+class OutOfRange : public std::range_error {
+public:
+    OutOfRange();
+};
 
 // a + b, not rounded: the double nearest the exact sum, so a share of 7.085
 // added to a price keeps its half cent for the rounding that follows.
 double add(double a, double b);
+
+// a × b, not rounded: the double nearest the exact product (a quantity
+// times a price, the nights of a stay times a rate).
+double times(double a, double b);
+
+// a / b, not rounded: the double nearest the exact quotient, its digits
+// worked out well past the last one a double holds (a package price shared
+// over its nights).
+double quotient(double a, double b);
+
+// amount × percent / 100, not rounded: the double nearest the exact value
+// (a deposit, a child's share of a night, a commission).
+double percentOf(double amount, double percent);
 
 // amount × part / whole, rounded to cents with a half going to the even
 // digit; the rounded routines below are this one with their own part and whole.

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -20,7 +21,20 @@ struct IniText {
     QList<QByteArray> endings;   // "\r\n", "\n", or "" for a last line without one
     QStringList lines;           // raw, decoded
 
-    QByteArray encode(const QString& text) const { return utf8 ? text.toUtf8() : Windows1252::encode(text); }
+    // A line in the file's encoding. A Windows-1252 file that cannot hold it
+    // ("Łódź") becomes a UTF-8 file first: every line is written again in
+    // UTF-8 and reads back as the same text, where "?" would lose it.
+    QByteArray encode(const QString& text)
+    {
+        if (!utf8) {
+            if (const std::optional<QByteArray> bytes = Windows1252::encode(text))
+                return *bytes;
+            for (qsizetype i = 0; i < raw.size(); ++i)
+                raw[i] = lines[i].toUtf8();
+            utf8 = true;
+        }
+        return text.toUtf8();
+    }
 
     QByteArray lineEnd() const
     {
@@ -32,7 +46,8 @@ struct IniText {
         // A line added after a last line that had no ending gives that one an ending first.
         if (at > 0 && endings[at - 1].isEmpty())
             endings[at - 1] = lineEnd();
-        raw.insert(at, encode(line));
+        const QByteArray bytes = encode(line);
+        raw.insert(at, bytes);
         endings.insert(at, lineEnd());
         lines.insert(at, line);
     }
@@ -68,8 +83,9 @@ IniText readText(const QString& path)
         t.bom = bom;
         bytes.remove(0, bom.size());
     }
-    // Settings carried over from Windows are in its western code page.
-    t.utf8 = !t.bom.isEmpty() || isUtf8(bytes);
+    // Settings carried over from Windows are in its western code page. The
+    // bytes decide, not the mark: an editor may have put one before them.
+    t.utf8 = isUtf8(bytes);
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', pos);
@@ -176,7 +192,8 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
             sectionEnd = i + 1;
     }
     if (keyLine >= 0) {
-        text.raw[keyLine] = text.encode(entry);
+        const QByteArray bytes = text.encode(entry);
+        text.raw[keyLine] = bytes;
     } else if (sectionStart >= 0) {
         text.insert(sectionEnd, entry);
     } else {

@@ -6,7 +6,9 @@
 // file was written for: the file is read afresh on every call, section and key
 // names ignore letter case, only the first section of a name is seen, a value
 // comes back trimmed, unquoted and cut to 254 characters, and a write keeps
-// every other line of the file as it was.
+// every other line of the file as it was. The file is UTF-8, or Windows-1252
+// when carried over from Windows; a value that code page cannot hold turns
+// the file into UTF-8, every line reading back as before.
 class IniFile {
 public:
     static constexpr int MaxValueLength = 254;

@@ -1,5 +1,8 @@
 #include "platform/Windows1252.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // 0x80 to 0x9F; the rest of the code page is Latin-1.
@@ -23,7 +26,7 @@ QString decode(const QByteArray& bytes)
     return out;
 }
 
-QByteArray encode(const QString& text)
+std::optional<QByteArray> encode(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -33,13 +36,10 @@ QByteArray encode(const QString& text)
             out += static_cast<char>(u);
             continue;
         }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] == u) {
-                b = static_cast<char>(0x80 + i);
-                break;
-            }
-        out += b;
+        const char16_t* found = std::find(std::begin(high), std::end(high), u);
+        if (found == std::end(high))
+            return std::nullopt;
+        out += static_cast<char>(0x80 + (found - high));
     }
     return out;
 }

@@ -14,13 +14,13 @@ double adultPrice(const RatesRT& r, int adults)
         return 0;
     if (adults == 1)
         return r.pax(1);
-    double price = 2 * r.pax(2);
+    double price = ExactMoney::times(2, r.pax(2));
     if (adults >= 3)
-        price += r.pax(3);
+        price = ExactMoney::add(price, r.pax(3));
     if (adults >= 4)
-        price += r.pax(4);
+        price = ExactMoney::add(price, r.pax(4));
     if (adults >= 5)
-        price += (adults - 4) * r.pax(5);
+        price = ExactMoney::add(price, ExactMoney::times(adults - 4, r.pax(5)));
     return price;
 }
 

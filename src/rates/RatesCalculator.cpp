@@ -1,5 +1,6 @@
 #include "rates/RatesCalculator.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
@@ -255,7 +256,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
     if (packageNights <= 0)
         throw DbError(QStringLiteral("Package %1 has a duration of %2 nights").arg(bbPackageID).arg(duration));
     auto share = std::make_shared<RatesRT>();
-    share->setPax(2, package->pax(2) / packageNights);
+    share->setPax(2, ExactMoney::quotient(package->pax(2), packageNights));
     fillNights(share, packageNights + 1, m_nights);
 }
 

@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
@@ -224,7 +225,7 @@ void viewRates::showTotal()
     double total = 0;
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = kFirstNight; column < grid.columnCount(); ++column)
-            total += cellValue(row, column);
+            total = ExactMoney::add(total, cellValue(row, column));
     // In the notation of the prices it adds up.
     m_dlg->lblTotal->setText(formatTypedAmount(total));
 }

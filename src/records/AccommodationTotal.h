@@ -6,9 +6,12 @@ class Database;
 
 // The accommodation charged for bookings: the nightly rates stored for every
 // leg, each leg's nights found by its booking and room. A booking or account
-// without nights gives 0; the sum is not rounded.
+// without nights gives 0; the sum is exact, not rounded.
 
 // Every night of every room of the booking, whatever account it is on.
 double getBookingRoomTotal(Database& db, qint32 bookingKey);
 // Every night of every room of the bookings on the account.
 double getAccountRoomTotal(Database& db, qint32 accountKey);
+// The extras on the booking's legs: each line's quantity times its price,
+// added up exactly; 0 without extras.
+double getBookingExtrasTotal(Database& db, qint32 bookingKey);

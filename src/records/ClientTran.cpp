@@ -92,7 +92,7 @@ void ClientTran::matchTransactions(Database& db, qint32 clientKey)
                                  {clientKey, clientKey});
          !rs.eof(); rs.moveNext()) {
         run << rs.getInt(QStringLiteral("bbclienttranid"));
-        total += rs.value(QStringLiteral("amount")).toDouble();
+        total = ExactMoney::add(total, rs.value(QStringLiteral("amount")).toDouble());
         if (roundAmount(total) == 0) {
             matched << run;
             run.clear();

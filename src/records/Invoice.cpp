@@ -1,5 +1,6 @@
 #include "records/Invoice.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
@@ -37,8 +38,8 @@ void Invoice::calculateTotals(bool isVat, const VatCodeList& vatCodes)
     double amount = 0;
     double vat = 0;
     for (const InvoiceItem& item : m_items) {
-        const double line = item.Qty * item.Price;
-        amount += line;
+        const double line = ExactMoney::times(item.Qty, item.Price);
+        amount = ExactMoney::add(amount, line);
         // Each line's VAT is rounded on its own and the cents added up, so the
         // total is what the printed lines show.
         if (isVat)

@@ -38,10 +38,6 @@ const QString summarySql = QStringLiteral(
     " gc.bbclientid as guestclient, gc.title as gtitle, gc.firstname as gfirstname,"
     " gc.surname as gsurname, gc.company as gcompany,"
     " f.noadults as roomadults, f.child1 + f.child2 as roomchildren,"
-    " (select avg(d.roomrate) from dailyrate d where d.bbbookingid = b.bbbookingid"
-    "   and d.bbroomid = g.bbroomid and d.caldate >= ?1 and d.caldate < ?2) as avgroomrate,"
-    " (select sum(x.qty * x.price) from extra x where x.bbguestid = g.bbguestid"
-    "   and x.extradate >= ?1 and x.extradate < ?2) as extras,"
     " (select sum(p.amount) from payment p where p.bbaccountid = a.bbaccountid) as payments"
     " from booking b"
     " join guest g on g.bbbookingid = b.bbbookingid"
@@ -52,6 +48,41 @@ const QString summarySql = QStringLiteral(
     "   where h.bbbookingid = b.bbbookingid and +h.bbroomid = g.bbroomid)"
     " where b.todate > ?1 and b.fromdate < ?2"
     " order by b.fromdate, b.bbbookingid, g.bbguestid");
+
+// The nights and extras in the report's days, added up in exact decimal
+// rather than by the binary sums of SQL: an average rate of 60.03 over six
+// nights is 10.005 exactly, and goes to the even cent.
+struct Nights {
+    double total = 0;
+    int count = 0;
+};
+
+QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVariantList& days)
+{
+    QHash<std::pair<qint32, qint32>, Nights> nights;  // booking and room
+    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.bbroomid, d.roomrate from dailyrate d"
+                                                " where d.caldate >= ?1 and d.caldate < ?2"),
+                                 days);
+         !rs.eof(); rs.moveNext()) {
+        Nights& n = nights[{qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong())}];
+        n.total = ExactMoney::add(n.total, rs.value(2).toDouble());
+        ++n.count;
+    }
+    return nights;
+}
+
+QHash<qint32, double> extrasByGuest(Database& db, const QVariantList& days)
+{
+    QHash<qint32, double> extras;
+    for (Recordset rs = db.query(QStringLiteral("select x.bbguestid, x.qty, x.price from extra x"
+                                                " where x.extradate >= ?1 and x.extradate < ?2"),
+                                 days);
+         !rs.eof(); rs.moveNext()) {
+        double& total = extras[qint32(rs.value(0).toLongLong())];
+        total = ExactMoney::add(total, ExactMoney::times(rs.value(1).toDouble(), rs.value(2).toDouble()));
+    }
+    return extras;
+}
 
 double roundedOrZero(const QVariant& v)
 {
@@ -72,7 +103,7 @@ enum Column {
     BookingKey, ServiceKey, BookingType, BookingDate, FromDate, ToDate, StatusCode, AgentComm, Source, CurrencyCode,
     ExchangeRate, GuestKey, RoomKey, RateKey, GuestClientKey, FirstName, Surname, Company, AccountKey, InvoiceNo,
     ProformaNo, GuestClient, GuestTitle, GuestFirstName, GuestSurname, GuestCompany, RoomAdults, RoomChildren,
-    AvgRoomRate, Extras, Payments
+    Payments
 };
 
 } // namespace
@@ -84,7 +115,10 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
     QSet<qint32> countedAccounts;
     QHash<qint32, QString> rates;
     QHash<QString, QString> statuses;
-    Recordset rs = db.query(summarySql, {sqlDate(from), sqlDate(to.addDays(1))});
+    const QVariantList days{sqlDate(from), sqlDate(to.addDays(1))};
+    const auto nights = nightsByRoom(db, days);
+    const auto extras = extrasByGuest(db, days);
+    Recordset rs = db.query(summarySql, days);
     auto text = [&rs](Column c) { return ReportFormat::storedText(rs, c); };
     auto number = [&rs](Column c) { return static_cast<qint32>(ReportFormat::storedInt(rs, c)); };
     for (; !rs.eof(); rs.moveNext()) {
@@ -118,8 +152,9 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         else
             r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
                                            text(GuestCompany));
-        r.avgroomrate = roundedOrZero(rs.value(AvgRoomRate));
-        r.extras = roundedOrZero(rs.value(Extras));
+        const Nights n = nights.value({r.bbbookingid, number(RoomKey)});
+        r.avgroomrate = n.count > 0 ? ExactMoney::ratio(n.total, 1, n.count) : 0.0;
+        r.extras = roundAmount(extras.value(number(GuestKey)));
         if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
             countedAccounts.insert(r.bbaccountid);
             r.payments = roundedOrZero(rs.value(Payments));
@@ -129,8 +164,8 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         const QDate first = std::max(r.fromdate, from);
         const QDate last = std::min(r.lastnight, to);
         r.nights = static_cast<qint32>(first.daysTo(last) + 1);
-        r.revenue = r.nights * r.avgroomrate;
-        r.agentcomm = ExactMoney::percentOf(r.nights * r.avgroomrate, rs.value(AgentComm).toDouble());
+        r.revenue = ExactMoney::times(r.nights, r.avgroomrate);
+        r.agentcomm = ExactMoney::percentOf(r.revenue, rs.value(AgentComm).toDouble());
         r.nett = ExactMoney::add(r.revenue, -r.agentcomm);
         r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
         r.company = rs.value(Company).toString();
@@ -259,11 +294,11 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             sheet.setText(row, 26, r.currencycode);
             sheet.setNumber(row, 27, r.exchangerate);
         }
-        totals[0] += r.revenue;
-        totals[1] += r.agentcomm;
-        totals[2] += r.revenue - r.agentcomm;
-        totals[3] += r.extras;
-        totals[4] += r.payments;
+        totals[0] = ExactMoney::add(totals[0], r.revenue);
+        totals[1] = ExactMoney::add(totals[1], r.agentcomm);
+        totals[2] = ExactMoney::add(totals[2], r.nett);
+        totals[3] = ExactMoney::add(totals[3], r.extras);
+        totals[4] = ExactMoney::add(totals[4], r.payments);
         ++row;
     }
     const qint32 lastRow = row - 1;

@@ -1,6 +1,7 @@
 #include "reports/DebtorsReport.h"
 
 #include "app/AppContext.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -34,6 +35,11 @@ int bucketOf(const std::array<QDate, 4>& bounds, const QDate& day)
         if (day <= bounds[k])
             return k;
     return -1;
+}
+
+double Row::total() const
+{
+    return ExactMoney::add(ExactMoney::add(buckets[0], buckets[1]), ExactMoney::add(buckets[2], buckets[3]));
 }
 
 double wholeBalance(double sum)
@@ -70,12 +76,12 @@ std::vector<Row> gather(Database& db, const QDate& today)
             ledger = &*it;
         }
         const double amount = ReportFormat::storedNumber(rs, 2);
-        ledger->balance += amount;
+        ledger->balance = ExactMoney::add(ledger->balance, amount);
         if (ReportFormat::storedInt(rs, 3) != 0)
             continue;
         const int k = bucketOf(bounds, ReportFormat::storedDay(rs, 1));
         if (k >= 0)
-            ledger->buckets[static_cast<size_t>(k)] += amount;
+            ledger->buckets[static_cast<size_t>(k)] = ExactMoney::add(ledger->buckets[static_cast<size_t>(k)], amount);
     }
     order.erase(std::remove_if(order.begin(), order.end(),
                                [&](qint32 c) { return wholeBalance(ledgers.value(c).balance) == 0; }),
@@ -147,11 +153,11 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
         sheet.setText(row, 3, r.name);
         for (int k = 0; k < 4; ++k) {
             sheet.setNumber(row, 4 + k, r.buckets[static_cast<size_t>(k)]);
-            totals[k] += r.buckets[static_cast<size_t>(k)];
+            totals[k] = ExactMoney::add(totals[k], r.buckets[static_cast<size_t>(k)]);
         }
         const QString n = QString::number(row);
         sheet.setFormula(row, 8, QStringLiteral("=sum(d") + n + QStringLiteral(":g") + n + QLatin1Char(')'), r.total());
-        totals[4] += r.total();
+        totals[4] = ExactMoney::add(totals[4], r.total());
         sheet.setText(row, 9, r.phoneno);
         sheet.setText(row, 10, r.email);
         ++row;

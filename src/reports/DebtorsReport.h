@@ -21,7 +21,7 @@ struct Row {
     std::array<double, 4> buckets{};  // Current, 30, 60, 90 days
     QString phoneno;
     QString email;
-    double total() const { return buckets[0] + buckets[1] + buckets[2] + buckets[3]; }
+    double total() const;
 };
 
 // Today and one, two and three calendar months before it (a day the earlier

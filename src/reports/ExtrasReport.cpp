@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Sheet.h"
@@ -98,7 +99,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
         sheet.setText(row, 4, r.description);
         sheet.setNumber(row, 5, r.qty);
         sheet.setNumber(row, 6, r.price);
-        sheet.setNumber(row, 7, r.qty * r.price);  // a value: the lines are not formulas
+        sheet.setNumber(row, 7, ExactMoney::times(r.qty, r.price));  // a value: the lines are not formulas
         idNumber(sheet, row, 8, r.bbaccountid);
         sheet.setText(row, 9, r.invoiceto);
         idNumber(sheet, row, 10, r.invoiceno);
@@ -106,7 +107,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             sheet.setText(row, 11, r.currencycode);
             sheet.setNumber(row, 12, r.exchangerate);
         }
-        total += r.qty * r.price;
+        total = ExactMoney::add(total, ExactMoney::times(r.qty, r.price));
         ++row;
     }
     const qint32 lastRow = row - 1;
@@ -139,7 +140,7 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
                       r.description,
                       plainNumber(r.qty),
                       plainNumber(r.price),
-                      plainNumber(r.price * r.qty),
+                      plainNumber(ExactMoney::times(r.price, r.qty)),
                       idText(r.bbaccountid),
                       r.invoiceto,
                       idText(r.invoiceno)};

@@ -13,22 +13,39 @@
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
 
+#include <QHash>
+
 namespace MarketingReport {
 
 namespace {
 
-// A room that carries two guest rows still has one rate a night: the nights
-// are summed per booked room, not per guest row. ?1 is the first day, ?2 the
-// day after the last.
+// ?1 is the first day, ?2 the day after the last.
 const QString marketingSql = QStringLiteral(
     "select b.bbbookingid, b.source, b.bookingdate, b.fromdate, b.todate, b.agentcomm,"
-    " c.firstname, c.surname, c.company,"
-    " (select sum(d.roomrate) from dailyrate d where d.bbbookingid = b.bbbookingid"
-    "   and d.bbroomid in (select g.bbroomid from guest g where g.bbbookingid = b.bbbookingid)) as total"
+    " c.firstname, c.surname, c.company"
     " from booking b"
     " join client c on c.bbclientid = b.madeby"
     " where b.fromdate >= ?1 and b.fromdate < ?2 and length(b.source) > 0"
     " order by b.fromdate, b.bbbookingid");
+
+// Each booking's nights added up in exact decimal, for the commission on
+// them. A room that carries two guest rows still has one rate a night: the
+// nights are summed per booked room, not per guest row.
+QHash<qint32, double> totalsByBooking(Database& db, const QVariantList& days)
+{
+    QHash<qint32, double> totals;
+    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.roomrate from booking b"
+                                                " join dailyrate d on d.bbbookingid = b.bbbookingid"
+                                                " where b.fromdate >= ?1 and b.fromdate < ?2 and length(b.source) > 0"
+                                                " and d.bbroomid in (select g.bbroomid from guest g"
+                                                "  where g.bbbookingid = b.bbbookingid)"),
+                                 days);
+         !rs.eof(); rs.moveNext()) {
+        double& total = totals[qint32(rs.value(0).toLongLong())];
+        total = ExactMoney::add(total, rs.value(1).toDouble());
+    }
+    return totals;
+}
 
 QString title(const QDate& from, const QDate& to)
 {
@@ -41,7 +58,9 @@ QString title(const QDate& from, const QDate& to)
 std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
 {
     std::vector<Row> rows;
-    for (Recordset rs = db.query(marketingSql, {sqlDate(from), sqlDate(to.addDays(1))}); !rs.eof(); rs.moveNext()) {
+    const QVariantList days{sqlDate(from), sqlDate(to.addDays(1))};
+    const QHash<qint32, double> totals = totalsByBooking(db, days);
+    for (Recordset rs = db.query(marketingSql, days); !rs.eof(); rs.moveNext()) {
         Row r;
         r.bbbookingid = rs.value(0).toInt();
         r.source = fieldText(rs.value(1));
@@ -51,7 +70,7 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
         r.agentcomm = rs.value(5).toDouble();
         r.name = fieldText(rs.value(6)) + QLatin1Char(' ') + fieldText(rs.value(7));
         r.company = rs.value(8).toString();
-        r.total = rs.value(9).isNull() ? 0.0 : rs.value(9).toDouble();
+        r.total = totals.value(r.bbbookingid);
         r.commission = ExactMoney::percentOf(r.total, r.agentcomm);
         r.nett = ExactMoney::add(r.total, -r.commission);
         rows.push_back(std::move(r));
@@ -83,13 +102,12 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
         sheet.setText(row, 7, r.company);
         sheet.setNumber(row, 8, r.total);
         sheet.setNumber(row, 9, r.agentcomm);
-        const double commission = ExactMoney::percentOf(r.total, r.agentcomm);
         sheet.setFormula(row, 10, QStringLiteral("=h") + n + QStringLiteral("*(i") + n + QStringLiteral("/100)"),
-                         commission);
-        sheet.setFormula(row, 11, QStringLiteral("=h") + n + QStringLiteral("-j") + n, r.total - commission);
-        totals[0] += r.total;
-        totals[1] += commission;
-        totals[2] += r.total - commission;
+                         r.commission);
+        sheet.setFormula(row, 11, QStringLiteral("=h") + n + QStringLiteral("-j") + n, r.nett);
+        totals[0] = ExactMoney::add(totals[0], r.total);
+        totals[1] = ExactMoney::add(totals[1], r.commission);
+        totals[2] = ExactMoney::add(totals[2], r.nett);
         ++row;
     }
     const qint32 lastRow = row - 1;

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
@@ -101,13 +102,19 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     // Bookings whose booked rooms have extras on each account, with those extras.
     QHash<qint32, QList<qint32>> withExtras;
     QHash<Key, double> extras;
-    for (Recordset rs = query("select x.bbaccountid, g.bbbookingid, sum(x.qty * x.price) from extra x"
+    // Each line's quantity and price, multiplied and added up in exact decimal.
+    for (Recordset rs = query("select x.bbaccountid, g.bbbookingid, x.qty, x.price from extra x"
                               " join guest g on g.bbguestid = x.bbguestid"
                               " where x.bbaccountid in (select id from accts)"
-                              " group by x.bbaccountid, g.bbbookingid order by x.bbaccountid, g.bbbookingid");
+                              " order by x.bbaccountid, g.bbbookingid");
          !rs.eof(); rs.moveNext()) {
-        withExtras[int32(rs, 0)].append(int32(rs, 1));
-        extras.insert({int32(rs, 0), int32(rs, 1)}, rs.value(2).toDouble());
+        const Key key{int32(rs, 0), int32(rs, 1)};
+        auto it = extras.find(key);
+        if (it == extras.end()) {
+            withExtras[key.first].append(key.second);
+            it = extras.insert(key, 0.0);
+        }
+        *it = ExactMoney::add(*it, ExactMoney::times(rs.value(2).toDouble(), rs.value(3).toDouble()));
     }
     for (Recordset rs = query("select bbbookingid, fromdate, todate, notes from booking where bbbookingid in"
                               " (select g.bbbookingid from extra x join guest g on g.bbguestid = x.bbguestid"
@@ -166,8 +173,8 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             line.xamount = extras.value({a.bbaccountid, booking});
             if (chargedHere)
                 line.guestnames = guestNames.value(booking).join(QStringLiteral(", "));
-            accomTotal += line.bamount;
-            extrasTotal += line.xamount;
+            accomTotal = ExactMoney::add(accomTotal, line.bamount);
+            extrasTotal = ExactMoney::add(extrasTotal, line.xamount);
             a.bookings.push_back(std::move(line));
         };
         for (qint32 booking : charged.value(a.bbaccountid)) {
@@ -179,7 +186,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                 addLine(booking, false);
         const double paid = payments.value(a.bbaccountid);
         const double p = paid == 0 ? 0.0 : -paid;
-        const double balance = roundAmount((accomTotal + extrasTotal) + p);
+        const double balance = roundAmount(ExactMoney::add(ExactMoney::add(accomTotal, extrasTotal), p));
         if (balance != 0) {
             a.outstanding = balance;
             a.pamount = p;
@@ -231,7 +238,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             if (i + 1 == a.bookings.size()) {
                 sheet.setNumber(row, 13, 0 - a.pamount);
                 sheet.setNumber(row, 14, a.outstanding);
-                total += a.outstanding;
+                total = ExactMoney::add(total, a.outstanding);
             }
             sheet.setText(row, 15, b.guestnames);
             sheet.setText(row, 16, b.notes);
@@ -267,11 +274,11 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
         double accom = 0;
         double extras = 0;
         for (const BookingLine& b : a.bookings) {
-            accom += b.bamount;
-            extras += b.xamount;
+            accom = ExactMoney::add(accom, b.bamount);
+            extras = ExactMoney::add(extras, b.xamount);
         }
         // Worked out from the lines, not rounded: the sheet shows the rounded balance.
-        const double lines = accom + extras;
+        const double lines = ExactMoney::add(accom, extras);
         for (size_t i = 0; i < a.bookings.size(); ++i) {
             const BookingLine& b = a.bookings[i];
             QStringList f;
@@ -285,7 +292,7 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
             f << QString::number(b.bbbookingid) << dateText(b.fromdate) << dateText(b.lastnight)
               << plainNumber(b.bamount) << plainNumber(b.xamount);
             if (i + 1 == a.bookings.size())
-                f << plainNumber(0 - a.pamount) << plainNumber(lines - (0 - a.pamount));
+                f << plainNumber(0 - a.pamount) << plainNumber(ExactMoney::add(lines, a.pamount));
             else
                 f << QString() << QString();
             f << b.guestnames << b.notes;

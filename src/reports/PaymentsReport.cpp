@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Sheet.h"
@@ -130,7 +131,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
         idNumber(sheet, row, 6, r.invoiceno);
         sheet.applyStyle(row, 7, centre);
         sheet.setText(row, 7, r.bookingids);
-        total += r.amount;
+        total = ExactMoney::add(total, r.amount);
         ++row;
     }
     const qint32 lastRow = row - 1;

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "clients/ClientFinder.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -80,7 +81,7 @@ std::vector<Row> gather(Database& db, const Criteria& criteria)
         r.reference = rs.value(8).toString();
         r.amount = rs.value(9).toDouble();
         r.vat = rs.value(10).toDouble();
-        r.grossamount = roundAmount(r.amount - r.vat);
+        r.grossamount = roundAmount(ExactMoney::add(r.amount, -r.vat));
         rows.push_back(std::move(r));
     }
     return rows;
@@ -105,9 +106,9 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
         sheet.setNumber(row, 6, r.grossamount);
         sheet.setNumber(row, 7, r.vat);
         sheet.setNumber(row, 8, r.amount);
-        totals[0] += r.grossamount;
-        totals[1] += r.vat;
-        totals[2] += r.amount;
+        totals[0] = ExactMoney::add(totals[0], r.grossamount);
+        totals[1] = ExactMoney::add(totals[1], r.vat);
+        totals[2] = ExactMoney::add(totals[2], r.amount);
         ++row;
     }
     const qint32 lastRow = row - 1;

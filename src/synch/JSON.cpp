@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -283,6 +284,9 @@ QString toJSON(const JsonValue& value)
 
 QString jsonNumber(double value)
 {
+    // No JSON number holds them, and the reader would refuse the text.
+    if (!std::isfinite(value))
+        return QStringLiteral("null");
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     // Plain digits are read as a 64-bit integer; the shortest digits of a
     // value near the limits can lie beyond it even where the value does not.

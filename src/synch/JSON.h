@@ -15,7 +15,9 @@ class Recordset;
 // The reader is lenient (single-quoted strings and names, unquoted names,
 // comments, a leading "+", missing commas) and never throws: a failure ends
 // the object or list being read, adds a line to jsonErrorText(), and the caller
-// receives what was read. Whole numbers are read as 64-bit integers.
+// receives what was read. Whole numbers are read as 64-bit integers; a
+// number beyond the doubles is a conversion that does not fit (an overflow),
+// one too small to tell from 0 reads as 0.
 
 // An object or a list; the empty value when the text starts with neither.
 // The text is read in its UTF-8 bytes, as the service sends it: what is read
@@ -56,7 +58,8 @@ QString toJSON(const JsonValue& value);
 // point, which the reader reads back as the same number. A whole value whose
 // digits would lie outside the 64-bit integers keeps an exponent, or the reader
 // would take it for an integer too large to hold; one inside them reads back
-// as that integer.
+// as that integer. Infinity and NaN, which no JSON number holds, are written
+// as null, as other JSON writers do.
 QString jsonNumber(double value);
 
 // A rectangular array of any number of dimensions, its elements stored with the

@@ -9,6 +9,7 @@
 #include <deque>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -553,8 +554,10 @@ private:
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
 
-    // The longest valid decimal prefix; 0 when there is none.
-    static double leadingDouble(const char* t, qsizetype len)
+    // The longest valid decimal prefix; 0 when there is none. Nothing when it
+    // lies beyond the doubles: a conversion that does not fit. A value too
+    // small to tell from 0 reads as 0.
+    static std::optional<double> leadingDouble(const char* t, qsizetype len)
     {
         char buf[64];
         std::string big;
@@ -570,7 +573,13 @@ private:
             ++i;
         }
         int digits = 0;
+        // Where the first digit other than 0 stands from the point: 1 for the
+        // units, 0 for the tenths, -1 for the hundredths.
+        qint64 magnitude = 0;
+        bool significant = false;
         while (i < len && digit(t[i])) {
+            significant = significant || t[i] != '0';
+            magnitude += significant;
             out[k++] = t[i++];
             ++digits;
         }
@@ -578,31 +587,55 @@ private:
             out[k++] = '.';
             ++i;
             while (i < len && digit(t[i])) {
+                if (!significant && t[i] != '0')
+                    significant = true;
+                else if (!significant)
+                    --magnitude;
                 out[k++] = t[i++];
                 ++digits;
             }
         }
         if (digits == 0)
-            return 0;
+            return 0.0;
+        qint64 exponent = 0;
         if (i < len && (t[i] == 'e' || t[i] == 'E')) {
             qsizetype j = i + 1;
             const qsizetype kBefore = k;
             out[k++] = 'e';
-            if (j < len && (t[j] == '+' || t[j] == '-'))
+            bool negative = false;
+            if (j < len && (t[j] == '+' || t[j] == '-')) {
+                negative = t[j] == '-';
                 out[k++] = t[j++];
+            }
             int expDigits = 0;
             while (j < len && digit(t[j])) {
+                exponent = std::min<qint64>(exponent * 10 + (t[j] - '0'), 1'000'000'000);
                 out[k++] = t[j++];
                 ++expDigits;
             }
-            if (expDigits == 0)
+            if (expDigits == 0) {
                 k = kBefore;
+                exponent = 0;
+            }
+            if (negative)
+                exponent = -exponent;
         }
         double value = 0;
         const auto result = std::from_chars(out, out + k, value);
-        if (result.ec == std::errc::result_out_of_range)
-            return out[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too large, or too small to be anything but 0.
+            if (significant && magnitude + exponent > 0)
+                return std::nullopt;
+            return 0.0;
+        }
         return value;
+    }
+
+    // Whether the number could lie beyond the doubles: only with an
+    // exponent or more digits than the largest has.
+    static bool mayOverflow(const char* t, qsizetype len)
+    {
+        return len > 308 || std::any_of(t, t + len, [](char c) { return c == 'e' || c == 'E'; });
     }
 
     JsonValue parseNumber()
@@ -622,8 +655,17 @@ private:
             return {};
         const char* t = s + start;
         const qsizetype len = p - start;
-        if (fractional)
-            return checking ? 0.0 : leadingDouble(t, len);
+        if (fractional) {
+            // Checked without building the value, unless it might not fit.
+            if (checking && !mayOverflow(t, len))
+                return 0.0;
+            const std::optional<double> value = leadingDouble(t, len);
+            if (!value) {
+                fail = Fail::Overflow;
+                return {};
+            }
+            return *value;
+        }
         qsizetype i = 0;
         bool negative = false;
         if (i < len && (t[i] == '+' || t[i] == '-')) {

@@ -56,6 +56,35 @@ TEST_F(Invoicing, VatIsTakenFromEachLineAndRoundedThere)
     }
 }
 
+TEST_F(Invoicing, LineAmountsAreExactBeforeTheirVatIsTaken)
+{
+    // Quantity times price is an exact decimal whose VAT at 20 % lies on a
+    // half cent; the binary product leans off it.
+    db->execute(QStringLiteral("insert into vatcode (vatcode, vatrate) values(3, 20)"));
+    codes = VatCode::fetchAll(*db);
+    struct Case {
+        double qty, price, amount, vat;
+    } const cases[] = {
+        {3, 16.85, 50.55, 8.42},      // 8.425
+        {3, 10.95, 32.85, 5.48},      // 5.475
+        {1.5, 9.46, 14.19, 2.36},     // 2.365
+        {7, 32.13, 224.91, 37.48},    // 37.485
+    };
+    for (const Case& c : cases) {
+        Invoice inv;
+        inv.addItem(line(c.qty, c.price, 3));
+        inv.calculateTotals(true, codes);
+        EXPECT_EQ(inv.Amount, c.amount) << c.qty << " x " << c.price;
+        EXPECT_EQ(inv.VAT, c.vat) << c.qty << " x " << c.price;
+    }
+    // Lines added up exactly too: 0.1 + 0.2 is 0.3.
+    Invoice inv;
+    inv.addItem(line(1, 0.1, 2));
+    inv.addItem(line(1, 0.2, 2));
+    inv.calculateTotals(true, codes);
+    EXPECT_EQ(inv.Amount, 0.3);
+}
+
 TEST_F(Invoicing, ALineWithAnUnknownVatCodeStoresNothing)
 {
     Invoice inv;

@@ -19,6 +19,9 @@ TEST_F(AccountTest, MatchingMarksRunsThatNetToZeroInKeyOrder)
         {"two runs", {100, -100, 80, -80, 5}, {"100:1", "-100:1", "80:1", "-80:1", "5:0"}},
         {"within half a cent", {10.004, -10, 1}, {"10.004:1", "-10:1", "1:0"}},
         {"a cent off", {10.006, -10, 1}, {"10.006:0", "-10:0", "1:0"}},
+        // 9.445 - 9.44 is half a cent exactly, which goes to the even 0.00;
+        // in binary it is 0.005000000000000782 and would round up.
+        {"an exact half cent", {9.445, -9.44, 1}, {"9.445:1", "-9.44:1", "1:0"}},
         {"single row", {25}, {"25:0"}},
         {"zero starting a run", {0, 30, 0, -30, 7}, {"0:1", "30:1", "0:1", "-30:1", "7:0"}},
         {"unfinished last run", {40, -40, 12, -2, 9}, {"40:1", "-40:1", "12:0", "-2:0", "9:0"}},

@@ -1,5 +1,6 @@
 #include "app/DeskApplication.h"
 #include "app/Refusal.h"
+#include "fields/ExactMoney.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
@@ -120,6 +121,8 @@ TEST_F(ActionErrorTest, ARefusalIsReportedInItsOwnWords)
          "Changed on another PC"},
         {"check failed", [] { throw Refusal(QStringLiteral("Room taken"), QStringLiteral("No room")); }, "Room taken",
          "No room"},
+        {"amount out of range", [] { ExactMoney::percentOf(9e14, 200); }, "too large, or has too many digits",
+         "Amount out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -307,6 +310,53 @@ TEST_F(FieldProcs, PercentagesOfMoneyAreExactBeforeTheRounding)
         EXPECT_EQ(ExactMoney::includedPart(c.amount, c.percent), c.vat) << c.percent << "% in " << c.amount;
     EXPECT_EQ(ExactMoney::ratio(0.45, 1, 2), 0.22);  // 0.225: the half goes to the even cent
     EXPECT_EQ(ExactMoney::ratio(0.10, 1, 3), 0.03);
+}
+
+TEST_F(FieldProcs, SumsProductsAndQuotientsOfMoneyAreExact)
+{
+    // Each exact value written out; the binary operation misses every one.
+    struct Case {
+        const char* what;
+        double got, exact;
+    } const cases[] = {
+        {"0.1 + 0.2", ExactMoney::add(0.1, 0.2), 0.3},
+        {"10.15 + 10.15 + 10.15", ExactMoney::add(ExactMoney::add(10.15, 10.15), 10.15), 30.45},
+        {"3 x 16.85", ExactMoney::times(3, 16.85), 50.55},
+        {"3 x 10.95", ExactMoney::times(3, 10.95), 32.85},
+        {"150.15 / 6", ExactMoney::quotient(150.15, 6), 25.025},
+        // Digits too far apart for 128 bits: the residue of a binary
+        // subtraction still counts, exactly, but moves nothing here.
+        {"an amount and a residue", ExactMoney::add(123456789012.34, 5.551115123125783e-17), 123456789012.34},
+        {"a residue less a larger one", ExactMoney::add(5.551115123125783e-17, -123456789012.34), -123456789012.34},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.exact) << c.what;
+    EXPECT_EQ(ExactMoney::quotient(100, 3), 100.0 / 3);  // no exact decimal: the nearest double
+    EXPECT_EQ(ExactMoney::quotient(-1, 8), -0.125);
+}
+
+TEST_F(FieldProcs, MoneyBeyondTheExactArithmeticIsRefusedNotRoundedInBinary)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<double()> work;
+    } const cases[] = {
+        {"a typed amount's limit", [] { return ExactMoney::less(1e15, 5); }},
+        {"a result past it", [] { return ExactMoney::percentOf(9e14, 200); }},
+        {"a sum past it", [] { return ExactMoney::add(9e14, 2e14); }},
+        {"a rounded ratio past it", [] { return ExactMoney::ratio(5e14, 3, 1); }},
+        {"infinity", [inf] { return ExactMoney::includedPart(inf, 20); }},
+        {"not a number", [] { return ExactMoney::times(std::nan(""), 2); }},
+        {"no whole", [] { return ExactMoney::ratio(10, 1, 0); }},
+        {"no divisor", [] { return ExactMoney::quotient(10, 0); }},
+        {"digits too far apart", [] { return ExactMoney::less(1234567.89, 1e-30); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(c.work(), ExactMoney::OutOfRange) << c.what;
+    // Just inside the limit the arithmetic is still exact.
+    EXPECT_EQ(ExactMoney::add(999999999999999.8, 0.1), 999999999999999.9);
+    EXPECT_EQ(ExactMoney::less(999999999999999.5, 0), 999999999999999.5);
 }
 
 TEST_F(FieldProcs, TypedNumbersReadThroughTheLanguagesLocaleWhateverTheSystems)

@@ -2,6 +2,7 @@
 
 #include "bookings/BookingCreation.h"
 #include "bookings/Deposit.h"
+#include "bookings/ViewBooking.h"
 #include "fields/qvLib.h"
 #include "platform/DbError.h"
 #include "records/Booking.h"
@@ -174,6 +175,50 @@ TEST_F(BookingTest, ExistingBookerBringsRateSheetAndCurrencyAndHalfCentsGoToEven
                      100.38);
     EXPECT_EQ(count(QStringLiteral("select count(*) from client")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'client'")), 0);
+}
+
+TEST_F(BookingTest, ANewBookingsDepositIsTheOneItsEditorWorksOut)
+{
+    // The nights' exact total times the percentage lies on a half cent; the
+    // nights added in binary lean off it, and the editor, working from the
+    // total it shows, gave another cent.
+    struct Case {
+        double rate;
+        int nights, pct;
+        double deposit;
+        const char* shown;
+    } const cases[] = {{10.15, 3, 10, 3.045, "3.04"},
+                       {15.45, 3, 10, 4.635, "4.64"},
+                       {24.58, 5, 35, 43.015, "43.02"},
+                       {48.54, 7, 25, 84.945, "84.94"}};
+    const qint32 tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+    QDate arrival = kArrival;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        db().execute(QStringLiteral("update rates set pax1 = ?, wpax1 = ?"), {c.rate, c.rate});
+        db().execute(QStringLiteral("update bbsetup set depositpct = ?"), {c.pct});
+        main.refreshBBSetup();
+        NewBooker booker;
+        booker.MadeBy = tom;
+        booker.ShortName = QStringLiteral("Ber");
+        const CreatedBooking created =
+            createDeskBooking(main, arrival, arrival.addDays(c.nights), booker, {{1, 11, 1, 0, 0}});
+        arrival = arrival.addDays(c.nights);
+        Booking b;
+        ASSERT_TRUE(b.fetch(db(), created.BBBookingID));
+        EXPECT_EQ(b.Deposit, c.deposit);
+        EXPECT_EQ(formatAmount(b.Deposit), QString::fromLatin1(c.shown));
+
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            child<QLineEdit>(d, "txtDeposit")->clear();
+            child<QPushButton>(d, "cmdCalcDeposit")->click();
+            EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QString::fromLatin1(c.shown));
+            return QDialog::Rejected;
+        });
+        ViewBooking editor;
+        editor.initialise(main, 1, created.BBBookingID);
+    }
 }
 
 TEST_F(BookingTest, AStayWithoutRatesIsStoredWithNoDepositAfterTheMessage)

@@ -169,7 +169,8 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
                   (QStringList{QStringLiteral("%1|JNL|0|5.00|fix").arg(short4),
                                QStringLiteral("%1|PMT|21|-100.26|").arg(short4),
                                QStringLiteral("%1|INV|11|120.00|").arg(short1)}));
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("24.75"));
+        // 120 - 100.255 + 5 is 24.745 exactly: its half cent goes to the even 24.74.
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("24.74"));
         emit w.gdAccounts->cellDoubleClicked(-1, 0);  // heading row
         emit w.gdAccounts->cellDoubleClicked(1, 1);
         emit w.gdClientTran->cellDoubleClicked(0, 1);  // JNL: nothing
@@ -177,7 +178,7 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
         emit w.gdClientTran->cellDoubleClicked(2, 1);
         w.cmdAddClientTran->click();
         EXPECT_EQ(w.gdClientTran->rowCount(), 4);
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("34.75"));
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("34.74"));
         return int(QDialog::Rejected);
     });
     ViewClient view;

@@ -148,6 +148,59 @@ TEST(IniFile, EncodingDecidedOnTheWholeFileEvenWhenItEndsInAnAccent)
     }
 }
 
+// A value the Windows code page cannot hold ("?" would lose it) turns the
+// carried-over file into UTF-8: the value reads back as written, and every
+// other line reads as before, its bytes now in UTF-8.
+TEST(IniFile, ValueOutsideTheWindowsCodePageTurnsTheFileIntoUtf8)
+{
+    const QByteArray before = "[Param]\r\nDatabase1={Caf\xE9 \x80 Sol}C:\\a.db\r\nTown=Sevilla\r\n; \xAB\xBB\r\n";
+    const QByteArray utf8 = "[Param]\r\nDatabase1={Caf\xC3\xA9 \xE2\x82\xAC Sol}C:\\a.db\r\n%1; \xC2\xAB\xC2\xBB\r\n%2";
+    struct Case {
+        const char* key;
+        QString value;
+        QByteArray after;
+    } const cases[] = {
+        {"Town", QStringLiteral(u"Łódź"), QByteArray(utf8).replace("%1", "Town=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n").replace("%2", "")},
+        {"Hotel", QStringLiteral(u"Хостел"), QByteArray(utf8).replace("%1", "Town=Sevilla\r\n")
+             .replace("%2", "Hotel=\xD0\xA5\xD0\xBE\xD1\x81\xD1\x82\xD0\xB5\xD0\xBB\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+        writeBytes(path, before);
+        const IniFile ini(path);
+        ASSERT_TRUE(ini.write(QStringLiteral("Param"), QString::fromLatin1(c.key), c.value));
+        EXPECT_EQ(fileBytes(path), c.after);
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QString::fromLatin1(c.key), {}), c.value);
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Database1"), {}),
+                  QStringLiteral(u"{Café € Sol}C:\\a.db"));
+        // From now on a UTF-8 file: a value the code page could hold goes in as UTF-8 too.
+        ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Name"), QStringLiteral(u"Peñón")));
+        EXPECT_TRUE(fileBytes(path).contains("Name=Pe\xC3\xB1\xC3\xB3n"));
+    }
+}
+
+// An editor may put a UTF-8 mark before Windows bytes: the bytes decide, so
+// "é" reads as itself and a value written back keeps it.
+TEST(IniFile, AByteOrderMarkBeforeWindowsBytesStillReadsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+    writeBytes(path, "\xEF\xBB\xBF[Param]\nName=Caf\xE9\nLanguage=0\n");
+    const IniFile ini(path);
+    const QString name = ini.read(QStringLiteral("Param"), QStringLiteral("Name"), {});
+    EXPECT_EQ(name, QStringLiteral(u"Café"));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Name"), name));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Language"), QStringLiteral("3082")));
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBF[Param]\nName=Caf\xE9\nLanguage=3082\n"));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Town"), QStringLiteral(u"Łódź")));
+    EXPECT_EQ(fileBytes(path),
+              QByteArray("\xEF\xBB\xBF[Param]\nName=Caf\xC3\xA9\nLanguage=3082\nTown=\xC5\x81\xC3\xB3" "d\xC5\xBA\n"));
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Name"), {}), QStringLiteral(u"Café"));
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Town"), {}), QStringLiteral(u"Łódź"));
+}
+
 TEST(IniFile, WriteChangesOnlyItsOwnLine)
 {
     struct Case {

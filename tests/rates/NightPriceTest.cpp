@@ -105,6 +105,35 @@ TEST(NightPriceTest, ChildPercentagesKeepTheirHalfCentForTheRounding)
     }
 }
 
+TEST(NightPriceTest, AdultsAndChildrenAddUpInExactDecimal)
+{
+    // The adults' prices and a child's 25 % or 35 % of pax(2) add up to a
+    // half cent exactly; added in binary they lean off it before the rounding.
+    struct Case {
+        int adults;
+        double pax2, pax3, pax4, pax5, percent;
+        double exact, rounded;
+    } const cases[] = {
+        {3, 10.42, 20.15, 0, 0, 25, 43.595, 43.60},
+        {4, 16.70, 21.81, 19.72, 0, 35, 80.775, 80.78},
+        {4, 54.30, 54.08, 35.67, 0, 25, 211.925, 211.92},
+        {6, 26.86, 29.99, 44.49, 22.30, 25, 179.515, 179.52},
+    };
+    for (const Case& c : cases) {
+        RatesRT r = record(1, 6, "P", c.percent);
+        r.setPax(2, c.pax2);
+        r.setPax(3, c.pax3);
+        r.setPax(4, c.pax4);
+        r.setPax(5, c.pax5);
+        NoGuests g;
+        g.NoAdults = static_cast<qint16>(c.adults);
+        g.Child1 = 1;
+        const double price = nightPrice(&r, g, {QStringLiteral("N"), 12, 17});
+        EXPECT_EQ(price, c.exact) << c.adults << " adults";
+        EXPECT_EQ(roundAmount(price), c.rounded) << c.adults << " adults";
+    }
+}
+
 TEST(NightPriceTest, NoRecordPricesZeroAndPaxIndexIsChecked)
 {
     NoGuests g;

@@ -102,6 +102,29 @@ protected:
     bool clipboardExpected = false;
 };
 
+// Six nights whose average, 145.17 / 6 = 24.195, lies on a half cent, and an
+// extra of 2.5 x 1.19 = 2.975: summed and averaged in binary they leaned
+// off their half cents (24.194999999999997, 2.9749999999999996).
+TEST_F(ReportTest, BookingSummaryAddsNightsAndExtrasInExactDecimal)
+{
+    addRoom(1, QStringLiteral("Blue"), 1);
+    const qint32 anna = addClient(QStringLiteral("Anna"), QStringLiteral("Smith"));
+    BookingSpec b = stay(QDate(2024, 2, 10), QDate(2024, 2, 16), anna);
+    b.agentComm = 10;
+    const qint32 booking = addBooking(b);
+    const qint32 guest = addGuest(booking, 1, anna);
+    addRates(booking, 1, QDate(2024, 2, 10), {31.01, 19.18, 45.25, 23.79, 15.92, 10.02});
+    addExtra(guest, QDate(2024, 2, 11), 2.5, 1.19, 0);
+    const auto data = BookingSummaryReport::gather(main, QDate(2024, 2, 10), QDate(2024, 2, 15));
+    ASSERT_EQ(data.rows.size(), 1u);
+    const auto& row = data.rows[0];
+    EXPECT_EQ(row.avgroomrate, 24.20);
+    EXPECT_EQ(row.nights, 6);
+    EXPECT_EQ(row.revenue, 145.20);
+    EXPECT_EQ(row.agentcomm, 14.52);
+    EXPECT_EQ(row.extras, 2.98);
+}
+
 TEST_F(BookingSummaryTest, ClipboardTextByteForByte)
 {
     folder.writeConfig({QStringLiteral("ReportsToClipboard=Y")});

@@ -63,24 +63,30 @@ TEST_F(MarketingReportTest, EachNightOncePerBookedRoom)
 
 TEST_F(MarketingReportTest, CommissionIsAnExactPercentageOfTheNights)
 {
+    // The nights too are added up exactly: three of 10.15 are 30.45, whose
+    // 10 % lies on a half cent, where their binary sum 30.450000000000003 does not.
     struct Case {
-        double night, percent, commission, nett;
-    } const cases[] = {{10.05, 10, 1.005, 9.045}, {10.30, 15, 1.545, 8.755}, {10.60, 7.5, 0.795, 9.805}};
+        QList<double> nights;
+        double percent, commission, nett;
+    } const cases[] = {{{10.05}, 10, 1.005, 9.045},
+                       {{10.30}, 15, 1.545, 8.755},
+                       {{10.60}, 7.5, 0.795, 9.805},
+                       {{10.15, 10.15, 10.15}, 10, 3.045, 27.405}};
     QList<qint32> keys;
     for (const Case& c : cases) {
-        BookingSpec b = stay(QDate(2024, 3, 20), QDate(2024, 3, 21), 1);
+        BookingSpec b = stay(QDate(2024, 3, 20), QDate(2024, 3, 20).addDays(c.nights.size()), 1);
         b.source = QStringLiteral("Agent");
         b.agentComm = c.percent;
         keys << addBooking(b);
         addGuest(keys.last(), 1, 1);
-        addRates(keys.last(), 1, QDate(2024, 3, 20), {c.night});
+        addRates(keys.last(), 1, QDate(2024, 3, 20), c.nights);
     }
     const auto rows = MarketingReport::gather(db(), from, to);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.bbbookingid == keys[i]; });
         ASSERT_NE(row, rows.end());
-        EXPECT_EQ(row->commission, cases[i].commission) << cases[i].percent << "% of " << cases[i].night;
-        EXPECT_EQ(row->nett, cases[i].nett) << cases[i].percent << "% of " << cases[i].night;
+        EXPECT_EQ(row->commission, cases[i].commission) << cases[i].percent << "% of case " << i;
+        EXPECT_EQ(row->nett, cases[i].nett) << cases[i].percent << "% of case " << i;
     }
 }
 

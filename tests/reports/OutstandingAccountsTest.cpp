@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +107,24 @@ protected:
     qint32 a1 = 0, a2 = 0, a5 = 0, a6 = 0;
     qint32 k1 = 0, k2 = 0, k3 = 0, k5 = 0, k6 = 0;
 };
+
+TEST_F(OutstandingAccountsTest, ExtrasOfPartQuantitiesAddUpExactly)
+{
+    // 2.5 x 1.19 is 2.975 exactly, so the balance of 12.975 goes to the even
+    // cent; the binary product 2.9749999999999996 took it down.
+    const qint32 a7 = addAccount(carl);
+    const qint32 k7 = addBooking(spec(QDate(2024, 3, 20), QDate(2024, 3, 21), carl, a7));
+    const qint32 g7 = addGuest(k7, 1, carl);
+    addRates(k7, 1, QDate(2024, 3, 20), {10});
+    addExtra(g7, QDate(2024, 3, 20), 2.5, 1.19, a7);
+    const auto data = OutstandingAccountsReport::gather(db(), kFrom, kTo);
+    const auto row = std::find_if(data.rows.begin(), data.rows.end(),
+                                  [&](const auto& r) { return r.bbaccountid == a7; });
+    ASSERT_NE(row, data.rows.end());
+    ASSERT_EQ(row->bookings.size(), 1u);
+    EXPECT_EQ(row->bookings[0].xamount, 2.975);
+    EXPECT_EQ(row->outstanding, 12.98);
+}
 
 TEST_F(OutstandingAccountsTest, ClipboardTextByteForByte)
 {

@@ -52,6 +52,11 @@ TEST(JsonReader, LenientRulesAndEdgeCases)
         {"{\"a\":[1,{\"b\":\"c\"}],\"d\":{}}", "{\"a\":[1,{\"b\":\"c\"}],\"d\":{}}", ""},
         {"['unclosed", "[\"unclosed\"]", ""},
         {"[-9223372036854775808, 9223372036854775807]", "[-9223372036854775808,9223372036854775807]", ""},
+        // Beyond the doubles: a conversion that does not fit; too small to tell from 0: 0.
+        {"[1,1e400,3]", "[1]", "Overflow: ,3]\r\n"},
+        {"[1,-1E400,3]", "[1]", "Overflow: ,3]\r\n"},
+        {"{'a':1,'b':1.5e99999999999999999999,'c':3}", "{\"a\":1}", "Overflow: b\r\n"},
+        {"[1e-400, -1e-400, 0.0e-999, 1e308, 4.9e-324]", "[0,0,0,1e+308,5e-324]", ""},
     };
     for (const ReadCase& c : cases) {
         const JsonValue v = parseJSON(q(c.text));
@@ -147,11 +152,14 @@ TEST(JsonReader, DeferredItemsReadAsTheWholeTextReadsThem)
         R"(1, "x", [1,{"a":1}], null, {/* note */ 'a' : 1 // rest
 })",
         R"({a b:1, "c d":2})",
+        R"({"amount":1e400},{"b":1})",
+        R"({"v":{"amount":-1e400}})",
+        R"({"amount":1e-400,"b":-1e-400})",
     };
     for (const char* list : items)
         compare(QStringLiteral(R"({"success":true,"data":{"requests":[{"x":1}],"logupdates":[)") + q(list) +
                 QStringLiteral("]}}"));
-    EXPECT_EQ(clean, 4);  // the first two and the last two
+    EXPECT_EQ(clean, 5);  // the first two, "a b" and "c d", and the numbers too small to tell from 0
     compare(QStringLiteral(R"({"data":{"logupdates":[{"a":)") + QString(300, QLatin1Char('[')));
     // Cut anywhere.
     const QString reply = QStringLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"booking","values":)"
@@ -294,6 +302,13 @@ TEST(JsonWriter, DoublesReadBackAsTheSameNumber)
     }
     EXPECT_EQ(jsonNumber(1e19), QStringLiteral("1e+19"));
     EXPECT_EQ(jsonNumber(2.5), QStringLiteral("2.5"));
+
+    // What no JSON number holds is written as null, never as a word the reader refuses.
+    JsonArrayPtr list = JsonArray::create();
+    for (const double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+        list->append(d);
+    EXPECT_EQ(toJSON(list), q("[null,null,null]"));
 }
 
 TEST(JsonRecords, RecordsetToCollection)

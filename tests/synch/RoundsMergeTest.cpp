@@ -413,6 +413,43 @@ TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
     EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
 }
 
+TEST_F(RoundsMergeTest, NumbersBeyondTheDoublesNeverReachTheTablesOrTheUpload)
+{
+    // Too large for a double: the reply is refused whole, nothing stored.
+    for (const char* deposit : {"1e400", "-1e400"}) {
+        SCOPED_TRACE(deposit);
+        failures.clear();
+        EXPECT_FALSE(merge->processReply(
+            QByteArrayLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"booking","logtype":"U",)"
+                              R"("dblogid":1,"tableid":9003,"values":{"status":"C","deposit":)") +
+            deposit + QByteArrayLiteral("}}]}}")));
+        EXPECT_EQ(failures, QStringList{QStringLiteral("Unreadable reply from server")});
+        EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 0);
+    }
+    // Too small to tell from 0: stored as 0.
+    EXPECT_TRUE(merge->processReply(QByteArrayLiteral(
+        R"({"success":true,"data":{"logupdates":[{"tablename":"booking","logtype":"U","dblogid":1,"tableid":9003,)"
+        R"("values":{"status":"C","deposit":1e-400}}]}})")));
+    EXPECT_EQ(db().scalar(QStringLiteral("select deposit from booking where bookingid = 9003")), QVariant(0.0));
+
+    // A row that holds infinity all the same goes up with null there, in a
+    // message the program's own reader reads.
+    const qint32 booking = addBooking(1, 2);
+    db().execute(QStringLiteral("update booking set deposit = 9e999, agentcomm = -9e999 where bbbookingid = ?"),
+                 {booking});
+    merge->buildLogUpdates();
+    const QString message = merge->buildMessage();
+    EXPECT_FALSE(message.contains(QLatin1String("inf"), Qt::CaseInsensitive));
+    const JsonValue read = parseJSON(message);
+    EXPECT_TRUE(jsonErrorText().isEmpty()) << jsonErrorText().toStdString();
+    const JsonValue update = read.object()->value(QStringLiteral("data")).object()->value(QStringLiteral("logupdates"))
+                                 .array()->at(0);
+    const JsonObject& values = *update.object()->value(QStringLiteral("values")).object();
+    EXPECT_TRUE(values.value(QStringLiteral("Deposit")).isNull());
+    EXPECT_TRUE(values.value(QStringLiteral("AgentComm")).isNull());
+    EXPECT_EQ(values.value(QStringLiteral("BBBookingID")).toInt(), booking);
+}
+
 TEST_F(RoundsMergeTest, SameMessageWithNothingTakenIsNoProgress)
 {
     const QString message = QStringLiteral("{\"data\":{\"logupdates\":[1]}}");
