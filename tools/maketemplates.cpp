@@ -33,6 +33,7 @@ struct Texts {
     const char* amount;
     const char* total;
     const char* balance;
+    const char* balanceAfterCredit;
     const char* banking;
     const char* thanks;
 };
@@ -50,6 +51,7 @@ const Texts english{"VAT No",
                     "Amount",
                     "Total",
                     "Balance due",
+                    "Balance after this credit",
                     "Please quote the number above with your payment.",
                     "Thank you for staying with us."};
 const Texts spanish{"NIF",
@@ -65,13 +67,23 @@ const Texts spanish{"NIF",
                     "Importe",
                     "Total",
                     "Saldo pendiente",
+                    "Saldo tras este abono",
                     "Indique el número de arriba con su pago.",
                     "Gracias por alojarse con nosotros."};
+
+// How the last row of a document reads: the template's sum of the lines
+// less the payments; on a credit note, the client's ledger balance once the
+// credit is entered, filled in by the program (its lines and the account's
+// payments add up to nothing the client owes).
+enum class LastRow { BalanceDue, BalanceAfterCredit };
 
 struct Workbook {
     QString base;
     const char* title;
     const char* numberLabel;
+    LastRow lastRow = LastRow::BalanceDue;
+    // The program heads the document with the title its VAT registration allows.
+    const char* titleName = nullptr;
 };
 
 bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
@@ -160,8 +172,13 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
 
     worksheet_write_string(ws, 31, 4, t.total, totalLabel);
     worksheet_write_formula(ws, 31, 5, "=SUM(F15:F31)", totalMoney);
-    worksheet_write_string(ws, 34, 4, t.balance, totalLabel);
-    worksheet_write_formula(ws, 34, 5, "=SUM(F32:F34)", balanceMoney);
+    if (kind.lastRow == LastRow::BalanceDue) {
+        worksheet_write_string(ws, 34, 4, t.balance, totalLabel);
+        worksheet_write_formula(ws, 34, 5, "=SUM(F32:F34)", balanceMoney);
+    } else {
+        worksheet_write_string(ws, 34, 4, t.balanceAfterCredit, totalLabel);
+        worksheet_write_blank(ws, 34, 5, balanceMoney);
+    }
     worksheet_write_string(ws, 35, 4, t.vatIncluded, label);
     worksheet_write_blank(ws, 35, 5, money);
     worksheet_write_blank(ws, 37, 1, small);
@@ -189,6 +206,12 @@ bool writeWorkbook(const QString& path, const Workbook& kind, const Texts& t)
     };
     for (const auto& [n, ref] : names)
         workbook_define_name(wb, n, ref);
+    if (kind.lastRow == LastRow::BalanceAfterCredit) {
+        workbook_define_name(wb, "QVLedgerBalance", "=Sheet1!$F$35");
+        workbook_define_name(wb, "QVLedgerBalanceLabel", "=Sheet1!$E$35");
+    }
+    if (kind.titleName)
+        workbook_define_name(wb, kind.titleName, "=Sheet1!$F$1");
     return workbook_close(wb) == LXW_NO_ERROR;
 }
 
@@ -607,11 +630,11 @@ bool writeLanguage(const QString& dir, int languageId, const Texts& t, const Let
         return false;
     const Workbook kinds[] = {
         {FileNames::proformaTemplate, spanishTitles ? "FACTURA PROFORMA" : "PRO FORMA INVOICE",
-         spanishTitles ? "N.º proforma:" : "Pro forma No:"},
-        {FileNames::invoiceTemplate, spanishTitles ? "FACTURA" : "TAX INVOICE",
-         spanishTitles ? "N.º factura:" : "Invoice No:"},
+         spanishTitles ? "N.º proforma:" : "Pro forma No:", LastRow::BalanceDue, nullptr},
+        {FileNames::invoiceTemplate, spanishTitles ? "FACTURA" : "INVOICE",
+         spanishTitles ? "N.º factura:" : "Invoice No:", LastRow::BalanceDue, "QVInvoiceTitle"},
         {FileNames::creditNoteTemplate, spanishTitles ? "NOTA DE CRÉDITO" : "CREDIT NOTE",
-         spanishTitles ? "N.º nota de crédito:" : "Credit note No:"},
+         spanishTitles ? "N.º nota de crédito:" : "Credit note No:", LastRow::BalanceAfterCredit, nullptr},
     };
     bool ok = true;
     for (const Workbook& k : kinds)

@@ -1,7 +1,7 @@
 #include "accounts/AmountBox.h"
 
+#include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "fields/qvLib.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ void AmountBox::install(QLineEdit* box)
 
 QString AmountBox::reformat(const QString& text)
 {
-    return formatAmount(toDouble(text));
+    return formatTypedAmount(readTypedAmount(text));
 }
 
 bool AmountBox::eventFilter(QObject* watched, QEvent* event)

@@ -65,16 +65,17 @@ void ClientTranForm::boxFocusIn(QLineEdit* box)
     if (!amount)
         return;
     const VatCode& code = m_owner->getVatCode(m_owner->getDefaultVATCode());
-    box->setText(QString::number(code.calculateVAT(*amount)));
+    box->setText(typedNumberText(code.calculateVAT(*amount)));
 }
 
 void ClientTranForm::boxFocusOut(QLineEdit* box)
 {
-    // A text that is no number stays as typed, for Save to refuse.
+    // A text that is no number stays as typed, for Save to refuse. The figure
+    // is written in the notation Save reads it in, whatever the system's.
     if (box->text().isEmpty())
         return;
     if (const std::optional<double> value = readTypedNumber(box->text()))
-        box->setText(formatAmount(*value));
+        box->setText(formatTypedAmount(*value));
 }
 
 void ClientTranForm::save()
@@ -83,20 +84,20 @@ void ClientTranForm::save()
     const std::optional<double> amount = w.txtAmount->text().isEmpty() ? std::nullopt
                                                                        : readTypedNumber(w.txtAmount->text());
     if (!amount) {
-        Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Critical,
-                   QStringLiteral("Invalid amount"));
+        Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(65581, QStringLiteral("Invalid amount")));
         return;
     }
     if (!w.txtVAT->text().isEmpty()) {
         const std::optional<double> vat = readTypedNumber(w.txtVAT->text());
         if (!vat) {
-            Ui::msgBox(QStringLiteral("Please enter a valid VAT amount."), MsgButtons::OK, MsgIcon::Critical,
-                       QStringLiteral("Invalid VAT"));
+            Ui::msgBox(getString(65582, QStringLiteral("Please enter a valid VAT amount.")), MsgButtons::OK,
+                       MsgIcon::Critical, getString(65583, QStringLiteral("Invalid VAT")));
             return;
         }
         if (*vat * *amount < 0) {
-            Ui::msgBox(QStringLiteral("The amount and Vat should be the same sign (debit/credit)."), MsgButtons::OK,
-                       MsgIcon::Critical, QStringLiteral("Error on amount/vat"));
+            Ui::msgBox(getString(65584, QStringLiteral("The amount and Vat should be the same sign (debit/credit).")),
+                       MsgButtons::OK, MsgIcon::Critical, getString(65585, QStringLiteral("Error on amount/vat")));
             return;
         }
     }

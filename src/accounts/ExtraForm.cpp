@@ -156,8 +156,8 @@ bool ExtraForm::showExtra()
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
-    m_window->txtQty->setText(formatAmount(extra.Qty));
-    m_window->txtPrice->setText(formatAmount(extra.Price));
+    m_window->txtQty->setText(formatTypedAmount(extra.Qty));
+    m_window->txtPrice->setText(formatTypedAmount(extra.Price));
     m_oldStockID = QString::number(extra.BBStockID);
     m_oldQty = extra.Qty;
     m_oldPrice = extra.Price;
@@ -217,10 +217,10 @@ QString ExtraForm::selectedStockName() const
 
 void ExtraForm::boxFocusIn(QLineEdit* box)
 {
-    if (box == m_window->txtPrice && (box->text().isEmpty() || toDouble(box->text()) == 0)) {
+    if (box == m_window->txtPrice && (box->text().isEmpty() || readTypedAmount(box->text()) == 0)) {
         const auto found = m_stock.constFind(selectedStockID());
         if (found != m_stock.constEnd())
-            box->setText(formatAmount(found->Price));
+            box->setText(formatTypedAmount(found->Price));
     }
     box->selectAll();
     QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -228,7 +228,7 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
 
 void ExtraForm::boxFocusOut(QLineEdit* box)
 {
-    box->setText(formatAmount(toDouble(box->text())));
+    box->setText(formatTypedAmount(readTypedAmount(box->text())));
 }
 
 void ExtraForm::save()
@@ -290,8 +290,8 @@ void ExtraForm::saveExtra()
         requireAccountAsRead(*m_db, m_starting, chargeRefusedText());
     extra.ExtraDate = DbDate::at(w.dpExtraDate->date());
     extra.BBStockID = selectedStockID();
-    extra.Qty = toDouble(w.txtQty->text());
-    extra.Price = toDouble(w.txtPrice->text());
+    extra.Qty = readTypedAmount(w.txtQty->text());
+    extra.Price = readTypedAmount(w.txtPrice->text());
     if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
         if (w.opMainAccount->isChecked()) {
             requireAccountAsRead(*m_db, m_main, chargeRefusedText());
@@ -305,11 +305,11 @@ void ExtraForm::saveExtra()
     }
     extra.update(*m_db);
     if (m_extraID != 0
-        && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || toDouble(w.txtQty->text()) != m_oldQty
-            || toDouble(w.txtPrice->text()) != m_oldPrice)) {
+        && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || extra.Qty != m_oldQty
+            || extra.Price != m_oldPrice)) {
         m_audit.addAudit(*m_db, AuditNotes::extraChanged(m_guest.BBAccountID, m_oldQty, m_oldStockID, m_oldPrice,
                                                          w.txtQty->text(), selectedStockName(),
-                                                         toDouble(w.txtPrice->text())));
+                                                         extra.Price));
     }
     if (extra.BBAccountID != m_startingAccount) {
         AccountValidator validator;

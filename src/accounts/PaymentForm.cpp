@@ -82,7 +82,7 @@ void PaymentForm::showPayment()
     const int code = p.PaymentType.toInt(&ok);
     m_window->cboType->setCurrentIndex(ok && code >= 0 && code < typeCount ? code : -1);
     m_window->txtReference->setText(p.Reference);
-    m_window->txtAmount->setText(formatAmount(p.Amount));
+    m_window->txtAmount->setText(formatTypedAmount(p.Amount));
 }
 
 void PaymentForm::save()
@@ -93,7 +93,7 @@ void PaymentForm::save()
         return;
     }
     m_window->txtAmount->setText(AmountBox::reformat(m_window->txtAmount->text()));
-    if (toDouble(m_window->txtAmount->text()) == 0) {
+    if (readTypedAmount(m_window->txtAmount->text()) == 0) {
         Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1870, QStringLiteral("No amount entered.")));
         if (m_window->txtAmount->isEnabled())
@@ -120,7 +120,7 @@ void PaymentForm::savePayment()
         p.PaymentDate = DbDate::at(m_window->dpPaymentDate->date());
         p.PaymentType = QString::number(m_window->cboType->currentIndex());
         p.BBAccountID = m_accountID;
-        p.Amount = toDouble(m_window->txtAmount->text());
+        p.Amount = readTypedAmount(m_window->txtAmount->text());
         p.Reference = reference;
         // The ledger row goes to whoever the account is invoiced to at the
         // moment it is written: another PC may hand the account (and its

@@ -160,6 +160,23 @@ std::optional<double> readTypedNumber(const QString& text)
     return readTypedNumber(text, programLocale());
 }
 
+double readTypedAmount(const QString& text)
+{
+    return readTypedNumber(text).value_or(0);
+}
+
+QString formatTypedAmount(double x)
+{
+    return formatAmount(x, programLocale());
+}
+
+QString typedNumberText(double x)
+{
+    QLocale notation = programLocale();
+    notation.setNumberOptions(QLocale::OmitGroupSeparator);
+    return notation.toString(x, 'f', QLocale::FloatingPointShortest);
+}
+
 QString languageName(int languageId)
 {
     switch (languageId) {

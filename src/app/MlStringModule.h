@@ -35,8 +35,15 @@ QString shortDateText(const QDate& day);
 
 // A typed number in the current language's notation (group separators
 // accepted) or with "." as the decimal point; nothing when the text is not a
-// number.
+// plain decimal number.
 std::optional<double> readTypedNumber(const QString& text);
+// The same for a box where a text that is no number counts 0.
+double readTypedAmount(const QString& text);
+// What a box that readTypedNumber reads back shows, in the current language's
+// notation whatever the system's: an amount (formatAmount's "##0.00"), or a
+// number with as many decimals as it has and no group separators.
+QString formatTypedAmount(double x);
+QString typedNumberText(double x);
 
 // The fixed English name of a language id; "Invalid Language Index" for an
 // id other than 1033 and 3082.

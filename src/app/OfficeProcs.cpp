@@ -58,20 +58,22 @@ QStringList configFileItems(const QString& path)
 void viewConfigFile()
 {
     const QString path = ProgramFolder::file(FileNames::configFile);
-    if (Shell::openLocalPath(path))
-        return;
-    QString text;
-    for (const QString& item : configFileItems(path))
-        text += item + QStringLiteral("\r\n");
-    Ui::msgBox(text, MsgButtons::OK, MsgIcon::Information, QStringLiteral("qvConfig.ini"));
+    const auto inABox = [path] {
+        QString text;
+        for (const QString& item : configFileItems(path))
+            text += item + QStringLiteral("\r\n");
+        Ui::msgBox(text, MsgButtons::OK, MsgIcon::Information, QStringLiteral("qvConfig.ini"));
+    };
+    Shell::openLocalPath(path, inABox);
 }
 
 void openInExplorer(const QString& path)
 {
-    if (Shell::openLocalPath(path))
-        return;
-    Ui::msgBox(getString(1263, QStringLiteral("Could not open Windows explorer.")), MsgButtons::OK,
-               MsgIcon::Critical, getString(1264, QStringLiteral("Could not open Explorer")));
+    const auto notOpened = [] {
+        Ui::msgBox(getString(1263, QStringLiteral("Could not open Windows explorer.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(1264, QStringLiteral("Could not open Explorer")));
+    };
+    Shell::openLocalPath(path, notOpened);
 }
 
 std::shared_ptr<SpreadsheetApp> getExcelApp()

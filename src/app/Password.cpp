@@ -1,6 +1,7 @@
 #include "app/Password.h"
 
 #include "app/AppContext.h"
+#include "app/Config.h"
 #include "app/dlgPassword.h"
 #include "platform/PasswordHash.h"
 #include "platform/Ui.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const QString kAdmin = QStringLiteral("admin");
+// The name the list of this PC opens on next time.
+const QString kLastUser = QStringLiteral("LastUser");
 
 } // namespace
 
@@ -38,8 +41,10 @@ void Password::fillUsers()
         list->addItem(kAdmin, 0);
     for (; !rs.eof(); rs.moveNext())
         list->addItem(rs.getText(QStringLiteral("UserName")), toInt32(rs, QStringLiteral("UserID")));
-    // Nobody is preselected: the person picks a name.
-    list->setCurrentIndex(-1);
+    // The one who logged in last at this PC, else the first entry: the box
+    // never opens with a blank name while the list holds some.
+    const int last = list->findText(readConfig(kLastUser, QString()), Qt::MatchExactly);
+    list->setCurrentIndex(last >= 0 ? last : (list->count() > 0 ? 0 : -1));
 }
 
 void Password::login()
@@ -68,6 +73,7 @@ void Password::onOK()
     if (!m_user)
         return;
     m_main->showUserName(m_user->UserName);
+    writeConfig(kLastUser, m_user->UserName);
     m_dialog->accept();
 }
 

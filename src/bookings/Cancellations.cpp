@@ -111,7 +111,9 @@ void Cancellations::fillCancellations()
             cell(colRoom, text("roomname"));
             cell(colArrival, day(rs.value(QStringLiteral("arrival"))));
             cell(colLeaving, day(rs.value(QStringLiteral("leaving"))));
-            cell(colClient, formatClientName(text("title"), text("firstname"), text("surname"), text("company")));
+            const QString client = formatClientName(text("title"), text("firstname"), text("surname"), text("company"));
+            cell(colClient, client);
+            grid->item(row, colClient)->setToolTip(client);
             cell(colDeleted, DbDate::fromValue(rs.value(QStringLiteral("deldate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
             cell(colUser, text("deluser"));
         }
@@ -121,6 +123,7 @@ void Cancellations::fillCancellations()
         throw;
     }
     grid->resizeColumnsToContents();
+    m_window->fitToColumns(colClient);
     grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }

@@ -103,9 +103,9 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     w.lblSource->setText(booking.Source.trimmed());
     if (booking.BookingType == QLatin1String("N") && booking.Source != getString(2045, QStringLiteral("WebView")))
         w.cmdSources->hide();
-    w.txtAgentComm->setText(formatAmount(booking.AgentComm));
+    w.txtAgentComm->setText(formatTypedAmount(booking.AgentComm));
     mBBRateSheetID = booking.BBRateSheetID;
-    w.txtDeposit->setText(formatAmount(booking.Deposit));
+    w.txtDeposit->setText(formatTypedAmount(booking.Deposit));
     w.txtNotes->setPlainText(booking.Notes);
 
     // A booking without a (still existing) account gets the booker's open
@@ -177,7 +177,7 @@ void ViewBooking::connectWindow()
         SelectAllOnFocus::install(box);
     for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
         QObject::connect(box, &QLineEdit::editingFinished, &w,
-                         [box] { box->setText(formatAmount(toDouble(box->text()))); });
+                         [box] { box->setText(formatTypedAmount(readTypedAmount(box->text()))); });
     QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
     QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
     QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });

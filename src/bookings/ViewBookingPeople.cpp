@@ -149,7 +149,7 @@ void ViewBooking::cmdCalcDeposit_Click()
         return;
     const double total = toDouble(formDetails->lblTotal->text());
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
-    formDetails->txtDeposit->setText(formatAmount(calculateDeposit(*m_context, total, nights)));
+    formDetails->txtDeposit->setText(formatTypedAmount(calculateDeposit(*m_context, total, nights)));
     formDetails->cmdSave->setFocus();
 }
 

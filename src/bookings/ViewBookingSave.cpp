@@ -203,8 +203,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     booking.MadeBy = mMadeBy;
     booking.Notes = w.txtNotes->toPlainText().trimmed();
     booking.Source = w.lblSource->text().trimmed();
-    booking.AgentComm = toDouble(w.txtAgentComm->text());
-    booking.Deposit = toDouble(w.txtDeposit->text());
+    booking.AgentComm = readTypedAmount(w.txtAgentComm->text());
+    booking.Deposit = readTypedAmount(w.txtDeposit->text());
     booking.update(db);
 
     if (mHasLinked) {

@@ -122,11 +122,12 @@ void ViewBooking::cmdSources_Click()
 void ViewBooking::setDefaultAgentComm()
 {
     dlgDetails& w = *formDetails;
-    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || toDouble(w.txtAgentComm->text()) != 0)
+    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || readTypedAmount(w.txtAgentComm->text()) != 0)
         return;
     const std::optional<QVariant> commission = Booking::newestAgentComm(m_context->DB(), w.lblSource->text());
     if (!commission)
         return;
-    w.txtAgentComm->setText(fieldText(*commission));
+    // In the notation the save reads it back in: "1.125" is no 1125 in Spanish.
+    w.txtAgentComm->setText(commission->isNull() ? QString() : typedNumberText(commission->toDouble()));
     mChanged = true;
 }

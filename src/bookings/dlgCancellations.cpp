@@ -5,11 +5,15 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 dlgCancellations::dlgCancellations(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
@@ -43,6 +47,22 @@ dlgCancellations::dlgCancellations(QWidget* parent)
     layout->addLayout(buttons);
     resize(820, 480);
     setCaptions();
+}
+
+void dlgCancellations::fitToColumns(int givingWay)
+{
+    QHeaderView* header = gdBookings->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(givingWay, QHeaderView::Stretch);
+    int wanted = 2 * gdBookings->frameWidth() + gdBookings->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < gdBookings->columnCount(); ++c)
+        if (!gdBookings->isColumnHidden(c))
+            wanted += std::max(static_cast<const QAbstractItemView*>(gdBookings)->sizeHintForColumn(c),
+                               header->sectionSizeHint(c));
+    // The frame and margins around the list stay on the screen too.
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() * 9 / 10 - 60 : wanted;
+    gdBookings->setMinimumWidth(std::min(wanted, room));
 }
 
 void dlgCancellations::setCaptions()

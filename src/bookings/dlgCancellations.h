@@ -17,6 +17,10 @@ public:
     explicit dlgCancellations(QWidget* parent = nullptr);
 
     void setCaptions();
+    // After the list is filled: the window widens until every column shows
+    // whole, as far as the screen allows; short of that the column that
+    // gives way takes what is left (its cells elided, whole in their tips).
+    void fitToColumns(int givingWay);
 
     QGroupBox* frmViewCanceledBookings = nullptr;
     QLabel* Label1 = nullptr;

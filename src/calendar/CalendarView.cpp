@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -129,6 +130,16 @@ void CalendarView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     gdCal->setGeometry(0, kStripHeight, width(), std::max(height() - kStripHeight, 0));
+}
+
+// The start-up draws before the window is shown, when the grid has no
+// width on screen yet and the nights are counted from the window's width
+// alone; once shown, the drawing keeps only the nights that fit whole.
+void CalendarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_drawn.complete)
+        drawCalendar();
 }
 
 QDate CalendarView::fromDate() const

@@ -32,8 +32,9 @@ void chooseDatabase(frmMain& main)
         return restore();
     main.refreshBBSetup();
     // Unlike start-up there is a working database to stay on: a switch is all
-    // or nothing, so a database whose setup could not be fetched is not taken.
-    if (!downloadSetup(main))
+    // or nothing, so a database whose setup could not be fetched, or whose
+    // refused account the person would not type again, is not taken.
+    if (!downloadSetup(main, SetupDownload::OnLinkCancel::Fail))
         return restore();
     if (!main.enterPassword())
         return restore();

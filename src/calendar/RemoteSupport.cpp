@@ -27,11 +27,14 @@ public:
         // One transfer object for the program and its signature: one question from a proxy.
         const ServiceExchange::Reply reply = ServiceExchange::get(
             m_inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, kDownloadTimeoutMs);
-        return reply.status == 200 ? reply.body : QByteArray();
+        m_failure = reply.error;
+        return reply.body;
     }
+    QString failure() const override { return m_failure; }
 
 private:
     HttpClient m_inet;
+    QString m_failure;
 };
 
 QByteArray signingKey()
@@ -128,11 +131,7 @@ bool RemoteSupport::download(DownloadSource& source)
     const QByteArray program = source.fetch(FileNames::remoteSupportDownload);
     if (program.isEmpty()) {
         Ui::setHourglass(false);
-        Ui::msgBox(getString(2012, QStringLiteral("Could not access the Quorvel server. You can test you have an "
-                                                  "Internet connection ")) +
-                       getString(2013, QStringLiteral("by visiting the Quorvel web site using your normal web "
-                                                      "browser. If this works, ")) +
-                       getString(65102, QStringLiteral("try again.")),
+        Ui::msgBox(ServiceExchange::couldNotAccess(getString(65102, QStringLiteral("try again.")), source.failure()),
                    MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
         return false;
     }

@@ -14,6 +14,8 @@ public:
     virtual ~DownloadSource() = default;
     // The whole file at path (e.g. "/download/TeamViewer.exe"); empty when nothing came.
     virtual QByteArray fetch(const QString& path) = 0;
+    // Why the last fetch brought nothing, in the current language; empty when unknown.
+    virtual QString failure() const { return {}; }
 };
 
 // The service named by the Server setting, over the synchronisation's transfer object.

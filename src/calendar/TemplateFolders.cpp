@@ -11,19 +11,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace
 {
 
 const QString twoLines = QStringLiteral("\n\n");
 
-// The desktop's program for the file type stands in for the office program.
-bool openForEditing(const QString& path)
+// The desktop's program for the file type stands in for the office program;
+// notOpened tells the person, now or when that program gives up.
+void openForEditing(const QString& path, const std::function<void()>& notOpened)
 {
     Ui::setHourglass(true);
-    const bool opened = Shell::openLocalPath(path);
+    Shell::openLocalPath(path, [notOpened] {
+        Ui::setHourglass(false);
+        notOpened();
+    });
     Ui::setHourglass(false);
-    return opened;
 }
 
 } // namespace
@@ -58,9 +62,10 @@ void openExcelTemplate(AppContext& main, const QString& kind)
                    MsgButtons::OK, MsgIcon::Critical, title);
         return;
     }
-    if (!openForEditing(path))
+    openForEditing(path, [] {
         Ui::msgBox(getString(1194, QStringLiteral("Could not start Excel to view template.")), MsgButtons::OK,
                    MsgIcon::Critical, getString(1195, QStringLiteral("Could not start Excel.")));
+    });
 }
 
 void openWordTemplate(AppContext& main, const QString& kind)
@@ -76,9 +81,10 @@ void openWordTemplate(AppContext& main, const QString& kind)
                    MsgButtons::OK, MsgIcon::Critical, getString(1190, QStringLiteral("Could not find ")) + shown);
         return;
     }
-    if (!openForEditing(path))
+    openForEditing(path, [] {
         Ui::msgBox(getString(1201, QStringLiteral("Could not start Word to view template.")), MsgButtons::OK,
                    MsgIcon::Critical, getString(1202, QStringLiteral("Could not start Word.")));
+    });
 }
 
 void openInvoiceFolder(AppContext& main)

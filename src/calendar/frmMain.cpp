@@ -118,7 +118,8 @@ void frmMain::buildMenus()
     m2InvoiceFolder = entry(m1File, "m2InvoiceFolder", QStringLiteral("Open &Invoice Folder"));
     m2quorvelfolder = entry(m1File, "m2quorvelfolder", QStringLiteral("Open &Quorvel Folder"));
     m2Exit = entry(m1File, "m2Exit", QStringLiteral("&Exit"));
-    connect(m2ChooseDB, &QAction::triggered, this, [this] { chooseDatabase(*this); });
+    connect(m2ChooseDB, &QAction::triggered, this,
+            [this] { runServiceExchange([this] { chooseDatabase(*this); }); });
     connect(m2Config, &QAction::triggered, this, [] { viewConfigFile(); });
     connect(m2Language, &QAction::triggered, this, &frmMain::chooseLanguage);
     connect(m2InvoiceFolder, &QAction::triggered, this, [this] { mainWindowSeams().invoiceFolder(*this); });
@@ -155,9 +156,9 @@ void frmMain::buildMenus()
     m2SynchLD->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     m2SynchFull = entry(m1Synch, "m2SynchFull", QStringLiteral("Emergency Synch"));
     connect(m2SynchLD, &QAction::triggered, this,
-            [this] { runSynchronisation([this] { mainWindowSeams().synch(*this, true); }); });
+            [this] { runServiceExchange([this] { mainWindowSeams().synch(*this, true); }); });
     connect(m2SynchFull, &QAction::triggered, this,
-            [this] { runSynchronisation([this] { mainWindowSeams().fullResend(*this); }); });
+            [this] { runServiceExchange([this] { mainWindowSeams().fullResend(*this); }); });
 
     m1Reports = menuBar()->addMenu(QStringLiteral("Reports"));
     m1Reports->setObjectName(QStringLiteral("m1Reports"));
@@ -288,7 +289,7 @@ void frmMain::buildBottomRow(QWidget* central)
     connect(cmdSearch, &QPushButton::clicked, this, [this] { mainWindowSeams().bookingSearch(*this); });
     connect(cmdView, &QPushButton::clicked, m_calendarView, &CalendarView::gdCal_DblClick);
     connect(cmdSynch, &QPushButton::clicked, this, [this] {
-        runSynchronisation([this] {
+        runServiceExchange([this] {
             mainWindowSeams().synch(*this, true);
             m_calendarView->refreshCalendar();
         });
@@ -528,8 +529,9 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     // A run waiting for the service is ended first, on the open database: its
     // exchange is dropped, it releases its lock and keeps every change the
-    // service has not acknowledged. The close then comes back here.
-    if (m_synchRuns > 0) {
+    // service has not acknowledged (a database switch puts the old database
+    // back). The close then comes back here.
+    if (m_exchangeRuns > 0) {
         event->ignore();
         m_closeAfterRun = true;
         HttpClient::cancelWaiting();
@@ -550,24 +552,24 @@ void frmMain::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-void frmMain::runSynchronisation(const std::function<void()>& entry)
+void frmMain::runServiceExchange(const std::function<void()>& entry)
 {
-    ++m_synchRuns;
+    ++m_exchangeRuns;
     try {
         entry();
     } catch (...) {
-        endOfSynchronisation();
+        endOfServiceExchange();
         throw;
     }
-    endOfSynchronisation();
+    endOfServiceExchange();
 }
 
-void frmMain::endOfSynchronisation()
+void frmMain::endOfServiceExchange()
 {
-    if (--m_synchRuns > 0 || !m_closeAfterRun)
+    if (--m_exchangeRuns > 0 || !m_closeAfterRun)
         return;
     m_closeAfterRun = false;
-    // From the event loop, once the handler that ran the synchronisation has returned.
+    // From the event loop, once the handler that waited for the service has returned.
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
@@ -621,5 +623,5 @@ void frmMain::Timer_Timer()
     if (mainWindowSeams().checkExpired)
         mainWindowSeams().checkExpired(*this);
     if (mainWindowSeams().autoSynch && QApplication::activeWindow() == this)
-        runSynchronisation([this] { mainWindowSeams().autoSynch(*this); });
+        runServiceExchange([this] { mainWindowSeams().autoSynch(*this); });
 }

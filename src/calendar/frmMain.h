@@ -152,9 +152,11 @@ private:
     void layoutMainWindow();
     void layoutBookingPanel();
     bool confirmExitWithoutSynch();
-    // Runs a synchronisation entry; a close asked for meanwhile follows its end.
-    void runSynchronisation(const std::function<void()>& entry);
-    void endOfSynchronisation();
+    // Runs an entry that waits for the online service (a synchronisation,
+    // Choose Database's setup download); a close asked for meanwhile drops
+    // the exchange and follows the entry's end.
+    void runServiceExchange(const std::function<void()>& entry);
+    void endOfServiceExchange();
     void runReport(int report);
     void runRestrictedReport(int report);
     void Timer_Timer();
@@ -166,7 +168,7 @@ private:
 
     bool noExitQuestion = false;
     bool m_closing = false;
-    int m_synchRuns = 0;
+    int m_exchangeRuns = 0;
     bool m_closeAfterRun = false;
     bool preselectGridRooms = false;
     int m_gridHeight = 0;

@@ -26,7 +26,7 @@ namespace
 
 QString bookingTag(qint32 bookingID)
 {
-    return QStringLiteral(" (Bk ID ") + QString::number(bookingID) + QLatin1Char(')');
+    return getString(65704, QStringLiteral(" (Bk ID ")) + QString::number(bookingID) + QLatin1Char(')');
 }
 
 std::optional<Booking> readBooking(Database& db, qint32 key)
@@ -114,7 +114,8 @@ void AccountsDocument::appendAccommodation(const Booking& booking)
                       static_cast<qint16>(rs.getInt(QStringLiteral("nochildren")))) +
             QStringLiteral(" x ") + QString::number(nights) +
             (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights"))) +
-            QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) + QStringLiteral(" per night.");
+            QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) + getString(1983, QStringLiteral(" per night")) +
+            QLatin1Char('.');
         line.Line3 = rateDescription(*m_db, static_cast<qint32>(rs.getInt(QStringLiteral("bbrateid")))) +
                      QStringLiteral(": ") + rs.value(QStringLiteral("roomname")).toString();
         const QString reference = fieldText(rs, QStringLiteral("reference"));

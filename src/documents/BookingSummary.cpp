@@ -154,7 +154,8 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
                    MsgButtons::OK, MsgIcon::Critical, getString(511, QStringLiteral("Error")));
         return;
     }
-    if (!Shell::openLocalPath(path))
+    Shell::openLocalPath(path, [] {
         Ui::msgBox(getString(1279, QStringLiteral("Error: Could not find Wordpad.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1280, QStringLiteral("Could not find Wordpad.")));
+    });
 }

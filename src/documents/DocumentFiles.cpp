@@ -111,16 +111,15 @@ QString newLetterPath(const QString& base, const QString& extension)
 
 bool showDocument(const QString& path)
 {
-    if (Shell::openLocalPath(path))
-        return true;
-    Ui::msgBox(getString(65321, QStringLiteral("No program could be found to open ")) + path, MsgButtons::OK,
-               MsgIcon::Critical, getString(65322, QStringLiteral("Could not open document.")));
-    return false;
+    return Shell::openLocalPath(path, [path] {
+        Ui::msgBox(getString(65701, QStringLiteral("No program could show the document. It is saved as ")) + path,
+                   MsgButtons::OK, MsgIcon::Critical, getString(65322, QStringLiteral("Could not open document.")));
+    });
 }
 
 QString formatDate(const QDate& date, const QString& format)
 {
-    return QLocale().toString(date, format);
+    return programLocale().toString(date, format);
 }
 
 QString plainNumber(double value)

@@ -50,14 +50,15 @@ QString newLetterPath(const QString& base, const QString& extension);
 // True when an office program holds the file open (its lock file is beside it).
 bool isOpenElsewhere(const QString& path);
 
-// Opens the saved document with the desktop's program for it; says so,
-// naming the file, when that fails.
+// Opens the saved document with the desktop's program for it; says where
+// the file is saved when no program starts (false) or the one started gives
+// up (later).
 bool showDocument(const QString& path);
 
 // The database-number suffix: "" for database 0, else the number.
 QString suffix(int dbNumber);
 
-// Formats of dates and numbers in documents, in the system's language.
+// A date in a document, with the day and month names of the program's language.
 QString formatDate(const QDate& date, const QString& format);
 // A double as plain text: "2", "1.5" (the locale's decimal sign, no grouping).
 QString plainNumber(double value);

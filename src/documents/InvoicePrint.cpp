@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
 #include "platform/XlsxTemplate.h"
+#include "records/ClientTran.h"
 #include "records/Invoice.h"
 
 #include <QDir>
@@ -157,6 +158,11 @@ void InvoicePrint::writeLetterhead(XlsxTemplate& book)
     setNamedCell(book, QStringLiteral("QVBBAddress"), head.address);
     setNamedCell(book, QStringLiteral("QVBBContact"), head.contact);
     setNamedCell(book, QStringLiteral("QVBBVatNo"), head.vatNo);
+    // Only an establishment registered for VAT issues tax invoices.
+    if (m_type == QLatin1String("I"))
+        setNamedCell(book, QStringLiteral("QVInvoiceTitle"),
+                     head.vatNo.isEmpty() ? getString(65703, QStringLiteral("INVOICE"))
+                                          : getString(65702, QStringLiteral("TAX INVOICE")));
     setNamedCell(book, QStringLiteral("QVBBBanking"), head.banking);
     // The VAT an invoice was stored with; other documents and an establishment
     // not registered for VAT show none.
@@ -170,6 +176,18 @@ void InvoicePrint::writeLetterhead(XlsxTemplate& book)
         else
             setNamedCell(book, QStringLiteral("QVVATAmount"), QString());
     }
+}
+
+void InvoicePrint::writeBalanceAfterCredit(XlsxTemplate& book, qint32 creditNoteNo)
+{
+    const auto cell = book.namedCell(QStringLiteral("QVLedgerBalance"));
+    if (!cell)
+        return;
+    ClientTran credit;
+    if (credit.fetchByTranNo(m_owner->DB(), QStringLiteral("CRN"), creditNoteNo))
+        book.setNumber(cell->row, cell->col, credit.balanceThrough(m_owner->DB()));
+    else
+        setNamedCell(book, QStringLiteral("QVLedgerBalance"), QString());
 }
 
 qint16 InvoicePrint::findLastLineRow(const XlsxTemplate& book)
@@ -344,6 +362,9 @@ void InvoicePrint::writeDocument()
             break;
         }
     }
+
+    if (m_type == QLatin1String("C"))
+        writeBalanceAfterCredit(book, doc.getDocumentNo());
 
     if (const auto to = book.namedCell(QStringLiteral("QVInvoiceTo")))
         book.setActiveCell(to->row, to->col);

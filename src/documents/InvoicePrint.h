@@ -35,6 +35,10 @@ private:
     // The establishment's name, address, contacts, VAT number and banking
     // details, and an invoice's stored VAT.
     void writeLetterhead(XlsxTemplate& book);
+    // A credit note's last row: what the client's ledger says is owed once
+    // the credit is entered (its lines and the account's payments add up to
+    // no such figure). Left empty without the credit's ledger row.
+    void writeBalanceAfterCredit(XlsxTemplate& book, qint32 creditNoteNo);
     qint16 findLastLineRow(const XlsxTemplate& book);
     bool findTemplate();
     QString documentFile(qint32 number) const;

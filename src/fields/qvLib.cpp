@@ -229,10 +229,15 @@ qint16 numericKeyFilter(qint16 keyCode)
 
 QString formatAmount(double x)
 {
+    return formatAmount(x, QLocale());
+}
+
+QString formatAmount(double x, const QLocale& locale)
+{
     double r = roundAmount(x);
     if (r == 0)
         r = 0; // -0.001 shows as 0.00, not -0.00
-    return QString::number(r, 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return QString::number(r, 'f', 2).replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 QString formatCurrencyAmount(double x)
@@ -263,47 +268,70 @@ QString excelColumnName(qint16 column)
 
 namespace {
 
-// The text without the locale's group separators, where each stands between
-// whole groups of three digits ("1.234.567,5"); empty when there are none or
-// one stands elsewhere. Qt refuses "1.234,5" in Spanish, whose own rule
-// groups only from five digits on, though it is how a desk types it.
-QString withoutGroups(const QString& text, const QLocale& locale)
+bool asciiDigits(QStringView s)
 {
-    const QString group = locale.groupSeparator();
-    qsizetype end = text.indexOf(locale.decimalPoint());
-    if (end < 0)
-        end = text.size();
-    const QStringList parts = text.left(end).split(group);
-    if (parts.size() < 2)
-        return {};
-    auto digits = [](const QString& s) {
-        return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
-    };
-    QString first = parts.front();
-    if (first.startsWith(QLatin1Char('-')) || first.startsWith(QLatin1Char('+')))
-        first.remove(0, 1);
-    if (!digits(first) || first.size() > 3)
-        return {};
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (parts[i].size() != 3 || !digits(parts[i]))
-            return {};
-    return parts.join(QString()) + text.mid(end);
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The digits of a typed figure with "." as the point, when the text is a plain
+// decimal with `decimal` as its mark and `group` standing only between whole
+// groups of three digits ("1.234.567,5"): an optional sign, digits, at most
+// one mark. A text whose groups are not whole ("0.850", "12.5", "1.23.456")
+// is not grouped, so it never loses its point to a group separator. No
+// exponent, hexadecimal, infinity or not-a-number.
+std::optional<std::string> plainDecimal(QStringView text, const QString& decimal, const QString& group)
+{
+    std::string plain;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+        if (text.front() == QLatin1Char('-'))
+            plain += '-';
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(decimal);
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + decimal.size());
+    if (!asciiDigits(fraction))
+        return std::nullopt;
+    std::string digits;
+    if (!group.isEmpty() && whole.contains(group)) {
+        const QList<QStringView> groups = whole.split(group);
+        const QStringView lead = groups.front();
+        if (lead.isEmpty() || lead.size() > 3 || lead.front() == QLatin1Char('0') || !asciiDigits(lead))
+            return std::nullopt;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3 || !asciiDigits(groups[i]))
+                return std::nullopt;
+        for (const QStringView g : groups)
+            digits += g.toLatin1().toStdString();
+    } else {
+        if (!asciiDigits(whole))
+            return std::nullopt;
+        digits = whole.toLatin1().toStdString();
+    }
+    if (digits.empty() && fraction.isEmpty())
+        return std::nullopt;
+    plain += digits.empty() ? std::string("0") : digits;
+    if (!fraction.isEmpty())
+        plain += '.' + fraction.toLatin1().toStdString();
+    return plain;
 }
 
 } // namespace
 
 std::optional<double> readTypedNumber(const QString& text, const QLocale& locale)
 {
-    bool ok = false;
-    double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok) {
-        const QString plain = withoutGroups(text.trimmed(), locale);
-        if (!plain.isEmpty())
-            value = locale.toDouble(plain, &ok);
-    }
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) >= 1e15)
+    // The language's own notation first; then "." as the point (with ","
+    // between whole groups), which reads a text only that one way.
+    const QString trimmed = text.trimmed();
+    std::optional<std::string> plain = plainDecimal(trimmed, locale.decimalPoint(), locale.groupSeparator());
+    if (!plain)
+        plain = plainDecimal(trimmed, QStringLiteral("."), QStringLiteral(","));
+    if (!plain)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain->data(), plain->data() + plain->size(), value);
+    if (error != std::errc() || end != plain->data() + plain->size() || !std::isfinite(value)
+        || std::fabs(value) >= 1e15)
         return std::nullopt;
     return value;
 }

@@ -50,10 +50,12 @@ QString sqlDate(const QDate& d);
 // The number a typed text denotes in the locale's notation; 0 when the text
 // is empty or no number.
 double toDouble(const QString& text);
-// A typed figure in locale's notation (its group separators accepted) or
-// with "." as decimal point; nothing when the text is not a number or too
-// large to be an amount. The program reads typed text through its own
-// language's locale (readTypedNumber of app/MlStringModule).
+// A typed figure, a plain decimal in locale's notation (its group separators
+// accepted between whole groups of three digits) or else with "." as decimal
+// point; nothing when the text is no such number (an exponent, "inf", a group
+// after a leading 0 read by neither rule) or is 10^15 or more. The program
+// reads typed text through its own language's locale (readTypedNumber of
+// app/MlStringModule).
 std::optional<double> readTypedNumber(const QString& text, const QLocale& locale);
 
 // "dd/mm/yy", "dd/mm/yy hh:mm:ss" or "dd/mm/yyyy", taken by position without
@@ -67,8 +69,10 @@ QDateTime parseShortDate(const QString& text);
 qint16 numericKeyFilter(qint16 keyCode);
 
 // "##0.00": at least one digit, two decimals rounded half to even, the
-// locale's decimal separator, no thousands separator.
+// locale's decimal separator (the system's unless one is given), no thousands
+// separator.
 QString formatAmount(double x);
+QString formatAmount(double x, const QLocale& locale);
 // The locale's currency symbol (with its blank, if any) in front of formatAmount.
 QString formatCurrencyAmount(double x);
 

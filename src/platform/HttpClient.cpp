@@ -26,6 +26,37 @@ constexpr quint16 kDefaultProxyPort = 8080;
 
 const QString kTooLong = QStringLiteral("The reply is too long.");
 
+using Failure = HttpClient::Failure;
+
+// What curl's code says about a failure the client did not cause itself.
+Failure failureOf(CURLcode code, long connectResponse)
+{
+    if (connectResponse != 0 && (connectResponse < 200 || connectResponse > 299))
+        return Failure::Proxy;
+    switch (code) {
+    case CURLE_PROXY:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Failure::Proxy;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return Failure::Unreachable;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return Failure::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+        return Failure::SecureConnection;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return Failure::BrokenOff;
+    default:
+        return Failure::Other;
+    }
+}
+
 void initialiseCurl()
 {
     static const bool done = [] {
@@ -105,6 +136,7 @@ struct HttpClient::Private {
     bool proxyAuth = false;
     bool tooLong = false;
     bool refusedRemote = false;
+    Failure failure = Failure::None;
     QString error;
 
     QString proxy;
@@ -123,7 +155,8 @@ struct HttpClient::Private {
     void drain();
     void finish(CURLcode code);
     bool followRedirect(long response);
-    void fail(const QString& text);
+    // A failed exchange: no body; code is the status of a reply refused for it.
+    void fail(Failure kind, const QString& text, int code = 0);
     void end();
 
     static int onSocket(CURL*, curl_socket_t s, int what, void* userp, void* socketp);
@@ -270,11 +303,13 @@ bool HttpClient::Private::start(const QUrl& address)
     tooLong = false;
     refusedRemote = false;
     status = 0;
+    failure = Failure::None;
     error.clear();
     redirects = 0;
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        failure = Failure::InvalidAddress;
         error = QStringLiteral("The service address is not valid.");
         return false;
     }
@@ -291,6 +326,7 @@ bool HttpClient::Private::begin()
     running = true;
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
         running = false;
+        failure = Failure::NotStarted;
         error = QStringLiteral("The request could not be started.");
         return false;
     }
@@ -326,22 +362,35 @@ void HttpClient::Private::finish(CURLcode code)
     curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectResponse);
     if (connectResponse == 407 || (code == CURLE_OK && response == 407 && !plain())) {
         proxyAuth = true;
-        fail(QStringLiteral("The proxy asks for a user name and password."));
+        fail(Failure::ProxyCredentials, QStringLiteral("The proxy asks for a user name and password."));
     } else if (code == CURLE_OK) {
         if (followRedirect(response))
             return;
-        status = int(response);
-        end();
+        // An error page or a move elsewhere is not the reply asked for,
+        // whatever its body holds: the caller never sees that body.
+        if (response >= 200 && response <= 299) {
+            status = int(response);
+            end();
+        } else if (response >= 300 && response <= 399) {
+            fail(Failure::Redirect,
+                 QStringLiteral("The service sent the request elsewhere (HTTP status %1); it is not followed.")
+                     .arg(response),
+                 int(response));
+        } else {
+            fail(Failure::Status, QStringLiteral("The service answered with HTTP status %1.").arg(response),
+                 int(response));
+        }
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         timedOut = true;
-        fail(QStringLiteral("The service did not answer in time."));
+        fail(Failure::Timeout, QStringLiteral("The service did not answer in time."));
     } else if (tooLong || code == CURLE_FILESIZE_EXCEEDED) {
-        fail(kTooLong);
+        fail(Failure::TooLong, kTooLong);
     } else if (refusedRemote) {
-        fail(QStringLiteral("Plain HTTP is refused for a remote service."));
+        fail(Failure::PlainRefused, QStringLiteral("Plain HTTP is refused for a remote service."));
     } else {
         // curl's own text names the kind of failure, never the address.
-        fail(QStringLiteral("Network error: ") + QString::fromUtf8(curl_easy_strerror(code)));
+        fail(failureOf(code, connectResponse),
+             QStringLiteral("Network error: ") + QString::fromUtf8(curl_easy_strerror(code)));
     }
 }
 
@@ -364,16 +413,17 @@ bool HttpClient::Private::followRedirect(long response)
         requestBody.clear();
     }
     if (!begin()) {
-        fail(error);
+        fail(failure, error);
         return true;
     }
     return true;
 }
 
-void HttpClient::Private::fail(const QString& text)
+void HttpClient::Private::fail(Failure kind, const QString& text, int code)
 {
     // Set before finished() goes out: a slot on it reads them.
-    status = 0;
+    status = code;
+    failure = kind;
     error = text;
     body.clear();
     read = 0;
@@ -511,6 +561,7 @@ void HttpClient::cancel()
         curl_multi_remove_handle(d->multi, d->easy);
         d->running = false;
         d->cancelled = true;
+        d->failure = Failure::Cancelled;
     }
     d->body.clear();
     d->read = 0;
@@ -579,6 +630,11 @@ bool HttpClient::proxyAuthenticationRequired() const
 int HttpClient::status() const
 {
     return d->status;
+}
+
+HttpClient::Failure HttpClient::failure() const
+{
+    return d->failure;
 }
 
 QString HttpClient::error() const

@@ -46,13 +46,35 @@ public:
     // The next piece of the body (at most size bytes); empty when nothing is left.
     QByteArray getChunk(qsizetype size);
 
+    // Why the last exchange failed; its words are the caller's to choose.
+    enum class Failure {
+        None,
+        InvalidAddress,    // not an http(s) address with a host
+        NotStarted,        // curl would not take the request
+        Timeout,
+        Cancelled,
+        ProxyCredentials,  // the proxy wants a user name and password (407)
+        Proxy,             // the proxy refused the tunnel or could not be reached
+        PlainRefused,      // plain http to an address that is not the loopback
+        Unreachable,       // no connection to the host (name unknown, refused)
+        Certificate,       // the peer's certificate did not verify
+        SecureConnection,  // the TLS handshake failed otherwise
+        BrokenOff,         // the connection ended before a whole reply came
+        TooLong,
+        Redirect,          // a 3xx that is not followed (elsewhere, or not over HTTPS)
+        Status,            // any other status that is not 2xx
+        Other,
+    };
+
     bool timedOut() const;
     // The last exchange was dropped by cancel() before it ended.
     bool cancelled() const;
     // The proxy wants credentials this client does not have (or refused them).
     bool proxyAuthenticationRequired() const;
-    // Status code of the response, 0 when none came.
+    // Status code of the response, 0 when none came. A status that is not
+    // 2xx fails the exchange: its body is dropped, its code stays here.
     int status() const;
+    Failure failure() const;
     // A short description of a failed exchange, never holding the address.
     QString error() const;
 

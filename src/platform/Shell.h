@@ -17,12 +17,22 @@ using ProgramStarter = std::function<bool(const QString& program, const QStringL
 
 // False when the desktop has no program for it or the start failed.
 bool openUrl(const QUrl& url);
-bool openLocalPath(const QString& path);
+// Hands a local file to the program the desktop opens it with. whenFailed
+// tells the person that nothing shows it: at once, and false back, when the
+// desktop's opener cannot be started; later when the opener gives up after it
+// started (no program takes the file type, the one it picked would not run),
+// from the event loop and never while a database file is locked, so it may
+// show a box. The windows keep working meanwhile.
+bool openLocalPath(const QString& path, const std::function<void()>& whenFailed);
 // Starts program without waiting for it; false when it could not be started.
 bool startProgram(const QString& program, const QStringList& arguments);
 
-// nullptr puts the desktop's own back.
+// nullptr puts the desktop's own back. An opener set here answers for
+// openLocalPath too, and never gives up later.
 void setUrlOpener(UrlOpener opener);
 void setProgramStarter(ProgramStarter starter);
+// The program that opens a local file with the desktop's choice of program
+// (xdg-open), called with the path; tests name another. Empty puts it back.
+void setLocalOpener(const QString& program);
 
 } // namespace Shell

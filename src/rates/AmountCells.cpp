@@ -16,7 +16,8 @@ void set(QTableWidget& grid, int row, int column, double value)
         grid.setItem(row, column, item);
     }
     item->setData(Qt::UserRole, value);
-    item->setText(formatAmount(value));
+    // In the notation an edit of the cell is read back in.
+    item->setText(formatTypedAmount(value));
 }
 
 double value(const QTableWidgetItem* item)

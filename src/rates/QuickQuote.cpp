@@ -34,7 +34,9 @@ qint16 count(const QLineEdit* box)
 {
     const double n = leadingNumber(box->text());
     if (n < 0 || n >= 32768)
-        throw std::invalid_argument("The number of guests must be a whole number from 0 to 32767.");
+        throw std::invalid_argument(
+            getString(65586, QStringLiteral("The number of guests must be a whole number from 0 to 32767."))
+                .toStdString());
     return static_cast<qint16>(n);
 }
 

@@ -76,10 +76,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
         if (!booking.CurrencyCode.isEmpty()) {
             dlg.lblCurrency->setText(booking.CurrencyCode);
             // In the notation it is read back in, so an unchanged box saves the same rate.
-            QLocale notation = programLocale();
-            notation.setNumberOptions(QLocale::OmitGroupSeparator);
-            dlg.txtExchangeRate->setText(
-                notation.toString(booking.ExchangeRate, 'g', QLocale::FloatingPointShortest));
+            dlg.txtExchangeRate->setText(typedNumberText(booking.ExchangeRate));
         } else {
             dlg.lblCurrency->setText(rateSheetCurrency(BBRateSheetID));
             dlg.txtExchangeRate->setText(QStringLiteral("1"));
@@ -228,7 +225,8 @@ void viewRates::showTotal()
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = kFirstNight; column < grid.columnCount(); ++column)
             total += cellValue(row, column);
-    m_dlg->lblTotal->setText(formatAmount(total));
+    // In the notation of the prices it adds up.
+    m_dlg->lblTotal->setText(formatTypedAmount(total));
 }
 
 void viewRates::cellEdited(int row, int column)
@@ -239,8 +237,8 @@ void viewRates::cellEdited(int row, int column)
     // is no number puts the cell's number back.
     const std::optional<double> typed = AmountCells::parse(m_dlg->gdRates->item(row, column)->text());
     if (!typed)
-        Ui::msgBox(QStringLiteral("Please enter a valid amount."), MsgButtons::OK, MsgIcon::Exclamation,
-                   m_dlg->windowTitle());
+        Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK,
+                   MsgIcon::Exclamation, m_dlg->windowTitle());
     setCellValue(row, column, typed ? *typed : cellValue(row, column));
     showTotal();
 }

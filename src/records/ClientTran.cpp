@@ -1,5 +1,6 @@
 #include "records/ClientTran.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
@@ -61,6 +62,17 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
         return false;
     fillFields(rs);
     return true;
+}
+
+double ClientTran::balanceThrough(Database& db) const
+{
+    double total = 0;
+    for (Recordset rs = db.query(QStringLiteral("select amount from clienttran where bbclientid = ?"
+                                                " and bbclienttranid <= ? order by bbclienttranid"),
+                                 {BBClientID, BBClientTranID});
+         !rs.eof(); rs.moveNext())
+        total = ExactMoney::add(total, rs.value(QStringLiteral("amount")).toDouble());
+    return roundAmount(total);
 }
 
 void ClientTran::matchTransactions(Database& db, qint32 clientKey)

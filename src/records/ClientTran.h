@@ -39,6 +39,10 @@ public:
     // The client's newest row never takes part. Not journaled.
     static void matchTransactions(Database& db, qint32 clientKey);
 
+    // What the client owed once this row was entered: the client's rows up to
+    // and including it in order of entry, summed exactly and rounded to cents.
+    double balanceThrough(Database& db) const;
+
     friend bool operator==(const ClientTran&, const ClientTran&) = default;
 
 private:

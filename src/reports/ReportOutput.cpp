@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
@@ -17,11 +18,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <memory>
 
 namespace {
 
-QString g_folder;
 QString g_last;
 
 constexpr QFileDevice::Permissions ownerOnlyDir =
@@ -40,6 +40,15 @@ QString clipboardMessage()
 {
     return getString(2149, QStringLiteral("No Excel was found, so this report was copied to the clipboard."))
         + QStringLiteral("\r\n") + getString(2150, QStringLiteral("Open a Windows application and click Paste."));
+}
+
+// The workbook is kept where it was written and its text goes on the clipboard.
+QString notShownMessage(const QString& path)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return getString(65700, QStringLiteral("No program could show the report. It is saved as ")) + path + crlf
+        + getString(65522, QStringLiteral("The report was also copied to the clipboard.")) + crlf
+        + getString(2150, QStringLiteral("Open a Windows application and click Paste."));
 }
 
 // The workbooks this program wrote, each with a digest of its bytes, one
@@ -156,21 +165,13 @@ bool clipboardForced()
 
 QString folder()
 {
-    QString dir = g_folder;
-    if (dir.isEmpty())
-        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-                  .filePath(QStringLiteral("reports"));
+    const QString dir = ProgramFolder::file(QStringLiteral("reports"));
     if (!QDir().mkpath(dir))
         return {};
     // Reports name guests and money: nobody else on the machine reads them.
     if (!QFile::setPermissions(dir, ownerOnlyDir))
         return {};
     return dir;
-}
-
-void setFolder(const QString& path)
-{
-    g_folder = path;
 }
 
 QString lastWorkbook()
@@ -185,7 +186,6 @@ void reportToClipboard(const ReportText& text)
 
 Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWriter& writeText)
 {
-    Result result = Result::Clipboard;
     QString message = clipboardMessage();
     if (!clipboardForced()) {
         Sheet sheet;
@@ -194,22 +194,19 @@ Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWri
             message = getString(65230, QStringLiteral("This report has more rows than a worksheet can hold, so "
                                                       "it was copied to the clipboard."));
         } else if (const QString path = writeWorkbook(sheet, name); !path.isEmpty()) {
-            if (Shell::openLocalPath(path)) {
-                Ui::setHourglass(false);
-                return Result::Workbook;
-            }
-            // Nothing here opens workbooks: the report stays where it is, and goes on the clipboard as well.
-            result = Result::WorkbookAndClipboard;
-            const QString crlf = QStringLiteral("\r\n");
-            message = getString(65321, QStringLiteral("No program could be found to open ")) + path + crlf
-                + getString(65522, QStringLiteral("The report was also copied to the clipboard.")) + crlf
-                + getString(2150, QStringLiteral("Open a Windows application and click Paste."));
+            // The viewer may give up after the hand-over, when the report's rows
+            // are gone: the text is made now and kept for that.
+            auto text = std::make_shared<ReportText>();
+            writeText(*text);
+            const auto notShown = [text, path] { toClipboard(*text, notShownMessage(path)); };
+            Ui::setHourglass(false);
+            return Shell::openLocalPath(path, notShown) ? Result::Workbook : Result::WorkbookAndClipboard;
         }
     }
     ReportText text;
     writeText(text);
     toClipboard(text, message);
-    return result;
+    return Result::Clipboard;
 }
 
 } // namespace ReportOutput

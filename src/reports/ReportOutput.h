@@ -6,13 +6,13 @@
 class ReportText;
 class Sheet;
 
-// Where a finished report goes. Normally a new workbook in the user's private
-// report folder, opened with the desktop's spreadsheet program; when the
-// workbook cannot be written, when the report has more rows than a sheet
-// holds, or when the setting ReportsToClipboard=Y asks for it, the report's
+// Where a finished report goes. Normally a new workbook in the private report
+// folder of the program folder, opened with the desktop's spreadsheet
+// program; when the workbook cannot be written, when the report has more rows
+// than a sheet holds, or when the setting ReportsToClipboard=Y asks for it, the report's
 // text goes on the clipboard and the person is told. A workbook that no
-// program opens is kept, and the person is told where it is and finds the
-// text on the clipboard as well.
+// program shows (none starts, or the one started gives up) is kept, and the
+// person is told where it is and finds the text on the clipboard as well.
 namespace ReportOutput {
 
 enum class Result { Workbook, Clipboard, WorkbookAndClipboard };
@@ -20,8 +20,9 @@ enum class Result { Workbook, Clipboard, WorkbookAndClipboard };
 using SheetWriter = std::function<void(Sheet&)>;
 using TextWriter = std::function<void(ReportText&)>;
 
-// Builds the sheet or the text (only the one that is needed) and hands it
-// over; the hourglass is off afterwards. name is the start of the file name.
+// Builds the sheet or the text and hands it over (a workbook handed to a
+// viewer keeps its text ready for a viewer that gives up); the hourglass is
+// off afterwards. name is the start of the file name.
 Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWriter& writeText);
 
 // The clipboard hand-over of a finished text with the usual message.
@@ -30,11 +31,9 @@ void reportToClipboard(const ReportText& text);
 // True when qvconfig.ini says ReportsToClipboard=Y.
 bool clipboardForced();
 
-// The private folder of report workbooks; made (owner-only) when missing.
-// Empty when it cannot be made.
+// The private folder of report workbooks, "reports" in the program folder;
+// made (owner-only) when missing. Empty when it cannot be made.
 QString folder();
-// Another folder in place of the user's (tests); empty text puts it back.
-void setFolder(const QString& path);
 // Workbooks older than this many days are removed when the next one is
 // written, but only those that still hold what this program wrote.
 inline constexpr int keepDays = 7;

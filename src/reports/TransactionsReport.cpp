@@ -1,6 +1,7 @@
 #include "reports/TransactionsReport.h"
 
 #include "app/AppContext.h"
+#include "app/MlStringModule.h"
 #include "clients/ClientFinder.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -13,7 +14,6 @@
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
 
-#include <QLocale>
 
 namespace TransactionsReport {
 
@@ -21,14 +21,13 @@ namespace {
 
 // A typed number binds as a number, so "100" finds 100 and 100.0 alike; text
 // that is no number binds as it stands and matches nothing.
+// The search window's boxes are read as the ledger search reads them; text that
+// is no number is compared as it stands (and matches nothing).
 QVariant typedNumber(const QString& typed)
 {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(typed.trimmed(), &ok);
-    if (ok)
-        return v;
-    const double local = QLocale().toDouble(typed.trimmed(), &ok);
-    return ok ? QVariant(local) : QVariant(typed);
+    if (const std::optional<double> v = readTypedNumber(typed))
+        return *v;
+    return typed;
 }
 
 const QString title = QStringLiteral("Client Transactions");

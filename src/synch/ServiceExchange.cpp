@@ -1,6 +1,7 @@
 #include "synch/ServiceExchange.h"
 
 #include "app/Config.h"
+#include "app/MlStringModule.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
 #include "synch/dlgProxyLogin.h"
@@ -22,6 +23,52 @@ public:
     ~Busy() { --g_exchanges; }
 };
 
+// The person's words for why an exchange failed.
+QString reasonFor(const HttpClient& inet)
+{
+    using Failure = HttpClient::Failure;
+    switch (inet.failure()) {
+    case Failure::None:
+    case Failure::Cancelled:
+        return {};
+    case Failure::InvalidAddress:
+        return getString(65744, QStringLiteral("The service address is not valid."));
+    case Failure::NotStarted:
+        return getString(65746, QStringLiteral("The request could not be started."));
+    case Failure::Timeout:
+        return getString(65731, QStringLiteral("The service did not answer in time."));
+    case Failure::ProxyCredentials:
+        return getString(65738, QStringLiteral("The proxy asks for a user name and password."));
+    case Failure::Proxy:
+        return getString(65739, QStringLiteral("The proxy refused the connection or could not be reached."));
+    case Failure::PlainRefused:
+        return getString(65743, QStringLiteral("Plain HTTP is refused for a remote service."));
+    case Failure::Unreachable:
+        return getString(65742, QStringLiteral("The service could not be reached."));
+    case Failure::Certificate:
+        return getString(65734, QStringLiteral("The service's certificate was refused: the connection cannot be "
+                                               "trusted."));
+    case Failure::SecureConnection:
+        return getString(65735, QStringLiteral("The secure connection to the service could not be made."));
+    case Failure::BrokenOff:
+        return getString(65737, QStringLiteral("The connection was broken off before the whole reply came."));
+    case Failure::TooLong:
+        return getString(65736, QStringLiteral("The reply is too long."));
+    case Failure::Redirect:
+        return getString(65733, QStringLiteral("The service sent the request elsewhere (HTTP status %1); it is "
+                                               "not followed."))
+            .arg(inet.status());
+    case Failure::Status:
+        return getString(65732, QStringLiteral("The service answered with HTTP status %1.")).arg(inet.status());
+    case Failure::Other:
+        break;
+    }
+    // curl's own words, which have no translation, after ours.
+    const QString english = QStringLiteral("Network error: ");
+    const QString words = inet.error().startsWith(english) ? inet.error().mid(english.size()) : inet.error();
+    return getString(65745, english) + words;
+}
+
 // False when the person would rather not say.
 bool askProxyCredentials(HttpClient& inet)
 {
@@ -41,7 +88,7 @@ ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByt
 {
     ServiceExchange::Reply reply;
     if (g_exchanges > 0) {
-        reply.error = QStringLiteral("Another exchange with the service is under way.");
+        reply.error = getString(65740, QStringLiteral("Another exchange with the service is under way."));
         return reply;
     }
     Busy busy;
@@ -58,9 +105,11 @@ ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByt
     }
     reply.status = inet.status();
     reply.cancelled = inet.cancelled();
-    reply.error = inet.error();
+    reply.error = reasonFor(inet);
     for (QByteArray piece = inet.getChunk(kPiece); !piece.isEmpty(); piece = inet.getChunk(kPiece))
         reply.body += piece;
+    if (reply.body.isEmpty() && reply.error.isEmpty() && !reply.cancelled)
+        reply.error = getString(65741, QStringLiteral("The service sent an empty reply."));
     return reply;
 }
 
@@ -82,6 +131,23 @@ Reply get(HttpClient& inet, const QString& url, int timeoutMs)
 bool inProgress()
 {
     return g_exchanges > 0;
+}
+
+QString couldNotAccess(const QString& advice, const QString& reason)
+{
+    return withReason(getString(2012, QStringLiteral("Could not access the Quorvel server. You can test you have an "
+                                                     "Internet connection ")) +
+                          getString(2013, QStringLiteral("by visiting the Quorvel web site using your normal web "
+                                                         "browser. If this works, ")) +
+                          advice,
+                      reason);
+}
+
+QString withReason(const QString& text, const QString& reason, const QString& separator)
+{
+    if (reason.isEmpty())
+        return text;
+    return text + separator + getString(65730, QStringLiteral("Reason: ")) + reason;
 }
 
 } // namespace ServiceExchange

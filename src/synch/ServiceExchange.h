@@ -14,9 +14,11 @@ namespace ServiceExchange {
 
 struct Reply {
     QByteArray body;  // empty when none came
-    int status = 0;   // 0 when no response came
+    int status = 0;   // 0 when no response came; a status that is not 2xx leaves body empty
     // The exchange was dropped while it waited (the program is closing).
     bool cancelled = false;
+    // Why no usable body came, in the current language (an empty body has
+    // its reason too); empty when body is the reply, and when cancelled.
     QString error;
 };
 
@@ -27,5 +29,15 @@ Reply get(HttpClient& inet, const QString& url, int timeoutMs);
 // True while an exchange waits for its reply; one started meanwhile (from a
 // timer or a click) gets no reply instead of disturbing it.
 bool inProgress();
+
+// The no-connection message of the synchronisation and the downloads:
+// "Could not access the Quorvel server ... If this works, ", then what to
+// try again (advice), then the reason of the failed exchange.
+QString couldNotAccess(const QString& advice, const QString& reason);
+
+// text, then the reason of a failed exchange after separator (a paragraph of
+// a message box, a blank in a log line); text alone when there is no reason.
+QString withReason(const QString& text, const QString& reason,
+                   const QString& separator = QStringLiteral("\r\n\r\n"));
 
 } // namespace ServiceExchange

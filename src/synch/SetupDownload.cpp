@@ -105,8 +105,11 @@ void SetupDownload::initialise()
         link.setDB(*m_db);
         link.setDBNumber(m_dbNumber);
         link.initialise();
-        if (!link.loginOK())
-            Process::end(0);
+        if (!link.loginOK()) {
+            if (m_onLinkCancel == OnLinkCancel::EndProgram)
+                Process::end(0);
+            break;
+        }
         m_bbid = link.getBBID();
         m_password = link.getPWD();
     }
@@ -135,8 +138,10 @@ bool SetupDownload::sendRequest()
     }
     if (!m_reply.isEmpty())
         return true;
-    report(QStringLiteral("Could not access the Quorvel server. Please test you have an Internet connection and "
-                          "then try again."),
+    report(ServiceExchange::withReason(getString(65747, QStringLiteral("Could not access the Quorvel server. Please "
+                                                                      "test you have an Internet connection and then "
+                                                                      "try again.")),
+                                      reply.error),
            getString(2015, QStringLiteral("Connection not established")));
     return false;
 }
@@ -257,9 +262,10 @@ void SetupDownload::report(const QString& text, const QString& title, bool reset
     Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, title);
 }
 
-bool downloadSetup(AppContext& main)
+bool downloadSetup(AppContext& main, SetupDownload::OnLinkCancel onLinkCancel)
 {
     SetupDownload download;
+    download.setOnLinkCancel(onLinkCancel);
     download.setDB(main.DB());
     download.setDBNumber(main.DBNumber);
     download.setBBID(main.BBID());

@@ -40,6 +40,11 @@ public:
     // Asked before every request; false stops the download as failed, with
     // nothing sent (a synchronisation run refreshes its lock here).
     void setBeforeRequest(std::function<bool()> check) { m_beforeRequest = std::move(check); }
+    // What cancelling the account link after a refused id or password does:
+    // end the program (start-up, a run), or fail the download (a database
+    // switch, which has a working database to go back to).
+    enum class OnLinkCancel { EndProgram, Fail };
+    void setOnLinkCancel(OnLinkCancel onCancel) { m_onLinkCancel = onCancel; }
     void initialise();
 
     // Seconds the request may take: short, so that a start without network
@@ -72,11 +77,13 @@ private:
     HttpClient* m_transfer = nullptr;
     std::unique_ptr<HttpClient> m_inet;
     std::function<bool()> m_beforeRequest;
+    OnLinkCancel m_onLinkCancel = OnLinkCancel::EndProgram;
 };
 
 // One establishment setup download with the values of the open database, which
 // re-reads the setup record afterwards; true when it succeeded.
-bool downloadSetup(AppContext& main);
+bool downloadSetup(AppContext& main,
+                   SetupDownload::OnLinkCancel onLinkCancel = SetupDownload::OnLinkCancel::EndProgram);
 
 // The program version ("deskvel 1.0.0") and the database version ("0" when
 // qvversion has no row), as every request to the service carries them.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace SynchLog {
 
@@ -12,8 +13,9 @@ void append(const QString& folder, qint32 bbid, const QString& rest)
 {
     QString line = Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(" (") +
                    QString::number(bbid) + rest;
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // The paragraphs of a message box become one line.
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]+"));
+    line.replace(breaks, QStringLiteral(" "));
     QFile file(QDir(folder).filePath(QStringLiteral("synch.err")));
     // A log that cannot be written must not stop the run: the failure stays reported by its result.
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -60,6 +60,7 @@ QByteArray SynchTransport::httpPost(const QString& url, const QString& data)
                               "multipart/form-data; boundary=" + boundary.toLatin1(), requestTimeoutSeconds * 1000);
     if (reply.cancelled)
         stopped = true;
+    exchangeError = reply.error;
     return reply.body;
 }
 
@@ -69,17 +70,16 @@ void SynchTransport::reportTimeout()
         if (progressForm)
             progressForm->lblProgress->setText(getString(2011, QStringLiteral("Synchronisation Timeout...")));
         Ui::setHourglass(false);
-        Ui::msgBox(getString(2012, QStringLiteral("Could not access the Quorvel server. You can test you have an "
-                                                  "Internet connection ")) +
-                       getString(2013, QStringLiteral("by visiting the Quorvel web site using your normal web "
-                                                      "browser. If this works, ")) +
-                       getString(2014, QStringLiteral("try pressing the Synchronise button again.")),
+        Ui::msgBox(ServiceExchange::couldNotAccess(
+                       getString(2014, QStringLiteral("try pressing the Synchronise button again.")), exchangeError),
                    MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
     } else {
         QString folder = readConfig(QStringLiteral("LogDir"), QString());
         if (folder.isEmpty())
             folder = ProgramFolder::path();
-        SynchLog::append(folder, establishmentId, getString(2016, QStringLiteral(") - Timeout error.")));
+        SynchLog::append(folder, establishmentId,
+                         ServiceExchange::withReason(getString(2016, QStringLiteral(") - Timeout error.")),
+                                                     exchangeError, QStringLiteral(" ")));
     }
     failed = true;
 }

@@ -30,14 +30,18 @@ public:
     bool stopped = false;
     // The run's progress dialog; nullptr for an unattended run.
     dlgSynch* progressForm = nullptr;
+    // Why the last exchange brought no reply (current language); empty after a reply.
+    QString exchangeError;
 
     // Makes the text the message of the current cycle.
     void setMessage(const QString& json);
     QString message() const { return m_message; }
     // Posts the message for the action; false, after reportTimeout, when no reply came.
     bool sendRequest(const QString& action);
-    // The whole reply body; empty when there is none (stopped tells a dropped exchange).
+    // The whole reply body; empty when there is none (stopped tells a dropped
+    // exchange, exchangeError why there is none).
     QByteArray httpPost(const QString& url, const QString& data);
+    // No reply came; exchangeError, when set, says why.
     void reportTimeout();
     void reportFailure(const QString& text);
 

@@ -124,10 +124,11 @@ bool Upgrade::checkUpgradeAllowed()
                         QStringLiteral("/velgate/Synchronisation?a=upgrade&bbid=") + QString::number(setup.BBID) +
                         QStringLiteral("&p=") + QString::fromLatin1(QUrl::toPercentEncoding(setup.Password));
     // An empty form: the type a POST without a body carries anyway. One piece is the answer.
-    const QString reply = QString::fromUtf8(ServiceExchange::post(*window().Inet, url, QByteArray(),
-                                                                  "application/x-www-form-urlencoded",
-                                                                  SynchTransport::requestTimeoutSeconds * 1000)
-                                                .body.left(2048));
+    const ServiceExchange::Reply answer =
+        ServiceExchange::post(*window().Inet, url, QByteArray(), "application/x-www-form-urlencoded",
+                              SynchTransport::requestTimeoutSeconds * 1000);
+    m_exchangeError = answer.error;
+    const QString reply = QString::fromUtf8(answer.body.left(2048));
     if (reply.isEmpty()) {
         showConnectionTimeout();
         return false;
@@ -145,8 +146,10 @@ void Upgrade::showConnectionTimeout()
 {
     window().showProgress(QStringLiteral("Connection Timeout..."));
     Ui::setHourglass(false);
-    critical(QStringLiteral("Error accessing the Quorvel server. You can test you have an Internet connection ") +
-                 kWebSite + QStringLiteral("try to run the upgrade program again."),
+    critical(ServiceExchange::withReason(
+                 QStringLiteral("Error accessing the Quorvel server. You can test you have an Internet connection ") +
+                     kWebSite + QStringLiteral("try to run the upgrade program again."),
+                 m_exchangeError),
              kNoConnection);
 }
 
@@ -174,8 +177,11 @@ bool Upgrade::upgradeSoftware()
     window().showProgress(QStringLiteral("Downloading new software..."));
     const QByteArray package = fetch(packagePath);
     if (package.isEmpty()) {
-        failure({}, QStringLiteral("Could not access the Quorvel server. You can test you have an Internet connection ") +
-                    kWebSite + QStringLiteral("try pressing Upgrade again."),
+        failure({},
+                ServiceExchange::withReason(
+                    QStringLiteral("Could not access the Quorvel server. You can test you have an Internet connection ") +
+                        kWebSite + QStringLiteral("try pressing Upgrade again."),
+                    m_exchangeError),
                 kNoConnection);
         return false;
     }
@@ -221,9 +227,7 @@ QByteArray Upgrade::fetch(const QString& path)
 {
     const ServiceExchange::Reply reply = ServiceExchange::get(
         *window().Inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, downloadTimeoutMs);
-    // An error page is not the file.
-    if (reply.status < 200 || reply.status > 299)
-        return {};
+    m_exchangeError = reply.error;
     return reply.body;
 }
 

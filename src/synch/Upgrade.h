@@ -80,6 +80,8 @@ private:
     AppContext* m_main = nullptr;
     std::unique_ptr<dlgUpgrade> m_dialog;
     bool m_started = false;
+    // Why the last exchange brought nothing, in the current language.
+    QString m_exchangeError;
 };
 
 // The Tools menu's Upgrade entry.

@@ -17,7 +17,7 @@ const QString kExit = QStringLiteral("Exit");
 } // namespace
 
 dlgSynch::dlgSynch(QWidget* parent)
-    : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
+    : BusyDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
           changeLanguage(id, name);
           setCaptions();
       })
@@ -71,8 +71,17 @@ void dlgSynch::onProgress()
     cmdProgress->setEnabled(false);
     cmdProgress->setText(kExit);
     Ui::setHourglass(true);
+    setBusy(true);
+    // Whatever ends the run, the window can be closed again afterwards.
+    struct Ended {
+        dlgSynch& form;
+        ~Ended()
+        {
+            form.setBusy(false);
+            Ui::setHourglass(false);
+            form.cmdProgress->setEnabled(true);
+        }
+    } ended{*this};
     if (m_synch)
         m_synch->Synchronise();
-    Ui::setHourglass(false);
-    cmdProgress->setEnabled(true);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/LanguageSubscription.h"
-
-#include <QDialog>
+#include "synch/BusyDialog.h"
 
 class HttpClient;
 class QLabel;
@@ -12,7 +11,7 @@ class Synch;
 // The synchronisation progress window: one button that starts the run and
 // then closes the window, and a label with the run's progress. It also holds
 // the transfer object the run's requests go through.
-class dlgSynch : public QDialog {
+class dlgSynch : public BusyDialog {
     Q_OBJECT
 public:
     explicit dlgSynch(QWidget* parent = nullptr);

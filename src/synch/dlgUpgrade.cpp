@@ -2,14 +2,13 @@
 
 #include "platform/HttpClient.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-dlgUpgrade::dlgUpgrade(QWidget* parent) : QDialog(parent)
+dlgUpgrade::dlgUpgrade(QWidget* parent) : BusyDialog(parent)
 {
     setObjectName(QStringLiteral("dlgUpgrade"));
     setWindowTitle(QStringLiteral("Quorvel Upgrade"));
@@ -60,18 +59,4 @@ void dlgUpgrade::showProgress(const QString& text)
 {
     lblProgress->setText(text);
     lblProgress->repaint();
-}
-
-void dlgUpgrade::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
-
-void dlgUpgrade::closeEvent(QCloseEvent* event)
-{
-    if (m_busy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }

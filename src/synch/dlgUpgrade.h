@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "synch/BusyDialog.h"
 
 class HttpClient;
 class QGroupBox;
@@ -11,7 +11,7 @@ class QPushButton;
 // progress line. Its captions are fixed English texts (it does not follow a
 // change of language); its logic is in Upgrade. It also holds the transfer
 // object of both upgrade requests.
-class dlgUpgrade : public QDialog {
+class dlgUpgrade : public BusyDialog {
     Q_OBJECT
 public:
     explicit dlgUpgrade(QWidget* parent = nullptr);
@@ -26,14 +26,4 @@ public:
 
     // Shows text on the progress line and paints it at once.
     void showProgress(const QString& text);
-    // While busy, Escape and the close box do nothing: the upgrade must be
-    // allowed to finish what it started.
-    void setBusy(bool busy) { m_busy = busy; }
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    bool m_busy = false;
 };

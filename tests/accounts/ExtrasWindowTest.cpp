@@ -5,8 +5,12 @@
 #include "accounts/Extras.h"
 #include "fields/qvLib.h"
 #include "records/Account.h"
+#include "records/Extra.h"
+#include "support/Notation.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -23,6 +27,7 @@ protected:
         dinner = addStock(QStringLiteral("Dinner"), 12.5);
         wine = addStock(QStringLiteral("Wine"), 20);
     }
+    void TearDown() override { Notation::putBack(); }
 
     // A booking on a new account (open unless said) with one room.
     void book(const QString& mainStatus = QStringLiteral("O"), const QString& roomStatus = QString())
@@ -143,6 +148,46 @@ TEST_F(ExtrasTest, ChangedItemQuantityOrPriceIsAuditedButADateAloneIsNot)
                                       .arg(formatCurrencyAmount(10), formatCurrencyAmount(12))
                                       .arg(mainAccount));
     EXPECT_EQ(db().scalar(QStringLiteral("select bbstockid from extra")).toInt(), dinner);
+}
+
+TEST_F(ExtrasTest, QuantityAndPriceAreShownAndReadInTheProgramsNotationWhateverTheSystems)
+{
+    // A price that is no plain decimal number counts 0, as the box then shows.
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+    struct Case {
+        int language;
+        const char* system;
+        const char* typed;
+        const char* qty;
+        const char* shown;
+        double price;
+    } const cases[] = {
+        {3082, "en_US", "12,5", "2,00", "12,50", 12.5},
+        {3082, "en_US", "0.850", "2,00", "0,85", 0.85},
+        {1033, "de_DE", "12.5", "2.00", "12.50", 12.5},
+        {1033, "de_DE", "1e3", "2.00", "0.00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_EQ(child<QLineEdit>(d, "txtQty")->text(), QLatin1String(c.qty));
+            auto* price = child<QLineEdit>(d, "txtPrice");
+            focusIn(price);
+            price->setText(QString::fromLatin1(c.typed));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(price, &out);
+            EXPECT_EQ(price->text(), QLatin1String(c.shown));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, extra);
+        Extra stored;
+        ASSERT_TRUE(stored.fetch(db(), extra));
+        EXPECT_EQ(stored.Qty, 2);
+        EXPECT_EQ(stored.Price, c.price);
+    }
 }
 
 TEST_F(ExtrasTest, AnInactiveItemStaysTheExtrasItem)

@@ -11,6 +11,7 @@
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
 #include "startup/Wiring.h"
+#include "support/Notation.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -26,6 +27,7 @@ protected:
         DeskTest::SetUp();
         ann = addClient(QStringLiteral("Ann"));
     }
+    void TearDown() override { Notation::putBack(); }
 
     struct Row {
         QString type;
@@ -161,6 +163,78 @@ TEST_F(LedgerEntryTest, NotRegisteredStoresNoVatAndBadFiguresAreRefused)
         EXPECT_FALSE(form.NewData());
     }
     EXPECT_EQ(ledger().size(), 1);
+}
+
+TEST_F(LedgerEntryTest, AnAmountLeftInItsBoxIsStoredAsShownWhicheverNotationTheSystemWrites)
+{
+    // The box is rewritten on leaving and read on Save in the program's
+    // language, never the system's; what neither notation reads is refused.
+    const Notation::BoxCase cases[] = {
+        {1033, "de_DE", "50", "50.00", nullptr},
+        {1033, "de_DE", "0.850", "0.85", nullptr},
+        {1033, "de_DE", "0,850", "0,850", "Please enter a valid amount."},
+        {1033, "de_DE", "1e3", "1e3", "Please enter a valid amount."},
+        {3082, "en_US", "50", "50,00", nullptr},
+        {3082, "en_US", "0.850", "0,85", nullptr},
+        {3082, "en_US", "1.234,5", "1234,50", nullptr},
+        {3082, "en_US", "1e3", "1e3", "Escriba un importe válido."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+            auto* amount = child<QLineEdit>(d, "txtAmount");
+            amount->setText(QString::fromLatin1(c.typed));
+            tabThrough(amount);
+            EXPECT_EQ(amount->text(), QString::fromLatin1(c.shown));
+            if (c.refusal)
+                ui.expectMessage(QString::fromUtf8(c.refusal));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ClientTranForm form;
+        form.initialise(main, ann);
+        EXPECT_EQ(form.NewData(), c.refusal == nullptr);
+    }
+    QList<double> paid;
+    for (Recordset rs = db().query(QStringLiteral("select amount from payment order by bbpaymentid")); !rs.eof();
+         rs.moveNext())
+        paid << rs.getDouble(QStringLiteral("amount"));
+    EXPECT_EQ(paid, (QList<double>{50, 0.85, 50, 0.85, 1234.5}));
+}
+
+TEST_F(LedgerEntryTest, InSpanishTheVatIsWrittenInItsNotationAndTheMessagesAreSpanish)
+{
+    main.bbSetup().VatNo = QStringLiteral("GB1");
+    Notation::use(3082, "en_US");
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+        child<QComboBox>(d, "cboTranType")->setCurrentIndex(0);
+        auto* amount = child<QLineEdit>(d, "txtAmount");
+        auto* vat = child<QLineEdit>(d, "txtVAT");
+        amount->setText(QStringLiteral("-100"));
+        tabThrough(amount);
+        focusIn(vat);
+        EXPECT_EQ(vat->text(), QStringLiteral("-13,04"));
+        vat->setText(QStringLiteral("13,04"));
+        ui.expectMessage(QStringLiteral("El importe y el IVA deben tener el mismo signo (debe/haber)."));
+        click(d, "cmdSave");
+        vat->setText(QStringLiteral("1e1"));
+        ui.expectMessage(QStringLiteral("Escriba un importe de IVA válido."));
+        click(d, "cmdSave");
+        vat->setText(QStringLiteral("-13,04"));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ClientTranForm form;
+    form.initialise(main, ann);
+    ASSERT_TRUE(form.NewData());
+    EXPECT_DOUBLE_EQ(ledger().at(0).amount, 100);
+    EXPECT_DOUBLE_EQ(ledger().at(0).vat, 13.04);
+    const std::vector<ScriptedUi::Shown>& shown = ui.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error en el importe o el IVA"));
+    EXPECT_EQ(shown[1].title, QStringLiteral("IVA no válido"));
 }
 
 TEST_F(LedgerEntryTest, APaymentEntryIsOneTransaction)

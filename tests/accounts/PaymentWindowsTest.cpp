@@ -7,10 +7,12 @@
 #include "accounts/dlgPayments.h"
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "support/Notation.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace
@@ -24,6 +26,11 @@ protected:
         EditorTest::SetUp();
         smith = addClient(QStringLiteral("Smith"));
         acct = addAccount(smith);
+    }
+    void TearDown() override
+    {
+        Notation::putBack();
+        EditorTest::TearDown();
     }
 
     // Opens the payments list and runs body while it is shown.
@@ -120,6 +127,50 @@ TEST_F(PaymentWindows, AZeroOrNonNumericAmountIsRefusedAndNothingSaved)
     }
     EXPECT_EQ(count(QStringLiteral("payment")), 0);
     EXPECT_EQ(count(QStringLiteral("audit")), 0);
+}
+
+TEST_F(PaymentWindows, TheAmountItWritesOnLeavingIsTheAmountSaveStoresWhicheverNotationTheSystemWrites)
+{
+    // Written and read in the program's language; what is no plain decimal
+    // number in it becomes 0.00, which Save refuses.
+    const Notation::BoxCase cases[] = {
+        {1033, "de_DE", "50", "50.00", nullptr},
+        {1033, "de_DE", "0,850", "0.00", "Please type in an amount."},
+        {1033, "de_DE", "1e3", "0.00", "Please type in an amount."},
+        {3082, "en_US", "50", "50,00", nullptr},
+        {3082, "en_US", "0.850", "0,85", nullptr},
+        {3082, "en_US", "1.234,5", "1234,50", nullptr},
+        {3082, "en_US", "inf", "0,00", "Escriba un importe."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
+        withEditor(0, [&](PaymentForm&, dlgPayment& w) {
+            w.txtAmount->setText(QString::fromLatin1(c.typed));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(w.txtAmount, &out);
+            EXPECT_EQ(w.txtAmount->text(), QString::fromLatin1(c.shown));
+            if (c.refusal)
+                ui.expectMessage(QString::fromUtf8(c.refusal));
+            w.cmdSave->click();
+            if (c.refusal)
+                w.cmdCancel->click();
+        });
+    }
+    QList<double> stored;
+    for (Recordset rs = db().query(QStringLiteral("select amount from payment order by bbpaymentid")); !rs.eof();
+         rs.moveNext())
+        stored << rs.getDouble(QStringLiteral("amount"));
+    EXPECT_EQ(stored, (QList<double>{50, 50, 0.85, 1234.5}));
+
+    // A stored payment shows its amount in the same notation, and saving its
+    // reference leaves the amount as it was.
+    withEditor(1, [&](PaymentForm&, dlgPayment& w) {
+        EXPECT_EQ(w.txtAmount->text(), QStringLiteral("50,00"));
+        w.cmdSave->click();
+    });
+    Payment first;
+    first.fetch(db(), 1);
+    EXPECT_DOUBLE_EQ(first.Amount, 50);
 }
 
 TEST_F(PaymentWindows, AChangedReferenceReachesTheLedgerRowWithItsAuditNote)

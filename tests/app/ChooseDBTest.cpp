@@ -4,13 +4,17 @@
 #include "app/DatabaseOpen.h"
 #include "calendar/ChooseDatabase.h"
 #include "calendar/frmMain.h"
+#include "platform/HttpClient.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +121,8 @@ protected:
         main.initialise();
     }
 
+    void TearDown() override { HttpClient::setTimeoutCap(0); }
+
     void expectOneStillOpen()
     {
         EXPECT_EQ(main.DBNumber, 1);
@@ -165,6 +171,47 @@ TEST_F(SwitchTest, TheOpenDatabaseOrACancelledLogInLeavesTheOldOneInPlace)
     });
     chooseDatabase(main);
     expectOneStillOpen();
+}
+
+TEST_F(SwitchTest, CancellingTheAccountAfterARefusedPasswordKeepsTheOldDatabase)
+{
+    service.password = QStringLiteral("changed online");
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectMessage(QStringLiteral("Incorrect BBID / Password"));
+    ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return d.result();
+    });
+    chooseDatabase(main);
+    expectOneStillOpen();
+    EXPECT_EQ(service.requests(QStringLiteral("s")).size(), 1);
+}
+
+TEST_F(SwitchTest, ClosingDuringTheSetupDownloadPutsTheOldDatabaseBackThenCloses)
+{
+    HttpClient::setTimeoutCap(3000);
+    service.script(QStringLiteral("s"), FakeService::Reply::hanging());
+    main.DB().execute(QStringLiteral("delete from dblog"));
+    bool closedAtOnce = true;
+    QObject::connect(&service, &FakeService::requestReceived, &main, [this, &closedAtOnce](const FakeService::Request&) {
+        QTimer::singleShot(0, &main, [this, &closedAtOnce] { closedAtOnce = main.close(); });
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    main.show();
+    main.m2ChooseDB->trigger();
+    // The download was dropped without a message and the switch undone; the
+    // close waits for the event loop.
+    EXPECT_FALSE(closedAtOnce);
+    ASSERT_TRUE(main.hasDB());
+    EXPECT_TRUE(main.DB().path().endsWith(QLatin1String("one.db")));
+    EXPECT_EQ(main.DBNumber, 1);
+    const QDeadlineTimer deadline(5000);
+    while (main.hasDB() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(main.hasDB());
+    EXPECT_TRUE(ui.done());
 }
 
 TEST_F(SwitchTest, ADatabaseWhoseSetupCannotBeFetchedIsNotTakenEvenWithRooms)

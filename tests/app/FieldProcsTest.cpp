@@ -3,6 +3,7 @@
 #include "app/NumericKeyFilter.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
+#include "support/Notation.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
@@ -21,11 +22,7 @@ class FieldProcs : public ::testing::Test
 {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::system());
-        changeLanguage(1033, QString());
-    }
+    void TearDown() override { Notation::putBack(); }
 };
 
 TEST_F(FieldProcs, LeadingNumberReadsLikeTypedBoxes)
@@ -312,21 +309,69 @@ TEST_F(FieldProcs, PercentagesOfMoneyAreExactBeforeTheRounding)
     EXPECT_EQ(ExactMoney::ratio(0.10, 1, 3), 0.03);
 }
 
-TEST_F(FieldProcs, TypedNumbersReadThroughTheLanguagesLocale)
+TEST_F(FieldProcs, TypedNumbersReadThroughTheLanguagesLocaleWhateverTheSystems)
 {
+    // A group separator stands only between whole groups of three after a
+    // first group that is no 0; a text grouped otherwise is read with "." as
+    // its point or not at all. Plain decimals only.
     struct Case {
         int language;
+        const char* system;
         const char* typed;
         std::optional<double> read;
     } const cases[] = {
-        {1033, "1,234.5", 1234.5}, {1033, "1234.5", 1234.5},  {1033, " 12.50 ", 12.5},
-        {1033, "1.234.5", std::nullopt}, {1033, "12abc", std::nullopt}, {1033, "", std::nullopt},
-        {1033, "1e400", std::nullopt},   {3082, "1.234,5", 1234.5},     {3082, "12,5", 12.5},
-        {3082, "12.5", 12.5},            {3082, "1,2,3", std::nullopt},
+        {1033, "de_DE", "1,234.5", 1234.5},    {1033, "de_DE", "1234.5", 1234.5},
+        {1033, "de_DE", " 12.50 ", 12.5},      {1033, "de_DE", "1,234,567", 1234567},
+        {1033, "de_DE", "0.850", 0.85},        {1033, "de_DE", "12.", 12},
+        {1033, "de_DE", ".5", 0.5},            {1033, "de_DE", "-0.5", -0.5},
+        {1033, "de_DE", "0,850", std::nullopt}, {1033, "de_DE", "0,001", std::nullopt},
+        {1033, "en_US", "0,850", std::nullopt}, {1033, "de_DE", "12,5", std::nullopt},
+        {1033, "de_DE", "1,23,456", std::nullopt}, {1033, "de_DE", "1.234,5", std::nullopt},
+        {1033, "de_DE", "1.234.5", std::nullopt}, {1033, "de_DE", "12abc", std::nullopt},
+        {1033, "de_DE", "", std::nullopt},     {1033, "de_DE", "-", std::nullopt},
+        {1033, "de_DE", "1e3", std::nullopt},  {1033, "de_DE", "-1E3", std::nullopt},
+        {1033, "de_DE", "1e400", std::nullopt}, {1033, "de_DE", "0x10", std::nullopt},
+        {1033, "de_DE", "inf", std::nullopt},  {1033, "de_DE", "nan", std::nullopt},
+        {1033, "de_DE", "999999999999999", 999999999999999.0},
+        {1033, "de_DE", "1000000000000000", std::nullopt},
+        {3082, "en_US", "0.850", 0.85},        {3082, "en_US", "0.001", 0.001},
+        {3082, "es_ES", "0.850", 0.85},        {3082, "en_US", "01.234", 1.234},
+        {3082, "en_US", "1.234", 1234},        {3082, "en_US", "1.234,5", 1234.5},
+        {3082, "en_US", "1.234.567", 1234567}, {3082, "en_US", "0,850", 0.85},
+        {3082, "en_US", "12,5", 12.5},         {3082, "en_US", "12.5", 12.5},
+        {3082, "en_US", "-0,5", -0.5},         {3082, "en_US", "1,234.5", 1234.5},
+        {3082, "en_US", "1.23.456", std::nullopt}, {3082, "en_US", "0.850,5", std::nullopt},
+        {3082, "en_US", "1,2,3", std::nullopt}, {3082, "en_US", "1e3", std::nullopt},
+        {3082, "en_US", "Infinity", std::nullopt},
     };
     for (const Case& c : cases) {
-        changeLanguage(c.language, QString());
-        EXPECT_EQ(readTypedNumber(QString::fromLatin1(c.typed)), c.read) << c.language << " " << c.typed;
+        Notation::use(c.language, c.system);
+        EXPECT_EQ(readTypedNumber(QString::fromLatin1(c.typed)), c.read)
+            << c.language << " on " << c.system << ": " << c.typed;
+    }
+}
+
+TEST_F(FieldProcs, BoxesAreWrittenInTheNotationTheyAreReadBackIn)
+{
+    // formatAmount alone keeps the system's separator, for documents and reports.
+    struct Case {
+        int language;
+        const char* system;
+        const char* amount;
+        const char* number;
+        const char* document;
+    } const cases[] = {
+        {1033, "de_DE", "1234.50", "0.85", "1234,50"},
+        {3082, "en_US", "1234,50", "0,85", "1234.50"},
+        {3082, "es_ES", "1234,50", "0,85", "1234,50"},
+    };
+    for (const Case& c : cases) {
+        Notation::use(c.language, c.system);
+        EXPECT_EQ(formatTypedAmount(1234.5), QLatin1String(c.amount)) << c.language << " on " << c.system;
+        EXPECT_EQ(typedNumberText(0.85), QLatin1String(c.number)) << c.language << " on " << c.system;
+        EXPECT_EQ(typedNumberText(1e7), QStringLiteral("10000000")) << c.language << " on " << c.system;
+        EXPECT_EQ(formatAmount(1234.5), QLatin1String(c.document)) << c.language << " on " << c.system;
+        EXPECT_EQ(readTypedNumber(formatTypedAmount(1234.5)), 1234.5) << c.language << " on " << c.system;
     }
 }
 

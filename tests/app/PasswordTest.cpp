@@ -1,9 +1,11 @@
 #include "ContextFixture.h"
 
+#include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "platform/PasswordHash.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
+#include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
 
 #include <QDialog>
@@ -154,6 +156,7 @@ TEST_F(PasswordTest, CancelKeepsThePreviousUserAndOkWithoutAChoiceDoesNothing)
     ASSERT_TRUE(logIn(5, QStringLiteral("Secret1")));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+        d.findChild<QComboBox*>(QStringLiteral("cboUserName"))->setCurrentIndex(-1);
         d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         EXPECT_TRUE(d.isVisible());
         d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
@@ -162,6 +165,45 @@ TEST_F(PasswordTest, CancelKeepsThePreviousUserAndOkWithoutAChoiceDoesNothing)
     EXPECT_FALSE(main.enterPassword());
     EXPECT_EQ(main.getUser().UserName, QStringLiteral("zoe"));
     EXPECT_TRUE(ui.messages().empty());
+}
+
+// The box opens on the user who logged in last at this PC, else on the
+// first entry; never with an empty name while the list holds users.
+TEST_F(PasswordTest, TheListOpensOnTheLastUserElseTheFirst)
+{
+    const auto opensOn = [this] {
+        QString name;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPassword"), [&name](QDialog& d) {
+            name = d.findChild<QComboBox*>(QStringLiteral("cboUserName"))->currentText();
+            d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            return d.result();
+        });
+        main.enterPassword();
+        return name;
+    };
+    EXPECT_EQ(opensOn(), QStringLiteral("admin"));
+    ASSERT_TRUE(logIn(13, QStringLiteral("Plain")));
+    EXPECT_EQ(opensOn(), QStringLiteral("dora"));
+    db().execute(QStringLiteral("delete from qvuser where userid = 13"));  // gone since
+    EXPECT_EQ(opensOn(), QStringLiteral("admin"));
+}
+
+// Pictures of the log-in box as it opens, for looking at.
+TEST_F(PasswordTest, LogInBoxShot)
+{
+    SKIP_WITHOUT_SHOTS();
+    ASSERT_TRUE(logIn(5, QStringLiteral("Secret1")));
+    for (const auto& [language, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
+        changeLanguage(language, QString());
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPassword"), [suffix](QDialog& d) {
+            Screenshots::save(d, QStringLiteral("dlgPassword-") + QLatin1String(suffix));
+            return int(QDialog::Rejected);
+        });
+        main.enterPassword();
+    }
+    changeLanguage(1033, QString());
 }
 
 TEST_F(PasswordTest, PermissionDeniedByUserAndRight)

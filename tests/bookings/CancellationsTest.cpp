@@ -1,11 +1,17 @@
 #include "ToolsFixture.h"
 
+#include "app/LanguageNotifier.h"
+#include "app/MlStringModule.h"
 #include "bookings/CancelLog.h"
 #include "bookings/Cancellations.h"
 #include "platform/Clock.h"
 #include "records/DbLog.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 
 namespace {
 
@@ -181,6 +187,36 @@ TEST_F(CancellationsTest, ALiveRowIsRefusedAndExitChecksForDoubleBookings)
     });
     Cancellations().initialise(main);
     EXPECT_TRUE(main.hasDB());
+}
+
+// Every column of the list shows whole, in Spanish (longer headings) as in
+// English, with a long client name: the window widens to its columns.
+TEST_F(CancellationsTest, EveryColumnShowsWholeInBothLanguages)
+{
+    const qint32 long_ = addClient(QStringLiteral("Charlotte-Anne"), QStringLiteral("Worthington-Smythe"),
+                                   QStringLiteral("Table Bay Shipping and Logistics"));
+    const qint32 booking = addBooking(long_, {2024, 3, 4}, 2);
+    addLeg(booking, 1, long_);
+    cancelBooking(booking, QStringLiteral("Recepción"));
+    for (const int language : {1033, 3082}) {
+        LanguageNotifier::instance().notify(language, languageName(language));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgCancellations"), [language](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            auto* grid = child<QTableWidget>(d, "gdBookings");
+            int last = grid->columnCount() - 1;
+            while (grid->isColumnHidden(last))
+                --last;
+            const QHeaderView* header = grid->horizontalHeader();
+            EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid->viewport()->width())
+                << language;
+            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << language;
+            return int(QDialog::Rejected);
+        });
+        Cancellations().initialise(main);
+    }
+    LanguageNotifier::instance().notify(1033, languageName(1033));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
+#include "support/Notation.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -27,7 +28,11 @@ protected:
         tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
         ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
     }
-    void TearDown() override { Clock::setNow(QDateTime()); }
+    void TearDown() override
+    {
+        Clock::setNow(QDateTime());
+        Notation::putBack();
+    }
 
     qint32 bookTom(bool twoRooms)
     {
@@ -208,6 +213,42 @@ TEST_F(EditorSaveTest, ShorteningDropsTheNightsAfterTheNewLeavingDayAndPricesNot
         EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("300.00"));
     });
     EXPECT_EQ(nights(booking), QStringList({"1 04 150", "1 05 150"}));
+}
+
+TEST_F(EditorSaveTest, DepositAndCommissionAreShownAndReadInTheProgramsNotationWhateverTheSystems)
+{
+    // Leaving a box rewrites it as an amount; what is no plain decimal number counts 0.
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("update booking set deposit = 40, agentcomm = 7.5"));
+    struct Case {
+        int language;
+        const char* system;
+        const char* typed;
+        const char* opened;
+        const char* shown;
+        double deposit;
+    } const cases[] = {
+        {3082, "en_US", "55,5", "7,50", "55,50", 55.5},
+        {3082, "en_US", "0.850", "7,50", "0,85", 0.85},
+        {1033, "de_DE", "55.5", "7.50", "55.50", 55.5},
+        {1033, "de_DE", "1e3", "7.50", "0.00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
+        open(1, booking, [&](QDialog& d) {
+            auto* commission = child<QLineEdit>(d, "txtAgentComm");
+            auto* deposit = child<QLineEdit>(d, "txtDeposit");
+            EXPECT_EQ(commission->text(), QLatin1String(c.opened));
+            deposit->setText(QString::fromLatin1(c.typed));
+            emit deposit->editingFinished();
+            EXPECT_EQ(deposit->text(), QLatin1String(c.shown));
+            EXPECT_TRUE(editor->cmdSave_Click());
+        });
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(db(), booking));
+        EXPECT_EQ(stored.Deposit, c.deposit);
+        EXPECT_EQ(stored.AgentComm, 7.5);
+    }
 }
 
 TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)

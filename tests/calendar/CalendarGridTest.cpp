@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QMenu>
 #include <functional>
@@ -426,17 +427,19 @@ TEST_F(CalendarWindowTest, LanguageChangeRecaptionsMenusTitleAndHeaders)
 }
 
 // On screen the calendar ends with a whole night: none is left cut off at
-// the right edge, as the window's width alone would give.
+// the right edge, as the window's width alone would give. Drawn first and
+// shown after, as the start-up does.
 TEST_F(CalendarWindowTest, ShownCalendarEndsWithAWholeNight)
 {
-    main->show();
     main->initialise();
+    main->show();
     QApplication::processEvents();
     const int last = grid().cols() - 1;
     ASSERT_GT(last, 20);
     const QRect shown = grid().cellRect(row(1), last);
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_LE(shown.right(), grid().viewport()->width());
+    EXPECT_FALSE(grid().horizontalScrollBar()->isVisible());
     EXPECT_LE(last, calendarDayCount(WindowMetrics(main.get()).outerWidth(main->width())) + 1);
 }
 

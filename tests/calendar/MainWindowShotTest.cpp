@@ -35,8 +35,10 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
                                          "values (2, ?, ?, 'Wine festival')"),
                           {today.addDays(3), today.addDays(5)});
         main.resize(1280, 760);
-        main.show();
+        // Drawn, then shown: the start-up's order.
         main.initialise();
+        main.show();
+        QApplication::processEvents();
         Screenshots::save(main, QStringLiteral("main-closed-en"));
         // The first free stretch of three nights, a week ahead or later.
         CalendarGrid& grid = main.calendarView().grid();

@@ -198,10 +198,16 @@ TEST_F(RemoteSupportTest, OverTheServiceTransport)
     ASSERT_TRUE(service.listen());
     folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toBase64()),
                         QStringLiteral("Server=") + service.server()});
-    service.setDownload(exePath, program);
-    service.setDownload(sigPath, UpgradeSignature::sign("not the program", keys.secretKey));
     RemoteSupport real;
     ScriptedUi ui;
+    // Nothing offered yet: the error page is not taken for the program, and the message says why.
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+        .expectMessage(QStringLiteral("try again.\r\n\r\nReason: The service answered with HTTP status 404."));
+    real.start();
+    EXPECT_FALSE(stored());
+
+    service.setDownload(exePath, program);
+    service.setDownload(sigPath, UpgradeSignature::sign("not the program", keys.secretKey));
     ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
         .expectMessage(QStringLiteral("could not be verified"));
     real.start();

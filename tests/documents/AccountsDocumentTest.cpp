@@ -105,6 +105,28 @@ TEST_F(AccountsDocumentLines, ExtrasAndPaymentLines)
     EXPECT_EQ(build(QStringLiteral("P")).getPayments().at(1).Line1, QStringLiteral("'04 March 2024 - EFT 1123"));
 }
 
+// A document made in Spanish reads in Spanish: its dates with Spanish month
+// names and its fixed words, not only the template's headings.
+TEST_F(AccountsDocumentLines, SpanishDocumentsHaveSpanishDatesAndWords)
+{
+    const QDate from(2024, 3, 5);
+    const qint32 bk = addBooking(booker, from, QDate(2024, 3, 8), account.BBAccountID, 1234);
+    const qint32 guest = addGuest(bk, 5, booker, 2, 0, from, {400, 450, 500});
+    addStock(3, QStringLiteral("Cena"));
+    addExtra(guest, QDate(2024, 3, 6), 2, 30, 3, account.BBAccountID);
+    addPayment(account.BBAccountID, QDate(2024, 3, 1), 50, QString());
+    changeLanguage(3082, QString());
+    AccountsDocument doc = build(QStringLiteral("P"));
+    ASSERT_EQ(doc.getAccommodation().size(), 1);
+    EXPECT_EQ(doc.getAccommodation()[0].Line1, QStringLiteral("Mr John Smith / 05 mar 24 - 08 mar 24 (ID reserva 1234)"));
+    EXPECT_EQ(doc.getAccommodation()[0].Line2, QStringLiteral("  2 adultos x 3 noches @ $450.00 por noche."));
+    ASSERT_EQ(doc.getExtras().size(), 1);
+    EXPECT_EQ(doc.getExtras()[0].Line1, QStringLiteral("Room 5 (ID reserva 1234)"));
+    EXPECT_EQ(doc.getExtras()[0].Line2, QStringLiteral("  06 mar - 2 x $30.00 Cena"));
+    ASSERT_EQ(doc.getPayments().size(), 1);
+    EXPECT_EQ(doc.getPayments()[0].Line1, QStringLiteral("'01 marzo 2024"));
+}
+
 class IssuedDocuments : public AccountsDocumentLines
 {
 protected:

@@ -1,11 +1,19 @@
 #include "DocumentFixture.h"
 
+#include "accounts/AccountIssue.h"
+#include "accounts/InvoiceView.h"
+#include "accounts/PaymentLedger.h"
 #include "app/Config.h"
 #include "documents/InvoicePrint.h"
 #include "platform/OoxmlPackage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/XlsxTemplate.h"
 #include "records/Account.h"
+#include "records/ClientTran.h"
+#include "records/Invoice.h"
+#include "records/Payment.h"
+#include "support/EventWait.h"
+#include "support/StandInOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +170,82 @@ TEST_F(InvoiceWorkbook, ReproducingReplacesUnlessTheFileIsOpen)
     print.openInvoice();
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.last(), file);
+}
+
+// Only an establishment registered for VAT issues a tax invoice; the Spanish
+// invoice is a "FACTURA" either way.
+TEST_F(InvoiceWorkbook, InvoiceHeadingFollowsTheVatNumber)
+{
+    fillAccount();
+    insert(QStringLiteral("bbsetup"), {"BBID", "BBName"}, {10001, "Harbour Lodge"});
+    const struct {
+        int language;
+        const char* vatNo;
+        const char* heading;
+    } cases[] = {{1033, "4710123456", "TAX INVOICE"}, {1033, "", "INVOICE"}, {3082, "4710123456", "FACTURA"},
+                 {3082, "", "FACTURA"}};
+    for (const auto& c : cases) {
+        db().execute(QStringLiteral("update bbsetup set vatno = ?"), {QString::fromLatin1(c.vatNo)});
+        main.refreshBBSetup();
+        changeLanguage(c.language, QString());
+        QFile::remove(folder.file(QStringLiteral("invoice.xlsx")));  // this language's template, fresh
+        XlsxTemplate book;
+        ASSERT_TRUE(book.open(produce(QStringLiteral("I"))));
+        EXPECT_EQ(book.text(1, 6), QString::fromUtf8(c.heading)) << c.language << " " << c.vatNo;
+    }
+}
+
+// A credit note ends with what the client's ledger says is owed once the
+// credit is entered, never its lines summed with the account's payments:
+// invoiced 1,440.00, paid 720.00, credited and invoiced again.
+TEST_F(InvoiceWorkbook, CreditNoteEndsWithTheLedgerBalanceAfterTheCredit)
+{
+    const QDate from(2024, 3, 5);
+    addGuest(addBooking(holder, from, from.addDays(2), account.BBAccountID, 600), 1, holder, 2, 0, from, {720, 720});
+    const QDateTime created(from.addDays(2), QTime(11, 0));
+    writeAccountInvoice(db(), account, 123, created, QStringLiteral("Reception"), main.isVat(), main.getVATCodes(),
+                        main.getDefaultVATCode());
+    Payment paid;
+    paid.BBAccountID = account.BBAccountID;
+    paid.PaymentDate = DbDate::at(from);
+    paid.Amount = 720;
+    PaymentLedger::addPayment(db(), paid, holder);
+    Invoice issued;
+    ASSERT_TRUE(issued.fetch(db(), 123));
+    const qint32 credit = writeCreditNote(db(), issued, created.addSecs(3600), QStringLiteral("Manager"));
+    account.Status = QStringLiteral("O");
+    account.InvoiceNo = 0;
+    account.update(db());
+    writeAccountInvoice(db(), account, 124, created.addSecs(7200), QStringLiteral("Reception"), main.isVat(),
+                        main.getVATCodes(), main.getDefaultVATCode());
+
+    CreditNoteView().initialise(main, credit);
+    XlsxTemplate book;
+    ASSERT_TRUE(book.open(folder.file(QStringLiteral("invoices/Cre%1.xlsx").arg(credit, 6, 10, QLatin1Char('0')))));
+    ClientTran ledgerRow;
+    ASSERT_TRUE(ledgerRow.fetchByTranNo(db(), QStringLiteral("CRN"), credit));
+    EXPECT_EQ(book.number(18, 6), ledgerRow.Amount);  // the one room, credited in full
+    EXPECT_EQ(book.text(18, 2), QStringLiteral("  2 Adults x 2 nights @ $720.00 per night."));
+    const auto balance = book.namedCell(QStringLiteral("QVLedgerBalance"));
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(book.number(balance->row, balance->col), -720.0);  // +1440 - 720 - 1440
+    EXPECT_EQ(book.formula(balance->row, balance->col), QString());
+    EXPECT_EQ(book.text(balance->row, balance->col - 1), QStringLiteral("Balance after this credit"));
+    for (int row = 1; row <= balance->row + 5; ++row)
+        EXPECT_NE(book.text(row, 5), QStringLiteral("Balance due")) << row;
+}
+
+// The desktop's opener takes the document and gives up a moment later (no
+// program shows workbooks): the person is told where the document is saved.
+TEST_F(InvoiceWorkbook, ADocumentNothingShowsSaysWhereItIsSaved)
+{
+    fillAccount();
+    const StandInOpener noViewer(StandInOpener::givingUp(folder.path()));
+    const QString file = produce(QStringLiteral("P"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ui.expectMessage(QStringLiteral("No program could show the document. It is saved as ") + file);
+    EXPECT_TRUE(runEventsUntil([this] { return ui.done(); }));
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Could not open document."));
 }
 
 TEST_F(InvoiceWorkbook, WhatIsNotProduced)

@@ -17,6 +17,7 @@ struct Outcome {
     std::string error;
     bool timedOut = false;
     bool cancelled = false;
+    HttpClient::Failure failure = HttpClient::Failure::None;
     int finished = 0;
     // As a slot on finished() sees them.
     int statusAtFinish = -1;
@@ -51,6 +52,7 @@ Outcome exchange(HttpClient& client, const QUrl& url, const QByteArray* body = n
     out.error = client.error().toStdString();
     out.timedOut = client.timedOut();
     out.cancelled = client.cancelled();
+    out.failure = client.failure();
     return out;
 }
 
@@ -113,14 +115,19 @@ TEST_F(HttpClientTest, SendsTheRequestAsGiven)
     const QString pathAndQuery = QStringLiteral("/velgate/Synchronisation?a=s&bbid=42&p=") + QString::fromLatin1(password);
     const QByteArray body = bigBody('a');
     const Outcome post = exchange(client, server.url(pathAndQuery), &body);
-    // An error page is a reply like any other: its status and body are the caller's to judge.
+    // An error page fails the exchange: its status is named, its body never handed on.
     EXPECT_EQ(post.status, 500);
-    EXPECT_EQ(post.body, "broken");
+    EXPECT_EQ(post.body, "");
+    EXPECT_EQ(post.failure, HttpClient::Failure::Status);
+    EXPECT_EQ(post.error, "The service answered with HTTP status 500.");
     EXPECT_EQ(post.finished, 1);
+    EXPECT_EQ(post.statusAtFinish, 500);
 
     const Outcome get = exchange(client, server.url(QStringLiteral("/files/setup.bin")));
     EXPECT_EQ(get.status, 200);
     EXPECT_EQ(get.body, "ok");
+    EXPECT_EQ(get.failure, HttpClient::Failure::None);
+    EXPECT_EQ(get.error, "");
 
     ASSERT_EQ(server.requests.size(), 2);
     const QByteArray host = "127.0.0.1:" + QByteArray::number(server.port());
@@ -248,6 +255,7 @@ TEST_F(HttpClientTest, ReportsARefusedConnectionWithoutTheAddress)
     const Outcome out = exchange(client, QUrl(QStringLiteral("http://127.0.0.1:%1/r").arg(port)));
     EXPECT_TRUE(out.started);
     EXPECT_EQ(out.error, "Network error: Couldn't connect to server");
+    EXPECT_EQ(out.failure, HttpClient::Failure::Unreachable);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.finished, 1);
     EXPECT_FALSE(out.timedOut);
@@ -332,6 +340,7 @@ TEST_F(HttpClientTest, AReplyOverTheSizeCapFailsWithoutABody)
             EXPECT_EQ(out.status, 0);
             EXPECT_EQ(out.body, "");
             EXPECT_EQ(out.error, "The reply is too long.");
+            EXPECT_EQ(out.failure, HttpClient::Failure::TooLong);
         }
     }
 }
@@ -345,6 +354,7 @@ TEST_F(HttpClientTest, HttpsRefusesAPeerItCannotVerify)
     const Outcome out = exchange(client, server.url(QStringLiteral("/s"), QStringLiteral("https")), &body);
     EXPECT_TRUE(out.started);
     EXPECT_EQ(out.error.rfind("Network error: ", 0), 0u);
+    EXPECT_EQ(out.failure, HttpClient::Failure::Certificate);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.body, "");
     EXPECT_EQ(out.finished, 1);
@@ -377,6 +387,7 @@ TEST_F(HttpClientTest, HttpsToATrustedPeerChecksItsName)
     ASSERT_EQ(server.requests.size(), 3);
     EXPECT_TRUE(SentRequest(server.requests.at(1)).body == body);
     EXPECT_EQ(otherName.error.rfind("Network error: ", 0), 0u);
+    EXPECT_EQ(otherName.failure, HttpClient::Failure::Certificate);
     EXPECT_EQ(otherName.body, "");
 }
 
@@ -403,12 +414,16 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostOverHttps)
     EXPECT_EQ(kept.body, "here");
     const Outcome seen = exchange(client, start, &body);
     EXPECT_EQ(seen.body, "ok");
-    // Not followed: the redirect itself is the reply.
+    // Not followed, and not a reply either: the exchange fails naming the move.
     const Outcome toPlain = exchange(client, start, &body);
     EXPECT_EQ(toPlain.status, 302);
-    EXPECT_EQ(toPlain.body, "moved");
+    EXPECT_EQ(toPlain.body, "");
+    EXPECT_EQ(toPlain.failure, HttpClient::Failure::Redirect);
+    EXPECT_EQ(toPlain.error, "The service sent the request elsewhere (HTTP status 302); it is not followed.");
     const Outcome toOther = exchange(client, start, &body);
     EXPECT_EQ(toOther.status, 301);
+    EXPECT_EQ(toOther.body, "");
+    EXPECT_EQ(toOther.failure, HttpClient::Failure::Redirect);
 
     ASSERT_EQ(server.requests.size(), 6);
     EXPECT_EQ(SentRequest(server.requests.at(1)).line, "POST /kept HTTP/1.1");
@@ -452,6 +467,28 @@ TEST_F(HttpClientTest, AProxyThatAsksForCredentialsLetsThroughOnlyWithThem)
     // The tunnel is kept for the next exchange as a direct connection would be.
     EXPECT_EQ(proxy.tunnels, 1);
     EXPECT_TRUE(proxy.requests.first().startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.port())));
+}
+
+TEST_F(HttpClientTest, AProxyRefusalAndABrokenOffReplyAreToldApart)
+{
+    RawServer proxy;  // refuses every tunnel outright
+    proxy.answers = {{"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}};
+    HttpClient viaProxy;
+    viaProxy.setProxy(QStringLiteral("127.0.0.1:%1").arg(proxy.port()));
+    const Outcome refused = exchange(viaProxy, QUrl(QStringLiteral("https://service.test/s")));
+    EXPECT_EQ(refused.failure, HttpClient::Failure::Proxy);
+    EXPECT_FALSE(viaProxy.proxyAuthenticationRequired());
+    EXPECT_EQ(refused.status, 0);
+    ASSERT_EQ(proxy.requests.size(), 1);
+    EXPECT_TRUE(proxy.requests.first().startsWith("CONNECT service.test:443"));
+
+    RawServer server;
+    server.answers = {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"success\":true", true}};
+    HttpClient client;
+    const Outcome cut = exchange(client, server.url(QStringLiteral("/b")));
+    EXPECT_EQ(cut.failure, HttpClient::Failure::BrokenOff);
+    EXPECT_EQ(cut.body, "");
+    EXPECT_EQ(cut.status, 0);
 }
 
 TEST_F(HttpClientTest, UsesTheSystemProxyUnlessOneIsNamed)

@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "platform/DbError.h"
 #include "rates/viewRates.h"
+#include "support/Notation.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
@@ -43,6 +44,7 @@ protected:
             storeNight(n, 2, 50 + n);
         }
     }
+    void TearDown() override { Notation::putBack(); }
     void storeNight(int n, int room, double rate)
     {
         db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
@@ -259,6 +261,62 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
         click(d, "cmdOK");
     });
     EXPECT_EQ(bookingCurrency(), QStringLiteral("ZAR 1"));
+}
+
+TEST_F(NightlyRatesTest, APriceAndTheExchangeRateAreReadInTheProgramsNotationWhateverTheSystems)
+{
+    // The same text typed over the first night's price and into the exchange
+    // rate: a group after a leading 0 is no group, and a text neither notation
+    // reads is refused with the old figure kept.
+    rateSheet(2, QStringLiteral("EURO"), QStringLiteral("EUR"));
+    struct Case {
+        int language;
+        const char* system;
+        const char* typed;
+        const char* opened;
+        const char* cell;
+        const char* total;
+        std::optional<double> read;
+    } const cases[] = {
+        {3082, "en_US", "0.850", "100,00", "0,85", "353,85", 0.85},
+        {3082, "en_US", "1.234,5", "100,00", "1234,50", "1587,50", 1234.5},
+        {3082, "en_US", "1e3", "100,00", "100,00", "453,00", std::nullopt},
+        {1033, "de_DE", "0.850", "100.00", "0.85", "353.85", 0.85},
+        {1033, "de_DE", "0,850", "100.00", "100.00", "453.00", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
+        const bool spanish = c.language == 3082;
+        db().execute(QStringLiteral("update booking set currencycode = 'ZAR', exchangerate = 1"));
+        db().execute(QStringLiteral("update dailyrate set roomrate = 100 where bbroomid = 1"));
+        ScriptedUi ui;
+        const viewRates v = open(ui, [&](QDialog& d) {
+            EXPECT_EQ(cell(d, 0, 2), QLatin1String(c.opened));
+            if (!c.read)
+                ui.expectMessage(spanish ? QStringLiteral("Escriba un importe válido.")
+                                         : QStringLiteral("Please enter a valid amount."));
+            type(d, 0, 2, QString::fromLatin1(c.typed));
+            EXPECT_EQ(cell(d, 0, 2), QLatin1String(c.cell));
+            EXPECT_EQ(total(d), QLatin1String(c.total));
+            ui.expectMessage(spanish ? QStringLiteral("nuevo tarifario") : QStringLiteral("new rate sheet"), MsgAnswer::No);
+            d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(2);
+            d.findChild<QLineEdit*>(QStringLiteral("txtExchangeRate"))->setText(QString::fromLatin1(c.typed));
+            if (!c.read)
+                ui.expectMessage(spanish ? QStringLiteral("Introduzca un tipo de cambio para esta reserva.")
+                                         : QStringLiteral("Enter an exchange rate for this booking."));
+            click(d, "cmdOK");
+            if (!c.read)
+                click(d, "cmdCancel");
+        });
+        EXPECT_EQ(v.OK, c.read.has_value());
+        const Recordset rs = db().query(QStringLiteral("select currencycode, exchangerate from booking"));
+        EXPECT_EQ(rs.getText(QStringLiteral("currencycode")), c.read ? QStringLiteral("EUR") : QStringLiteral("ZAR"));
+        EXPECT_EQ(rs.getDouble(QStringLiteral("exchangerate")), c.read.value_or(1));
+        EXPECT_EQ(db().scalar(QStringLiteral("select roomrate from dailyrate where bbroomid = 1 "
+                                             "and caldate like '2024-06-10%'"))
+                      .toDouble(),
+                  c.read.value_or(100));
+    }
 }
 
 TEST_F(NightlyRatesTest, BrokenRateDataIsReportedAndTheDialogStaysUsable)

@@ -3,6 +3,7 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "rates/QuickQuote.h"
+#include "support/Notation.h"
 #include "support/ScriptedUi.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,7 +52,10 @@ protected:
         rateSheet(3, QStringLiteral("NONE"), QString());
         db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', '2')"));
         main.loadPreferences();
+        // The quote's currency is the regional settings' symbol: fixed here, whatever the machine's.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
+    void TearDown() override { Notation::putBack(); }
     QuoteRequest request(std::initializer_list<int> rooms, const QString& nights = QStringLiteral("2"))
     {
         QuoteRequest r;
@@ -77,7 +82,7 @@ protected:
     static void click(QDialog& d, const char* name) { get<QPushButton>(d, name)->click(); }
 
     ScriptedUi* scripted = nullptr;
-    const QString cur = QuickQuote::localCurrencyText();
+    const QString cur = QStringLiteral("$");
 };
 
 TEST_F(QuickQuoteTest, RoomsGroupedByTypeInListOrderWithEveryApplicableRate)
@@ -113,12 +118,19 @@ TEST_F(QuickQuoteTest, CountsNoSixteenBitNumberHoldsAreRefusedAndTheQuoteStays)
     run(request({1}), [this](QDialog& d) {
         const QString before = quote(d);
         struct Case {
+            int language;
             const char* box;
             const char* typed;
-        } const cases[] = {{"txtchild1", "40000"}, {"txtChild2", "32768"}, {"txtChild2", "123456789012"}};
+            const char* message;
+        } const cases[] = {
+            {1033, "txtchild1", "40000", "The number of guests must be a whole number from 0 to 32767."},
+            {1033, "txtChild2", "32768", "The number of guests must be a whole number from 0 to 32767."},
+            {3082, "txtChild2", "123456789012", "El número de huéspedes debe ser un número entero de 0 a 32767."},
+        };
         for (const Case& c : cases) {
+            changeLanguage(c.language, QString());
             get<QLineEdit>(d, c.box)->setText(QString::fromLatin1(c.typed));
-            scripted->expectMessage(QStringLiteral("The number of guests must be a whole number from 0 to 32767."));
+            scripted->expectMessage(QString::fromUtf8(c.message));
             click(d, "cmdRefresh");
             EXPECT_TRUE(scripted->done()) << c.box << " " << c.typed;
             EXPECT_EQ(quote(d), before) << c.box << " " << c.typed;
@@ -142,6 +154,23 @@ TEST_F(QuickQuoteTest, CurrencyOfTheChosenRateSheet)
             EXPECT_TRUE(quote(d).contains("Bed & Breakfast = " + cur + "0.00")) << own;
         }
     });
+}
+
+// Only the first character of the regional symbol goes before the amounts.
+TEST_F(QuickQuoteTest, LocalCurrencyIsTheFirstCharacterOfTheRegionalSymbol)
+{
+    const struct {
+        QLocale locale;
+        const char* expected;
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "Double - Bed & Breakfast = $320.00"},
+                 {QLocale(QLocale::Spanish, QLocale::Spain), "Double - Bed & Breakfast = \u20AC320,00"},
+                 {QLocale(QLocale::German, QLocale::Switzerland), "Double - Bed & Breakfast = C320.00"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        run(request({1}), [&c](QDialog& d) {
+            EXPECT_TRUE(quote(d).contains(QString::fromUtf8(c.expected))) << c.expected << "\n" << quote(d).toStdString();
+        });
+    }
 }
 
 TEST_F(QuickQuoteTest, DatesChangeTheNightsAtOnceAndTheQuoteOnRefresh)

@@ -6,7 +6,6 @@
 #include "platform/Shell.h"
 #include "platform/Sheet.h"
 #include "platform/XlsxReader.h"
-#include "reports/ReportOutput.h"
 
 #include <QDir>
 #include <QUrl>
@@ -19,7 +18,6 @@ void ReportTest::SetUp()
     loadStatuses(db());
     main.enterPassword();  // no users: "admin"
     reportFolder = folder.file(QStringLiteral("reports"));
-    ReportOutput::setFolder(reportFolder);
     Shell::setUrlOpener([this](const QUrl& url) {
         opened << url.toLocalFile();
         return openSucceeds;
@@ -36,7 +34,6 @@ void ReportTest::TearDown()
 {
     Shell::setUrlOpener(nullptr);
     Clipboard::setBackend(nullptr, nullptr);
-    ReportOutput::setFolder(QString());
     QLocale::setDefault(m_locale);
 }
 

@@ -2,9 +2,12 @@
 
 #include "platform/Clock.h"
 #include "platform/Sheet.h"
+#include "platform/Transaction.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
+#include "support/EventWait.h"
 #include "support/ScriptedUi.h"
+#include "support/StandInOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,8 @@ TEST_F(ReportOutputTest, WorkbooksArePrivateUniqueAndOpened)
     EXPECT_EQ(files.at(1), QStringLiteral("Test Report 2024-01-15 10.00.00.xlsx"));
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.last(), ReportOutput::lastWorkbook());
+    // Under the program folder ("--home"), as every file the program writes.
+    EXPECT_EQ(QFileInfo(opened.last()).absolutePath(), QDir(folder.path()).filePath(QStringLiteral("reports")));
     // Nobody but the owner may even list the folder or read a workbook.
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -82,23 +87,55 @@ TEST_F(ReportOutputTest, OnlyOldWorkbooksThatStillHoldWhatWasWrittenGo)
     EXPECT_TRUE(QFile::exists(edited));
 }
 
-TEST_F(ReportOutputTest, AWorkbookNoProgramOpensIsKeptAndTheTextGoesToTheClipboardToo)
+// What the person is told when nothing shows the workbook: where it is saved,
+// and that its text is on the clipboard.
+void expectNotShownMessage(const ScriptedUi& ui, const QString& clipboard)
 {
-    openSucceeds = false;
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("No program could be found to open "));
-    EXPECT_EQ(deliver(), ReportOutput::Result::WorkbookAndClipboard);
     const QString path = ReportOutput::lastWorkbook();
+    ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().front().text,
-              QStringLiteral("No program could be found to open ") + path
+              QStringLiteral("No program could show the report. It is saved as ") + path
                   + QStringLiteral("\r\nThe report was also copied to the clipboard.\r\nOpen a Windows application "
                                    "and click Paste."));
     EXPECT_EQ(ui.messages().front().title, QStringLiteral("Report now on Windows clipboard"));
     EXPECT_EQ(ui.messages().front().icon, MsgIcon::Information);
     // Leading blanks of the text go; the rest stays as built.
     EXPECT_EQ(clipboard, QStringLiteral("a\tb\r\n"));
-    EXPECT_EQ(workbooks(), QStringList{QFileInfo(path).fileName()});
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(ReportOutputTest, AWorkbookNoProgramOpensIsKeptAndTheTextGoesToTheClipboardToo)
+{
+    const StandInOpener missing(QStringLiteral("/nonexistent/xdg-open"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("No program could show the report."));
+    EXPECT_EQ(deliver(), ReportOutput::Result::WorkbookAndClipboard);
+    expectNotShownMessage(ui, clipboard);
+    EXPECT_EQ(workbooks(), QStringList{QFileInfo(ReportOutput::lastWorkbook()).fileName()});
     EXPECT_EQ(readWorkbook().displayText(2, 1), QStringLiteral("x"));
+}
+
+// The desktop's opener takes the workbook and gives up a moment later, as
+// xdg-open does when no program shows the type: the person hears of it then,
+// not while the database file is locked, with the text on the clipboard.
+TEST_F(ReportOutputTest, AViewerThatGivesUpAfterTheHandOverSaysWhereTheWorkbookIs)
+{
+    const QString noViewer = StandInOpener::givingUp(folder.path());
+    const StandInOpener opener(noViewer);
+    const QString ran = noViewer + QStringLiteral(".ran");
+    ScriptedUi ui;
+    {
+        ImmediateTransaction busy(db());  // another action of this program holds the file
+        EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
+        EXPECT_EQ(clipboardWrites, 0);
+        ASSERT_TRUE(runEventsUntil([&] { return QFile::exists(ran); }));
+        runEventsFor(300);
+        EXPECT_TRUE(ui.messages().empty());
+        busy.commit();
+    }
+    ui.expectMessage(QStringLiteral("No program could show the report."));
+    ASSERT_TRUE(runEventsUntil([&] { return !ui.messages().empty(); }));
+    expectNotShownMessage(ui, clipboard);
 }
 
 TEST_F(ReportOutputTest, AnUnwritableFolderFallsBackToTheClipboard)

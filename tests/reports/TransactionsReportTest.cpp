@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "accounts/ClientTranSearch.h"
+#include "app/MlStringModule.h"
 #include "platform/Sheet.h"
 #include "reports/ReportText.h"
 #include "reports/TransactionsCriteriaForm.h"
@@ -92,6 +93,12 @@ TEST_F(TransactionsReportTest, CriteriaAreParametersAndPatternsAreLiteral)
     EXPECT_EQ(with([](C& c) { c.amount = QStringLiteral("100"); }), QString());
     EXPECT_EQ(with([](C& c) { c.amount = QStringLiteral("-100"); }), QStringLiteral("PMT3"));
     EXPECT_EQ(with([](C& c) { c.amount = QStringLiteral(" -10.1"); }), QStringLiteral("CRN2"));
+    // The amount is read in the program language's notation, as the ledger search reads it.
+    EXPECT_EQ(with([](C& c) { c.amount = QStringLiteral("-10,1"); }), QString());
+    changeLanguage(3082, QString());
+    EXPECT_EQ(with([](C& c) { c.amount = QStringLiteral("-10,1"); }), QStringLiteral("CRN2"));
+    EXPECT_EQ(with([](C& c) { c.amount = QStringLiteral("0.120"); }), QString());  // not 120
+    changeLanguage(1033, QString());
     EXPECT_EQ(with([](C& c) {
                   c.start = QDate(2024, 3, 15);
                   c.end = QDate(2024, 3, 15);

@@ -1,4 +1,6 @@
 #include "startup/StartUp.h"
+#include "calendar/CalendarGrid.h"
+#include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/Ui.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -32,7 +35,7 @@ TEST(StartUp, SecondInstanceIsRefusedBeforeTouchingAnything)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvconfig.ini"))));
 }
 
-TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
+TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNights)
 {
     TestFolder folder;
     folder.createDemoDatabase();
@@ -48,6 +51,14 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindow)
     EXPECT_EQ(main->BBID(), 10001);
     // The database was backed up before link, download and log-in.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
+    // The calendar the person first sees ends with a whole night: none cut off
+    // at the right edge, no scroll bar along the bottom.
+    QCoreApplication::processEvents();  // where the program's event loop takes over
+    const CalendarGrid& grid = main->calendarView().grid();
+    const int last = grid.cols() - 1;
+    ASSERT_GT(last, 7);
+    EXPECT_LE(grid.cellRect(3, last).right(), grid.viewport()->width());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
 }
 
 TEST(StartUp, SecondDatabaseEntryOpensDatabaseOneAndCaptionsIt)

@@ -10,6 +10,7 @@
 #include "records/DbLog.h"
 #include "records/Guest.h"
 #include "records/client.h"
+#include "support/HttpTestServers.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "synch/JSON.h"
@@ -249,7 +250,78 @@ TEST_F(RoundsRunTest, FailureInALaterCycleKeepsNewDataAndReleasesTheLock)
     EXPECT_FALSE(run(*db));
     EXPECT_TRUE(newData);
     EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
-    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("(10001)Nothing From Server")));
+    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("(10001) - Timeout error. Reason: The service answered "
+                                                               "with HTTP status 500.")));
+}
+
+// Whatever the failing reply holds, nothing of it is applied, and synch.err
+// says why the exchange failed, for the setup request and for a round alike.
+TEST_F(RoundsRunTest, AFailedExchangeAppliesNothingAndSynchErrSaysWhy)
+{
+    using Reply = FakeService::Reply;
+    struct Case {
+        const char* name;
+        std::function<Reply(Reply)> change;  // of the reply that would otherwise apply
+        QString reason;
+        bool overTls = false;
+    };
+    auto withStatus = [](int status, const QByteArray& location = {}) {
+        return [=](Reply r) {
+            r.status = status;
+            r.location = location;
+            return r;
+        };
+    };
+    const Case cases[] = {
+        {"moved to another host", withStatus(302, "https://elsewhere.example/velgate/Synchronisation"),
+         "The service sent the request elsewhere (HTTP status 302); it is not followed."},
+        {"not found", withStatus(404), "The service answered with HTTP status 404."},
+        {"server error", withStatus(500), "The service answered with HTTP status 500."},
+        {"over the size cap",
+         [](Reply r) {
+             r.body += QByteArray(2 * 1024 * 1024, ' ');
+             return r;
+         },
+         "The reply is too long."},
+        {"connection reset", [](Reply r) { return r.resetAt(40); },
+         "The connection was broken off before the whole reply came."},
+        {"certificate refused", nullptr, "The service's certificate was refused: the connection cannot be trusted.",
+         true},
+    };
+    rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 3, 10), 2, {1}, 70);
+    TlsServer untrusted;
+    const QString timeout = QStringLiteral("15/01/2024 10:00 (10001) - Timeout error. Reason: ");
+    const QString noSetup = QStringLiteral("15/01/2024 10:00 (10001)Could not access the Quorvel server. Please test "
+                                           "you have an Internet connection and then try again. Reason: ");
+    // The setup request first: the rooms stay the local three until a setup succeeds.
+    for (const QString& action : {QStringLiteral("s"), QStringLiteral("pcsynch")}) {
+        for (const Case& c : cases) {
+            if (c.overTls && action != QLatin1String("s"))
+                continue;  // no exchange reaches that service at all
+            SCOPED_TRACE(action.toStdString() + ": " + c.name);
+            folder.writeConfig({QStringLiteral("Language=1033"),
+                                QStringLiteral("Server=") + (c.overTls ? untrusted.url({}, QStringLiteral("https"))
+                                                                              .toString()
+                                                                        : service.server())});
+            service.alterReplies(action, c.change);
+            service.clearRequests();
+            QFile::remove(folder.file(QStringLiteral("synch.err")));
+            SynchRun s;
+            s.Inet().setMaxReplyBytes(1024 * 1024);
+            EXPECT_FALSE(run(*db, &s));
+
+            EXPECT_EQ(logFile(folder.path()), (action == QLatin1String("s") ? noSetup : timeout) + c.reason + "\r\n");
+            if (action == QLatin1String("s")) {
+                EXPECT_EQ(count(*db, QStringLiteral("room")), 3);
+                EXPECT_TRUE(service.requests(QStringLiteral("pcsynch")).isEmpty());
+            }
+            EXPECT_EQ(count(*db, QStringLiteral("booking")), 0);
+            EXPECT_EQ(count(*db, QStringLiteral("client")), 0);
+            EXPECT_FALSE(newData);
+            EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+            service.alterReplies(action, nullptr);
+        }
+    }
 }
 
 TEST_F(RoundsRunTest, RefusedAccountIsReportedWithCodeAndMessage)

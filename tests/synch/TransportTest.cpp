@@ -1,13 +1,18 @@
 #include "ServiceFixture.h"
 #include "app/MlStringModule.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 #include "synch/JSON.h"
 #include "synch/Synch.h"
 #include "synch/ServiceAddress.h"
+#include "synch/SetupDownload.h"
 #include "synch/dlgSynch.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -22,6 +27,11 @@ protected:
         t.databaseVersion = 3;
         t.programVersion = QStringLiteral("deskvel 1.0.0");
         t.showForm = showForm;
+    }
+    void TearDown() override
+    {
+        changeLanguage(1033, QString());
+        ServiceFixture::TearDown();
     }
 };
 
@@ -69,14 +79,56 @@ TEST_F(TransportTest, NoReplyWithTheWindowShowsTheTimeoutMessage)
     t.setMessage(QStringLiteral("{}"));
     EXPECT_FALSE(t.sendRequest(QStringLiteral("pcsynch")));
     EXPECT_TRUE(t.failed);
+    // The message as it stands, then why no reply came.
+    EXPECT_TRUE(ui.messages().back().text.endsWith(
+        QStringLiteral("try pressing the Synchronise button again.\r\n\r\nReason: The service sent an empty reply.")))
+        << ui.messages().back().text.toStdString();
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
     EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Synchronisation Timeout..."));
+
+    // In the person's language, and an error page is never taken for the reply.
+    changeLanguage(3082, QString());
+    service.script(QStringLiteral("pcsynch"), FakeService::Reply::text("{\"success\":true}", 500));
+    ui.expectMessage(QStringLiteral("pruebe a pulsar de nuevo el botón Sincronizar.\r\n\r\nMotivo: El servicio "
+                                    "respondió con el estado HTTP 500."));
+    EXPECT_FALSE(t.sendRequest(QStringLiteral("pcsynch")));
+    EXPECT_TRUE(t.replyText.isEmpty());
+    changeLanguage(1033, QString());
 
     ui.expectMessage(QStringLiteral("Synchronisation failed - ") + QString(100, QLatin1Char('z')) +
                      QStringLiteral("\r\nPlease call Quorvel support +"));
     t.reportFailure(QString(130, QLatin1Char('z')));
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("Synchronisation failed"));
     EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Synchronisation failed..."));
+}
+
+// The failed exchange's boxes as the person sees them, with their reason.
+TEST_F(TransportTest, NoConnectionMessagesWithTheirReasonShots)
+{
+    SKIP_WITHOUT_SHOTS();
+    auto db = linkedDatabase();
+    for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
+        changeLanguage(id, QString());
+        ScriptedUi ui;
+        ui.expectMessage(QString()).expectMessage(QString());
+        service.script(QStringLiteral("pcsynch"), FakeService::Reply::text("{}", 500));
+        SynchTransport t;
+        prepare(t, true);
+        t.setMessage(QStringLiteral("{}"));
+        t.sendRequest(QStringLiteral("pcsynch"));
+        service.script(QStringLiteral("s"), FakeService::Reply::text("", 200).resetAt(20));
+        SetupDownload setup;
+        setup.setDB(*db);
+        setup.setBBID(10001);
+        setup.setPassword(QStringLiteral("demo"));
+        setup.initialise();
+        ASSERT_EQ(ui.messages().size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const ScriptedUi::Shown& shown = ui.messages().at(i);
+            QMessageBox box(QMessageBox::Critical, shown.title, shown.text, QMessageBox::Ok);
+            Screenshots::save(box, QStringLiteral("%1_%2").arg(i == 0 ? "synchTimeout" : "setupNoConnection", suffix));
+        }
+    }
 }
 
 TEST_F(TransportTest, UnattendedRunsLogTimeoutsInLogDirAndFailuresInTheProgramFolder)
@@ -90,7 +142,9 @@ TEST_F(TransportTest, UnattendedRunsLogTimeoutsInLogDirAndFailuresInTheProgramFo
     service.setRefusing(true);
     EXPECT_FALSE(t.sendRequest(QStringLiteral("pcsynch")));
     t.reportFailure(QStringLiteral("Nothing From Server"));
-    EXPECT_EQ(logFile(logDir), QStringLiteral("15/01/2024 10:00 (10001) - Timeout error.\r\n"));
+    const QString timeout = QStringLiteral("15/01/2024 10:00 (10001) - Timeout error. Reason: The connection was "
+                                           "broken off before the whole reply came.\r\n");
+    EXPECT_EQ(logFile(logDir), timeout);
     EXPECT_EQ(logFile(folder.path()), QStringLiteral("15/01/2024 10:00 (10001)Nothing From Server\r\n"));
 
     // Without LogDir both land in the one file.
@@ -98,8 +152,7 @@ TEST_F(TransportTest, UnattendedRunsLogTimeoutsInLogDirAndFailuresInTheProgramFo
     QFile::remove(folder.file(QStringLiteral("synch.err")));
     t.reportTimeout();
     t.reportFailure(QStringLiteral("x"));
-    EXPECT_EQ(logFile(folder.path()),
-              QStringLiteral("15/01/2024 10:00 (10001) - Timeout error.\r\n15/01/2024 10:00 (10001)x\r\n"));
+    EXPECT_EQ(logFile(folder.path()), timeout + QStringLiteral("15/01/2024 10:00 (10001)x\r\n"));
 }
 
 TEST_F(TransportTest, AnExchangeStartedDuringTheWaitGetsNoReply)
@@ -119,6 +172,8 @@ TEST_F(TransportTest, AnExchangeStartedDuringTheWaitGetsNoReply)
     EXPECT_TRUE(outer.sendRequest(QStringLiteral("pcsynch")));
     EXPECT_EQ(outer.replyText, QByteArray("{\"success\":true}"));
     EXPECT_EQ(innerReply, QByteArray());
+    EXPECT_EQ(inner.exchangeError, QStringLiteral("Another exchange with the service is under way."));
+    EXPECT_TRUE(outer.exchangeError.isEmpty());
     EXPECT_FALSE(SynchTransport::exchangeInProgress());
 }
 
@@ -161,6 +216,37 @@ public:
         form->lblProgress->setText(QStringLiteral("Done"));
     }
 };
+
+// Tries every way to dismiss the window while the run goes on.
+class DismissingSynch : public Synch {
+public:
+    dlgSynch* form = nullptr;
+    bool shownThroughout = false;
+    void Synchronise() override
+    {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &escape);
+        form->close();
+        form->reject();
+        shownThroughout = form->isVisible() && form->result() == 0;
+    }
+};
+
+TEST(dlgSynchTest, TheWindowStaysWhileTheRunGoesOnAndClosesAfter)
+{
+    dlgSynch form;
+    DismissingSynch synch;
+    synch.form = &form;
+    form.setSynch(&synch);
+    form.show();
+    form.cmdProgress->click();
+    EXPECT_TRUE(synch.shownThroughout);
+    EXPECT_FALSE(form.busy());
+    EXPECT_TRUE(form.isVisible());
+    // Finished, the close box works again as well as Exit.
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+}
 
 TEST(dlgSynchTest, FirstPressRunsSecondPressCloses)
 {

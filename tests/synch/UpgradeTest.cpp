@@ -134,18 +134,22 @@ TEST_F(UpgradeTest, OnlyAnExactOkAllowsTheUpgrade)
         QByteArray reply;
         QString message;  // empty: allowed
         QString title;
+        int status = 200;
     } cases[] = {
         {"", "Error accessing the Quorvel server. You can test you have an Internet connection ",
          "Connection not established"},
         {"ok", "Upgrade failure. \r\n\r\nReason: ok\r\nPlease call Quorvel support on", "Upgrade Failure"},
         {"Account not paid", "Reason: Account not paid\r\n", "Upgrade Failure"},
+        // An error page says nothing for the service, whatever it holds.
+        {"OK", "try to run the upgrade program again.\r\n\r\nReason: The service answered with HTTP status 503.",
+         "Connection not established", 503},
         {"OK", "", ""},
     };
     offerGood();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
         service.clearRequests();
-        service.script(QStringLiteral("upgrade"), FakeService::Reply::text(c.reply));
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text(c.reply, c.status));
         ScriptedUi ui;
         const bool ended = run(ui, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(ended, c.message.isEmpty());

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <sys/socket.h>
+
 namespace {
 
 // The reference tables the service owns, in the order a setup reply sends them.
@@ -65,6 +67,20 @@ FakeService::Reply FakeService::Reply::hanging()
 {
     Reply r;
     r.hang = true;
+    return r;
+}
+
+FakeService::Reply FakeService::Reply::moved(int status, const QByteArray& location)
+{
+    Reply r = text("Moved", status);
+    r.location = location;
+    return r;
+}
+
+FakeService::Reply FakeService::Reply::resetAt(int bytes) const
+{
+    Reply r = *this;
+    r.resetAfter = bytes;
     return r;
 }
 
@@ -155,6 +171,14 @@ void FakeService::script(const QString& action, const Reply& reply)
 void FakeService::setHandler(const QString& action, Handler handler)
 {
     m_handlers.insert(action, std::move(handler));
+}
+
+void FakeService::alterReplies(const QString& action, std::function<Reply(Reply)> change)
+{
+    if (change)
+        m_alter.insert(action, std::move(change));
+    else
+        m_alter.remove(action);
 }
 
 QList<FakeService::Request> FakeService::requests(const QString& action) const
@@ -291,6 +315,8 @@ void FakeService::handle(QTcpSocket* socket, const Request& request)
     } else {
         reply = failure(QStringLiteral("Unknown action"));
     }
+    if (const auto change = m_alter.constFind(action); change != m_alter.constEnd())
+        reply = (*change)(reply);
     if (reply.hang)
         return;
     if (reply.delayMs > 0) {
@@ -309,8 +335,20 @@ void FakeService::send(QTcpSocket* socket, const Reply& reply)
     if (!reply.refuse) {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Error") +
                           "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
-                          QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-        socket->write(head + reply.body);
+                          QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
+        if (!reply.location.isEmpty())
+            head += "Location: " + reply.location + "\r\n";
+        const QByteArray whole = head + "\r\n" + reply.body;
+        if (reply.resetAfter >= 0) {
+            socket->write(whole.left(reply.resetAfter));
+            socket->waitForBytesWritten(1000);
+            // Linger off: closing sends a reset rather than an orderly end.
+            const linger off{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+            socket->abort();
+            return;
+        }
+        socket->write(whole);
         socket->flush();
     }
     socket->disconnectFromHost();

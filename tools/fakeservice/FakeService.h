@@ -39,11 +39,17 @@ public:
         int delayMs = 0;
         bool refuse = false;  // close the connection without a response (the client may send once more)
         bool hang = false;    // never answer (the client's time-out decides)
+        QByteArray location;  // sent as a Location header when not empty
+        int resetAfter = -1;  // 0 or more: that many bytes of the response go out, then a reset
 
         static Reply json(const JsonValue& value, int delayMs = 0);
         static Reply text(const QByteArray& body, int status = 200);
         static Reply refused();
         static Reply hanging();
+        // A move to location with the given 3xx status.
+        static Reply moved(int status, const QByteArray& location);
+        // The reply broken off by a connection reset after bytes of it.
+        Reply resetAt(int bytes) const;
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -85,6 +91,9 @@ public:
     void script(const QString& action, const Reply& reply);
     // Every request for the action goes to handler (after the script is used up).
     void setHandler(const QString& action, Handler handler);
+    // Every reply for the action, however it was made, passes through change
+    // on its way out (a status, a cut); an empty change stops that.
+    void alterReplies(const QString& action, std::function<Reply(Reply)> change);
 
     const QList<Request>& requests() const { return m_requests; }
     QList<Request> requests(const QString& action) const;
@@ -113,6 +122,7 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pending;
     QMap<QString, std::deque<Reply>> m_script;
     QMap<QString, Handler> m_handlers;
+    QMap<QString, std::function<Reply(Reply)>> m_alter;
     QList<Request> m_requests;
     QMap<QString, QList<JsonObjectPtr>> m_tables;
     QStringList m_tableOrder;

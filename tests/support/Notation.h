@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/MlStringModule.h"
+
+#include <QLocale>
+#include <QString>
+#include <string>
+
+// The two notations a typed figure meets: the program's language (1033 or
+// 3082) and the system's locale ("de_DE", "en_US"), set apart so a test sees
+// which one a box follows. A fixture that uses it puts both back in TearDown.
+namespace Notation {
+
+inline void use(int language, const char* systemLocale)
+{
+    QLocale::setDefault(QLocale(QString::fromLatin1(systemLocale)));
+    changeLanguage(language, QString());
+}
+
+// The same for one case of a table; gives the case's name for its trace.
+inline std::string use(int language, const char* systemLocale, const char* typed)
+{
+    use(language, systemLocale);
+    return std::to_string(language) + " on " + systemLocale + ": " + typed;
+}
+
+// A case of an amount box: the text typed, what the box shows once left, and
+// the message Save then refuses it with (none when it stores the amount).
+struct BoxCase {
+    int language;
+    const char* system;
+    const char* typed;
+    const char* shown;
+    const char* refusal;
+};
+
+inline void putBack()
+{
+    QLocale::setDefault(QLocale::system());
+    changeLanguage(1033, QString());
+}
+
+} // namespace Notation
