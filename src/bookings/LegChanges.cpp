@@ -118,8 +118,8 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
     return split;
 }
 
-void repriceMovedStay(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
-                      const QDate& oldLeaving, const QDate& arrival, const QDate& leaving)
+void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
+                       const QDate& oldLeaving, const QDate& arrival, const QDate& leaving)
 {
     if (arrival == oldArrival && leaving == oldLeaving)
         return;

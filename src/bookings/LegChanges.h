@@ -50,5 +50,5 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
 // drops the nights it lost and prices, for every leg at its rate code and the
 // rate sheet, the nights it gained; nights of the old stay keep their prices.
 // Inside the caller's transaction.
-void repriceMovedStay(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
-                      const QDate& oldLeaving, const QDate& arrival, const QDate& leaving);
+void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
+                       const QDate& oldLeaving, const QDate& arrival, const QDate& leaving);

@@ -234,7 +234,7 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     leg.BBAccountID = mGuestAccount->BBAccountID == mAccount->BBAccountID ? 0 : mGuestAccount->BBAccountID;
     leg.update(db);
 
-    repriceMovedStay(db, mBBBookingID, mBBRateSheetID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
+    rebuildDailyRates(db, mBBBookingID, mBBRateSheetID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
     if (status == QLatin1String("U"))
         DailyRate::deleteBooking(db, mBBBookingID);
 }
