@@ -13,10 +13,14 @@
 class AppContext;
 class dlgDetails;
 class LanguageSubscription;
+class QComboBox;
+class QLabel;
 
 // The booking editor on one room (leg) of a booking: loads the leg, shows it
 // in dlgDetails, applies the status and account rules, and saves or cancels
-// the booking and its rooms.
+// the booking and its rooms. Its state is its own: the window's controls
+// reach the handlers through the connections made on loading, and its caller
+// and the tests read what it holds through the const members below.
 class ViewBooking
 {
 public:
@@ -25,11 +29,53 @@ public:
 
     // Loads the leg of that room in that booking and shows the editor
     // modally; a leg that does not exist is reported and nothing is shown.
-    void initialise(AppContext& main, qint32 BBRoomID, qint32 BBBookingID);
+    void initialise(AppContext& context, qint32 BBRoomID, qint32 BBBookingID);
 
+    // Save Changes: the checks, then one write-locked transaction that finds
+    // the booking and the leg as loaded and the rooms still free, and writes
+    // the booking, the leg, the nightly rates and the audit lines. True when
+    // it was stored; a refused or failed save leaves the window's edits as
+    // they were.
+    bool cmdSave_Click();
+
+    // The choices the editor's dialogs hand back, taken into the window: the
+    // room chosen in Change Room, and the client editor's guest, second guest
+    // or booker. Each is stored with the next save, which checks the room
+    // again under the lock.
+    void takeChosenRoom(qint32 BBRoomID);
+    void setGuestClient(qint32 newClientID);
+    void setSecondGuest(qint32 newClientID);
+    void changeMadeBy(qint32 newClientID, qint32 clientRateSheetID);
+
+    // An edit was made that only Save Changes stores.
+    bool changed() const { return mChanged; }
+    // The pickers' stay differs from the stored one.
+    bool datesChanged() const;
+    // The status code selected in cboStatus; empty when none.
+    QString selectedStatus() const;
+    qint32 bookingID() const { return mBBBookingID; }
+    // The leg's room now: a room chosen in Change Room before it is saved.
+    qint32 roomID() const { return mBBRoomID; }
+    // The leg's own key (its guest row).
+    qint32 legID() const { return mBBGuestID; }
+    qint32 guestClientID() const { return mBBClientID; }
+    // 0 when the leg has no second guest.
+    qint32 secondGuestClientID() const { return mBBClient2ID; }
+    // The stay as loaded or last saved.
+    QDate storedArrival() const { return mdtFrom; }
+    QDate storedLeaving() const { return mdtLeaving; }
+    // The leg's account is the booking's very object when the leg has none.
+    const Account& bookingAccount() const { return *mAccount; }
+    const Account& legAccount() const { return *mGuestAccount; }
+
+private:
+    // Loading and showing (ViewBooking.cpp, ViewBookingShow.cpp).
+    bool load(qint32 BBRoomID, qint32 BBBookingID);
+    void connectWindow();
+    void showTexts();
     // "Staying: 3 nights", from the two date pickers.
     QString getNoNights() const;
-
+    void showClient(qint32 clientID, QLabel* label, QString* shortName);
     void showNames();
     void showMadeBy();
     void showGuest();
@@ -42,18 +88,21 @@ public:
     void showSingleRoom();
     void refreshAccountControls();
     bool checkDifferentExtras();
-    void showCheckInOut(const QString& code);
+    std::shared_ptr<Account> fetchAccount(qint32 BBAccountID);
     void reloadBookingAccount();
     void reloadGuestAccount();
     void reloadAccounts();
+    void showCheckInOut(const QString& code);
+    void checkClicked(bool in);
+    void cboRateCode_Click();
+    void markIfChanged(bool changed);
+    bool occupancyChanged() const;
     // The "Data was changed" guard of the commands that need stored data.
     bool warnUnsavedChanges();
-    bool bookingHasExtras(qint32 BBBookingID);
-    bool legHasExtras(qint32 BBGuestID);
-    bool datesChanged() const;
-    bool occupancyChanged() const;
+    void cmdPrint_Click();
+    void cmdExit_Click();
 
-    // Status rules and account questions.
+    // Status rules, account questions and the source (ViewBookingStatus.cpp).
     void cboStatus_Click();
     void setStatusConfirmed();
     void setStatusPaid();
@@ -61,15 +110,8 @@ public:
     void cmdGuestAccount_Click();
     void cmdSources_Click();
     void setDefaultAgentComm();
-    void cmdPrint_Click();
-    void cmdExit_Click();
 
-    // Save Changes: the checks, then one write-locked transaction that finds
-    // the booking and the leg as loaded and the rooms still free, and writes
-    // the booking, the leg, the nightly rates and the audit lines. True when
-    // it was stored; a refused or failed save leaves the window's edits as
-    // they were.
-    bool cmdSave_Click();
+    // The checks in front of Save Changes and its writes (ViewBookingSave.cpp).
     bool checkDateOrder();
     bool checkAvailabilityAllRooms();
     bool checkRoomAvailability();
@@ -79,95 +121,83 @@ public:
     qint32 takenRoom(const QList<qint32>& rooms);
     // The booking's other legs' rooms and the leg's current room.
     QList<qint32> getBookingRoomIds();
-    bool checkReservedUntil(const class QComboBox* statusList, const QDateTime& reserveDate);
+    bool checkReservedUntil(const QComboBox* statusList, const QDateTime& reserveDate);
     void changeLinkedStatus();
-    void rebuildDailyRates();
+    // The writes of Save Changes, inside its transaction; throws a Refusal
+    // (or RecordGone) when the booking, the leg or a room is not as read.
+    void saveBooking(bool datesChanged, bool roomChanged);
     void showRates();
     void cmdViewRates_Click();
 
-    // Cancel Booking and Cancel Room; both close the editor when done.
+    // The rooms of the booking (ViewBookingRooms.cpp): Change Room (stored
+    // with the next save), Add Room (stored at once; the editor then shows
+    // the new room's leg as loaded) and View all rooms (switches the editor
+    // to the leg chosen in the list).
+    void cmdChangeRooms_Click();
+    void cmdAddRoom_Click();
+    void cmdViewRooms_Click();
+    void switchToLeg(qint32 BBRoomID);
+
+    // Cancel Booking and Cancel Room, which close the editor when done, and
+    // Split Booking: the leg becomes a booking of its own, and the editor
+    // goes on with it (ViewBookingCancel.cpp).
     void cmdDelete_Click();
     bool cancelBooking();
     void cmdDeleteRoom_Click();
     void cancelRoom();
-    void deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate);
-    // Split Booking: the leg becomes a booking of its own, and the editor
-    // goes on with it.
     void cmdSplit_Click();
     bool splitLeg();
+    void deleteCalendarEntries(qint32 BBRoomID, const QDate& firstDate, const QDate& leavingDate);
     void addCalendarEntries(const QDate& firstDate, const QDate& leavingDate, qint32 BBRoomID, const QString& status,
                             qint32 BBClientID, qint16 adults, qint16 children);
-    // View all rooms: switches the editor to the leg chosen in the list.
-    void cmdViewRooms_Click();
-    void switchToLeg(qint32 BBRoomID);
 
-    // Guests, booker, e-mail copies, deposit and extras.
-    void setGuestClient(qint32 newClientID);
-    void setSecondGuest(qint32 newClientID);
-    void changeMadeBy(qint32 newClientID, qint32 clientRateSheetID);
+    // Guests, booker, e-mail copies, deposit and extras (ViewBookingPeople.cpp).
+    // person: 0 guest, 1 second guest, 2 booker.
+    void choosePerson(int person);
+    void editPerson(int person, qint32 clientID);
+    void connectPeopleButtons();
     void removeSecondGuest();
     void copyEmailToClipboard(qint32 BBClientID);
     void checkRateSheet(qint32 bookingRateSheetID, qint32 clientRateSheetID);
     void cmdCalcDeposit_Click();
     void cmdExtra_Click();
 
-    // Change Room (stored with the next save) and Add Room (stored at once;
-    // the editor then shows the new room's leg as loaded).
-    void cmdChangeRooms_Click();
-    void cmdAddRoom_Click();
+    AppContext* m_context = nullptr;
+    dlgDetails* formDetails = nullptr;
+    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 
-    // The status code selected in cboStatus; empty when none.
-    QString selectedStatus() const;
-
-    // Editor state, read by the parts of the editor that follow.
-    QDate mdtFrom;
-    QDate mdtLeaving;
-    AppContext* mFrmMain = nullptr;
+    // The booking and the leg the editor is on, and who they name.
     qint32 mBBBookingID = 0;
     qint32 mBBGuestID = 0;
-    qint32 mBBRateSheetID = 0;
     qint32 mBBRoomID = 0;
-    qint32 mOrigBBRoomID = 0;
     qint32 mBBRateID = 0;
-    qint32 mOrigBBRateID = 0;
+    qint32 mBBRateSheetID = 0;
     qint32 mMadeBy = 0;
     qint32 mBBClientID = 0;
     qint32 mBBClient2ID = 0;
+    QString mGuestShortName;
+    QString mBookingType;
     // The leg's own account is the booking's one object when the leg has none.
     std::shared_ptr<Account> mAccount;
     std::shared_ptr<Account> mGuestAccount;
-    QString mGuestShortName;
-    bool mChanged = false;
-    bool mIgnoreClicks = false;
+
+    // The values as loaded or last saved, which the edits are compared with.
+    QDate mdtFrom;
+    QDate mdtLeaving;
+    qint32 mOrigBBRoomID = 0;
+    qint32 mOrigBBRateID = 0;
     QString mOrigStatus;
-    QList<qint32> mColLinkedBookings;
     qint16 mNoAdults = 0;
     qint16 mChild1 = 0;
     qint16 mChild2 = 0;
-    dlgDetails* formDetails = nullptr;
-
-private:
-    bool load(qint32 BBRoomID, qint32 BBBookingID);
-    void connectWindow();
-    void showTexts();
-    std::shared_ptr<Account> fetchAccount(qint32 BBAccountID);
-    void showClient(qint32 clientID, class QLabel* label, QString* shortName);
-    void checkClicked(bool in);
-    void cboRateCode_Click();
-    // The writes of Save Changes, inside its transaction; throws a Refusal
-    // (or RecordGone) when the booking, the leg or a room is not as read.
-    void saveBooking(bool datesChanged, bool roomChanged);
-    void markIfChanged(bool changed);
-    // person: 0 guest, 1 second guest, 2 booker.
-    void choosePerson(int person);
-    void editPerson(int person, qint32 clientID);
-    void connectPeopleButtons();
-    bool mHasLinked = false;
     // The booking and the leg as this window read them, or last stored them:
     // a save finds every column it writes back still so, or writes nothing.
     Booking mReadBooking;
     Guest mReadLeg;
 
-    QString mBookingType;
-    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
+    bool mChanged = false;
+    bool mIgnoreClicks = false;
+    // The other bookings on the account whose status follows this one's.
+    QList<qint32> mColLinkedBookings;
+    bool mHasLinked = false;
 };

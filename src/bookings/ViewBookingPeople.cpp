@@ -12,6 +12,8 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Ui.h"
+#include "records/RateSheet.h"
+#include "records/client.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -29,7 +31,7 @@ enum class Person { Guest, SecondGuest, Booker };
 
 void ViewBooking::choosePerson(int person)
 {
-    const qint32 chosen = selectClient(*mFrmMain);
+    const qint32 chosen = selectClient(*m_context);
     if (chosen == -1)
         return;
     if (person == int(Person::Guest) && chosen == mBBClientID && chosen >= 1)
@@ -44,7 +46,7 @@ void ViewBooking::choosePerson(int person)
 void ViewBooking::editPerson(int person, qint32 clientID)
 {
     ViewClient editor;
-    editor.initialise(*mFrmMain, clientID);
+    editor.initialise(*m_context, clientID);
     if (!editor.ChangesMade)
         return;
     if (person == int(Person::Guest))
@@ -111,9 +113,7 @@ void ViewBooking::copyEmailToClipboard(qint32 BBClientID)
 {
     if (BBClientID == 0)
         return;
-    const QVariant email =
-        mFrmMain->DB().scalar(QStringLiteral("select email from client where bbclientid = ?"), {BBClientID});
-    const QString address = email.isNull() ? QString() : email.toString();
+    const QString address = client::emailOf(m_context->DB(), BBClientID);
     if (address.isEmpty()) {
         Ui::msgBox(getString(2109, QStringLiteral("No email address for this client.")), MsgButtons::OK,
                    MsgIcon::Critical, getString(2110, QStringLiteral("No email address.")));
@@ -130,9 +130,8 @@ void ViewBooking::checkRateSheet(qint32 bookingRateSheetID, qint32 clientRateShe
     auto name = [this](qint32 key) {
         if (key == 0)
             return QStringLiteral("DEFAULT");
-        const QVariant code =
-            mFrmMain->DB().scalar(QStringLiteral("select ratecode from ratesheet where bbratesheetid = ?"), {key});
-        return code.isNull() ? QString::number(key) + QStringLiteral(" Ratesheet not found!") : code.toString();
+        const std::optional<QString> code = RateSheet::codeOf(m_context->DB(), key);
+        return code ? *code : QString::number(key) + QStringLiteral(" Ratesheet not found!");
     };
     formDetails->cmdViewRates->setFocus();
     Ui::msgBox(getString(2102, QStringLiteral("The selected client uses the ")) + name(clientRateSheetID) +
@@ -150,7 +149,7 @@ void ViewBooking::cmdCalcDeposit_Click()
         return;
     const double total = toDouble(formDetails->lblTotal->text());
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
-    formDetails->txtDeposit->setText(formatTypedAmount(calculateDeposit(*mFrmMain, total, nights)));
+    formDetails->txtDeposit->setText(formatTypedAmount(calculateDeposit(*m_context, total, nights)));
     formDetails->cmdSave->setFocus();
 }
 
@@ -162,7 +161,7 @@ void ViewBooking::cmdExtra_Click()
                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Cannot add extra"));
         return;
     }
-    showExtras(*mFrmMain, mBBGuestID);
+    showExtras(*m_context, mBBGuestID);
     reloadGuestAccount();
     refreshAccountControls();
 }

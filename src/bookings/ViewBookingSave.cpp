@@ -8,6 +8,7 @@
 #include "app/SecurityAudit.h"
 #include "app/StatusLists.h"
 #include "bookings/GuestCountBox.h"
+#include "bookings/LegChanges.h"
 #include "bookings/dlgDetails.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -15,12 +16,9 @@
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
-#include "rates/NoGuests.h"
-#include "rates/RatesCalculator.h"
 #include "rates/viewRates.h"
-#include "records/Booking.h"
+#include "records/BookingLegs.h"
 #include "records/DailyRate.h"
-#include "records/Guest.h"
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 
@@ -95,20 +93,16 @@ bool ViewBooking::checkDateOrder()
 QList<qint32> ViewBooking::getBookingRoomIds()
 {
     QList<qint32> rooms;
-    Recordset rs = mFrmMain->DB().query(QStringLiteral("select bbroomid from guest where bbbookingid = ? order by bbguestid"),
-                                        {mBBBookingID});
-    for (; !rs.eof(); rs.moveNext()) {
-        const qint32 room = qint32(rs.getInt(QStringLiteral("bbroomid")));
+    for (qint32 room : legRooms(m_context->DB(), mBBBookingID))
         if (room != mOrigBBRoomID)
             rooms << room;
-    }
     rooms << mBBRoomID;
     return rooms;
 }
 
 qint32 ViewBooking::takenRoom(const QList<qint32>& rooms)
 {
-    Database& db = mFrmMain->DB();
+    Database& db = m_context->DB();
     for (qint32 room : rooms) {
         // The booking's own legs take its new dates with it, so only other
         // bookings count against its rooms; but the room this leg moves to
@@ -159,17 +153,11 @@ void ViewBooking::changeLinkedStatus()
 {
     if (selectedStatus() == mOrigStatus)
         return;
-    Database& db = mFrmMain->DB();
-    const qint32 account =
-        qint32(db.scalar(QStringLiteral("select bbaccountid from booking where bbbookingid = ?"), {mBBBookingID}).toInt());
+    Database& db = m_context->DB();
+    const qint32 account = bookingAccountID(db, mBBBookingID);
     if (account == 0)
         return;
-    mColLinkedBookings.clear();
-    Recordset rs = db.query(
-        QStringLiteral("select bbbookingid from booking where bbaccountid = ? and bbbookingid <> ? order by bbbookingid"),
-        {account, mBBBookingID});
-    for (; !rs.eof(); rs.moveNext())
-        mColLinkedBookings << qint32(rs.getInt(QStringLiteral("bbbookingid")));
+    mColLinkedBookings = otherBookingsOnAccount(db, account, mBBBookingID);
     mHasLinked = !mColLinkedBookings.isEmpty() &&
                  Ui::msgBox(getString(2114, QStringLiteral("Would you like to change the status of all bookings linked "
                                                            "to this booking?")),
@@ -182,7 +170,7 @@ void ViewBooking::changeLinkedStatus()
 void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
 {
     dlgDetails& w = *formDetails;
-    Database& db = mFrmMain->DB();
+    Database& db = m_context->DB();
     Booking booking;
     if (!booking.fetch(db, mBBBookingID))
         throw Refusal(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
@@ -202,7 +190,7 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     const QList<qint32> rooms = datesChanged ? getBookingRoomIds() : roomChanged ? QList<qint32>{mBBRoomID}
                                                                                  : QList<qint32>{};
     if (const qint32 taken = takenRoom(rooms))
-        throw roomTaken(*mFrmMain, taken, w.dpFrom->date(), w.dpTo->date(), noAvailabilityText(),
+        throw roomTaken(*m_context, taken, w.dpFrom->date(), w.dpTo->date(), noAvailabilityText(),
                         noAvailabilityTitle());
 
     const QString status = selectedStatus();
@@ -246,43 +234,9 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     leg.BBAccountID = mGuestAccount->BBAccountID == mAccount->BBAccountID ? 0 : mGuestAccount->BBAccountID;
     leg.update(db);
 
-    rebuildDailyRates();
+    rebuildDailyRates(db, mBBBookingID, mBBRateSheetID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
     if (status == QLatin1String("U"))
         DailyRate::deleteBooking(db, mBBBookingID);
-}
-
-void ViewBooking::rebuildDailyRates()
-{
-    dlgDetails& w = *formDetails;
-    const QDate from = w.dpFrom->date();
-    const QDate to = w.dpTo->date();
-    if (from == mdtFrom && to == mdtLeaving)
-        return;
-    Database& db = mFrmMain->DB();
-    if (mdtFrom < from)
-        DailyRate::deleteBeforeDate(db, mBBBookingID, DbDate::at(from));
-    if (to < mdtLeaving)
-        DailyRate::deleteAfterDate(db, mBBBookingID, DbDate::at(to));
-
-    RatesCalculator calculator;
-    Recordset rs = db.query(QStringLiteral("select * from guest where bbbookingid = ? order by bbguestid"), {mBBBookingID});
-    for (; !rs.eof(); rs.moveNext()) {
-        Guest leg;
-        leg.fillFields(rs);
-        const NoGuests guests{leg.BBRoomID, leg.NoAdults, leg.Child1, leg.Child2};
-        calculator.initialise(db, leg.BBRateID, from, to, guests, mBBRateSheetID);
-        for (QDate night = from; night < to; night = night.addDays(1)) {
-            // Nights of the old stay keep the prices they have.
-            if (night >= mdtFrom && night < mdtLeaving)
-                continue;
-            DailyRate rate;
-            rate.CalDate = DbDate::at(night);
-            rate.BBBookingID = mBBBookingID;
-            rate.BBRoomID = leg.BBRoomID;
-            rate.RoomRate = roundAmount(calculator.DailyRate(int(from.daysTo(night)) + 1));
-            rate.update(db);
-        }
-    }
 }
 
 bool ViewBooking::cmdSave_Click()
@@ -322,7 +276,7 @@ bool ViewBooking::cmdSave_Click()
     changeLinkedStatus();
     const QString status = selectedStatus();
 
-    Database& db = mFrmMain->DB();
+    Database& db = m_context->DB();
     Ui::setHourglass(true);
     bool saved = false;
     Booking stored;
@@ -330,19 +284,19 @@ bool ViewBooking::cmdSave_Click()
     try {
         // The checks above were made without a lock, to ask before anything
         // is written; they are made again here, under it, with the writes.
-        saved = storeOrRefuse(*mFrmMain, [&] {
+        saved = storeOrRefuse(*m_context, [&] {
             ImmediateTransaction transaction(db);
             saveBooking(dates, room);
             stored.fetch(db, mBBBookingID);
             storedLeg.fetch(db, mBBGuestID);
             SecurityAudit audit;
-            audit.User(mFrmMain->getUser());
+            audit.User(m_context->getUser());
             if (dates)
                 audit.addAudit(db, AuditNotes::dateChange(mBBBookingID, mdtFrom, mdtLeaving, w.dpFrom->date(),
                                                           w.dpTo->date()));
             if (room)
-                audit.addAudit(db, AuditNotes::roomChange(mBBBookingID, mFrmMain->RoomName(mOrigBBRoomID),
-                                                          mFrmMain->RoomName(mBBRoomID), mOrigBBRoomID, mBBRoomID));
+                audit.addAudit(db, AuditNotes::roomChange(mBBBookingID, m_context->RoomName(mOrigBBRoomID),
+                                                          m_context->RoomName(mBBRoomID), mOrigBBRoomID, mBBRoomID));
             transaction.commit();
         });
     } catch (const std::exception& e) {
@@ -358,9 +312,9 @@ bool ViewBooking::cmdSave_Click()
     }
     mReadBooking = stored;
     mReadLeg = storedLeg;
-    mFrmMain->cacheGuest(mBBClientID, mGuestShortName);
-    mFrmMain->initCalendar();
-    mFrmMain->drawCalendar();
+    m_context->cacheGuest(mBBClientID, mGuestShortName);
+    m_context->initCalendar();
+    m_context->drawCalendar();
     showAccomTotal();
     Ui::setHourglass(false);
     mOrigStatus = status;
@@ -388,7 +342,7 @@ bool ViewBooking::cmdSave_Click()
 void ViewBooking::showRates()
 {
     viewRates rates;
-    rates.initialise(*mFrmMain, mBBBookingID, formDetails->dpFrom->date(), formDetails->dpTo->date().addDays(-1),
+    rates.initialise(*m_context, mBBBookingID, formDetails->dpFrom->date(), formDetails->dpTo->date().addDays(-1),
                      mBBRateSheetID);
     if (rates.OK)
         mBBRateSheetID = rates.BBRateSheetID;

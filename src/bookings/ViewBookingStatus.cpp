@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
 #include "platform/Ui.h"
+#include "records/BookingLegs.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -24,14 +25,14 @@ void ViewBooking::cboStatus_Click()
     dlgDetails& w = *formDetails;
     const QString status = selectedStatus();
     if (status == QLatin1String("R") && mOrigStatus != QLatin1String("R")) {
-        const UserStruct& user = mFrmMain->getUser();
+        const UserStruct& user = m_context->getUser();
         if (user.UserID > 0 && !user.CancelBooking) {
             Ui::msgBox(QStringLiteral("Your user rights do not allow you to change the booking status to 'Reserved'."),
                        MsgButtons::OK, MsgIcon::Critical, QStringLiteral("User not authorised"));
             selectStatusInList(w.cboStatus, mOrigStatus);
             return;
         }
-        if (bookingHasExtras(mBBBookingID)) {
+        if (bookingHasExtras(m_context->DB(), mBBBookingID)) {
             Ui::msgBox(QStringLiteral("This booking has extras on it. You can't set the status to 'Reserved', which "
                                       "may cancel this booking, while it has extras."),
                        MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Booking has extras"));
@@ -69,14 +70,14 @@ void ViewBooking::cmdAccount_Click()
 {
     if (warnUnsavedChanges())
         return;
-    clientHooks().accountForm(*mFrmMain, mAccount->BBAccountID, mBBGuestID);
+    clientHooks().accountForm(*m_context, mAccount->BBAccountID, mBBGuestID);
     reloadAccounts();
     showInvoiceTo();
     refreshAccountControls();
     showNames();
     showPaymentsTotal();
 
-    Database& db = mFrmMain->DB();
+    Database& db = m_context->DB();
     // Settled means less than half a cent either way; the sum is first
     // rounded to nine places so that 100.005 - 100 counts as the half cent it is.
     const double balance = Account::getBalanceOnAccount(db, mAccount->BBAccountID);
@@ -99,7 +100,7 @@ void ViewBooking::cmdGuestAccount_Click()
 {
     if (warnUnsavedChanges())
         return;
-    clientHooks().accountForm(*mFrmMain, mGuestAccount->BBAccountID, mBBGuestID);
+    clientHooks().accountForm(*m_context, mGuestAccount->BBAccountID, mBBGuestID);
     reloadGuestAccount();
     showNames();
     showPaymentsTotal();
@@ -109,7 +110,7 @@ void ViewBooking::cmdGuestAccount_Click()
 void ViewBooking::cmdSources_Click()
 {
     SourceList picker;
-    picker.initialise(*mFrmMain);
+    picker.initialise(*m_context);
     const QString source = picker.getSource();
     if (source.isEmpty() || source == formDetails->lblSource->text())
         return;
@@ -123,13 +124,10 @@ void ViewBooking::setDefaultAgentComm()
     dlgDetails& w = *formDetails;
     if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || readTypedAmount(w.txtAgentComm->text()) != 0)
         return;
-    Recordset rs = mFrmMain->DB().query(
-        QStringLiteral("select agentcomm from booking where source = ? order by bbbookingid desc limit 1"),
-        {w.lblSource->text()});
-    if (rs.eof())
+    const std::optional<QVariant> commission = Booking::newestAgentComm(m_context->DB(), w.lblSource->text());
+    if (!commission)
         return;
     // In the notation the save reads it back in: "1.125" is no 1125 in Spanish.
-    const QVariant commission = rs.value(QStringLiteral("agentcomm"));
-    w.txtAgentComm->setText(commission.isNull() ? QString() : typedNumberText(commission.toDouble()));
+    w.txtAgentComm->setText(commission->isNull() ? QString() : typedNumberText(commission->toDouble()));
     mChanged = true;
 }

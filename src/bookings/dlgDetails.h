@@ -25,11 +25,18 @@ public:
 
     void setCaptions();
 
+signals:
+    // After the captions of a new language are in; the editor re-shows its texts.
+    void languageChanged();
+
 protected:
     // Whenever the window becomes active the notes take the focus, cursor at the end.
     void changeEvent(QEvent* event) override;
 
-public:
+private:
+    // The editor's controller fills and reads the controls; nothing else
+    // does: others find them by object name.
+    friend class ViewBooking;
 
     QGroupBox* frmBookingDetails = nullptr;
     QGroupBox* frmGuestInformation = nullptr;
@@ -121,11 +128,6 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdExit = nullptr;
 
-signals:
-    // After the captions of a new language are in; the editor re-shows its texts.
-    void languageChanged();
-
-private:
     void buildBookingFrame();
     void buildGuestFrame();
     void buildAccountFrame();

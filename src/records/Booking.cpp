@@ -78,3 +78,12 @@ void Booking::remove(Database& db, qint32 key)
 {
     RecordStore::remove(db, table(), key);
 }
+
+std::optional<QVariant> Booking::newestAgentComm(Database& db, const QString& source)
+{
+    Recordset rs = db.query(
+        QStringLiteral("select agentcomm from booking where source = ? order by bbbookingid desc limit 1"), {source});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.value(QStringLiteral("agentcomm"));
+}

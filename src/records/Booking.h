@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -40,6 +42,9 @@ public:
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its rooms and nights are the caller's.
     static void remove(Database& db, qint32 key);
+    // The agent commission stored on the newest booking (highest key) with
+    // that source, Null when it has none; nothing when no booking has the source.
+    static std::optional<QVariant> newestAgentComm(Database& db, const QString& source);
 
 private:
     KeyHandBack m_keyHandBack;

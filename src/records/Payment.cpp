@@ -1,5 +1,6 @@
 #include "records/Payment.h"
 
+#include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "records/ClientTran.h"
@@ -66,4 +67,11 @@ void Payment::fillFields(const Recordset& rs)
     p.Reference = rs.getText(QStringLiteral("Reference"));
     p.Amount = rs.getDouble(QStringLiteral("Amount"));
     *this = p;
+}
+
+double Payment::totalOnAccount(Database& db, qint32 accountKey)
+{
+    const QVariant total =
+        db.scalar(QStringLiteral("select sum(amount) from payment where bbaccountid = ?"), {accountKey});
+    return total.isNull() ? 0 : total.toDouble();
 }

@@ -34,6 +34,8 @@ public:
     // False, fields unchanged, when there is no such payment.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
+    // The sum of the payments on the account, not rounded; 0 when there are none.
+    static double totalOnAccount(Database& db, qint32 accountKey);
 
     friend bool operator==(const Payment&, const Payment&) = default;
 

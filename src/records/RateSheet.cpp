@@ -26,6 +26,14 @@ bool RateSheet::fetch(Database& db, qint32 key)
     return true;
 }
 
+std::optional<QString> RateSheet::codeOf(Database& db, qint32 key)
+{
+    const QVariant code = db.scalar(QStringLiteral("select ratecode from ratesheet where bbratesheetid = ?"), {key});
+    if (code.isNull())
+        return std::nullopt;
+    return code.toString();
+}
+
 void RateSheet::fillFields(const Recordset& rs)
 {
     RateSheet r;

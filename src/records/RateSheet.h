@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -20,6 +21,8 @@ public:
     // False, fields unchanged, when there is no such rate sheet.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
+    // The rate sheet's code; nothing when there is no such rate sheet or it has no code.
+    static std::optional<QString> codeOf(Database& db, qint32 key);
 
     friend bool operator==(const RateSheet&, const RateSheet&) = default;
 };

@@ -43,6 +43,12 @@ bool client::fetch(Database& db, qint32 key)
     return true;
 }
 
+QString client::emailOf(Database& db, qint32 key)
+{
+    const QVariant email = db.scalar(QStringLiteral("select email from client where bbclientid = ?"), {key});
+    return email.isNull() ? QString() : email.toString();
+}
+
 void client::fillFields(const Recordset& rs)
 {
     // Read into a copy first, so a failing column leaves the record as it was.

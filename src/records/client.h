@@ -39,6 +39,8 @@ public:
     // False, members unchanged, when there is no such client.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
+    // The client's e-mail address; empty when there is none or no such client.
+    static QString emailOf(Database& db, qint32 key);
 
     // The display name: title, first name, surname and company.
     QString FullName() const;

@@ -196,7 +196,7 @@ TEST_F(AuditLines, EveryLineAsTheProgramStoresIt)
          [&] {
              inEditor(toms, 1, [&](QDialog& d, ViewBooking& editor) {
                  child<QDateEdit>(d, "dpTo")->setDate({2024, 3, 6});
-                 editor.mBBRoomID = 3;
+                 editor.takeChosenRoom(3);
                  ScriptedUi ui;
                  ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
                  EXPECT_TRUE(editor.cmdSave_Click());

@@ -84,12 +84,12 @@ TEST_F(RoomsTest, AddingARoomStoresTheLegNightsCellsAndAuditThenShowsTheNewLegWh
         EXPECT_EQ(child<QLabel>(d, "lblSingleMulti")->text(), QStringLiteral("* Multi Room Booking"));
         EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("0"));
         EXPECT_EQ(child<QLineEdit>(d, "txtchild1")->text(), QStringLiteral("1"));
-        EXPECT_EQ(editor->mBBClient2ID, 0);
+        EXPECT_EQ(editor->secondGuestClientID(), 0);
         EXPECT_EQ(child<QLabel>(d, "lblGuest2")->text(), QString());
         EXPECT_EQ(child<QLineEdit>(d, "txtReference")->text(), QString());
         EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
-        EXPECT_EQ(editor->mGuestAccount->BBAccountID, editor->mAccount->BBAccountID);
-        EXPECT_FALSE(editor->mChanged);
+        EXPECT_EQ(editor->legAccount().BBAccountID, editor->bookingAccount().BBAccountID);
+        EXPECT_FALSE(editor->changed());
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(main.roomIsBooked(arrival.addDays(i), 3));
         // Saving now must not carry Rose's leg fields onto Iris either.
@@ -97,7 +97,7 @@ TEST_F(RoomsTest, AddingARoomStoresTheLegNightsCellsAndAuditThenShowsTheNewLegWh
         EXPECT_TRUE(editor->cmdSave_Click());
     });
     Guest added;
-    ASSERT_TRUE(added.fetch(db(), editor->mBBGuestID));
+    ASSERT_TRUE(added.fetch(db(), editor->legID()));
     EXPECT_EQ(added.BBRoomID, 3);
     EXPECT_EQ(added.BBClientID, tom);
     EXPECT_EQ(added.BBClient2ID, 0);
@@ -140,17 +140,17 @@ TEST_F(RoomsTest, ChangingTheRoomOffersFreeRoomsAndCancelChangesNothing)
             return c.result();
         });
         child<QPushButton>(d, "cmdChangeRooms")->click();
-        EXPECT_EQ(editor->mBBRoomID, 4);
+        EXPECT_EQ(editor->roomID(), 4);
         EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Tulip"));
         EXPECT_FALSE(child<QPushButton>(d, "cmdViewRooms")->isEnabled());
-        EXPECT_TRUE(editor->mChanged);
+        EXPECT_TRUE(editor->changed());
         // Cancelling a second time keeps the room chosen first.
         ui.expectModal(QStringLiteral("dlgChangeRooms"), [&](QDialog& c) {
             child<QPushButton>(c, "cmdCancel")->click();
             return c.result();
         });
         child<QPushButton>(d, "cmdChangeRooms")->click();
-        EXPECT_EQ(editor->mBBRoomID, 4);
+        EXPECT_EQ(editor->roomID(), 4);
         EXPECT_TRUE(ui.done());
     });
     EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbbookingid = ?"), {booking}), 1);
@@ -191,13 +191,13 @@ TEST_F(SplitTest, SplittingMovesTheLegAndItsNightsToACopyOfTheBooking)
         ui.expectMessage(QStringLiteral("Are you sure you want to split this leg"), MsgAnswer::Yes);
         child<QPushButton>(d, "cmdSplit")->click();
         EXPECT_TRUE(ui.done());
-        split = editor->mBBBookingID;
+        split = editor->bookingID();
         EXPECT_NE(split, booking);
         EXPECT_EQ(child<QLabel>(d, "lblBBBookingID")->text(), QString::number(split));
         EXPECT_EQ(child<QLabel>(d, "lblBookingID")->text(), QStringLiteral("0"));
         EXPECT_TRUE(child<QPushButton>(d, "cmdSplit")->isHidden());
         EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("210.00"));
-        EXPECT_FALSE(editor->mChanged);
+        EXPECT_FALSE(editor->changed());
     });
     Booking copy;
     ASSERT_TRUE(copy.fetch(db(), split));
@@ -245,15 +245,15 @@ TEST_F(SplitTest, ViewAllRoomsListsTheLegsAndSwitchesToTheChosenOne)
         });
         child<QPushButton>(d, "cmdViewRooms")->click();
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(editor->mBBRoomID, 3);
-        EXPECT_EQ(editor->mBBGuestID, iris);
+        EXPECT_EQ(editor->roomID(), 3);
+        EXPECT_EQ(editor->legID(), iris);
         EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Iris"));
         EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("1"));
-        EXPECT_EQ(editor->mBBClient2ID, 0);
+        EXPECT_EQ(editor->secondGuestClientID(), 0);
         EXPECT_EQ(child<QLineEdit>(d, "txtReference")->text(), QString());
         EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
         EXPECT_EQ(child<QDateEdit>(d, "dpTo")->date(), arrival.addDays(4));
-        EXPECT_TRUE(editor->mChanged);
+        EXPECT_TRUE(editor->changed());
     });
 }
 

@@ -9,12 +9,13 @@
 TEST(DetailsWindow, ActivationPutsTheCursorAtTheEndOfTheNotes)
 {
     dlgDetails window;
-    window.txtNotes->setPlainText(QStringLiteral("Late arrival"));
+    auto* notes = window.findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"));
+    notes->setPlainText(QStringLiteral("Late arrival"));
     window.show();
     window.activateWindow();
     QApplication::processEvents();
     if (!window.isActiveWindow())
         GTEST_SKIP() << "this platform does not activate windows";
-    EXPECT_EQ(QApplication::focusWidget(), window.txtNotes);
-    EXPECT_EQ(window.txtNotes->textCursor().position(), 12);
+    EXPECT_EQ(QApplication::focusWidget(), notes);
+    EXPECT_EQ(notes->textCursor().position(), 12);
 }

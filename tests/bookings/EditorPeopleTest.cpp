@@ -51,8 +51,8 @@ TEST_F(EditorPeopleTest, ChoosingTheSamePersonOrCancellingChangesNothing)
         open([&](QDialog& d) {
             ScriptedUi ui; // no client editor may open
             child<QToolButton>(d, "cmdGuest1Change")->click();
-            EXPECT_FALSE(editor->mChanged);
-            EXPECT_EQ(editor->mBBClientID, tom);
+            EXPECT_FALSE(editor->changed());
+            EXPECT_EQ(editor->guestClientID(), tom);
         });
     }
 }
@@ -67,11 +67,11 @@ TEST_F(EditorPeopleTest, ANewBookerIsAnnouncedBeforeTheRateSheetNotice)
                                         "booking is DEFAULT."));
         editor->changeMadeBy(ann, 3);
         EXPECT_TRUE(ui.done());
-        EXPECT_TRUE(editor->mChanged);
+        EXPECT_TRUE(editor->changed());
         EXPECT_EQ(child<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Ann Lee"));
         ScriptedUi gone;
         gone.expectMessage(QStringLiteral("9 Ratesheet not found!"));
-        editor->checkRateSheet(0, 9);
+        editor->changeMadeBy(ann, 9); // the booker again: only the notice
     });
 }
 
@@ -82,11 +82,11 @@ TEST_F(EditorPeopleTest, RemovingTheSecondGuestAsksAndOnlyYesRemoves)
         ui.expectMessage(QStringLiteral("Are you sure you want to remove Ann Lee from this booking?"), MsgAnswer::No);
         ui.expectMessage(QStringLiteral("Are you sure you want to remove Ann Lee"), MsgAnswer::Yes);
         child<QToolButton>(d, "cmdGuest2del")->click();
-        EXPECT_EQ(editor->mBBClient2ID, ann);
-        EXPECT_FALSE(editor->mChanged);
+        EXPECT_EQ(editor->secondGuestClientID(), ann);
+        EXPECT_FALSE(editor->changed());
         child<QToolButton>(d, "cmdGuest2del")->click();
-        EXPECT_EQ(editor->mBBClient2ID, 0);
-        EXPECT_TRUE(editor->mChanged);
+        EXPECT_EQ(editor->secondGuestClientID(), 0);
+        EXPECT_TRUE(editor->changed());
         EXPECT_FALSE(child<QToolButton>(d, "cmdGuest2del")->isEnabled());
     });
 }

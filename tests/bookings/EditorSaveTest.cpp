@@ -124,7 +124,7 @@ TEST_F(EditorSaveTest, RefusalsComeInOrderAndWriteNothing)
          },
          {"No availability for these dates"}},
         {"moved to a room an unavailable booking holds",
-         [this](QDialog&) { editor->mBBRoomID = 3; },
+         [this](QDialog&) { editor->takeChosenRoom(3); },
          {"No availability for these dates"}},
         {"multi-room dates, No",
          [](QDialog& d) { child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 6)); },
@@ -177,14 +177,14 @@ TEST_F(EditorSaveTest, ADateChangeRepricesOnlyAddedNightsOfEveryLegAndAuditsOnce
     open(1, booking, [&](QDialog& d) {
         child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 5));
         child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
-        EXPECT_TRUE(editor->mChanged);
+        EXPECT_TRUE(editor->changed());
         ScriptedUi ui;
         ui.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes);
         ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
         EXPECT_TRUE(editor->cmdSave_Click());
         EXPECT_TRUE(ui.done());
-        EXPECT_FALSE(editor->mChanged);
-        EXPECT_EQ(editor->mdtFrom, QDate(2024, 3, 5));
+        EXPECT_FALSE(editor->changed());
+        EXPECT_EQ(editor->storedArrival(), QDate(2024, 3, 5));
         // Nothing left to ask: the saved values are the loaded ones now.
         ScriptedUi quiet;
         EXPECT_TRUE(editor->cmdSave_Click());
@@ -255,8 +255,8 @@ TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
 {
     const qint32 booking = bookTom(false);
     open(1, booking, [&](QDialog& d) {
-        editor->mBBRoomID = 3;
-        editor->mBBClient2ID = ann;
+        editor->takeChosenRoom(3);
+        editor->setSecondGuest(ann);
         child<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("3"));
         child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 9"));
         child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("55.5"));
@@ -266,7 +266,7 @@ TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
         EXPECT_TRUE(editor->cmdSave_Click());
     });
     Guest leg;
-    ASSERT_TRUE(leg.fetch(db(), editor->mBBGuestID));
+    ASSERT_TRUE(leg.fetch(db(), editor->legID()));
     EXPECT_EQ(leg.BBRoomID, 3);
     EXPECT_EQ(leg.NoAdults, 3);
     EXPECT_EQ(leg.BBClient2ID, ann);
@@ -291,8 +291,8 @@ TEST_F(EditorSaveTest, AFailedSaveWritesNothingKeepsTheEditsAndSaysSo)
         ui.expectMessage(QStringLiteral("The changes could not be saved"));
         EXPECT_FALSE(editor->cmdSave_Click());
         EXPECT_TRUE(ui.done());
-        EXPECT_TRUE(editor->mChanged);
-        EXPECT_EQ(editor->mdtLeaving, QDate(2024, 3, 7));
+        EXPECT_TRUE(editor->changed());
+        EXPECT_EQ(editor->storedLeaving(), QDate(2024, 3, 7));
         EXPECT_EQ(child<QDateEdit>(d, "dpTo")->date(), QDate(2024, 3, 8));
     });
     Booking stored;

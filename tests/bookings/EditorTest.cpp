@@ -80,7 +80,7 @@ TEST_F(EditorTest, LoadingShowsTheLegAndGivesTheBookingTheBookersAccountOnce)
         // Ticking Out clears In; neither marks the booking changed.
         child<QCheckBox>(d, "ckCheckedOut")->click();
         EXPECT_FALSE(child<QCheckBox>(d, "ckCheckedIn")->isChecked());
-        EXPECT_FALSE(editor->mChanged);
+        EXPECT_FALSE(editor->changed());
         // Changing the dates shows the new length at once.
         child<QDateTimeEdit>(d, "dpTo")->setDate(arrival.addDays(1));
         EXPECT_EQ(child<QLabel>(d, "lblNoNights")->text(), QStringLiteral("Staying: 1 night"));
@@ -90,7 +90,7 @@ TEST_F(EditorTest, LoadingShowsTheLegAndGivesTheBookingTheBookersAccountOnce)
     ASSERT_GT(account, 0);
     EXPECT_EQ(count(QStringLiteral("select invoiceto from account where bbaccountid = ?"), {account}), tom);
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking'")), 1);
-    EXPECT_EQ(editor->mAccount, editor->mGuestAccount);
+    EXPECT_EQ(&editor->bookingAccount(), &editor->legAccount());
 
     db().execute(QStringLiteral("delete from dblog"));
     open(2, booking, [](QDialog&) {});
@@ -177,7 +177,7 @@ TEST_F(EditorTest, ReservingNeedsTheRightAndABookingWithoutExtras)
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
             selectStatus(d, QStringLiteral("R"));
             EXPECT_EQ(editor->selectedStatus(), QStringLiteral("P"));
-            EXPECT_FALSE(editor->mChanged);
+            EXPECT_FALSE(editor->changed());
             return QDialog::Rejected;
         });
         ui.expectMessage(
@@ -270,7 +270,7 @@ TEST_F(EditorTest, AccountQuestionsAfterTheAccountEditor)
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
             child<QPushButton>(d, "cmdAccount")->click();
             EXPECT_EQ(editor->selectedStatus(), QLatin1String(c.after)) << c.name;
-            EXPECT_EQ(editor->mChanged, QLatin1String(c.after) != QLatin1String(c.status)) << c.name;
+            EXPECT_EQ(editor->changed(), QLatin1String(c.after) != QLatin1String(c.status)) << c.name;
             return QDialog::Rejected;
         });
         for (const auto& [text, answer] : c.questions)
@@ -293,7 +293,7 @@ TEST_F(EditorTest, UnsavedEditsKeepTheAccountsShut)
     clientHooks().accountForm = [&](AppContext&, qint32, qint32) { ++opened; };
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-        editor->mChanged = true;
+        child<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("3"));
         child<QPushButton>(d, "cmdAccount")->click();
         child<QPushButton>(d, "cmdExit")->click();
         return QDialog::Rejected;

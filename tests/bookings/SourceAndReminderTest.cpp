@@ -85,8 +85,7 @@ TEST_F(BookingTest, ANewSourceTakesTheCommissionOfItsNewestBookingUnlessOneIsEnt
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblSource"))->text(), QStringLiteral("Agency"));
             EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtAgentComm"))->text(),
                       entered == QLatin1String("5") ? entered : QStringLiteral("12.5"));
-            EXPECT_TRUE(editor.mChanged);
-            editor.mChanged = false;
+            EXPECT_TRUE(editor.changed());
             return QDialog::Rejected;
         });
         ui.expectModal(QStringLiteral("dlgSourceList"), [](QDialog& d) {

@@ -1,0 +1,148 @@
+#include "bookings/LegChanges.h"
+
+#include "app/AppContext.h"
+#include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
+#include "app/Refusal.h"
+#include "app/SecurityAudit.h"
+#include "bookings/CancelLog.h"
+#include "fields/qvLib.h"
+#include "platform/Clock.h"
+#include "platform/DbDate.h"
+#include "platform/Transaction.h"
+#include "rates/NoGuests.h"
+#include "rates/RatesCalculator.h"
+#include "records/BookingLegs.h"
+#include "records/DailyRate.h"
+#include "records/RecordStore.h"
+#include "records/RoomAvailability.h"
+
+namespace
+{
+
+QString missingBookingText()
+{
+    return getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel"));
+}
+
+QString dataErrorTitle()
+{
+    return getString(2085, QStringLiteral("Data Error"));
+}
+
+// Split Booking and Cancel Room take one leg away from a booking the window
+// showed with several: the booking must keep another, or it would be left
+// with no room at all (another PC split off or cancelled the others meanwhile).
+void requireAnotherLeg(Database& db, qint32 bookingID, qint32 guestID)
+{
+    if (!hasOtherLeg(db, bookingID, guestID))
+        throw Refusal(getString(65540, QStringLiteral("The other rooms of this booking were split off or cancelled "
+                                                      "on another PC, so this room is now its only one and was left "
+                                                      "as it is. Close the window and open it again to see the "
+                                                      "booking as it is now.")),
+                      getString(65500, QStringLiteral("Changed on another PC")));
+}
+
+} // namespace
+
+CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit)
+{
+    CancelledBooking cancelled;
+    ImmediateTransaction transaction(db);
+    Recordset booking = bookingRow(db, bookingID);
+    if (booking.eof())
+        throw Refusal(missingBookingText(), dataErrorTitle());
+    cancelled.arrival = booking.getDate(QStringLiteral("fromdate")).date();
+    cancelled.leaving = booking.getDate(QStringLiteral("todate")).date();
+    audit.AuditNote = AuditNotes::bookingCancelled(bookingID);
+    audit.addAudit(db);
+    CancelLog::deleteRecord(db, booking, QStringLiteral("B"), audit.UserName);
+    booking = Recordset();
+    Booking::remove(db, bookingID);
+
+    QList<qint32> legs;
+    for (Recordset guests = legRows(db, bookingID); !guests.eof(); guests.moveNext()) {
+        CancelLog::deleteRecord(db, guests, QStringLiteral("G"), audit.UserName);
+        legs << qint32(guests.getInt(QStringLiteral("bbguestid")));
+        cancelled.rooms << qint32(guests.getInt(QStringLiteral("bbroomid")));
+    }
+    for (qint32 leg : legs)
+        Guest::remove(db, leg);
+    transaction.commit();
+    return cancelled;
+}
+
+void cancelLegRow(Database& db, qint32 bookingID, qint32 roomID, const QString& roomName, SecurityAudit& audit)
+{
+    ImmediateTransaction transaction(db);
+    Recordset leg = legRowOnRoom(db, bookingID, roomID);
+    if (leg.eof())
+        throw Refusal(getString(2097, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
+                      getString(2098, QStringLiteral("Error fetching guest record")));
+    const qint32 guestID = qint32(leg.getInt(QStringLiteral("bbguestid")));
+    requireAnotherLeg(db, bookingID, guestID);
+    audit.AuditNote = AuditNotes::roomCancelled(bookingID, roomName, roomID);
+    audit.addAudit(db);
+    CancelLog::deleteRecord(db, leg, QStringLiteral("G"), audit.UserName);
+    leg = Recordset();
+    Guest::remove(db, guestID);
+    transaction.commit();
+}
+
+SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint32 roomID, const QDate& arrival,
+                     const QDate& leaving)
+{
+    Database& db = context.DB();
+    SplitLeg split;
+    Booking& booking = split.booking;
+    Guest& leg = split.leg;
+    ImmediateTransaction transaction(db);
+    if (!booking.fetch(db, bookingID) || !leg.fetch(db, guestID))
+        throw Refusal(missingBookingText(), dataErrorTitle());
+    // The leg and the stay the editor shows: the nights moved below are theirs.
+    if (leg.BBBookingID != bookingID || leg.BBRoomID != roomID || booking.FromDate.date() != arrival ||
+        booking.ToDate.date() != leaving)
+        throw RecordGone(QStringLiteral("guest"), guestID);
+    requireAnotherLeg(db, bookingID, guestID);
+    if (!roomIsFree(db, roomID, arrival, leaving, {0, guestID}))
+        throw roomTaken(context, roomID, arrival, leaving);
+    booking.BBBookingID = 0;
+    booking.BookingID = 0;
+    booking.BookingDate = Clock::now();
+    booking.BookingType = QStringLiteral("P");
+    booking.update(db);
+    leg.BBBookingID = booking.BBBookingID;
+    leg.update(db);
+    DailyRate::changeBookingID(db, booking.BBBookingID, bookingID, roomID);
+    transaction.commit();
+    return split;
+}
+
+void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
+                       const QDate& oldLeaving, const QDate& arrival, const QDate& leaving)
+{
+    if (arrival == oldArrival && leaving == oldLeaving)
+        return;
+    if (oldArrival < arrival)
+        DailyRate::deleteBeforeDate(db, bookingID, DbDate::at(arrival));
+    if (leaving < oldLeaving)
+        DailyRate::deleteAfterDate(db, bookingID, DbDate::at(leaving));
+
+    RatesCalculator calculator;
+    for (Recordset rs = legRows(db, bookingID); !rs.eof(); rs.moveNext()) {
+        Guest leg;
+        leg.fillFields(rs);
+        const NoGuests guests{leg.BBRoomID, leg.NoAdults, leg.Child1, leg.Child2};
+        calculator.initialise(db, leg.BBRateID, arrival, leaving, guests, rateSheetID);
+        for (QDate night = arrival; night < leaving; night = night.addDays(1)) {
+            if (night >= oldArrival && night < oldLeaving)
+                continue;
+            DailyRate rate;
+            rate.CalDate = DbDate::at(night);
+            rate.BBBookingID = bookingID;
+            rate.BBRoomID = leg.BBRoomID;
+            rate.RoomRate = roundAmount(calculator.DailyRate(int(arrival.daysTo(night)) + 1));
+            rate.update(db);
+        }
+    }
+}

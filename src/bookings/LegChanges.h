@@ -1,0 +1,54 @@
+#pragma once
+
+#include "records/Booking.h"
+#include "records/Guest.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class AppContext;
+class Database;
+class SecurityAudit;
+
+// The booking editor's writes on a booking's legs: cancelling the booking or
+// one room, splitting a leg off into a booking of its own, and pricing the
+// nights a stay gains. The first three are whole desk actions: each begins
+// write-locked, finds what the editor showed still so, and otherwise throws a
+// Refusal (or RecordGone) with nothing written. No widgets, no boxes.
+
+// What Cancel Booking removed: its stay and the room of every leg, for the
+// calendar to follow once the removal is committed.
+struct CancelledBooking {
+    QDate arrival;
+    QDate leaving;
+    QList<qint32> rooms;
+};
+
+// Removes the booking and its legs, keeping a copy of each row in the
+// cancellation log and an audit line by audit's user and reason.
+CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit);
+
+// Removes the booking's first leg on the room, kept in the cancellation log
+// with an audit line naming roomName, while the booking keeps another leg.
+void cancelLegRow(Database& db, qint32 bookingID, qint32 roomID, const QString& roomName, SecurityAudit& audit);
+
+// The new booking ("P", no online key, made now) that Split Booking copied
+// from the old one, and the leg it moved onto it.
+struct SplitLeg {
+    Booking booking;
+    Guest leg;
+};
+
+// Moves the leg, with its nights, onto a copy of its booking. The leg must
+// still be on roomID of bookingID, the booking still on arrival to leaving
+// and left with another leg, and the room free of other bookings then.
+SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint32 roomID, const QDate& arrival,
+                     const QDate& leaving);
+
+// After a stay moved from [oldArrival, oldLeaving) to [arrival, leaving):
+// drops the nights it lost and prices, for every leg at its rate code and the
+// rate sheet, the nights it gained; nights of the old stay keep their prices.
+// Inside the caller's transaction.
+void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
+                       const QDate& oldLeaving, const QDate& arrival, const QDate& leaving);

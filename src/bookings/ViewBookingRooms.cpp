@@ -1,0 +1,120 @@
+// The booking editor's rooms: Change Room, Add Room and View all rooms.
+#include "bookings/ViewBooking.h"
+
+#include "app/AppContext.h"
+#include "app/MlStringModule.h"
+#include "bookings/AddRoom.h"
+#include "bookings/ChangeRooms.h"
+#include "bookings/ViewRooms.h"
+#include "bookings/dlgDetails.h"
+#include "platform/Ui.h"
+#include "rates/RateLists.h"
+#include "records/BookingLegs.h"
+#include "records/client.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+void ViewBooking::cmdChangeRooms_Click()
+{
+    dlgDetails& w = *formDetails;
+    if (!checkDateOrder())
+        return;
+    ChangeRooms dialog;
+    dialog.initialise(*m_context, w.lblRoom->text(), mBBBookingID, mOrigBBRoomID, w.dpFrom->date(), w.dpTo->date());
+    // Leaving the dialog without a choice keeps whatever room the editor shows.
+    if (dialog.Chosen)
+        takeChosenRoom(dialog.NewBBRoomid);
+}
+
+void ViewBooking::takeChosenRoom(qint32 BBRoomID)
+{
+    if (BBRoomID == mBBRoomID)
+        return;
+    dlgDetails& w = *formDetails;
+    mChanged = true;
+    mBBRoomID = BBRoomID;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    w.lblRoom->setText(m_context->RoomName(mBBRoomID));
+    w.cmdViewRooms->setEnabled(false);
+    w.cmdSave->setFocus();
+}
+
+void ViewBooking::cmdAddRoom_Click()
+{
+    if (warnUnsavedChanges())
+        return;
+    dlgDetails& w = *formDetails;
+    AddRoom dialog;
+    dialog.initialise(*m_context, mBBBookingID, mBBRateSheetID, mBBRoomID, selectedStatus(), mMadeBy, w.dpFrom->date(),
+                      w.dpTo->date());
+    if (!dialog.RoomAdded)
+        return;
+    // The new leg is read whole, so nothing of the previous leg (second
+    // guest, reference, check-in mark, own account) is carried over to it.
+    mBBRoomID = mOrigBBRoomID = dialog.NewBBRoomid;
+    load(mBBRoomID, mBBBookingID);
+    showMultiRoom();
+}
+
+void ViewBooking::cmdViewRooms_Click()
+{
+    ViewRooms list;
+    list.initialise(*m_context, mBBBookingID, mBBRoomID);
+    if (list.selectedRoomid() != mBBRoomID)
+        switchToLeg(list.selectedRoomid());
+}
+
+void ViewBooking::switchToLeg(qint32 BBRoomID)
+{
+    dlgDetails& w = *formDetails;
+    Database& db = m_context->DB();
+    const qint32 legKey = legOnRoomWithGuest(db, mBBBookingID, BBRoomID);
+    Guest leg;
+    if (legKey == 0 || !leg.fetch(db, legKey)) {
+        Ui::msgBox(getString(2092, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2093, QStringLiteral("Could not fetch guest record.")));
+        return;
+    }
+    mBBRoomID = mOrigBBRoomID = BBRoomID;
+    w.lblRoom->setText(m_context->RoomName(mBBRoomID));
+    mReadLeg = leg;
+    mBBGuestID = leg.BBGuestID;
+    mBBClientID = leg.BBClientID;
+    mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
+    mNoAdults = leg.NoAdults;
+    mChild1 = leg.Child1;
+    mChild2 = leg.Child2;
+    {
+        // The occupancy shown is the new leg's as loaded, not an edit.
+        const bool changed = mChanged;
+        w.txtnoadults->setText(QString::number(mNoAdults));
+        w.txtchild1->setText(QString::number(mChild1));
+        w.txtChild2->setText(QString::number(mChild2));
+        mChanged = changed;
+    }
+    mBBRateID = mOrigBBRateID = leg.BBRateID;
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    mBBClient2ID = 0;
+    w.lblGuest2->clear();
+    client second;
+    if (leg.BBClient2ID > 0 && second.fetch(db, leg.BBClient2ID)) {
+        mBBClient2ID = leg.BBClient2ID;
+        w.lblGuest2->setText(second.FullName());
+    }
+    showCheckInOut(leg.CheckInOut.trimmed());
+    w.txtReference->setText(leg.Reference.trimmed());
+    showNames();
+    refreshAccountControls();
+}

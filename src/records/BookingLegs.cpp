@@ -1,0 +1,104 @@
+#include "records/BookingLegs.h"
+
+#include "platform/Database.h"
+
+namespace
+{
+
+qint32 keyOrZero(const QVariant& key)
+{
+    return key.isNull() ? 0 : key.toInt();
+}
+
+QList<qint32> keys(Recordset rs, const QString& column)
+{
+    QList<qint32> found;
+    for (; !rs.eof(); rs.moveNext())
+        found << qint32(rs.getInt(column));
+    return found;
+}
+
+} // namespace
+
+qint32 legOnRoom(Database& db, qint32 bookingID, qint32 roomID)
+{
+    return keyOrZero(db.scalar(QStringLiteral("select g.bbguestid from booking b join guest g on "
+                                              "g.bbbookingid = b.bbbookingid where b.bbbookingid = ? and "
+                                              "g.bbroomid = ? order by g.bbguestid"),
+                               {bookingID, roomID}));
+}
+
+qint32 legOnRoomWithGuest(Database& db, qint32 bookingID, qint32 roomID)
+{
+    return keyOrZero(
+        db.scalar(QStringLiteral("select g.bbguestid from guest g join client c on g.bbclientid = c.bbclientid where "
+                                 "g.bbbookingid = ? and g.bbroomid = ? order by g.bbguestid"),
+                  {bookingID, roomID}));
+}
+
+Recordset bookingRow(Database& db, qint32 bookingID)
+{
+    return db.query(QStringLiteral("select * from booking where bbbookingid = ?"), {bookingID});
+}
+
+Recordset legRows(Database& db, qint32 bookingID)
+{
+    return db.query(QStringLiteral("select * from guest where bbbookingid = ? order by bbguestid"), {bookingID});
+}
+
+Recordset legRowOnRoom(Database& db, qint32 bookingID, qint32 roomID)
+{
+    return db.query(
+        QStringLiteral("select * from guest where bbbookingid = ? and bbroomid = ? order by bbguestid limit 1"),
+        {bookingID, roomID});
+}
+
+QList<qint32> legRooms(Database& db, qint32 bookingID)
+{
+    return keys(
+        db.query(QStringLiteral("select bbroomid from guest where bbbookingid = ? order by bbguestid"), {bookingID}),
+        QStringLiteral("bbroomid"));
+}
+
+bool hasLegOnOtherRoom(Database& db, qint32 bookingID, qint32 roomID)
+{
+    return db.scalar(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid <> ?"),
+                     {bookingID, roomID})
+               .toLongLong() != 0;
+}
+
+bool hasOtherLeg(Database& db, qint32 bookingID, qint32 guestID)
+{
+    return !db.scalar(QStringLiteral("select 1 from guest where bbbookingid = ? and bbguestid <> ? limit 1"),
+                      {bookingID, guestID})
+                .isNull();
+}
+
+bool legHasExtras(Database& db, qint32 guestID)
+{
+    return !db.scalar(QStringLiteral("select 1 from extra where bbguestid = ? limit 1"), {guestID}).isNull();
+}
+
+bool bookingHasExtras(Database& db, qint32 bookingID)
+{
+    Recordset rs =
+        db.query(QStringLiteral("select bbguestid from guest where bbbookingid = ? order by bbguestid"), {bookingID});
+    for (; !rs.eof(); rs.moveNext())
+        if (legHasExtras(db, qint32(rs.getInt(QStringLiteral("bbguestid")))))
+            return true;
+    return false;
+}
+
+qint32 bookingAccountID(Database& db, qint32 bookingID)
+{
+    return qint32(
+        db.scalar(QStringLiteral("select bbaccountid from booking where bbbookingid = ?"), {bookingID}).toInt());
+}
+
+QList<qint32> otherBookingsOnAccount(Database& db, qint32 accountID, qint32 bookingID)
+{
+    return keys(db.query(QStringLiteral("select bbbookingid from booking where bbaccountid = ? and bbbookingid <> ? "
+                                        "order by bbbookingid"),
+                         {accountID, bookingID}),
+                QStringLiteral("bbbookingid"));
+}

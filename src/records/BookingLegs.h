@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Recordset.h"
+
+#include <QList>
+
+class Database;
+
+// The legs of a booking (its guest rows, one booked room each) and what hangs
+// on them, read as the booking editor needs them: which leg stands on a room,
+// what rooms the others take, whether any of them has extras, and the other
+// bookings that share the booking's account.
+
+// The key of the booking's first leg (lowest key) on the room; 0 when the
+// booking is not there or has no leg on that room.
+qint32 legOnRoom(Database& db, qint32 bookingID, qint32 roomID);
+// The same, among the legs whose guest is a client on file.
+qint32 legOnRoomWithGuest(Database& db, qint32 bookingID, qint32 roomID);
+
+// The whole booking row, for the copy kept before it is removed; at its end when none.
+Recordset bookingRow(Database& db, qint32 bookingID);
+// The whole guest rows of the booking, by key: for the copy kept before they
+// are removed, or to price their nights.
+Recordset legRows(Database& db, qint32 bookingID);
+// The whole guest row of the booking's first leg on the room; at its end when none.
+Recordset legRowOnRoom(Database& db, qint32 bookingID, qint32 roomID);
+
+// The rooms of the booking's legs, by leg key.
+QList<qint32> legRooms(Database& db, qint32 bookingID);
+// True when the booking has a leg on a room other than roomID.
+bool hasLegOnOtherRoom(Database& db, qint32 bookingID, qint32 roomID);
+// True when the booking has a leg other than guestID.
+bool hasOtherLeg(Database& db, qint32 bookingID, qint32 guestID);
+
+// True when the leg has an extra.
+bool legHasExtras(Database& db, qint32 guestID);
+// True when any leg of the booking has an extra.
+bool bookingHasExtras(Database& db, qint32 bookingID);
+
+// The booking's account; 0 when it has none or the booking is not there.
+qint32 bookingAccountID(Database& db, qint32 bookingID);
+// The bookings on the account other than bookingID, by key.
+QList<qint32> otherBookingsOnAccount(Database& db, qint32 accountID, qint32 bookingID);
