@@ -6,7 +6,6 @@
 #include "app/Refusal.h"
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgBookConfirm.h"
-#include "calendar/frmMain.h"
 #include "clients/ucClientSearch.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
@@ -14,11 +13,9 @@
 #include "rates/RateLists.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -226,21 +223,11 @@ void ConfirmBooking::createBooking()
     m_main->drawCalendar();
 }
 
-void confirmBookingFromMain(frmMain& main)
+void confirmBookingFromPanel(AppContext& main, const QDate& arrival, const QString& nightsText,
+                             const QList<qint32>& rooms, std::function<void()> clearPanel)
 {
-    QList<qint32> rooms;
-    for (int i = 0; i < main.lstRooms->count(); ++i) {
-        const QListWidgetItem* item = main.lstRooms->item(i);
-        if (item->isSelected())
-            rooms << item->data(Qt::UserRole).toInt();
-    }
-    const double typed = std::min(std::max(toDouble(main.txtNights->text()), 0.0), 32767.0);
+    const double typed = std::min(std::max(toDouble(nightsText), 0.0), 32767.0);
     ConfirmBooking confirm;
-    confirm.afterCreate = [&main] {
-        main.txtNights->clear();
-        main.lstRooms->clear();
-        main.lblOut->clear();
-        main.CloseBox();
-    };
-    confirm.initialise(main, main.dpInDate->date(), toInteger16(typed), rooms);
+    confirm.afterCreate = std::move(clearPanel);
+    confirm.initialise(main, arrival, toInteger16(typed), rooms);
 }

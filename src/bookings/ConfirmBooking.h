@@ -11,7 +11,6 @@
 
 class AppContext;
 class dlgBookConfirm;
-class frmMain;
 class QComboBox;
 
 // The new-booking confirmation: the booker, and per room the rate and the
@@ -60,5 +59,8 @@ private:
     bool m_created = false;
 };
 
-// The Book button: the stay and rooms chosen in the main window's panel.
-void confirmBookingFromMain(frmMain& main);
+// The Book button of the main window's booking panel: the stay from arrival
+// for the nights typed, in the rooms chosen (in the list's order). clearPanel
+// runs once the booking is stored, before the editor opens.
+void confirmBookingFromPanel(AppContext& main, const QDate& arrival, const QString& nightsText,
+                             const QList<qint32>& rooms, std::function<void()> clearPanel);

@@ -1,6 +1,5 @@
 #include "calendar/frmMain.h"
 
-#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/OfficeProcs.h"
 #include "app/Password.h"
@@ -9,6 +8,7 @@
 #include "app/WindowMetrics.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
+#include "calendar/BookingPanel.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarView.h"
 #include "calendar/ChooseDatabase.h"
@@ -17,21 +17,17 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
+#include "synch/SynchTimer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateEdit>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -79,10 +75,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildToolbar(central);
     // Tab runs from the grid over the picture buttons to the date strip, as it always has.
     m_calendarView->stripFollows(cmdSwapRoom);
-    buildBookingPanel(central);
+    m_bookingPanel = new BookingPanel(*this, *m_calendarView, central);
     buildBottomRow(central);
     buildMenus();
     connectCalendar();
+    connectBookingPanel();
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -102,7 +99,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     noExitQuestion = false;
     setCaptions();
     updateSeamEntries();
-    CloseBox();
+    m_bookingPanel->CloseBox();
     resize(1280, 760);
 }
 
@@ -346,18 +343,12 @@ void frmMain::updateSeamEntries()
 
 void frmMain::setCaptions()
 {
-    localiseDatePickers(frmBook);
+    m_bookingPanel->setCaptions();
     m_calendarView->setCaptions();
     const auto text = [](int id, const QString& english, auto&& apply) { applyString(id, english, apply); };
     text(1307, QStringLiteral("quorvel"), [this](const QString& t) { setWindowTitle(t); });
-    text(1324, QStringLiteral("&Book"), [this](const QString& t) { cmdBook->setText(t); });
-    text(1322, QStringLiteral("Make a booking"), [this](const QString& t) { cmdBook->setToolTip(t); });
-    text(1325, QStringLiteral("Select Room(s)"), [this](const QString& t) { cmdCheck->setText(t); });
-    text(1326, QStringLiteral("See available rooms for these dates"),
-         [this](const QString& t) { cmdCheck->setToolTip(t); });
     text(1330, QStringLiteral("&Exit"), [this](const QString& t) { cmdExit->setText(t); });
     text(1331, QStringLiteral("Exit program"), [this](const QString& t) { cmdExit->setToolTip(t); });
-    text(1323, QStringLiteral("&Quote"), [this](const QString& t) { cmdQuote->setText(t); });
     text(1309, QStringLiteral("Refresh Calendar"), [this](const QString& t) { cmdRefresh->setToolTip(t); });
     text(1318, QStringLiteral("&Search"), [this](const QString& t) { cmdSearch->setText(t); });
     text(1319, QStringLiteral("Search for a booking"), [this](const QString& t) { cmdSearch->setToolTip(t); });
@@ -366,10 +357,6 @@ void frmMain::setCaptions()
          [this](const QString& t) { cmdSynch->setToolTip(t); });
     text(1320, QStringLiteral("&View/Cancel  Booking"), [this](const QString& t) { cmdView->setText(t); });
     text(1321, QStringLiteral("View a booking"), [this](const QString& t) { cmdView->setToolTip(t); });
-    text(1322, QStringLiteral("Make a booking"), [this](const QString& t) { frmBook->setTitle(t); });
-    text(1328, QStringLiteral("In Date :"), [this](const QString& t) { lblInDate->setText(t); });
-    text(1327, QStringLiteral("Leaving :"), [this](const QString& t) { lblLeaving->setText(t); });
-    text(1329, QStringLiteral("Nights :"), [this](const QString& t) { lblNights->setText(t); });
     text(1335, QStringLiteral("&File"), [this](const QString& t) { m1File->setTitle(t); });
     text(1336, QStringLiteral("&Choose Database"), [this](const QString& t) { m2ChooseDB->setText(t); });
     text(1337, QStringLiteral("&View Config file"), [this](const QString& t) { m2Config->setText(t); });
@@ -405,11 +392,7 @@ void frmMain::reloadSetup()
     loadVATCodes();
     const QDate today = Clock::today();
     m_calendarView->startAt(today.addDays(-7));
-    {
-        const QSignalBlocker in(dpInDate), leaving(dpLeaving);
-        dpInDate->setDate(today);
-        dpLeaving->setDate(today);
-    }
+    m_bookingPanel->setDatesQuietly(today);
     drawCalendar();
 }
 
@@ -447,6 +430,26 @@ void frmMain::setCaption(const QString& caption)
     repaint();
 }
 
+void frmMain::setChooseDatabaseVisible(bool visible)
+{
+    m2ChooseDB->setVisible(visible);
+}
+
+SynchTimer& frmMain::synchTimer()
+{
+    if (m_synchTimer)
+        return *m_synchTimer;
+    SynchTimer::Hooks hooks;
+    // The window's own timer asks only while the window is active and has
+    // already run the provisional check.
+    hooks.mainWindowActive = [] { return true; };
+    hooks.setSynchButtonEnabled = [this](bool on) { cmdSynch->setEnabled(on); };
+    hooks.focusExit = [this] { cmdExit->setFocus(); };
+    hooks.focusGrid = [this] { m_calendarView->grid().setFocus(); };
+    m_synchTimer = new SynchTimer(*this, std::move(hooks), this);
+    return *m_synchTimer;
+}
+
 void frmMain::showUserName(const QString& name)
 {
     lblUserName->setText(name);
@@ -465,7 +468,7 @@ void frmMain::resizeEvent(QResizeEvent* event)
 
 void frmMain::layoutMainWindow()
 {
-    if (isMinimized() || !frmBook)
+    if (isMinimized() || !m_bookingPanel)
         return;
     const WindowMetrics m(this);
     const int width = m.outerWidth(this->width());
@@ -485,13 +488,13 @@ void frmMain::layoutMainWindow()
     txtDetails->move(cmdView->geometry().right() + m.px(100), top);
     if (top - m.px(kGridTop) - m.px(120) > 0)
         m_gridHeight = top - m.px(kGridTop) - m.px(120);
-    frmBook->move(m.clientLeft(width - 275 - 3975), m.px(60));
-    frmBook->resize(m.px(3975), frmBook->height());
+    m_bookingPanel->move(m.clientLeft(width - 275 - 3975), m.px(60));
+    m_bookingPanel->resize(m.px(3975), m_bookingPanel->height());
     // The strip along the top ends where the calendar's own date strip begins.
-    frmDate->setGeometry(m.px(120), m.px(60), std::max(frmBook->x() - m.px(300), 1),
+    frmDate->setGeometry(m.px(120), m.px(60), std::max(m_bookingPanel->x() - m.px(300), 1),
                          m.px(kGridTop) - CalendarView::stripHeight() - m.px(60));
     layoutBookingPanel();
-    cmdSynch->move(frmBook->x() + m.px(900), top);
+    cmdSynch->move(m_bookingPanel->x() + m.px(900), top);
     cmdExit->move(cmdSynch->x() + cmdSynch->width() + m.px(100), top);
     const int details = cmdSynch->x() - txtDetails->x() - m.px(255);
     txtDetails->resize(details > 0 ? details : 1, txtDetails->height());
@@ -501,22 +504,13 @@ void frmMain::layoutMainWindow()
 
 void frmMain::layoutBookingPanel()
 {
-    const bool open = !cmdCloseBox->isHidden();
-    lblLeaving->setVisible(open);
-    lblOut->setVisible(open);
     const QSize grid = m_calendarView->grid().size();
+    m_bookingPanel->fitHeight(cmdSearch->y() - px(220));
     int gridWidth = grid.width();
-    if (open) {
-        if (cmdSearch->y() - px(220) > 0)
-            frmBook->resize(frmBook->width(), cmdSearch->y() - px(220));
-        if (frmBook->x() - px(200) > 0)
-            gridWidth = frmBook->x() - px(200);
-        const int list = frmBook->height() - lstRooms->y() - px(120);
-        lstRooms->resize(lstRooms->width(), list > 0 ? list : 0);
-    } else {
-        frmBook->resize(frmBook->width(), px(1200));
+    if (!m_bookingPanel->isOpen())
         gridWidth = width() - px(300);
-    }
+    else if (m_bookingPanel->x() - px(200) > 0)
+        gridWidth = m_bookingPanel->x() - px(200);
     m_calendarView->placeGrid(
         QRect(px(120), px(kGridTop), gridWidth, m_gridHeight > 0 ? m_gridHeight : grid.height()));
 }

@@ -7,24 +7,22 @@
 #include <functional>
 #include <memory>
 
+class BookingPanel;
 class CalendarView;
 class QAction;
-class QDateEdit;
 class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class QToolButton;
+class SynchTimer;
 
-// The main window: the frame around the booking calendar (CalendarView) with
-// the booking panel, the menus and buttons that open everything else, and the
-// timer; also the application context every dialog is handed. Closing it asks
-// first while changes wait for upload.
+// The main window: the frame around the booking calendar (CalendarView) and
+// the booking panel (BookingPanel), with the menus and buttons that open
+// everything else, and the timer; also the application context every dialog
+// is handed. Its controls are its own: what other parts need of it goes
+// through the members below. Closing it asks first while changes wait for upload.
 class frmMain : public QMainWindow, public AppContext {
     Q_OBJECT
 public:
@@ -41,36 +39,69 @@ public:
 
     // The booking calendar in the middle of the window.
     CalendarView& calendarView() const { return *m_calendarView; }
+    // The booking panel beside it.
+    BookingPanel& bookingPanel() const { return *m_bookingPanel; }
+    // The synchronisation entries and the unattended run of the timer, for
+    // the life of the window; made when first asked for.
+    SynchTimer& synchTimer();
     // The calendar drawn again (what dialogs call after changing bookings).
     void drawCalendar() override;
-    // Closes the booking panel (the booking confirmation does after a booking).
-    void CloseBox();
     // Closes without the exit question (upgrade, double-booking list).
     void endNicely();
     // File, Choose Language: the language dialog, then the status names in the chosen language.
     void chooseLanguage();
     // The notice of the bookings a synchronisation brought in.
     void showNewBookings();
+    // File, Choose Database is offered only where a second database is configured.
+    void setChooseDatabaseVisible(bool visible);
 
-    // The booking panel's handlers, public so that they can be driven without a mouse.
-    void gdCal_SelChange();
-    // The summary of the booking in the calendar's top-left selected cell.
-    void showBookingSummary();
-    // The panel's texts built from the string table and the language's date
-    // names (the leaving day, the selected booking's summary), told again.
-    void retellBookingPanel();
-    void cmdCheck_Click();
-    void listFreeRooms();
-    void cmdBook_Click();
-    void cmdQuote_Click();
-    void dpInDate_Change();
-    void dpLeaving_CloseUp();
-    void dpLeaving_DropDown();
     // The Tools and Accounts questions.
     void m2DoubleBooking_Click();
     void m2AccountsCloseEmpty_Click();
     // Which entries are open depends on which other parts are in (MainWindowSeams).
     void updateSeamEntries();
+
+    void showUserName(const QString& name) override;
+    void setChangeUserVisible(bool visible) override;
+
+protected:
+    void setCaption(const QString& caption) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar(QWidget* central);
+    void buildBottomRow(QWidget* central);
+    void connectCalendar();
+    void connectBookingPanel();
+    void layoutMainWindow();
+    void layoutBookingPanel();
+    bool confirmExitWithoutSynch();
+    // Runs an entry that waits for the online service (a synchronisation,
+    // Choose Database's setup download); a close asked for meanwhile drops
+    // the exchange and follows the entry's end.
+    void runServiceExchange(const std::function<void()>& entry);
+    void endOfServiceExchange();
+    void runReport(int report);
+    void runRestrictedReport(int report);
+    void Timer_Timer();
+    // The summary of the booking in the calendar's top-left selected cell.
+    void showBookingSummary();
+    // The texts built from the string table and the language's date names
+    // (the panel's leaving day, the selected booking's summary), told again.
+    void retellBookingPanel();
+    int px(int twips) const;
+
+    bool noExitQuestion = false;
+    bool m_closing = false;
+    int m_exchangeRuns = 0;
+    bool m_closeAfterRun = false;
+    int m_gridHeight = 0;
+    CalendarView* m_calendarView = nullptr;
+    BookingPanel* m_bookingPanel = nullptr;
+    SynchTimer* m_synchTimer = nullptr;
+    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 
     QFrame* frmDate = nullptr;
     QPushButton* cmdRefresh = nullptr;
@@ -79,20 +110,6 @@ public:
     QPushButton* cmdCheckOut = nullptr;
     QPushButton* cmdSwapRoom = nullptr;
     QLabel* lblUserName = nullptr;
-
-    QGroupBox* frmBook = nullptr;
-    QLabel* lblInDate = nullptr;
-    QDateEdit* dpInDate = nullptr;
-    QLabel* lblLeaving = nullptr;
-    QDateEdit* dpLeaving = nullptr;
-    QLabel* lblNights = nullptr;
-    QLineEdit* txtNights = nullptr;
-    QPushButton* cmdCheck = nullptr;
-    QListWidget* lstRooms = nullptr;
-    QLabel* lblOut = nullptr;
-    QPushButton* cmdBook = nullptr;
-    QPushButton* cmdQuote = nullptr;
-    QToolButton* cmdCloseBox = nullptr;
 
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdView = nullptr;
@@ -133,45 +150,4 @@ public:
     QAction* m2TeamViewer = nullptr;
     QAction* m2Upgrade = nullptr;
     QAction* m2About = nullptr;
-
-    void showUserName(const QString& name) override;
-    void setChangeUserVisible(bool visible) override;
-
-protected:
-    void setCaption(const QString& caption) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildMenus();
-    void buildToolbar(QWidget* central);
-    void buildBookingPanel(QWidget* central);
-    void buildBottomRow(QWidget* central);
-    void connectCalendar();
-    void layoutMainWindow();
-    void layoutBookingPanel();
-    bool confirmExitWithoutSynch();
-    // Runs an entry that waits for the online service (a synchronisation,
-    // Choose Database's setup download); a close asked for meanwhile drops
-    // the exchange and follows the entry's end.
-    void runServiceExchange(const std::function<void()>& entry);
-    void endOfServiceExchange();
-    void runReport(int report);
-    void runRestrictedReport(int report);
-    void Timer_Timer();
-    void setInDate(const QDate& date);
-    int nightsTyped() const;
-    // The leaving day of the stay in the panel, with the language's day and month names.
-    QString leavingText() const;
-    int px(int twips) const;
-
-    bool noExitQuestion = false;
-    bool m_closing = false;
-    int m_exchangeRuns = 0;
-    bool m_closeAfterRun = false;
-    bool preselectGridRooms = false;
-    int m_gridHeight = 0;
-    CalendarView* m_calendarView = nullptr;
-    std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 };

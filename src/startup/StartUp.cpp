@@ -14,8 +14,6 @@
 #include "synch/AccountLink.h"
 #include "synch/SetupDownload.h"
 
-#include <QAction>
-
 namespace {
 
 // Held while the main window lives: releasing it would let a second copy start.
@@ -74,7 +72,7 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     });
     main->DBNumber = hasSecondDatabase() ? 1 : 0;
     if (main->DBNumber == 0)
-        main->m2ChooseDB->setVisible(false);
+        main->setChooseDatabaseVisible(false);
 
     // 5. Open, hand to the context (which backs it up).
     main->setDB(openDatabase(getDatabasePath(main->DBNumber)));

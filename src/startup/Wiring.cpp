@@ -16,8 +16,8 @@
 #include "bookings/RoomSwap.h"
 #include "bookings/Search.h"
 #include "bookings/SourceCodeMT.h"
+#include "calendar/BookingPanel.h"
 #include "calendar/CalendarEvent.h"
-#include "calendar/CalendarGrid.h"
 #include "calendar/CalendarView.h"
 #include "calendar/CheckInOut.h"
 #include "calendar/ColourPicker.h"
@@ -36,43 +36,23 @@
 #include "synch/SynchTimer.h"
 #include "synch/Upgrade.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <stdexcept>
 
 namespace {
 
-// The synchronisation entries and the unattended rule of the timer belong to
-// one object per main window, which lives as long as the window does.
-SynchTimer& synchTimerOf(frmMain& m)
-{
-    if (auto* t = m.findChild<SynchTimer*>(QStringLiteral("synchTimer"), Qt::FindDirectChildrenOnly))
-        return *t;
-    SynchTimer::Hooks hooks;
-    // The main window's own timer asks only while it is active and has already
-    // run the provisional check.
-    hooks.mainWindowActive = [] { return true; };
-    hooks.setSynchButtonEnabled = [&m](bool on) { m.cmdSynch->setEnabled(on); };
-    hooks.focusExit = [&m] { m.cmdExit->setFocus(); };
-    hooks.focusGrid = [&m] { m.calendarView().grid().setFocus(); };
-    auto* t = new SynchTimer(m, std::move(hooks), &m);
-    t->setObjectName(QStringLiteral("synchTimer"));
-    return *t;
-}
-
 void wireMainWindow(MainWindowSeams& s)
 {
-    s.quickQuote = [](frmMain& m) {
-        showQuickQuote(m, quoteRequest(m.dpInDate->date(), m.txtNights->text(), *m.lstRooms));
-    };
+    s.quickQuote = [](frmMain& m) { showQuickQuote(m, m.bookingPanel().quoteRequest()); };
 
     s.clientMaintenance = [](frmMain& m) { showClientMaintenance(m); };
     s.clientHistory = [](frmMain& m) { showClientHistory(m); };
     s.clientRetire = [](frmMain& m) { showClientRetire(m); };
 
-    s.confirmBooking = [](frmMain& m) { confirmBookingFromMain(m); };
+    s.confirmBooking = [](frmMain& m) {
+        BookingPanel& panel = m.bookingPanel();
+        confirmBookingFromPanel(m, panel.arrival(), panel.nightsText(), panel.chosenRooms(),
+                                [&panel] { panel.clear(); });
+    };
     s.viewBooking = [](frmMain& m, qint32 roomID, qint32 bookingID) { openBookingEditor(m, roomID, bookingID); };
     // The program ends through the main window's own close, which closes the database.
     s.doubleBook = [](frmMain& m, bool silent) {
@@ -85,7 +65,7 @@ void wireMainWindow(MainWindowSeams& s)
     };
     s.roomSwap = [](frmMain& m) {
         RoomSwap swap;
-        swap.initialise(m, m.dpInDate->date());
+        swap.initialise(m, m.bookingPanel().arrival());
         return swap.needsRefresh();
     };
     s.cancellations = [](frmMain& m) {
@@ -118,9 +98,9 @@ void wireMainWindow(MainWindowSeams& s)
     s.excelTemplate = [](frmMain& m, const QString& kind) { openExcelTemplate(m, kind); };
     s.wordTemplate = [](frmMain& m, const QString& kind) { openWordTemplate(m, kind); };
 
-    s.synch = [](frmMain& m, bool manual) { synchTimerOf(m).Synch(manual); };
-    s.fullResend = [](frmMain& m) { synchTimerOf(m).m2SynchFullClick(); };
-    s.autoSynch = [](frmMain& m) { synchTimerOf(m).tick(); };
+    s.synch = [](frmMain& m, bool manual) { m.synchTimer().Synch(manual); };
+    s.fullResend = [](frmMain& m) { m.synchTimer().m2SynchFullClick(); };
+    s.autoSynch = [](frmMain& m) { m.synchTimer().tick(); };
     s.remoteSupport = [](frmMain&) { RemoteSupport::instance().start(); };
     s.upgrade = [](frmMain& m) { showUpgrade(m, [&m] { m.endNicely(); }); };
 }

@@ -5,6 +5,7 @@
 #include "calendar/ChooseDatabase.h"
 #include "calendar/frmMain.h"
 #include "platform/HttpClient.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -200,7 +201,7 @@ TEST_F(SwitchTest, ClosingDuringTheSetupDownloadPutsTheOldDatabaseBackThenCloses
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
     main.show();
-    main.m2ChooseDB->trigger();
+    namedChild<QAction>(main, "m2ChooseDB")->trigger();
     // The download was dropped without a message and the switch undone; the
     // close waits for the event loop.
     EXPECT_FALSE(closedAtOnce);

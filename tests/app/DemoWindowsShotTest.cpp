@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 #include "startup/Wiring.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 #include "support/TestFolder.h"
 
@@ -74,21 +75,22 @@ TEST(DemoWindowShots, EveryMenuEntryOnTheDemo)
         main.resize(1280, 760);
         main.show();
         main.initialise();
-        const std::pair<const char*, QAction*> entries[] = {
-            {"Occupancy", main.m2Occupancy},           {"Cancellations", main.m2Cancellations},
-            {"Double Bookings", main.m2DoubleBooking}, {"Replace Source", main.m2Source},
-            {"Options", main.m2Options},               {"Client Search", main.m2Client},
-            {"Client Report", main.m2ClientReport},    {"Client History", main.m2ClientHistory},
-            {"Retire Client", main.m2ClientRetire},    {"Account Search", main.m2AccountsSearch},
-            {"About", main.m2About}};
+        const std::pair<const char*, const char*> entries[] = {
+            {"Occupancy", "m2Occupancy"},           {"Cancellations", "m2Cancellations"},
+            {"Double Bookings", "m2DoubleBooking"}, {"Replace Source", "m2Source"},
+            {"Options", "m2Options"},               {"Client Search", "m2Client"},
+            {"Client Report", "m2ClientReport"},    {"Client History", "m2ClientHistory"},
+            {"Retire Client", "m2ClientRetire"},    {"Account Search", "m2AccountsSearch"},
+            {"About", "m2About"}};
         for (const auto& [language, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
             LanguageNotifier::instance().notify(language, languageName(language));
             loadStatuses(main.DB());
             Photographer camera;
             camera.suffix = QLatin1String(suffix);
             QStringList report;
-            for (const auto& [name, action] : entries) {
+            for (const auto& [name, entry] : entries) {
                 camera.seen.clear();
+                QAction* action = namedChild<QAction>(main, entry);
                 if (action && action->isEnabled())
                     action->trigger();
                 report << QStringLiteral("%1: %2").arg(QLatin1String(name),
@@ -97,12 +99,12 @@ TEST(DemoWindowShots, EveryMenuEntryOnTheDemo)
             }
             for (int n = 1; n <= 12; ++n) {
                 camera.seen.clear();
-                main.m2xl[n]->trigger();
+                namedChild<QAction>(main, QStringLiteral("m2xl%1").arg(n))->trigger();
                 report << QStringLiteral("Report %1: %2").arg(n).arg(camera.seen.join(QStringLiteral("; ")));
             }
             // Last: closing the language window without a choice puts back the configured language.
             camera.seen.clear();
-            main.m2Language->trigger();
+            namedChild<QAction>(main, "m2Language")->trigger();
             report << QStringLiteral("Choose Language: ") + camera.seen.join(QStringLiteral("; "));
             std::printf("%s\n", qPrintable(report.join(QLatin1Char('\n'))));
         }

@@ -1,5 +1,6 @@
 #include "calendar/frmMain.h"
 #include "platform/Shell.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -31,14 +32,14 @@ TEST(MainMenu, ContextEntriesOpenTheirWindowsAndTheOptionsNeedAdmin)
         opened << url;
         return true;
     });
-    main.m2Config->trigger();
+    namedChild<QAction>(main, "m2Config")->trigger();
     Shell::setUrlOpener(nullptr);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).toLocalFile(), folder.file(QStringLiteral("qvconfig.ini")));
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("frmAbout"), closeWith("cmdOK"));
-    main.m2About->trigger();
+    namedChild<QAction>(main, "m2About")->trigger();
 
     // Change User: ann logs in, and Options are then refused to her.
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
@@ -48,17 +49,17 @@ TEST(MainMenu, ContextEntriesOpenTheirWindowsAndTheOptionsNeedAdmin)
         d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         return d.result();
     });
-    main.cmdChangeUser->click();
+    namedChild<QPushButton>(main, "cmdChangeUser")->click();
     EXPECT_EQ(main.getUser().UserName, QStringLiteral("ann"));
-    EXPECT_EQ(main.lblUserName->text(), QStringLiteral("ann"));
+    EXPECT_EQ(namedChild<QLabel>(main, "lblUserName")->text(), QStringLiteral("ann"));
     ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
-    main.m2Options->trigger();
+    namedChild<QAction>(main, "m2Options")->trigger();
 
     main.DB().execute(QStringLiteral("delete from qvuser"));
-    main.cmdChangeUser->click();
-    EXPECT_TRUE(main.cmdChangeUser->isHidden());
+    namedChild<QPushButton>(main, "cmdChangeUser")->click();
+    EXPECT_TRUE(namedChild<QPushButton>(main, "cmdChangeUser")->isHidden());
     ui.expectModal(QStringLiteral("dlgPreferences"), closeWith("cmdCancel"));
-    main.m2Options->trigger();
+    namedChild<QAction>(main, "m2Options")->trigger();
 }
 
 } // namespace

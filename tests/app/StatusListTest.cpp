@@ -2,6 +2,7 @@
 #include "app/StatusLists.h"
 #include "calendar/frmMain.h"
 #include "platform/DbError.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -151,7 +152,7 @@ TEST_F(StatusList, LanguageMenuReloadsTheStatusNames)
         d.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
         return d.result();
     });
-    main.m2Language->trigger();
+    namedChild<QAction>(main, "m2Language")->trigger();
     EXPECT_EQ(currentLanguageId(), 3082);
     EXPECT_EQ(getStatus(QStringLiteral("W")).Description, QStringLiteral("Esperando depósito"));
 }

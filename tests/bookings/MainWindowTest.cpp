@@ -23,13 +23,13 @@ protected:
 
 TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnTheCalendarAndInTheEditor)
 {
-    EXPECT_TRUE(main->cmdView->isEnabled());
-    main->dpInDate->setDate(jan(17));
-    main->txtNights->setText(QStringLiteral("2"));
-    main->cmdCheck_Click();
-    ASSERT_EQ(main->lstRooms->count(), 3);
-    main->lstRooms->item(0)->setSelected(true);
-    main->lstRooms->item(2)->setSelected(true);
+    EXPECT_TRUE(control<QPushButton>("cmdView")->isEnabled());
+    dpInDate()->setDate(jan(17));
+    txtNights()->setText(QStringLiteral("2"));
+    panel().cmdCheck_Click();
+    ASSERT_EQ(lstRooms()->count(), 3);
+    lstRooms()->item(0)->setSelected(true);
+    lstRooms()->item(2)->setSelected(true);
     qint32 opened = 0;
     {
         ScriptedUi ui;
@@ -49,12 +49,12 @@ TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnThe
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMadeBy"))->text(), QStringLiteral("Maria Lopez"));
             return QDialog::Rejected;
         });
-        main->cmdBook_Click();
+        panel().cmdBook_Click();
     }
     ASSERT_GT(opened, 0);
-    EXPECT_TRUE(main->txtNights->text().isEmpty());
-    EXPECT_EQ(main->lstRooms->count(), 0);
-    EXPECT_TRUE(main->cmdCloseBox->isHidden());
+    EXPECT_TRUE(txtNights()->text().isEmpty());
+    EXPECT_EQ(lstRooms()->count(), 0);
+    EXPECT_TRUE(cmdCloseBox()->isHidden());
     for (qint32 room : {11, 13}) {
         ASSERT_NE(main->calendar().entryAt(jan(17), room), nullptr);
         EXPECT_EQ(main->calendar().entryAt(jan(18), room)->BBBookingID, opened);

@@ -35,10 +35,10 @@ TEST_F(ToolsInMainWindowTest, TheToolsEntriesAreOpenAndExitFromTheListEndsThePro
 {
     main->show();
     main->initialise();  // a clean diary: nothing said
-    for (QAction* entry : {main->m2Cancellations, main->m2DoubleBooking, main->m2Source})
-        EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
-    EXPECT_TRUE(main->cmdSearch->isEnabled());
-    EXPECT_TRUE(main->cmdSwapRoom->isEnabled());
+    for (const char* entry : {"m2Cancellations", "m2DoubleBooking", "m2Source"})
+        EXPECT_TRUE(control<QAction>(entry)->isEnabled()) << entry;
+    EXPECT_TRUE(control<QPushButton>("cmdSearch")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("cmdSwapRoom")->isEnabled());
 
     const qint32 ann = client(QStringLiteral("Ann"), QStringLiteral("Smith"));
     for (const QDate& from : {jan(15), jan(16)}) {

@@ -27,28 +27,28 @@ TEST_F(CalendarWindowTest, DraggedSelectionPreparesTheStayAndPreselectsItsRooms)
     main->initialise();
     // Dragged from Iris on the 17th up and left to Rose on the 14th.
     grid().selectByUser(row(3), col(jan(17)), row(1), col(jan(14)));
-    EXPECT_EQ(main->dpInDate->date(), jan(14));
-    EXPECT_EQ(main->dpLeaving->date(), jan(14));
-    EXPECT_EQ(main->txtNights->text(), QStringLiteral("4"));
-    main->cmdCheck_Click();
-    EXPECT_FALSE(main->cmdCloseBox->isHidden());
-    EXPECT_EQ(listed(main->lstRooms), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
-    EXPECT_EQ(listed(main->lstRooms, true), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
-    EXPECT_EQ(main->lblOut->text(), QStringLiteral("Thu 18 Jan 2024"));
-    EXPECT_TRUE(main->cmdBook->isEnabled());
-    EXPECT_TRUE(main->cmdQuote->isEnabled());
+    EXPECT_EQ(dpInDate()->date(), jan(14));
+    EXPECT_EQ(dpLeaving()->date(), jan(14));
+    EXPECT_EQ(txtNights()->text(), QStringLiteral("4"));
+    panel().cmdCheck_Click();
+    EXPECT_FALSE(cmdCloseBox()->isHidden());
+    EXPECT_EQ(listed(lstRooms()), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
+    EXPECT_EQ(listed(lstRooms(), true), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
+    EXPECT_EQ(lblOut()->text(), QStringLiteral("Thu 18 Jan 2024"));
+    EXPECT_TRUE(cmdBook()->isEnabled());
+    EXPECT_TRUE(cmdQuote()->isEnabled());
 
     // From the 12th Iris is booked; an arrival picked by hand preselects nothing.
-    main->dpInDate->setDate(jan(12));
-    main->dpInDate_Change();
-    EXPECT_EQ(main->lstRooms->count(), 0);
-    main->cmdCheck_Click();
-    EXPECT_EQ(listed(main->lstRooms), QStringList({"Rose#11", "Lily#12"}));
-    EXPECT_TRUE(listed(main->lstRooms, true).isEmpty());
+    dpInDate()->setDate(jan(12));
+    panel().dpInDate_Change();
+    EXPECT_EQ(lstRooms()->count(), 0);
+    panel().cmdCheck_Click();
+    EXPECT_EQ(listed(lstRooms()), QStringList({"Rose#11", "Lily#12"}));
+    EXPECT_TRUE(listed(lstRooms(), true).isEmpty());
 
-    main->CloseBox();
-    EXPECT_TRUE(main->cmdCloseBox->isHidden());
-    EXPECT_TRUE(main->lblOut->isHidden());
+    panel().CloseBox();
+    EXPECT_TRUE(cmdCloseBox()->isHidden());
+    EXPECT_TRUE(lblOut()->isHidden());
 }
 
 TEST_F(CalendarWindowTest, SummaryOfTheTopLeftCell)
@@ -74,9 +74,9 @@ TEST_F(CalendarWindowTest, SummaryOfTheTopLeftCell)
     for (const Case& c : cases) {
         // A selection from a free night up to a booked one shows nothing: the top-left cell is free.
         grid().selectByUser(row(room), col(jan(8)), row(room), col(jan(10)));
-        EXPECT_EQ(main->txtDetails->toPlainText(), QString());
+        EXPECT_EQ(txtDetails()->toPlainText(), QString());
         grid().selectByUser(row(room), col(jan(10)), row(room), col(jan(12)));
-        EXPECT_EQ(main->txtDetails->toPlainText(), c.expected);
+        EXPECT_EQ(txtDetails()->toPlainText(), c.expected);
         ++room;
     }
 }
@@ -120,65 +120,65 @@ TEST_F(CalendarWindowTest, NightsAndRoomsAreCheckedBeforeListingAndBooking)
     book(13, jan(21), 1);
     main->initialise();
     ScriptedUi ui;
-    main->txtNights->clear();
+    txtNights()->clear();
     ui.expectMessage(QStringLiteral("How many nights is the booking for?"));
-    main->cmdCheck_Click();
-    main->txtNights->setText(QStringLiteral("0"));
+    panel().cmdCheck_Click();
+    txtNights()->setText(QStringLiteral("0"));
     ui.expectMessage(QStringLiteral("The number of nights must be greater than zero."));
-    main->cmdCheck_Click();
+    panel().cmdCheck_Click();
 
     main->calendarView().setFromDate(jan(18));
-    main->dpInDate->setDate(jan(20));
-    main->dpInDate_Change();
-    main->txtNights->setText(QStringLiteral("2"));
+    dpInDate()->setDate(jan(20));
+    panel().dpInDate_Change();
+    txtNights()->setText(QStringLiteral("2"));
     ui.expectMessage(QStringLiteral("There are no rooms free for these dates."));
-    main->cmdCheck_Click();
+    panel().cmdCheck_Click();
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("No rooms available"));
-    EXPECT_EQ(main->lstRooms->count(), 0);
+    EXPECT_EQ(lstRooms()->count(), 0);
 
     // An empty list: Book and Quote only switch themselves off.
-    main->cmdBook->setEnabled(true);
-    main->cmdQuote->setEnabled(true);
-    main->cmdBook_Click();
-    EXPECT_FALSE(main->cmdBook->isEnabled());
-    EXPECT_FALSE(main->cmdQuote->isEnabled());
-    main->cmdQuote->setEnabled(true);
-    main->cmdQuote_Click();
-    EXPECT_FALSE(main->cmdQuote->isEnabled());
+    cmdBook()->setEnabled(true);
+    cmdQuote()->setEnabled(true);
+    panel().cmdBook_Click();
+    EXPECT_FALSE(cmdBook()->isEnabled());
+    EXPECT_FALSE(cmdQuote()->isEnabled());
+    cmdQuote()->setEnabled(true);
+    panel().cmdQuote_Click();
+    EXPECT_FALSE(cmdQuote()->isEnabled());
 
-    main->txtNights->setText(QStringLiteral("1"));
-    main->cmdCheck_Click();
-    EXPECT_EQ(listed(main->lstRooms), QStringList({"Iris#13"}));
+    txtNights()->setText(QStringLiteral("1"));
+    panel().cmdCheck_Click();
+    EXPECT_EQ(listed(lstRooms()), QStringList({"Iris#13"}));
     ui.expectMessage(QStringLiteral("You didn't pick a room."));
-    main->cmdBook_Click();
+    panel().cmdBook_Click();
     int confirmed = 0;
     mainWindowSeams().confirmBooking = [&confirmed](frmMain& m) {
         ++confirmed;
-        EXPECT_EQ(m.lstRooms->selectedItems().at(0)->data(Qt::UserRole).toInt(), 13);
+        EXPECT_EQ(namedChild<QListWidget>(m, "lstRooms")->selectedItems().at(0)->data(Qt::UserRole).toInt(), 13);
     };
-    main->lstRooms->item(0)->setSelected(true);
-    main->cmdBook_Click();
+    lstRooms()->item(0)->setSelected(true);
+    panel().cmdBook_Click();
     EXPECT_EQ(confirmed, 1);
 }
 
 TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
 {
     main->initialise();
-    main->dpInDate->setDate(jan(20));
-    main->dpInDate_Change();
-    main->txtNights->setText(QStringLiteral("5"));
-    main->lstRooms->addItem(QStringLiteral("Rose"));
-    main->dpLeaving->setDate(jan(23));
-    main->dpLeaving_CloseUp();
-    EXPECT_EQ(main->txtNights->text(), QStringLiteral("3"));
-    EXPECT_EQ(main->lstRooms->count(), 1);  // a shorter stay keeps the listed rooms
-    main->dpLeaving->setDate(jan(26));
-    main->dpLeaving_CloseUp();
-    EXPECT_EQ(main->txtNights->text(), QStringLiteral("6"));
-    EXPECT_EQ(main->lstRooms->count(), 0);
-    main->dpLeaving->setDate(jan(20));
-    main->dpLeaving_CloseUp();
-    EXPECT_EQ(main->txtNights->text(), QString());
+    dpInDate()->setDate(jan(20));
+    panel().dpInDate_Change();
+    txtNights()->setText(QStringLiteral("5"));
+    lstRooms()->addItem(QStringLiteral("Rose"));
+    dpLeaving()->setDate(jan(23));
+    panel().dpLeaving_CloseUp();
+    EXPECT_EQ(txtNights()->text(), QStringLiteral("3"));
+    EXPECT_EQ(lstRooms()->count(), 1);  // a shorter stay keeps the listed rooms
+    dpLeaving()->setDate(jan(26));
+    panel().dpLeaving_CloseUp();
+    EXPECT_EQ(txtNights()->text(), QStringLiteral("6"));
+    EXPECT_EQ(lstRooms()->count(), 0);
+    dpLeaving()->setDate(jan(20));
+    panel().dpLeaving_CloseUp();
+    EXPECT_EQ(txtNights()->text(), QString());
 }
 
 // The departure picker's calendar dropped down from its arrow, as the person
@@ -187,7 +187,7 @@ TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
 TEST_F(CalendarWindowTest, DepartureCalendarDropsDownAndClosesUp)
 {
     main->initialise();
-    QDateEdit* picker = main->dpLeaving;
+    QDateEdit* picker = dpLeaving();
     const auto dropDown = [picker] {
         QStyleOptionComboBox option;
         option.initFrom(picker);
@@ -200,20 +200,20 @@ TEST_F(CalendarWindowTest, DepartureCalendarDropsDownAndClosesUp)
         QApplication::sendEvent(picker, &press);
         return picker->findChild<QCalendarWidget*>();
     };
-    main->dpInDate->setDate(jan(20));
+    dpInDate()->setDate(jan(20));
     for (const QDate& chosen : {jan(23), QDate()}) {
-        main->dpInDate_Change();  // the departure starts on the arrival
-        main->lblOut->setText(QStringLiteral("Tue 23 Jan 2024"));
+        panel().dpInDate_Change();  // the departure starts on the arrival
+        lblOut()->setText(QStringLiteral("Tue 23 Jan 2024"));
         QCalendarWidget* calendar = dropDown();
         ASSERT_NE(calendar, nullptr);
         EXPECT_TRUE(calendar->isVisible());
-        EXPECT_EQ(main->lblOut->text(), QString());
+        EXPECT_EQ(lblOut()->text(), QString());
         if (chosen.isValid())
             emit calendar->activated(chosen);
         else
             calendar->window()->close();
         EXPECT_FALSE(calendar->isVisible());
-        EXPECT_EQ(main->txtNights->text(), chosen.isValid() ? QStringLiteral("3") : QString());
+        EXPECT_EQ(txtNights()->text(), chosen.isValid() ? QStringLiteral("3") : QString());
     }
 }
 
@@ -244,12 +244,12 @@ TEST_F(CalendarWindowTest, PanelTextsFollowAChangeOfLanguage)
     book(11, jan(10), 3, QStringLiteral("C"), 0, 2, 0, 0, {}, QStringLiteral("WEB"));
     main->initialise();
     grid().selectByUser(row(1), col(jan(10)), row(1), col(jan(11)));
-    main->cmdCheck_Click();
-    ASSERT_EQ(main->lblOut->text(), QStringLiteral("Fri 12 Jan 2024"));
-    ASSERT_TRUE(main->txtDetails->toPlainText().endsWith(QStringLiteral("Source: WEB")));
+    panel().cmdCheck_Click();
+    ASSERT_EQ(lblOut()->text(), QStringLiteral("Fri 12 Jan 2024"));
+    ASSERT_TRUE(txtDetails()->toPlainText().endsWith(QStringLiteral("Source: WEB")));
     LanguageNotifier::instance().notify(3082, languageName(3082));
-    const QString leaving = main->lblOut->text();
-    const QString summary = main->txtDetails->toPlainText();
+    const QString leaving = lblOut()->text();
+    const QString summary = txtDetails()->toPlainText();
     const QString source = getString(1907, QStringLiteral("Source: "));
     LanguageNotifier::instance().notify(1033, languageName(1033));
     EXPECT_EQ(leaving, QStringLiteral("vie 12 ene 2024"));

@@ -160,7 +160,7 @@ TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
         main->calendarView().moveFrom(c.days, c.months);
         EXPECT_EQ(main->calendarView().fromDate(), c.expected) << qPrintable(c.start.toString());
         // The stay being prepared starts again from the first night shown.
-        EXPECT_EQ(main->dpInDate->date(), c.expected);
+        EXPECT_EQ(dpInDate()->date(), c.expected);
         EXPECT_EQ(grid().textMatrix(2, 1), QString::number(c.expected.day()));
     }
     main->calendarView().cmdToday_Click();
@@ -415,14 +415,14 @@ TEST_F(CalendarWindowTest, LanguageChangeRecaptionsMenusTitleAndHeaders)
     main->DBNumber = 1;
     main->setWindowTitle(QStringLiteral("Quorvel - Beach Lodge"));
     LanguageNotifier::instance().notify(3082, languageName(3082));
-    EXPECT_EQ(main->m2Language->text(), QStringLiteral("Elegir &idioma"));
-    EXPECT_EQ(main->m1File->title(), QStringLiteral("&Archivo"));
+    EXPECT_EQ(control<QAction>("m2Language")->text(), QStringLiteral("Elegir &idioma"));
+    EXPECT_EQ(control<QMenu>("m1File")->title(), QStringLiteral("&Archivo"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("quorvel"));
-    EXPECT_EQ(main->cmdCheck->text(), QStringLiteral("Elegir habitación(es)"));
+    EXPECT_EQ(control<QPushButton>("cmdCheck")->text(), QStringLiteral("Elegir habitación(es)"));
     EXPECT_EQ(grid().textMatrix(1, 1), QStringLiteral("lun"));
     LanguageNotifier::instance().notify(1033, languageName(1033));
-    EXPECT_EQ(main->m1File->title(), QStringLiteral("&File"));
-    EXPECT_EQ(main->m2Language->text(), QStringLiteral("Choose &Language"));
+    EXPECT_EQ(control<QMenu>("m1File")->title(), QStringLiteral("&File"));
+    EXPECT_EQ(control<QAction>("m2Language")->text(), QStringLiteral("Choose &Language"));
     EXPECT_EQ(grid().textMatrix(1, 1), QStringLiteral("Mon"));
 }
 
@@ -447,9 +447,10 @@ TEST_F(CalendarWindowTest, ShownCalendarEndsWithAWholeNight)
 // program's pictures rather than the style's arrows.
 TEST_F(CalendarWindowTest, CheckInOutAndSwapHaveTheirOwnPictures)
 {
-    const std::pair<QPushButton*, const char*> buttons[] = {{main->cmdCheckIn, ":/icons/checkin.svg"},
-                                                            {main->cmdCheckOut, ":/icons/checkout.svg"},
-                                                            {main->cmdSwapRoom, ":/icons/swaproom.svg"}};
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {control<QPushButton>("cmdCheckIn"), ":/icons/checkin.svg"},
+        {control<QPushButton>("cmdCheckOut"), ":/icons/checkout.svg"},
+        {control<QPushButton>("cmdSwapRoom"), ":/icons/swaproom.svg"}};
     QList<QImage> pictures;
     for (const auto& [button, file] : buttons) {
         const QImage own = QIcon(QString::fromLatin1(file)).pixmap(QSize(20, 20)).toImage();

@@ -17,9 +17,9 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
     wireProgram();
     const qint32 booking = book(12, jan(15), 2);
     main->initialise();
-    for (QAction* a : {main->m2Occupancy, main->m2InvoiceFolder, main->m2quorvelfolder, main->m2TeamViewer})
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(main->cmdCheckIn->isEnabled());
+    for (const char* a : {"m2Occupancy", "m2InvoiceFolder", "m2quorvelfolder", "m2TeamViewer"})
+        EXPECT_TRUE(control<QAction>(a)->isEnabled()) << a;
+    EXPECT_TRUE(control<QPushButton>("cmdCheckIn")->isEnabled());
 
     // A note made from the weekday line shows on the calendar; a double click
     // on another of its days opens that same note.
@@ -55,11 +55,11 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
         emit w.gdBookings->cellDoubleClicked(0, 2);
         return int(QDialog::Rejected);
     });
-    main->cmdCheckIn->click();
+    control<QPushButton>("cmdCheckIn")->click();
     EXPECT_EQ(opened, QList<qint32>{booking});
 
     ui.expectModal(QStringLiteral("dlgOccupancy"), [](QDialog&) { return int(QDialog::Rejected); });
-    main->m2Occupancy->trigger();
+    control<QAction>("m2Occupancy")->trigger();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "calendar/BookingPanel.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarView.h"
 #include "calendar/EventData.h"
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
+#include "support/NamedChild.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
@@ -40,6 +42,18 @@ protected:
     }
 
     Database& db() { return main->DB(); }
+    // The main window's controls, found by their names as a person finds them.
+    template <typename W> W* control(const char* name) const { return namedChild<W>(*main, name); }
+    BookingPanel& panel() const { return main->bookingPanel(); }
+    QDateEdit* dpInDate() const { return control<QDateEdit>("dpInDate"); }
+    QDateEdit* dpLeaving() const { return control<QDateEdit>("dpLeaving"); }
+    QLineEdit* txtNights() const { return control<QLineEdit>("txtNights"); }
+    QListWidget* lstRooms() const { return control<QListWidget>("lstRooms"); }
+    QLabel* lblOut() const { return control<QLabel>("lblOut"); }
+    QPushButton* cmdBook() const { return control<QPushButton>("cmdBook"); }
+    QPushButton* cmdQuote() const { return control<QPushButton>("cmdQuote"); }
+    QToolButton* cmdCloseBox() const { return control<QToolButton>("cmdCloseBox"); }
+    QPlainTextEdit* txtDetails() const { return control<QPlainTextEdit>("txtDetails"); }
     CalendarGrid& grid() { return main->calendarView().grid(); }
     static QDate jan(int day) { return QDate(2024, 1, day); }
     // Grid column of a night and grid row of a room (1 Rose, 2 Lily, 3 Iris).

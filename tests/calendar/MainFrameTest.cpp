@@ -51,12 +51,12 @@ TEST_F(CalendarWindowTest, EndNicelyClosesWithoutTheQuestion)
 TEST_F(CalendarWindowTest, EntriesOfPartsNotYetBuiltStayClosedUntilTheirHookIsFilled)
 {
     main->initialise();
-    EXPECT_FALSE(main->m2Client->isEnabled());
-    EXPECT_FALSE(main->m1Transactions->isEnabled());
-    EXPECT_FALSE(main->cmdSearch->isEnabled());
-    EXPECT_FALSE(main->m2xl[5]->isEnabled());
-    EXPECT_TRUE(main->m2Options->isEnabled());
-    EXPECT_TRUE(main->m2About->isEnabled());
+    EXPECT_FALSE(control<QAction>("m2Client")->isEnabled());
+    EXPECT_FALSE(control<QAction>("m1Transactions")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("cmdSearch")->isEnabled());
+    EXPECT_FALSE(control<QAction>("m2xl5")->isEnabled());
+    EXPECT_TRUE(control<QAction>("m2Options")->isEnabled());
+    EXPECT_TRUE(control<QAction>("m2About")->isEnabled());
 
     QStringList calls;
     MainWindowSeams& s = mainWindowSeams();
@@ -69,15 +69,15 @@ TEST_F(CalendarWindowTest, EntriesOfPartsNotYetBuiltStayClosedUntilTheirHookIsFi
         return true;
     };
     main->updateSeamEntries();
-    main->m2Client->trigger();
-    main->m1Transactions->trigger();
-    main->cmdSearch->click();
-    main->m2xl[1]->trigger();
-    main->m2ClientReport->trigger();
-    main->m2xl[7]->trigger();
+    control<QAction>("m2Client")->trigger();
+    control<QAction>("m1Transactions")->trigger();
+    control<QPushButton>("cmdSearch")->click();
+    control<QAction>("m2xl1")->trigger();
+    control<QAction>("m2ClientReport")->trigger();
+    control<QAction>("m2xl7")->trigger();
     // A swap refreshes the calendar from the database.
     book(11, jan(10), 1);
-    main->cmdSwapRoom->click();
+    control<QPushButton>("cmdSwapRoom")->click();
     EXPECT_EQ(calls, QStringList({"clients", "transactions", "search", "report 1", "report 4", "report 7", "swap"}));
     EXPECT_EQ(grid().textMatrix(row(1), col(jan(10))), QStringLiteral("2\r\nSmi"));
 }
@@ -103,10 +103,10 @@ TEST_F(CalendarWindowTest, ReportsOtherThanOneAndFourNeedTheReportsRight)
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
     ui.expectMessage(QStringLiteral("Your user group permission doesn't allow this action."));
-    main->m2xl[4]->trigger();
-    main->m2xl[2]->trigger();
-    main->m2xl[1]->trigger();
-    main->m2xl[12]->trigger();
+    control<QAction>("m2xl4")->trigger();
+    control<QAction>("m2xl2")->trigger();
+    control<QAction>("m2xl1")->trigger();
+    control<QAction>("m2xl12")->trigger();
     EXPECT_EQ(run, QList<int>({4, 1}));
 }
 
@@ -121,16 +121,16 @@ TEST_F(CalendarWindowTest, DoubleBookingAndCloseEmptyAskFirst)
 
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Check for double bookings?"), MsgAnswer::No);
-    main->m2DoubleBooking->trigger();
+    control<QAction>("m2DoubleBooking")->trigger();
     ui.expectMessage(QStringLiteral("Check for double bookings?"), MsgAnswer::Yes);
-    main->m2DoubleBooking->trigger();
+    control<QAction>("m2DoubleBooking")->trigger();
     EXPECT_EQ(checks, QList<bool>({true, false}));
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Check for double bookings?"));
 
     ui.expectMessage(QStringLiteral("Close off all empty accounts?"), MsgAnswer::No);
-    main->m2AccountsCloseEmpty->trigger();
+    control<QAction>("m2AccountsCloseEmpty")->trigger();
     ui.expectMessage(QStringLiteral("Close off all empty accounts?"), MsgAnswer::Yes);
-    main->m2AccountsCloseEmpty->trigger();
+    control<QAction>("m2AccountsCloseEmpty")->trigger();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("Close empty accounts"));
 }
@@ -154,7 +154,7 @@ TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
     });
     // Offline, the other database cannot start: its setup download failed.
     ui.expectMessage(QStringLiteral("Could not access the Quorvel server."));
-    main->m2ChooseDB->trigger();
+    control<QAction>("m2ChooseDB")->trigger();
     EXPECT_EQ(main->DBNumber, 1);
     EXPECT_TRUE(main->DB().path().endsWith(QLatin1String("QVbase.db")));
     main->calendarView().refreshCalendar();
@@ -177,12 +177,12 @@ TEST_F(CalendarWindowTest, ANarrowWindowSnapsBackAndTheGridMakesRoomForThePanel)
     main->resize(1280, 760);
     QApplication::processEvents();
     const int closedWidth = grid().width();
-    main->txtNights->setText(QStringLiteral("2"));
-    main->cmdCheck_Click();
+    txtNights()->setText(QStringLiteral("2"));
+    panel().cmdCheck_Click();
     EXPECT_LT(grid().width(), closedWidth);
-    EXPECT_LE(main->calendarView().geometry().right(), main->frmBook->x());
-    EXPECT_GT(main->lstRooms->height(), 0);
-    main->CloseBox();
+    EXPECT_LE(main->calendarView().geometry().right(), control<QGroupBox>("frmBook")->x());
+    EXPECT_GT(lstRooms()->height(), 0);
+    panel().CloseBox();
     EXPECT_EQ(grid().width(), closedWidth);
 }
 
@@ -194,7 +194,7 @@ TEST_F(CalendarWindowTest, TabRunsFromTheGridOverTheButtonsToTheDateStripAndTheP
     QWidget* w = &grid();
     while (order.size() < 12 && (w = w->nextInFocusChain()) != &grid())
         if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith(QLatin1String("qt_")))
-            order << (w->parentWidget() == main->frmBook ? QStringLiteral("frmBook") : w->objectName());
+            order << (w->parentWidget() == control<QGroupBox>("frmBook") ? QStringLiteral("frmBook") : w->objectName());
     EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
               "cmdRefresh cmdChangeUser cmdCheckIn cmdCheckOut cmdSwapRoom dpFrom cmdToday cmdPrevMonth cmdPrevWeek "
               "cmdNextWeek cmdNextMonth frmBook");

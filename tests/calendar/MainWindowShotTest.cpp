@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "bookings/ViewBooking.h"
+#include "calendar/BookingPanel.h"
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
@@ -54,7 +55,7 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
             }
         ASSERT_LT(row, grid.rows());
         grid.selectByUser(row, col, row, col + 2);
-        main.cmdCheck_Click();
+        main.bookingPanel().cmdCheck_Click();
         Screenshots::save(main, QStringLiteral("main-en"));
         LanguageNotifier::instance().notify(3082, languageName(3082));
         Screenshots::save(main, QStringLiteral("main-es"));

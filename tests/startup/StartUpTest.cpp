@@ -4,6 +4,7 @@
 #include "calendar/frmMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/Ui.h"
+#include "support/NamedChild.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
@@ -47,7 +48,7 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNigh
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->DBNumber, 0);
-    EXPECT_FALSE(main->m2ChooseDB->isVisible());
+    EXPECT_FALSE(namedChild<QAction>(*main, "m2ChooseDB")->isVisible());
     EXPECT_EQ(main->BBID(), 10001);
     // The database was backed up before link, download and log-in.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));

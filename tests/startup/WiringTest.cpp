@@ -8,6 +8,7 @@
 #include "reports/TransactionsReport.h"
 #include "startup/StartUp.h"
 #include "support/ClientPick.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -110,7 +111,7 @@ TEST_F(WiredProgramTest, RenamingAndRetiringAClientRelabelTheCalendar)
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::No);
-    main->m2Client->trigger();
+    namedChild<QAction>(*main, "m2Client")->trigger();
     EXPECT_EQ(annexText(), QStringLiteral("\r\nYel"));
 
     // Clients, Client Retire: the room's client replaced by another.
@@ -123,7 +124,7 @@ TEST_F(WiredProgramTest, RenamingAndRetiringAClientRelabelTheCalendar)
     ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(xochitl));
     ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("This client has been retired"));
-    main->m2ClientRetire->trigger();
+    namedChild<QAction>(*main, "m2ClientRetire")->trigger();
     EXPECT_EQ(annexText(), QStringLiteral("\r\nXoc"));
 }
 

@@ -3,6 +3,7 @@
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
 #include "records/client.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/SynchTimer.h"
 
@@ -65,7 +66,7 @@ void RoundsCloseTest::closeWhileTheServiceHolds(const QString& action)
     if (!main->isActiveWindow())
         GTEST_SKIP() << "this platform does not activate windows";
     // The window's 10-second tick.
-    QMetaObject::invokeMethod(main->Timer, "timeout");
+    QMetaObject::invokeMethod(namedChild<QTimer>(*main, "Timer"), "timeout");
 
     // The run came back on an open database; the close follows from the event loop.
     EXPECT_FALSE(closedAtOnce);
