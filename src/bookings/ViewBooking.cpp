@@ -21,7 +21,7 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
-#include "rates/SelectAllOnFocus.h"
+#include "app/WidgetHelpers.h"
 #include "records/AccommodationTotal.h"
 #include "records/Booking.h"
 #include "records/Extra.h"
