@@ -4,7 +4,7 @@
 
 class AppContext;
 
-// Entry points of the extras, search, ledger and item-moving windows.
+// Entry points of the extras and the two search windows, and what their lists share.
 
 // The booking editor's Extras button, for the booked room being edited.
 void showExtras(AppContext& main, qint32 guestID);
