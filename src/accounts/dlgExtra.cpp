@@ -30,9 +30,7 @@ dlgExtra::dlgExtra(QWidget* parent)
     cboStock = named(new QComboBox(frmEditExtra), "cboStock");
     cboStock->setMinimumWidth(220);
     lblDate = named(new QLabel(QStringLiteral("Date:"), frmEditExtra), "lblDate");
-    dpExtraDate = named(new QDateEdit(frmEditExtra), "dpExtraDate");
-    dpExtraDate->setCalendarPopup(true);
-    dpExtraDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dpExtraDate = datePicker(frmEditExtra, "dpExtraDate");
     lblQuantity = named(new QLabel(QStringLiteral("Qty:"), frmEditExtra), "lblQuantity");
     txtQty = named(new QLineEdit(frmEditExtra), "txtQty");
     lblAmount = named(new QLabel(QStringLiteral("Amount:"), frmEditExtra), "lblAmount");

@@ -18,9 +18,7 @@ dlgRoomSwap::dlgRoomSwap(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Room Swap"));
     frmRoomSwap = named(new QGroupBox(QStringLiteral("Swap Room"), this), "frmRoomSwap");
     lblDate = named(new QLabel(QStringLiteral("Choose Date"), frmRoomSwap), "lblDate");
-    dpDate = named(new QDateEdit(frmRoomSwap), "dpDate");
-    dpDate->setCalendarPopup(true);
-    dpDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dpDate = datePicker(frmRoomSwap, "dpDate");
     lblDate->setBuddy(dpDate);
     lstRooms = named(new QListWidget(frmRoomSwap), "lstRooms");
     lblSwap = named(new QLabel(QStringLiteral("Swap"), frmRoomSwap), "lblSwap");
