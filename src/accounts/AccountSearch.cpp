@@ -5,7 +5,7 @@
 #include "accounts/dlgAccountSearch.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"

@@ -6,9 +6,6 @@
 #include "app/MlStringModule.h"
 
 #include <QDate>
-#include <algorithm>
-#include <QTableWidget>
-#include <QWidget>
 
 void showExtras(AppContext& main, qint32 guestID)
 {
@@ -38,22 +35,6 @@ QString likePrefixPattern(const QString& typed)
         pattern += c;
     }
     return pattern + QLatin1Char('%');
-}
-
-QWidget* childNamed(QWidget& parent, const QString& objectName)
-{
-    return parent.findChild<QWidget*>(objectName);
-}
-
-void widenToContents(QTableWidget* grid)
-{
-    for (int col = 0; col < grid->columnCount(); ++col) {
-        if (grid->isColumnHidden(col) || grid->columnWidth(col) == 0)
-            continue;
-        const int given = grid->columnWidth(col);
-        grid->resizeColumnToContents(col);
-        grid->setColumnWidth(col, std::max(given, grid->columnWidth(col)));
-    }
 }
 
 QString listDate(const QDate& day)

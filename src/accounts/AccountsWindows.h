@@ -3,10 +3,8 @@
 #include <QString>
 
 class AppContext;
-class QDialog;
-class QWidget;
 
-// Entry points of the extras, search, ledger and item-moving windows.
+// Entry points of the extras and the two search windows, and what their lists share.
 
 // The booking editor's Extras button, for the booked room being edited.
 void showExtras(AppContext& main, qint32 guestID);
@@ -20,12 +18,5 @@ void showTransactionSearch(AppContext& main);
 // "like ? escape '\'".
 QString likePrefixPattern(const QString& typed);
 
-// Widens the shown columns of a filled list so no text or heading is cut;
-// hidden columns stay hidden.
-void widenToContents(class QTableWidget* grid);
-
-// Dates in the lists: "10/01/2024".
+// Dates in the lists: the short date of the current language (shortDateText).
 QString listDate(const class QDate& day);
-
-// Finds a child widget by object name; nullptr when there is none.
-QWidget* childNamed(QWidget& parent, const QString& objectName);

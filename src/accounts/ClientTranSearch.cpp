@@ -5,7 +5,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"

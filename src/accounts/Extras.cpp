@@ -12,7 +12,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -21,8 +21,8 @@
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/ExtrasFromAccount.h"
-#include "records/RecordStore.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
 #include "records/Stock.h"
 
 #include <QLabel>

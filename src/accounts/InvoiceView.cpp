@@ -3,7 +3,7 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/dlgInvoiceView.h"
 #include "app/AppContext.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "documents/InvoicePrint.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"

@@ -1,12 +1,11 @@
 #include "accounts/Payments.h"
 
-#include "accounts/ListFit.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/dlgPayments.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"

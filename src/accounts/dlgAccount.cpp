@@ -1,6 +1,7 @@
 #include "accounts/dlgAccount.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,16 +18,9 @@
 namespace
 {
 
-template <typename W> W* named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel* figure(QWidget* parent, const char* name)
 {
-    auto* l = named<QLabel>(parent, name);
+    auto* l = named(new QLabel(parent), name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(90);
     l->setFrameShape(QFrame::StyledPanel);
@@ -36,7 +30,7 @@ QLabel* figure(QWidget* parent, const char* name)
 
 QToolButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap, const char* tip)
 {
-    auto* b = named<QToolButton>(parent, name);
+    auto* b = named(new QToolButton(parent), name);
     b->setIcon(parent->style()->standardIcon(pixmap));
     b->setToolTip(QLatin1String(tip));
     return b;
@@ -45,7 +39,7 @@ QToolButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap p
 QLineEdit* numberBox(QWidget* parent, const char* name)
 {
     // The editor writes these and reads them only to see whether a number is there.
-    auto* t = named<QLineEdit>(parent, name);
+    auto* t = named(new QLineEdit(parent), name);
     t->setReadOnly(true);
     t->setMaximumWidth(110);
     return t;
@@ -62,17 +56,17 @@ dlgAccount::dlgAccount(QWidget* parent)
     setObjectName(QStringLiteral("dlgAccount"));
     setWindowTitle(QStringLiteral("Account"));
 
-    frmAccountItems = named<QGroupBox>(this, "frmAccountItems");
+    frmAccountItems = named(new QGroupBox(this), "frmAccountItems");
     frmAccountItems->setTitle(QStringLiteral("Items linked to this invoice account"));
-    gdItems = named<QTableWidget>(frmAccountItems, "gdItems");
+    gdItems = named(new QTableWidget(frmAccountItems), "gdItems");
     gdItems->setToolTip(QStringLiteral("Double-click to move this item to a different account"));
     (new QVBoxLayout(frmAccountItems))->addWidget(gdItems);
 
-    frmTotals = named<QGroupBox>(this, "frmTotals");
-    lblAccommodationTotal = named<QLabel>(frmTotals, "lblAccommodationTotal");
-    lblExtrasTotal = named<QLabel>(frmTotals, "lblExtrasTotal");
-    lblPaymentsTotal = named<QLabel>(frmTotals, "lblPaymentsTotal");
-    lblBalance = named<QLabel>(frmTotals, "lblBalance");
+    frmTotals = named(new QGroupBox(this), "frmTotals");
+    lblAccommodationTotal = named(new QLabel(frmTotals), "lblAccommodationTotal");
+    lblExtrasTotal = named(new QLabel(frmTotals), "lblExtrasTotal");
+    lblPaymentsTotal = named(new QLabel(frmTotals), "lblPaymentsTotal");
+    lblBalance = named(new QLabel(frmTotals), "lblBalance");
     lblAccommodation = figure(frmTotals, "lblAccommodation");
     lblExtras = figure(frmTotals, "lblExtras");
     lblPayments = figure(frmTotals, "lblPayments");
@@ -90,28 +84,28 @@ dlgAccount::dlgAccount(QWidget* parent)
     }
     totals->setRowStretch(row, 1);
 
-    frmBillingInformation = named<QGroupBox>(this, "frmBillingInformation");
+    frmBillingInformation = named(new QGroupBox(this), "frmBillingInformation");
     QWidget* billing = frmBillingInformation;
-    lblInvoiceTo = named<QLabel>(billing, "lblInvoiceTo");
-    outInvoiceTo = named<QLabel>(billing, "outInvoiceTo");
+    lblInvoiceTo = named(new QLabel(billing), "lblInvoiceTo");
+    outInvoiceTo = named(new QLabel(billing), "outInvoiceTo");
     outInvoiceTo->setFrameShape(QFrame::StyledPanel);
     outInvoiceTo->setFrameShadow(QFrame::Sunken);
     outInvoiceTo->setMinimumWidth(220);
     cmdInvoiceTo = picture(billing, "cmdInvoiceTo", QStyle::SP_FileDialogDetailedView, "View client");
     cmdInvoiceToChange =
         picture(billing, "cmdInvoiceToChange", QStyle::SP_FileDialogNewFolder, "Change or add new client");
-    lblProformaNo = named<QLabel>(billing, "lblProformaNo");
+    lblProformaNo = named(new QLabel(billing), "lblProformaNo");
     txtProformaNo = numberBox(billing, "txtProformaNo");
-    cmdProforma = named<QPushButton>(billing, "cmdProforma");
+    cmdProforma = named(new QPushButton(billing), "cmdProforma");
     cmdProformaOpen = picture(billing, "cmdProformaOpen", QStyle::SP_DialogOpenButton, "Open in Excel");
-    lblInvoiceNo = named<QLabel>(billing, "lblInvoiceNo");
+    lblInvoiceNo = named(new QLabel(billing), "lblInvoiceNo");
     txtInvoiceNo = numberBox(billing, "txtInvoiceNo");
-    cmdInvoice = named<QPushButton>(billing, "cmdInvoice");
+    cmdInvoice = named(new QPushButton(billing), "cmdInvoice");
     cmdInvoiceOpen = picture(billing, "cmdInvoiceOpen", QStyle::SP_DialogOpenButton, "Open in Excel");
-    lblReference = named<QLabel>(billing, "lblReference");
+    lblReference = named(new QLabel(billing), "lblReference");
     lblReference->setText(QStringLiteral("Reference:"));
-    txtReference = named<QLineEdit>(billing, "txtReference");
-    cmdSaveReference = named<QPushButton>(billing, "cmdSaveReference");
+    txtReference = named(new QLineEdit(billing), "txtReference");
+    cmdSaveReference = named(new QPushButton(billing), "cmdSaveReference");
     auto* grid = new QGridLayout(billing);
     grid->addWidget(lblInvoiceTo, 0, 0);
     auto* to = new QHBoxLayout;
@@ -132,20 +126,20 @@ dlgAccount::dlgAccount(QWidget* parent)
     grid->addWidget(cmdSaveReference, 3, 3);
     grid->setColumnStretch(1, 1);
 
-    lblStatus = named<QLabel>(this, "lblStatus");
+    lblStatus = named(new QLabel(this), "lblStatus");
     QFont statusFont = lblStatus->font();
     statusFont.setBold(true);
     lblStatus->setFont(statusFont);
     lblStatus->setStyleSheet(QStringLiteral("color: #a00000;"));
-    cmdOpenClose = named<QPushButton>(this, "cmdOpenClose");
+    cmdOpenClose = named(new QPushButton(this), "cmdOpenClose");
     cmdOpenClose->setToolTip(QStringLiteral("Open/Close this account"));
-    cmdPayments = named<QPushButton>(this, "cmdPayments");
-    cmdStatement = named<QPushButton>(this, "cmdStatement");
+    cmdPayments = named(new QPushButton(this), "cmdPayments");
+    cmdStatement = named(new QPushButton(this), "cmdStatement");
     cmdStatement->setText(QStringLiteral("Statement"));
-    cmdCreditCard = named<QPushButton>(this, "cmdCreditCard");
+    cmdCreditCard = named(new QPushButton(this), "cmdCreditCard");
     cmdCreditCard->setText(QStringLiteral("CC Link"));
     cmdCreditCard->setToolTip(QStringLiteral("Generate a Credit Card link to this booking."));
-    cmdExit = named<QPushButton>(this, "cmdExit");
+    cmdExit = named(new QPushButton(this), "cmdExit");
     cmdExit->setAutoDefault(false);
 
     auto* middle = new QHBoxLayout;

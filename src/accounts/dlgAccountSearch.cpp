@@ -1,6 +1,7 @@
 #include "accounts/dlgAccountSearch.h"
 
 #include "app/DatePickers.h"
+#include "app/WidgetHelpers.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -11,16 +12,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 dlgAccountSearch::dlgAccountSearch(QWidget* parent) : QDialog(parent)
 {

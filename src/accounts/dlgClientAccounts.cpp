@@ -1,5 +1,6 @@
 #include "accounts/dlgClientAccounts.h"
 #include "accounts/dlgClientAccounts2.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,16 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 dlgClientAccounts::dlgClientAccounts(QWidget* parent) : QDialog(parent)
 {

@@ -2,6 +2,7 @@
 
 #include "app/DatePickers.h"
 #include "app/NumericKeyFilter.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,16 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 dlgClientTran::dlgClientTran(QWidget* parent) : QDialog(parent)
 {

@@ -1,6 +1,7 @@
 #include "accounts/dlgClientTranSearch.h"
 
 #include "app/DatePickers.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,16 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 dlgClientTranSearch::dlgClientTranSearch(QWidget* parent) : QDialog(parent)
 {

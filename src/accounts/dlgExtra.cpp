@@ -3,6 +3,7 @@
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,16 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 dlgExtra::dlgExtra(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
@@ -39,9 +30,7 @@ dlgExtra::dlgExtra(QWidget* parent)
     cboStock = named(new QComboBox(frmEditExtra), "cboStock");
     cboStock->setMinimumWidth(220);
     lblDate = named(new QLabel(QStringLiteral("Date:"), frmEditExtra), "lblDate");
-    dpExtraDate = named(new QDateEdit(frmEditExtra), "dpExtraDate");
-    dpExtraDate->setCalendarPopup(true);
-    dpExtraDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dpExtraDate = datePicker(frmEditExtra, "dpExtraDate");
     lblQuantity = named(new QLabel(QStringLiteral("Qty:"), frmEditExtra), "lblQuantity");
     txtQty = named(new QLineEdit(frmEditExtra), "txtQty");
     lblAmount = named(new QLabel(QStringLiteral("Amount:"), frmEditExtra), "lblAmount");

@@ -1,6 +1,7 @@
 #include "accounts/dlgExtras.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,16 +10,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 dlgExtras::dlgExtras(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {

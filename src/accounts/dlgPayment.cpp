@@ -1,8 +1,9 @@
 #include "accounts/dlgPayment.h"
 
-#include "app/DatePickers.h"
 #include "accounts/AmountBox.h"
+#include "app/DatePickers.h"
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,18 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-template <typename W> W* named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
-
 dlgPayment::dlgPayment(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
           changeLanguage(id, name);
@@ -34,25 +23,25 @@ dlgPayment::dlgPayment(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("dlgPayment"));
-    frmPaymentDetails = named<QGroupBox>(this, "frmPaymentDetails");
+    frmPaymentDetails = named(new QGroupBox(this), "frmPaymentDetails");
     QWidget* f = frmPaymentDetails;
-    lblPaymentDate = named<QLabel>(f, "lblPaymentDate");
-    dpPaymentDate = named<QDateEdit>(f, "dpPaymentDate");
+    lblPaymentDate = named(new QLabel(f), "lblPaymentDate");
+    dpPaymentDate = named(new QDateEdit(f), "dpPaymentDate");
     dpPaymentDate->setCalendarPopup(true);
     // The program's short date, as the payments list beside it shows it.
     dpPaymentDate->setLocale(programLocale());
     dpPaymentDate->setDisplayFormat(shortDateFormat());
-    lblType = named<QLabel>(f, "lblType");
-    cboType = named<QComboBox>(f, "cboType");
-    lblReference = named<QLabel>(f, "lblReference");
-    txtReference = named<QLineEdit>(f, "txtReference");
+    lblType = named(new QLabel(f), "lblType");
+    cboType = named(new QComboBox(f), "cboType");
+    lblReference = named(new QLabel(f), "lblReference");
+    txtReference = named(new QLineEdit(f), "txtReference");
     txtReference->setMaxLength(20);
-    lblAmount = named<QLabel>(f, "lblAmount");
-    txtAmount = named<QLineEdit>(f, "txtAmount");
+    lblAmount = named(new QLabel(f), "lblAmount");
+    txtAmount = named(new QLineEdit(f), "txtAmount");
     txtAmount->setAlignment(Qt::AlignRight);
     AmountBox::install(txtAmount);
-    cmdSave = named<QPushButton>(this, "cmdSave");
-    cmdCancel = named<QPushButton>(this, "cmdCancel");
+    cmdSave = named(new QPushButton(this), "cmdSave");
+    cmdCancel = named(new QPushButton(this), "cmdCancel");
     // Enter must not save: only the button does.
     cmdSave->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);

@@ -16,7 +16,6 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
-#include "rates/SelectAllOnFocus.h"
 #include "records/BookingLegs.h"
 #include "records/Extra.h"
 

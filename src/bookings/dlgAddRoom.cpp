@@ -1,6 +1,7 @@
 #include "bookings/dlgAddRoom.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,17 +12,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace
-{
-
-template <typename W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
 
 dlgAddRoom::dlgAddRoom(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {

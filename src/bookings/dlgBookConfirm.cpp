@@ -1,6 +1,7 @@
 #include "bookings/dlgBookConfirm.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 #include "clients/ucClientSearch.h"
 
 #include <QEvent>
@@ -12,17 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace
-{
-
-template <typename W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
 
 dlgBookConfirm::dlgBookConfirm(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {

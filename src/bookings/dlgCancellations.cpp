@@ -1,7 +1,7 @@
 #include "bookings/dlgCancellations.h"
 
 #include "app/MlStringModule.h"
-#include "bookings/ReadOnlyGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,13 +23,13 @@ dlgCancellations::dlgCancellations(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("dlgCancellations"));
-    frmViewCanceledBookings = namedWidget(new QGroupBox(this), "frmViewCanceledBookings");
-    Label1 = namedWidget(new QLabel(QStringLiteral("Surname Filter:"), frmViewCanceledBookings), "Label1");
-    txtSearch = namedWidget(new QLineEdit(frmViewCanceledBookings), "txtSearch");
+    frmViewCanceledBookings = named(new QGroupBox(this), "frmViewCanceledBookings");
+    Label1 = named(new QLabel(QStringLiteral("Surname Filter:"), frmViewCanceledBookings), "Label1");
+    txtSearch = named(new QLineEdit(frmViewCanceledBookings), "txtSearch");
     Label1->setBuddy(txtSearch);
-    gdBookings = namedWidget(makeReadOnlyGrid(frmViewCanceledBookings), "gdBookings");
-    lblDoubleClickToRestoreNarr = namedWidget(new QLabel(frmViewCanceledBookings), "lblDoubleClickToRestoreNarr");
-    cmdExit = namedWidget(new QPushButton(this), "cmdExit");
+    gdBookings = named(makeReadOnlyGrid(frmViewCanceledBookings), "gdBookings");
+    lblDoubleClickToRestoreNarr = named(new QLabel(frmViewCanceledBookings), "lblDoubleClickToRestoreNarr");
+    cmdExit = named(new QPushButton(this), "cmdExit");
 
     auto* filter = new QHBoxLayout;
     filter->addWidget(Label1);

@@ -1,7 +1,7 @@
 #include "bookings/dlgDoubleBook.h"
 
 #include "app/MlStringModule.h"
-#include "bookings/ReadOnlyGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,13 +17,13 @@ dlgDoubleBook::dlgDoubleBook(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("dlgDoubleBook"));
-    lblDoubleClickNarr = namedWidget(new QLabel(this), "lblDoubleClickNarr");
+    lblDoubleClickNarr = named(new QLabel(this), "lblDoubleClickNarr");
     lblDoubleClickNarr->setWordWrap(true);
-    gdDouble = namedWidget(makeReadOnlyGrid(this), "gdDouble");
-    lblCheackAgainNarr = namedWidget(new QLabel(this), "lblCheackAgainNarr");
+    gdDouble = named(makeReadOnlyGrid(this), "gdDouble");
+    lblCheackAgainNarr = named(new QLabel(this), "lblCheackAgainNarr");
     lblCheackAgainNarr->setWordWrap(true);
-    cmdRefresh = namedWidget(new QPushButton(this), "cmdRefresh");
-    cmdExit = namedWidget(new QPushButton(this), "cmdExit");
+    cmdRefresh = named(new QPushButton(this), "cmdRefresh");
+    cmdExit = named(new QPushButton(this), "cmdExit");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblCheackAgainNarr, 1);

@@ -1,7 +1,7 @@
 #include "bookings/dlgRoomSwap.h"
 
 #include "app/DatePickers.h"
-#include "bookings/ReadOnlyGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -16,27 +16,25 @@ dlgRoomSwap::dlgRoomSwap(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgRoomSwap"));
     setWindowTitle(QStringLiteral("Room Swap"));
-    frmRoomSwap = namedWidget(new QGroupBox(QStringLiteral("Swap Room"), this), "frmRoomSwap");
-    lblDate = namedWidget(new QLabel(QStringLiteral("Choose Date"), frmRoomSwap), "lblDate");
-    dpDate = namedWidget(new QDateEdit(frmRoomSwap), "dpDate");
-    dpDate->setCalendarPopup(true);
-    dpDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    frmRoomSwap = named(new QGroupBox(QStringLiteral("Swap Room"), this), "frmRoomSwap");
+    lblDate = named(new QLabel(QStringLiteral("Choose Date"), frmRoomSwap), "lblDate");
+    dpDate = datePicker(frmRoomSwap, "dpDate");
     lblDate->setBuddy(dpDate);
-    lstRooms = namedWidget(new QListWidget(frmRoomSwap), "lstRooms");
-    lblSwap = namedWidget(new QLabel(QStringLiteral("Swap"), frmRoomSwap), "lblSwap");
-    lblRoom1 = namedWidget(new QLabel(frmRoomSwap), "lblRoom1");
-    lblWith = namedWidget(new QLabel(QStringLiteral("With"), frmRoomSwap), "lblWith");
-    lblRoom2 = namedWidget(new QLabel(frmRoomSwap), "lblRoom2");
-    lblError = namedWidget(new QLabel(frmRoomSwap), "lblError");
+    lstRooms = named(new QListWidget(frmRoomSwap), "lstRooms");
+    lblSwap = named(new QLabel(QStringLiteral("Swap"), frmRoomSwap), "lblSwap");
+    lblRoom1 = named(new QLabel(frmRoomSwap), "lblRoom1");
+    lblWith = named(new QLabel(QStringLiteral("With"), frmRoomSwap), "lblWith");
+    lblRoom2 = named(new QLabel(frmRoomSwap), "lblRoom2");
+    lblError = named(new QLabel(frmRoomSwap), "lblError");
     lblError->setStyleSheet(QStringLiteral("color: #b00020;"));
     lblError->setWordWrap(true);
     QFont bold = lblRoom1->font();
     bold.setBold(true);
     lblRoom1->setFont(bold);
     lblRoom2->setFont(bold);
-    cmdOK = namedWidget(new QPushButton(QStringLiteral("Swap"), this), "cmdOK");
+    cmdOK = named(new QPushButton(QStringLiteral("Swap"), this), "cmdOK");
     cmdOK->setEnabled(false);
-    cmdCancel = namedWidget(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
 
     auto* date = new QHBoxLayout;
     date->addWidget(lblDate);

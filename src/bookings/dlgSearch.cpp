@@ -2,7 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "bookings/ReadOnlyGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,11 +22,11 @@ dlgSearch::dlgSearch(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("dlgSearch"));
-    frmSearchBookingInstructions = namedWidget(new QGroupBox(this), "frmSearchBookingInstructions");
+    frmSearchBookingInstructions = named(new QGroupBox(this), "frmSearchBookingInstructions");
     lblSearchBookingInstructionNarr =
-        namedWidget(new QLabel(frmSearchBookingInstructions), "lblSearchBookingInstructionNarr");
+        named(new QLabel(frmSearchBookingInstructions), "lblSearchBookingInstructionNarr");
     lblSearchBookingInstructionNarr->setWordWrap(true);
-    lblDoubleClickToViewNarr = namedWidget(new QLabel(frmSearchBookingInstructions), "lblDoubleClickToViewNarr");
+    lblDoubleClickToViewNarr = named(new QLabel(frmSearchBookingInstructions), "lblDoubleClickToViewNarr");
     auto* instructions = new QVBoxLayout(frmSearchBookingInstructions);
     instructions->addWidget(lblSearchBookingInstructionNarr);
     instructions->addWidget(lblDoubleClickToViewNarr);
@@ -34,13 +34,13 @@ dlgSearch::dlgSearch(QWidget* parent)
     auto* boxes = new QGridLayout;
     int row = 0;
     const auto add = [&](QLabel*& label, const char* labelName, QWidget* box, int column) {
-        label = namedWidget(new QLabel(this), labelName);
+        label = named(new QLabel(this), labelName);
         label->setBuddy(box);
         boxes->addWidget(label, row, column * 2);
         boxes->addWidget(box, row, column * 2 + 1);
     };
     const auto text = [&](QLineEdit*& box, const char* name) {
-        box = namedWidget(new QLineEdit(this), name);
+        box = named(new QLineEdit(this), name);
         return box;
     };
     add(lblFirstName, "lblFirstName", text(txtFirstName, "txtFirstName"), 0);
@@ -58,18 +58,18 @@ dlgSearch::dlgSearch(QWidget* parent)
     add(lblCompany, "lblCompany", text(txtCompany, "txtCompany"), 0);
     add(lblGuestRef, "lblGuestRef", text(txtReference, "txtReference"), 1);
     ++row;
-    cboStatus = namedWidget(new QComboBox(this), "cboStatus");
+    cboStatus = named(new QComboBox(this), "cboStatus");
     add(lblStatus, "lblStatus", cboStatus, 0);
     boxes->setColumnStretch(1, 1);
     boxes->setColumnStretch(3, 1);
     for (QLineEdit* box : {txtInvoiceNo, txtProformaNo, txtBBBookingID, txtQVID})
         NumericKeyFilter::install(box);
 
-    cmdSearch = namedWidget(new QPushButton(this), "cmdSearch");
+    cmdSearch = named(new QPushButton(this), "cmdSearch");
     cmdSearch->setDefault(true);
-    gdBookings = namedWidget(makeReadOnlyGrid(this), "gdBookings");
-    cmdMove = namedWidget(new QPushButton(this), "cmdMove");
-    cmdCancel = namedWidget(new QPushButton(this), "cmdCancel");
+    gdBookings = named(makeReadOnlyGrid(this), "gdBookings");
+    cmdMove = named(new QPushButton(this), "cmdMove");
+    cmdCancel = named(new QPushButton(this), "cmdCancel");
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch();

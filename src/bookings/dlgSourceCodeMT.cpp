@@ -1,7 +1,7 @@
 #include "bookings/dlgSourceCodeMT.h"
 
 #include "app/MlStringModule.h"
-#include "bookings/ReadOnlyGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,33 +18,33 @@ dlgSourceCodeMT::dlgSourceCodeMT(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("dlgSourceCodeMT"));
-    frmSRInstructions = namedWidget(new QGroupBox(this), "frmSRInstructions");
-    lblMessage = namedWidget(new QLabel(frmSRInstructions), "lblMessage");
+    frmSRInstructions = named(new QGroupBox(this), "frmSRInstructions");
+    lblMessage = named(new QLabel(frmSRInstructions), "lblMessage");
     lblMessage->setWordWrap(true);
     (new QVBoxLayout(frmSRInstructions))->addWidget(lblMessage);
 
-    frmStep1 = namedWidget(new QGroupBox(this), "frmStep1");
-    lblWrong = namedWidget(new QLabel(frmStep1), "lblWrong");
-    cboWrong = namedWidget(new QComboBox(frmStep1), "cboWrong");
+    frmStep1 = named(new QGroupBox(this), "frmStep1");
+    lblWrong = named(new QLabel(frmStep1), "lblWrong");
+    cboWrong = named(new QComboBox(frmStep1), "cboWrong");
     auto* step1 = new QVBoxLayout(frmStep1);
     step1->addWidget(lblWrong);
     step1->addWidget(cboWrong);
 
-    frmStep2 = namedWidget(new QGroupBox(this), "frmStep2");
-    lblRight = namedWidget(new QLabel(frmStep2), "lblRight");
-    cboRight = namedWidget(new QComboBox(frmStep2), "cboRight");
+    frmStep2 = named(new QGroupBox(this), "frmStep2");
+    lblRight = named(new QLabel(frmStep2), "lblRight");
+    cboRight = named(new QComboBox(frmStep2), "cboRight");
     auto* step2 = new QVBoxLayout(frmStep2);
     step2->addWidget(lblRight);
     step2->addWidget(cboRight);
 
-    frmStep3 = namedWidget(new QGroupBox(this), "frmStep3");
-    lblReplace = namedWidget(new QLabel(frmStep3), "lblReplace");
-    cmdReplace = namedWidget(new QPushButton(frmStep3), "cmdReplace");
+    frmStep3 = named(new QGroupBox(this), "frmStep3");
+    lblReplace = named(new QLabel(frmStep3), "lblReplace");
+    cmdReplace = named(new QPushButton(frmStep3), "cmdReplace");
     auto* step3 = new QHBoxLayout(frmStep3);
     step3->addWidget(lblReplace, 1);
     step3->addWidget(cmdReplace);
 
-    cmdExit = namedWidget(new QPushButton(this), "cmdExit");
+    cmdExit = named(new QPushButton(this), "cmdExit");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdExit);

@@ -1,5 +1,7 @@
 #include "bookings/dlgSourceList.h"
 
+#include "app/WidgetHelpers.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,17 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace
-{
-
-template <typename W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
 
 dlgSourceList::dlgSourceList(QWidget* parent) : QDialog(parent)
 {

@@ -1,8 +1,8 @@
 #include "calendar/CheckInOut.h"
 
 #include "app/AppContext.h"
+#include "app/WidgetHelpers.h"
 #include "calendar/dlgBookings.h"
-#include "clients/ClientGrid.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"

@@ -1,6 +1,7 @@
 #include "calendar/dlgColourPicker.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,12 +16,6 @@
 
 namespace
 {
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSlider* slider(QWidget* parent, const char* name)
 {

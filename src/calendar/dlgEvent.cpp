@@ -2,7 +2,7 @@
 
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -12,27 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace
-{
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name, const QString& tip)
-{
-    auto* d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // These two tips stay in English in every language.
-    d->setToolTip(tip);
-    return d;
-}
-
-} // namespace
 
 dlgEvent::dlgEvent(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
@@ -47,9 +26,12 @@ dlgEvent::dlgEvent(QWidget* parent)
     txtEvent = named(new QLineEdit(frmDate), "txtEvent");
     txtEvent->setMinimumWidth(320);
     lblFrom = named(new QLabel(QStringLiteral("From Date:"), frmDate), "lblFrom");
-    dpFrom = datePicker(frmDate, "dpFrom", QStringLiteral("From when does this event start?"));
+    dpFrom = datePicker(frmDate, "dpFrom");
+    // These two tips stay in English in every language.
+    dpFrom->setToolTip(QStringLiteral("From when does this event start?"));
     lblTo = named(new QLabel(QStringLiteral("To Date:"), frmDate), "lblTo");
-    dpTo = datePicker(frmDate, "dpTo", QStringLiteral("When does this event end?"));
+    dpTo = datePicker(frmDate, "dpTo");
+    dpTo->setToolTip(QStringLiteral("When does this event end?"));
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
     cmdDelete = named(new QPushButton(QStringLiteral("&Delete Event"), this), "cmdDelete");

@@ -2,7 +2,7 @@
 
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -17,20 +17,6 @@
 
 namespace
 {
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 QLabel* figure(QWidget* parent, const char* name)
 {

@@ -13,7 +13,7 @@
 #include "calendar/CalendarView.h"
 #include "calendar/ChooseDatabase.h"
 #include "calendar/MainWindowSeams.h"
-#include "calendar/NewBookingsNotice.h"
+#include "synch/NewBookingsNotice.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "clients/ClientHooks.h"
 #include "clients/ViewClient.h"
 #include "clients/dlgClientHistory.h"

@@ -1,8 +1,8 @@
 #include "clients/CompanyLk.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 #include "clients/ClientFinder.h"
-#include "clients/ClientGrid.h"
 #include "clients/ViewClient.h"
 #include "clients/dlgCompanylk.h"
 #include "platform/Database.h"

@@ -1,10 +1,9 @@
 // The client editor's accounts and transactions tabs.
 #include "clients/ViewClient.h"
 
-#include "accounts/ListFit.h"
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 #include "clients/ClientHooks.h"
 #include "clients/dlgClient.h"
 #include "fields/ExactMoney.h"

@@ -1,7 +1,7 @@
 #include "clients/dlgClient.h"
 
 #include "app/MlStringModule.h"
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,17 +23,9 @@
 
 namespace {
 
-template <typename W>
-W* named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel* label(QWidget* parent, const char* name, const char* text)
 {
-    auto* l = named<QLabel>(parent, name);
+    auto* l = named(new QLabel(parent), name);
     l->setText(QLatin1String(text));
     return l;
 }
@@ -103,12 +95,12 @@ dlgClient::dlgClient(QWidget* parent)
     setWindowTitle(QStringLiteral("Client information"));
     QWidget* details = buildDetails();
     buildTabs();
-    cmdStatement = named<QPushButton>(this, "cmdStatement");
+    cmdStatement = named(new QPushButton(this), "cmdStatement");
     cmdStatement->setText(QStringLiteral("Statement"));
-    cmdOK = named<QPushButton>(this, "cmdOK");
+    cmdOK = named(new QPushButton(this), "cmdOK");
     cmdOK->setText(QStringLiteral("&OK"));
     cmdOK->setDefault(true);
-    cmdCancel = named<QPushButton>(this, "cmdCancel");
+    cmdCancel = named(new QPushButton(this), "cmdCancel");
     cmdCancel->setText(QStringLiteral("&Cancel"));
 
     auto* buttons = new QHBoxLayout;
@@ -126,32 +118,32 @@ dlgClient::dlgClient(QWidget* parent)
 
 QWidget* dlgClient::buildDetails()
 {
-    frmClientDetails = named<QGroupBox>(this, "frmClientDetails");
-    frmPersonalInfo = named<QGroupBox>(frmClientDetails, "frmPersonalInfo");
+    frmClientDetails = named(new QGroupBox(this), "frmClientDetails");
+    frmPersonalInfo = named(new QGroupBox(frmClientDetails), "frmPersonalInfo");
     QWidget* p = frmPersonalInfo;
     lblClientType = label(p, "lblClientType", "Client Type:");
-    cboClientType = named<QComboBox>(p, "cboClientType");
+    cboClientType = named(new QComboBox(p), "cboClientType");
     lblTitle = label(p, "lblTitle", "Title:");
-    txtTitle = named<QLineEdit>(p, "txtTitle");
+    txtTitle = named(new QLineEdit(p), "txtTitle");
     lblFirstName = label(p, "lblFirstName", "First name:");
-    txtFirstName = named<QLineEdit>(p, "txtFirstName");
+    txtFirstName = named(new QLineEdit(p), "txtFirstName");
     lblSurname = label(p, "lblSurname", "Surname:");
-    txtSurname = named<QLineEdit>(p, "txtSurname");
+    txtSurname = named(new QLineEdit(p), "txtSurname");
     lblCompany = label(p, "lblCompany", "Company:");
-    txtCompany = named<QLineEdit>(p, "txtCompany");
-    cmdCompanyLk = named<QToolButton>(p, "cmdCompanyLk");
+    txtCompany = named(new QLineEdit(p), "txtCompany");
+    cmdCompanyLk = named(new QToolButton(p), "cmdCompanyLk");
     cmdCompanyLk->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdCompanyLk->setToolTip(QStringLiteral("Search for company"));
     lblPhone = label(p, "lblPhone", "Phone:");
-    txtPhone = named<QLineEdit>(p, "txtPhone");
+    txtPhone = named(new QLineEdit(p), "txtPhone");
     lblEmail = label(p, "lblEmail", "Email:");
-    txtEmail = named<QLineEdit>(p, "txtEmail");
-    cmdEmail = named<QToolButton>(p, "cmdEmail");
+    txtEmail = named(new QLineEdit(p), "txtEmail");
+    cmdEmail = named(new QToolButton(p), "cmdEmail");
     cmdEmail->setIcon(style()->standardIcon(QStyle::SP_FileLinkIcon));
     outCreated = label(p, "outCreated", "Created:");
-    lblDateCreated = named<QLabel>(p, "lblDateCreated");
+    lblDateCreated = named(new QLabel(p), "lblDateCreated");
     outCreatedOn = label(p, "outCreatedOn", "On:");
-    lblCreatedOn = named<QLabel>(p, "lblCreatedOn");
+    lblCreatedOn = named(new QLabel(p), "lblCreatedOn");
     const QList<QPair<QLabel*, QLineEdit*>> buddies{{lblTitle, txtTitle},     {lblFirstName, txtFirstName},
                                                     {lblSurname, txtSurname}, {lblCompany, txtCompany},
                                                     {lblPhone, txtPhone},     {lblEmail, txtEmail}};
@@ -190,14 +182,14 @@ QWidget* dlgClient::buildDetails()
 
 void dlgClient::buildTabs()
 {
-    tbClient = named<QTabWidget>(this, "tbClient");
+    tbClient = named(new QTabWidget(this), "tbClient");
 
-    frmVAT = named<QFrame>(tbClient, "frmVAT");
+    frmVAT = named(new QFrame(tbClient), "frmVAT");
     lblVATNo = label(frmVAT, "lblVATNo", "VAT No:");
-    txtVATNo = named<QLineEdit>(frmVAT, "txtVATNo");
+    txtVATNo = named(new QLineEdit(frmVAT), "txtVATNo");
     lblAddress = label(frmVAT, "lblAddress", "Address:");
-    txtAdd1 = named<QLineEdit>(frmVAT, "txtAdd1");
-    txtAdd2 = named<QLineEdit>(frmVAT, "txtAdd2");
+    txtAdd1 = named(new QLineEdit(frmVAT), "txtAdd1");
+    txtAdd2 = named(new QLineEdit(frmVAT), "txtAdd2");
     lblVATNo->setBuddy(txtVATNo);
     lblAddress->setBuddy(txtAdd1);
     auto* vat = new QGridLayout(frmVAT);
@@ -208,8 +200,8 @@ void dlgClient::buildTabs()
     vat->addWidget(txtAdd2, 2, 1);
     vat->setRowStretch(3, 1);
 
-    frmExtra = named<QFrame>(tbClient, "frmExtra");
-    gdExtra = named<QTableWidget>(frmExtra, "gdExtra");
+    frmExtra = named(new QFrame(tbClient), "frmExtra");
+    gdExtra = named(new QTableWidget(frmExtra), "gdExtra");
     gdExtra->setColumnCount(3);
     gdExtra->setColumnHidden(ExtraKey, true);
     gdExtra->setColumnWidth(ExtraType, 100);
@@ -220,9 +212,9 @@ void dlgClient::buildTabs()
     gdExtra->setItemDelegateForColumn(ExtraType, new FieldTypeDelegate(gdExtra));
     gdExtra->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                              | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    cmdFieldAdd = named<QPushButton>(frmExtra, "cmdFieldAdd");
+    cmdFieldAdd = named(new QPushButton(frmExtra), "cmdFieldAdd");
     cmdFieldAdd->setText(QStringLiteral("Add"));
-    cmdFieldDelete = named<QPushButton>(frmExtra, "cmdFieldDelete");
+    cmdFieldDelete = named(new QPushButton(frmExtra), "cmdFieldDelete");
     cmdFieldDelete->setText(QStringLiteral("&Delete"));
     auto* extraButtons = new QVBoxLayout;
     extraButtons->addWidget(cmdFieldAdd);
@@ -232,11 +224,11 @@ void dlgClient::buildTabs()
     extra->addWidget(gdExtra, 1);
     extra->addLayout(extraButtons);
 
-    frmAdditional = named<QFrame>(tbClient, "frmAdditional");
+    frmAdditional = named(new QFrame(tbClient), "frmAdditional");
     lblRateSheet = label(frmAdditional, "lblRateSheet", "Rate Sheet in use:");
-    cboRateSheet = named<QComboBox>(frmAdditional, "cboRateSheet");
+    cboRateSheet = named(new QComboBox(frmAdditional), "cboRateSheet");
     lblNotes = label(frmAdditional, "lblNotes", "Notes:");
-    txtNotes = named<QPlainTextEdit>(frmAdditional, "txtNotes");
+    txtNotes = named(new QPlainTextEdit(frmAdditional), "txtNotes");
     lblRateSheet->setBuddy(cboRateSheet);
     lblNotes->setBuddy(txtNotes);
     auto* additional = new QGridLayout(frmAdditional);
@@ -246,17 +238,17 @@ void dlgClient::buildTabs()
     additional->addWidget(txtNotes, 1, 1);
     additional->setColumnStretch(1, 1);
 
-    frmAccounts = named<QFrame>(tbClient, "frmAccounts");
-    gdAccounts = named<QTableWidget>(frmAccounts, "gdAccounts");
+    frmAccounts = named(new QFrame(tbClient), "frmAccounts");
+    gdAccounts = named(new QTableWidget(frmAccounts), "gdAccounts");
     auto* accounts = new QVBoxLayout(frmAccounts);
     accounts->addWidget(gdAccounts);
 
-    frmClientTran = named<QFrame>(tbClient, "frmClientTran");
-    gdClientTran = named<QTableWidget>(frmClientTran, "gdClientTran");
-    cmdAddClientTran = named<QPushButton>(frmClientTran, "cmdAddClientTran");
+    frmClientTran = named(new QFrame(tbClient), "frmClientTran");
+    gdClientTran = named(new QTableWidget(frmClientTran), "gdClientTran");
+    cmdAddClientTran = named(new QPushButton(frmClientTran), "cmdAddClientTran");
     cmdAddClientTran->setText(QStringLiteral("Add"));
     lblBalanceOnAC = label(frmClientTran, "lblBalanceOnAC", "Balance on A/C:");
-    lblAccountBalance = named<QLabel>(frmClientTran, "lblAccountBalance");
+    lblAccountBalance = named(new QLabel(frmClientTran), "lblAccountBalance");
     lblAccountBalance->setText(QStringLiteral("0.00"));
     auto* tranFoot = new QHBoxLayout;
     tranFoot->addWidget(cmdAddClientTran);

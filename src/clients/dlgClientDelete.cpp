@@ -1,5 +1,7 @@
 #include "clients/dlgClientDelete.h"
 
+#include "app/WidgetHelpers.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,14 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W* named(QWidget* parent, const char* name, const char* text)
-{
-    auto* w = new W(QLatin1String(text), parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QGroupBox* step(QGroupBox* frame, QPushButton* button, QLabel* label)
 {
@@ -32,25 +26,29 @@ dlgClientDelete::dlgClientDelete(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgClientDelete"));
     setWindowTitle(QStringLiteral("Retire Client"));
-    lblInstructions = named<QGroupBox>(this, "lblInstructions", "");
-    lblClientDeleteInstructionsNarr = named<QLabel>(
-        lblInstructions, "lblClientDeleteInstructionsNarr",
-        "This section allows you to retire a client. All bookings require a client so you need to replace the client "
-        "being retired with a substitute. First, select the client you want to retire. Then select the replacement "
-        "client. Then press the Retire Client button.");
+    lblInstructions = named(new QGroupBox(this), "lblInstructions");
+    lblClientDeleteInstructionsNarr = named(
+        new QLabel(QLatin1String("This section allows you to retire a client. All bookings require a client so you "
+                                 "need to replace the client being retired with a substitute. First, select the "
+                                 "client you want to retire. Then select the replacement client. Then press the "
+                                 "Retire Client button."),
+                   lblInstructions),
+        "lblClientDeleteInstructionsNarr");
     lblClientDeleteInstructionsNarr->setWordWrap(true);
     (new QVBoxLayout(lblInstructions))->addWidget(lblClientDeleteInstructionsNarr);
 
-    frmStep1 = named<QGroupBox>(this, "frmStep1", "Step 1");
-    cmdClientRetire = named<QPushButton>(frmStep1, "cmdClientRetire", "Select &Client to Retire");
-    lblClientRetire = named<QLabel>(frmStep1, "lblClientRetire", "");
-    frmStep2 = named<QGroupBox>(this, "frmStep2", "Step 2");
-    cmdClientReplace = named<QPushButton>(frmStep2, "cmdClientReplace", "&Select Replacement Client");
-    lblClientReplace = named<QLabel>(frmStep2, "lblClientReplace", "");
-    frmStep3 = named<QGroupBox>(this, "frmStep3", "Step 3");
-    cmdRetire = named<QPushButton>(frmStep3, "cmdRetire", "&Retire Client");
-    lblClickToSub = named<QLabel>(frmStep3, "lblClickToSub", "Click button to substitute the two clients.");
-    cmdExit = named<QPushButton>(this, "cmdExit", "E&xit");
+    frmStep1 = named(new QGroupBox(QLatin1String("Step 1"), this), "frmStep1");
+    cmdClientRetire = named(new QPushButton(QLatin1String("Select &Client to Retire"), frmStep1), "cmdClientRetire");
+    lblClientRetire = named(new QLabel(frmStep1), "lblClientRetire");
+    frmStep2 = named(new QGroupBox(QLatin1String("Step 2"), this), "frmStep2");
+    cmdClientReplace =
+        named(new QPushButton(QLatin1String("&Select Replacement Client"), frmStep2), "cmdClientReplace");
+    lblClientReplace = named(new QLabel(frmStep2), "lblClientReplace");
+    frmStep3 = named(new QGroupBox(QLatin1String("Step 3"), this), "frmStep3");
+    cmdRetire = named(new QPushButton(QLatin1String("&Retire Client"), frmStep3), "cmdRetire");
+    lblClickToSub =
+        named(new QLabel(QLatin1String("Click button to substitute the two clients."), frmStep3), "lblClickToSub");
+    cmdExit = named(new QPushButton(QLatin1String("E&xit"), this), "cmdExit");
 
     // The three step buttons share one width so the labels line up.
     const int width = cmdClientReplace->sizeHint().width();

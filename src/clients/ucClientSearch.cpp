@@ -2,8 +2,8 @@
 
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/WidgetHelpers.h"
 #include "clients/ClientFinder.h"
-#include "clients/ClientGrid.h"
 #include "clients/IClientSearch.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "rates/SelectAllOnFocus.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,28 +18,13 @@
 
 namespace {
 
-template <typename W, typename... Args> W* named(QWidget* parent, const char* name, Args&&... args)
-{
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLineEdit* countBox(QWidget* parent, const char* name)
 {
-    auto* box = named<QLineEdit>(parent, name);
+    auto* box = named(new QLineEdit(parent), name);
     box->setMaximumWidth(48);
     NumericKeyFilter::install(box);
     SelectAllOnFocus::install(box);
     return box;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* picker = named<QDateEdit>(parent, name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return picker;
 }
 
 } // namespace
@@ -51,33 +36,33 @@ dlgQuickQuote::dlgQuickQuote(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("dlgQuickQuote"));
-    frmBookingInformation = named<QGroupBox>(this, "frmBookingInformation", QStringLiteral("Booking Information"));
+    frmBookingInformation = named(new QGroupBox(QStringLiteral("Booking Information"), this), "frmBookingInformation");
     QWidget* f = frmBookingInformation;
-    lblArrive = named<QLabel>(f, "lblArrive", QStringLiteral("Arriving:"));
+    lblArrive = named(new QLabel(QStringLiteral("Arriving:"), f), "lblArrive");
     dpFrom = datePicker(f, "dpFrom");
-    lblLeaving = named<QLabel>(f, "lblLeaving", QStringLiteral("Leaving:"));
+    lblLeaving = named(new QLabel(QStringLiteral("Leaving:"), f), "lblLeaving");
     dpTo = datePicker(f, "dpTo");
-    outNights = named<QLabel>(f, "outNights", QStringLiteral("Nights:"));
-    lblNights = named<QLabel>(f, "lblNights");
+    outNights = named(new QLabel(QStringLiteral("Nights:"), f), "outNights");
+    lblNights = named(new QLabel(f), "lblNights");
     lblNights->setMinimumWidth(30);
-    lblAdults = named<QLabel>(f, "lblAdults", QStringLiteral("Adults:"));
+    lblAdults = named(new QLabel(QStringLiteral("Adults:"), f), "lblAdults");
     txtnoadults = countBox(f, "txtnoadults");
     txtnoadults->setMaxLength(2);
-    lblChildren = named<QLabel>(f, "lblChildren", QStringLiteral("Children:"));
-    lblChild1 = named<QLabel>(f, "lblChild1", QStringLiteral("0-11"));
+    lblChildren = named(new QLabel(QStringLiteral("Children:"), f), "lblChildren");
+    lblChild1 = named(new QLabel(QStringLiteral("0-11"), f), "lblChild1");
     txtchild1 = countBox(f, "txtchild1");
-    lblChild2 = named<QLabel>(f, "lblChild2", QStringLiteral("12-17"));
+    lblChild2 = named(new QLabel(QStringLiteral("12-17"), f), "lblChild2");
     txtChild2 = countBox(f, "txtChild2");
-    lblRateSheetInUse = named<QLabel>(f, "lblRateSheetInUse", QStringLiteral("Rate Sheet in use:"));
-    cboRateSheet = named<QComboBox>(f, "cboRateSheet");
+    lblRateSheetInUse = named(new QLabel(QStringLiteral("Rate Sheet in use:"), f), "lblRateSheetInUse");
+    cboRateSheet = named(new QComboBox(f), "cboRateSheet");
     cboRateSheet->setMinimumContentsLength(12);
 
-    txtRates = named<QPlainTextEdit>(this, "txtRates");
+    txtRates = named(new QPlainTextEdit(this), "txtRates");
     txtRates->setReadOnly(true);
     txtRates->setMinimumSize(520, 220);
-    cmdRefresh = named<QPushButton>(this, "cmdRefresh", QStringLiteral("&Refresh"));
-    cmdCopy = named<QPushButton>(this, "cmdCopy", QStringLiteral("&Copy"));
-    cmdExit = named<QPushButton>(this, "cmdExit", QStringLiteral("&Exit"));
+    cmdRefresh = named(new QPushButton(QStringLiteral("&Refresh"), this), "cmdRefresh");
+    cmdCopy = named(new QPushButton(QStringLiteral("&Copy"), this), "cmdCopy");
+    cmdExit = named(new QPushButton(QStringLiteral("&Exit"), this), "cmdExit");
     for (QPushButton* b : {cmdRefresh, cmdCopy, cmdExit})
         b->setAutoDefault(false);
 

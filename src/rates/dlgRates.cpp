@@ -2,7 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
-#include "rates/SelectAllOnFocus.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>

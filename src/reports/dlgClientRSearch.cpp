@@ -1,6 +1,7 @@
 #include "reports/dlgClientRSearch.h"
 
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,12 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QComboBox* dropDown(QWidget* parent, const char* name)
 {

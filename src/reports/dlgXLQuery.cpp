@@ -2,6 +2,7 @@
 
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -11,24 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* picker = named(new QDateEdit(parent), name);
-    picker->setCalendarPopup(true);
-    picker->setMinimumWidth(130);
-    return picker;
-}
-
-} // namespace
 
 dlgXLQuery::dlgXLQuery(QWidget* parent)
     : QDialog(parent), ml_RuntimeSupport([this](int id, const QString& name) {
@@ -42,9 +25,14 @@ dlgXLQuery::dlgXLQuery(QWidget* parent)
         named(new QLabel(QStringLiteral("Select the dates you need for the report."), frmXL), "lblSelectDatesNeededNarr");
     lblSelectDatesNeededNarr->setWordWrap(true);
     lblFrom = named(new QLabel(QStringLiteral("From : "), frmXL), "lblFrom");
-    dpFrom = datePicker(frmXL, "dpFrom");
+    dpFrom = named(new QDateEdit(frmXL), "dpFrom");
     lblTo = named(new QLabel(QStringLiteral("To : "), frmXL), "lblTo");
-    dpTo = datePicker(frmXL, "dpTo");
+    dpTo = named(new QDateEdit(frmXL), "dpTo");
+    // Unlike the other pickers, these show a date in the language's own short form.
+    for (QDateEdit* picker : {dpFrom, dpTo}) {
+        picker->setCalendarPopup(true);
+        picker->setMinimumWidth(130);
+    }
     opPortrait = named(new QRadioButton(QStringLiteral("Portrait"), frmXL), "opPortrait");
     opLandscape = named(new QRadioButton(QStringLiteral("Landscape"), frmXL), "opLandscape");
     opPortrait->setVisible(false);

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-login::login() = default;
-login::~login() = default;
+AccountLink::AccountLink() = default;
+AccountLink::~AccountLink() = default;
 
-void login::initialise()
+void AccountLink::initialise()
 {
     m_loginOK = false;
     m_dialog = std::make_unique<dlgLogin>();
@@ -29,7 +29,7 @@ void login::initialise()
     Ui::runModal(*m_dialog);
 }
 
-void login::onOK()
+void AccountLink::onOK()
 {
     const QString typedID = m_dialog->txtBBID->text().trimmed();
     if (typedID.isEmpty()) {
@@ -59,12 +59,12 @@ void login::onOK()
     m_dialog->accept();
 }
 
-void login::onCancel()
+void AccountLink::onCancel()
 {
     m_dialog->reject();
 }
 
-void login::save()
+void AccountLink::save()
 {
     BBSetup setup;
     if (!setup.fetch(*m_db)) {
@@ -81,7 +81,7 @@ void login::save()
 
 bool linkAccount(AppContext& main)
 {
-    login link;
+    AccountLink link;
     link.setDB(main.DB());
     link.setDBNumber(main.DBNumber);
     link.initialise();

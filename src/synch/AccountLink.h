@@ -10,10 +10,11 @@ class dlgLogin;
 // The account link: asks for the establishment id (BBID) and the online
 // account password, checks their form and stores them in the setup row.
 // Whether the service accepts them shows at the next setup download.
-class login {
+class AccountLink
+{
 public:
-    login();
-    ~login();
+    AccountLink();
+    ~AccountLink();
 
     void setDB(Database& db) { m_db = &db; }
     void setDBNumber(int n) { m_dbNumber = n; }

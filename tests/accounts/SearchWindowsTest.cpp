@@ -13,6 +13,15 @@
 
 namespace {
 
+// Each shown column holds every text whole, with room before the grid line.
+void expectTextsWhole(const QTableWidget* grid)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        for (int r = 0; !grid->isColumnHidden(c) && r < grid->rowCount(); ++r)
+            EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->item(r, c)->text()) + 8)
+                << grid->item(r, c)->text().toStdString();
+}
+
 class AccountSearchTest : public DeskTest {
 protected:
     void SetUp() override
@@ -133,6 +142,7 @@ TEST_F(AccountSearchTest, NothingFoundSaysSoAndTheListReopensTheEditorAndRefills
     ui.expectMessage(QStringLiteral("No accounts found with this search criteria"));
     ui.expectModal(QStringLiteral("dlgAccountsList"), [&](QDialog& d) {
         auto* grid = child<QTableWidget>(d, "gdAccounts");
+        expectTextsWhole(grid);
         emit grid->cellDoubleClicked(0, 1);  // nothing current yet: the editor does not open
         ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& editor) {
             opened = editor.windowTitle();
@@ -246,6 +256,7 @@ TEST_F(LedgerSearchTest, WindowRefusesWrongDatesAndFiguresAndListsNewestFirst)
     ui.expectMessage(QStringLiteral("No transactions found with this search criteria"));
     ui.expectModal(QStringLiteral("dlgClientTranList"), [&](QDialog& d) {
         auto* grid = child<QTableWidget>(d, "gdTransactions");
+        expectTextsWhole(grid);
         for (int col = 0; col < grid->columnCount(); ++col)
             if (col != 1)
                 firstRow << grid->item(0, col)->text();

@@ -1,8 +1,8 @@
 #include "ToolsFixture.h"
 
+#include "app/WidgetHelpers.h"
 #include "calendar/CheckInOut.h"
 #include "calendar/dlgBookings.h"
-#include "clients/ClientGrid.h"
 
 #include <QTableWidget>
 

@@ -1,11 +1,11 @@
-#include "calendar/NewBookingsNotice.h"
+#include "synch/NewBookingsNotice.h"
 
 #include "app/MlStringModule.h"
 #include "fields/qvLib.h"
-#include "calendar/dlgNewBooking.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
 #include "records/FieldRange.h"
+#include "synch/dlgNewBooking.h"
 
 #include <QPlainTextEdit>
 

@@ -1,11 +1,11 @@
-#include "calendar/NewBookingsNotice.h"
+#include "synch/NewBookingsNotice.h"
 
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
-#include "calendar/dlgNewBooking.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
 #include "records/client.h"
+#include "synch/dlgNewBooking.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 

@@ -1,11 +1,37 @@
-#include "clients/ClientGrid.h"
+#include "app/WidgetHelpers.h"
 
-#include "app/MlStringModule.h"
 #include "app/WindowMetrics.h"
 
 #include <QAbstractItemView>
+#include <QDateEdit>
+#include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
+
+QDateEdit* datePicker(QWidget* parent, const char* name)
+{
+    auto* picker = named(new QDateEdit(parent), name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return picker;
+}
+
+void SelectAllOnFocus::install(QLineEdit* box)
+{
+    box->installEventFilter(new SelectAllOnFocus(box));
+}
+
+bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        // After the focus event, or a mouse click would place the cursor over the selection.
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& twips)
 {
@@ -15,7 +41,6 @@ void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<
     for (int c = 0; c < headings.size(); ++c) {
         const int width = c < twips.size() ? twips.at(c) : 1000;
         grid->setColumnHidden(c, width == 0);
-        // A heading never ends up clipped by its designed width.
         const int heading = grid->fontMetrics().horizontalAdvance(headings.at(c)) + 14;
         if (width > 0)
             grid->setColumnWidth(c, qMax(WindowMetrics(grid).px(width), heading));
@@ -54,3 +79,26 @@ QString cellText(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
+void widenToContents(QTableWidget* grid)
+{
+    // The size hint fits the widest text exactly; the few pixels more keep its
+    // last letter off the grid line. Headings are fitted by setupListGrid.
+    const auto* view = static_cast<const QAbstractItemView*>(grid);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            grid->setColumnWidth(c, qMax(grid->columnWidth(c), view->sizeHintForColumn(c) + 4));
+}
+
+QTableWidget* makeReadOnlyGrid(QWidget* parent)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setAlternatingRowColors(true);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}

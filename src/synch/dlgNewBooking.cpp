@@ -1,4 +1,4 @@
-#include "calendar/dlgNewBooking.h"
+#include "synch/dlgNewBooking.h"
 
 #include "app/MlStringModule.h"
 #include "app/WindowMetrics.h"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class QDateEdit;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+// What the windows of every subsystem build their controls with.
+
+// Gives a control its name as object name (tests and captions find it by
+// that name) and hands it back.
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A date picker with its calendar pop-up, showing the date as dd/MM/yyyy.
+QDateEdit* datePicker(QWidget* parent, const char* name);
+
+// A count or amount box selects its whole text when it gains the focus, so
+// typing replaces the number.
+class SelectAllOnFocus : public QObject
+{
+    Q_OBJECT
+public:
+    // The filter lives as long as the box.
+    static void install(QLineEdit* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
+
+// The read-only lists of the client, account and calendar dialogs. Headings
+// sit in the header, so grid row 0 of the old lists (the heading row) is
+// "no current row" here and data row n is table row n - 1.
+
+// Columns with their headings and widths in twips (0 hides the column; a
+// heading is never clipped by its designed width); whole rows are selected,
+// one at a time, and nothing is editable.
+void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& twips);
+
+// Drops every data row and leaves no row current.
+void clearListGrid(QTableWidget* grid);
+
+// Appends a row of texts, each with the alignment of its column.
+void appendListRow(QTableWidget* grid, const QStringList& texts, const QList<Qt::Alignment>& alignments = {});
+
+// The text of a cell; "" for a cell that holds nothing.
+QString cellText(const QTableWidget* grid, int row, int column);
+
+// Widens the shown columns of a filled list to what they now hold, with a
+// little room after the widest text, so a long date, name or type is not
+// clipped; a column never shrinks below its designed width and hidden
+// columns stay hidden.
+void widenToContents(QTableWidget* grid);
+
+// A result list of the booking tools: whole rows selected, no cell editing,
+// no row numbers, the last column stretched.
+QTableWidget* makeReadOnlyGrid(QWidget* parent);

@@ -1,0 +1,53 @@
+# The layer check on small source trees made here, each with the verdict it must give.
+# cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P CheckLayersTest.cmake
+cmake_minimum_required(VERSION 3.21)
+
+set(failures "")
+
+# expect(<case> <PASS | fault text the check must name> <file> <content> [<file> <content>...])
+function(expect name verdict)
+  set(tree ${WORK}/${name})
+  file(REMOVE_RECURSE ${tree})
+  set(files ${ARGN})
+  list(LENGTH files count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET files ${i} path)
+    list(GET files ${j} content)
+    file(WRITE ${tree}/${path} "${content}\n")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree} -P ${CHECK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(verdict STREQUAL "PASS")
+    if(NOT rc EQUAL 0)
+      set(failures "${failures}${name}: expected no fault, got:\n${out}\n" PARENT_SCOPE)
+    endif()
+  else()
+    string(FIND "${out}" "${verdict}" at)
+    if(rc EQUAL 0 OR at EQUAL -1)
+      set(failures "${failures}${name}: expected a fault naming '${verdict}', got (exit ${rc}):\n${out}\n" PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+expect(sound PASS
+  platform/Database.cpp "#include <sqlcipher/sqlite3.h>\n#include <sys/stat.h>"
+  records/rows/Row.cpp "#include \"platform/Database.h\"\n#include \"../Booking.h\""
+  records/Booking.h "#include <QtCore/QString>"
+  calendar/View.cpp "#include \"synch/SynchTimer.h\"\n#include <app/AppContext.h>\n#include <QtWidgets/QWidget>"
+  startup/Wiring.cpp "#include \"reports/XLReport.h\"")
+expect(angle_form_above "records/Planted.cpp: #include <calendar/frmMain.h>"
+  records/Planted.cpp "#include <calendar/frmMain.h>")
+expect(sub_folder_against_order "clients/lists/ClientList.h: #include \"accounts/AccountForm.h\""
+  clients/lists/ClientList.h "#include \"accounts/AccountForm.h\"")
+expect(climbing_path "records/rows/Row.cpp: #include \"../../calendar/frmMain.h\""
+  records/rows/Row.cpp "#include \"../../calendar/frmMain.h\"")
+expect(boxes_below_the_subsystems "fields/text/Trim.cpp: #include <platform/Ui.h>"
+  fields/text/Trim.cpp "#include <platform/Ui.h>")
+expect(composition_root_included "reports/Menu.cpp: #include \"startup/Wiring.h\""
+  reports/Menu.cpp "#include \"startup/Wiring.h\"")
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
