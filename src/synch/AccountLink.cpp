@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-AccountLink::AccountLink() = default;
-AccountLink::~AccountLink() = default;
+login::login() = default;
+login::~login() = default;
 
-void AccountLink::initialise()
+void login::initialise()
 {
     m_loginOK = false;
     m_dialog = std::make_unique<dlgLogin>();
@@ -29,7 +29,7 @@ void AccountLink::initialise()
     Ui::runModal(*m_dialog);
 }
 
-void AccountLink::onOK()
+void login::onOK()
 {
     const QString typedID = m_dialog->txtBBID->text().trimmed();
     if (typedID.isEmpty()) {
@@ -59,12 +59,12 @@ void AccountLink::onOK()
     m_dialog->accept();
 }
 
-void AccountLink::onCancel()
+void login::onCancel()
 {
     m_dialog->reject();
 }
 
-void AccountLink::save()
+void login::save()
 {
     BBSetup setup;
     if (!setup.fetch(*m_db)) {
@@ -81,7 +81,7 @@ void AccountLink::save()
 
 bool linkAccount(AppContext& main)
 {
-    AccountLink link;
+    login link;
     link.setDB(main.DB());
     link.setDBNumber(main.DBNumber);
     link.initialise();

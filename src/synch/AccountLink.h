@@ -9,12 +9,13 @@ class dlgLogin;
 
 // The account link: asks for the establishment id (BBID) and the online
 // account password, checks their form and stores them in the setup row.
-// Whether the service accepts them shows at the next setup download.
-class AccountLink
-{
+// Whether the service accepts them shows at the next setup download. The
+// class keeps the name the start-up, Choose Database and the setup download
+// know it by; the file is named for what it does.
+class login {
 public:
-    AccountLink();
-    ~AccountLink();
+    login();
+    ~login();
 
     void setDB(Database& db) { m_db = &db; }
     void setDBNumber(int n) { m_dbNumber = n; }

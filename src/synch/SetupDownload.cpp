@@ -101,7 +101,7 @@ void SetupDownload::initialise()
         if (m_stop)
             break;
         // The service refused the id or password: ask for them again.
-        AccountLink link;
+        login link;
         link.setDB(*m_db);
         link.setDBNumber(m_dbNumber);
         link.initialise();

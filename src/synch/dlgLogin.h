@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 // The account link window: establishment id and account password. Its
-// captions are fixed English texts; its logic is in AccountLink.
+// captions are fixed English texts; its logic is in login.
 class dlgLogin : public QDialog {
     Q_OBJECT
 public:

@@ -27,7 +27,7 @@ TEST_F(AccountLinkTest, TheFormOfTheIdAndPasswordIsChecked)
     };
     for (const Case& c : cases) {
         auto db = folder.createDatabase();
-        AccountLink link;
+        login link;
         link.setDB(*db);
         ScriptedUi ui;
         const bool accepted = !*c.message;
@@ -63,7 +63,7 @@ TEST_F(AccountLinkTest, ALinkedDatabaseOffersItsValuesAndKeepsTheRestOfTheRow)
 {
     auto db = folder.createDemoDatabase();
     folder.writeConfig({QStringLiteral("Database1={Beach Lodge}x.db")});
-    AccountLink link;
+    login link;
     link.setDB(*db);
     link.setDBNumber(1);
     ScriptedUi ui;
