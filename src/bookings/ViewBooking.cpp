@@ -8,6 +8,7 @@
 #include "app/Refusal.h"
 #include "app/SharedLookups.h"
 #include "app/StatusLists.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/dlgDetails.h"
 #include "documents/PrintBooking.h"
 #include "fields/qvLib.h"

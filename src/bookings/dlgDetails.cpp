@@ -2,6 +2,7 @@
 
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +22,6 @@
 
 namespace
 {
-
-template <typename W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QLabel* valueLabel(QWidget* parent, const char* name)
 {

@@ -4,6 +4,7 @@
 #include "app/DatePickers.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/WidgetHelpers.h"
 #include "app/WindowMetrics.h"
 #include "calendar/CalendarView.h"
 #include "fields/qvLib.h"
@@ -27,18 +28,7 @@ namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
+    return named(new QLabel(text, parent), name);
 }
 
 void critical(const QString& text, const QString& title)
