@@ -28,13 +28,16 @@ public:
         const ServiceExchange::Reply reply = ServiceExchange::get(
             m_inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, kDownloadTimeoutMs);
         m_failure = reply.error;
+        m_cancelled = reply.cancelled;
         return reply.body;
     }
     QString failure() const override { return m_failure; }
+    bool cancelled() const override { return m_cancelled; }
 
 private:
     HttpClient m_inet;
     QString m_failure;
+    bool m_cancelled = false;
 };
 
 QByteArray signingKey()
@@ -129,13 +132,20 @@ bool RemoteSupport::download(DownloadSource& source)
 {
     Ui::setHourglass(true);
     const QByteArray program = source.fetch(FileNames::remoteSupportDownload);
+    const QByteArray signature =
+        program.isEmpty() ? QByteArray()
+                          : source.fetch(FileNames::remoteSupportDownload + FileNames::signatureExtension);
+    // Dropped because the program is closing: nothing is kept and nothing is said.
+    if (source.cancelled()) {
+        Ui::setHourglass(false);
+        return false;
+    }
     if (program.isEmpty()) {
         Ui::setHourglass(false);
         Ui::msgBox(ServiceExchange::couldNotAccess(getString(65102, QStringLiteral("try again.")), source.failure()),
                    MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
         return false;
     }
-    const QByteArray signature = source.fetch(FileNames::remoteSupportDownload + FileNames::signatureExtension);
     if (!UpgradeSignature::verify(program, signature, signingKey())) {
         Ui::setHourglass(false);
         notVerified();

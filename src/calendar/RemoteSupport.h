@@ -16,6 +16,8 @@ public:
     virtual QByteArray fetch(const QString& path) = 0;
     // Why the last fetch brought nothing, in the current language; empty when unknown.
     virtual QString failure() const { return {}; }
+    // The last fetch was dropped while it waited (the program is closing).
+    virtual bool cancelled() const { return false; }
 };
 
 // The service named by the Server setting, over the synchronisation's transfer object.

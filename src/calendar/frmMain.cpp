@@ -221,8 +221,10 @@ void frmMain::buildMenus()
     m2Upgrade->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     m2About = entry(m1Help, "m2About", QStringLiteral("&About"));
     m2About->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    connect(m2TeamViewer, &QAction::triggered, this, [this] { mainWindowSeams().remoteSupport(*this); });
-    connect(m2Upgrade, &QAction::triggered, this, [this] { mainWindowSeams().upgrade(*this); });
+    connect(m2TeamViewer, &QAction::triggered, this,
+            [this] { runServiceExchange([this] { mainWindowSeams().remoteSupport(*this); }); });
+    connect(m2Upgrade, &QAction::triggered, this,
+            [this] { runServiceExchange([this] { mainWindowSeams().upgrade(*this); }); });
     connect(m2About, &QAction::triggered, this, [this] {
         frmAbout about(this);
         Ui::runModal(about);
@@ -524,7 +526,8 @@ void frmMain::closeEvent(QCloseEvent* event)
     // A run waiting for the service is ended first, on the open database: its
     // exchange is dropped, it releases its lock and keeps every change the
     // service has not acknowledged (a database switch puts the old database
-    // back). The close then comes back here.
+    // back; a download keeps nothing and starts nothing). The close then
+    // comes back here.
     if (m_exchangeRuns > 0) {
         event->ignore();
         m_closeAfterRun = true;

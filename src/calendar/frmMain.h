@@ -46,7 +46,8 @@ public:
     SynchTimer& synchTimer();
     // The calendar drawn again (what dialogs call after changing bookings).
     void drawCalendar() override;
-    // Closes without the exit question (upgrade, double-booking list).
+    // Closes without the exit question (upgrade, double-booking list); asked
+    // during an entry that waits for the service, once that entry has ended.
     void endNicely();
     // File, Choose Language: the language dialog, then the status names in the chosen language.
     void chooseLanguage();
@@ -79,8 +80,9 @@ private:
     void layoutBookingPanel();
     bool confirmExitWithoutSynch();
     // Runs an entry that waits for the online service (a synchronisation,
-    // Choose Database's setup download); a close asked for meanwhile drops
-    // the exchange and follows the entry's end.
+    // Choose Database's setup download, the remote-support download, the
+    // upgrade); a close asked for meanwhile drops the exchange and follows
+    // the entry's end.
     void runServiceExchange(const std::function<void()>& entry);
     void endOfServiceExchange();
     void runReport(int report);

@@ -71,6 +71,7 @@ void Upgrade::initialise(AppContext& main)
 {
     m_main = &main;
     m_started = false;
+    m_exchangeCancelled = false;
     m_dialog.reset();
     Ui::runModal(window());
     if (m_started) {
@@ -107,7 +108,7 @@ void Upgrade::onUpgrade()
         return;
     }
     dialog.reject();
-    if (!allowed)
+    if (!allowed || m_exchangeCancelled)
         return;
     critical(QStringLiteral("The upgrade did not complete. Please try again but if the problem persists,") + kCrLf +
                  QStringLiteral("please call Quorvel on ") + ServiceAddress::supportPhone() + QLatin1Char('.'),
@@ -128,6 +129,9 @@ bool Upgrade::checkUpgradeAllowed()
         ServiceExchange::post(*window().Inet, url, QByteArray(), "application/x-www-form-urlencoded",
                               SynchTransport::requestTimeoutSeconds * 1000);
     m_exchangeError = answer.error;
+    m_exchangeCancelled = answer.cancelled;
+    if (m_exchangeCancelled)
+        return false;
     const QString reply = QString::fromUtf8(answer.body.left(2048));
     if (reply.isEmpty()) {
         showConnectionTimeout();
@@ -176,6 +180,10 @@ bool Upgrade::upgradeSoftware()
 
     window().showProgress(QStringLiteral("Downloading new software..."));
     const QByteArray package = fetch(packagePath);
+    // Missing or wrong, the signature shows at the check below.
+    const QByteArray signature = package.isEmpty() ? QByteArray() : fetch(signaturePath);
+    if (m_exchangeCancelled)
+        return false;
     if (package.isEmpty()) {
         failure({},
                 ServiceExchange::withReason(
@@ -185,8 +193,6 @@ bool Upgrade::upgradeSoftware()
                 kNoConnection);
         return false;
     }
-    // Missing or wrong, the signature shows at the check below.
-    const QByteArray signature = fetch(signaturePath);
 
     // Unpacked and checked in memory: nothing of the download is written
     // anywhere until its signature has verified.
@@ -228,6 +234,7 @@ QByteArray Upgrade::fetch(const QString& path)
     const ServiceExchange::Reply reply = ServiceExchange::get(
         *window().Inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, downloadTimeoutMs);
     m_exchangeError = reply.error;
+    m_exchangeCancelled = reply.cancelled;
     return reply.body;
 }
 

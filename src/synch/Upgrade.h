@@ -82,6 +82,9 @@ private:
     bool m_started = false;
     // Why the last exchange brought nothing, in the current language.
     QString m_exchangeError;
+    // The last exchange was dropped because the program is closing: the
+    // upgrade ends there without a word.
+    bool m_exchangeCancelled = false;
 };
 
 // The Tools menu's Upgrade entry.

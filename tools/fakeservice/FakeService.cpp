@@ -305,6 +305,7 @@ void FakeService::handle(QTcpSocket* socket, const Request& request)
         reply = m_downloads.contains(request.path) ? Reply::text(m_downloads.value(request.path))
                                                    : Reply::text("Not found", 404);
         reply.contentType = "application/octet-stream";
+        reply.stallAfter = m_stalls.value(request.path, -1);
     } else if (scripted != m_script.end() && !scripted->empty()) {
         reply = scripted->front();
         scripted->pop_front();
@@ -346,6 +347,11 @@ void FakeService::send(QTcpSocket* socket, const Reply& reply)
             const linger off{1, 0};
             ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &off, sizeof off);
             socket->abort();
+            return;
+        }
+        if (reply.stallAfter >= 0) {
+            socket->write(head + "\r\n" + reply.body.left(reply.stallAfter));
+            socket->flush();
             return;
         }
         socket->write(whole);

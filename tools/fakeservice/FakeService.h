@@ -41,6 +41,7 @@ public:
         bool hang = false;    // never answer (the client's time-out decides)
         QByteArray location;  // sent as a Location header when not empty
         int resetAfter = -1;  // 0 or more: that many bytes of the response go out, then a reset
+        int stallAfter = -1;  // 0 or more: the head and that many bytes of the body go out, then nothing more
 
         static Reply json(const JsonValue& value, int delayMs = 0);
         static Reply text(const QByteArray& body, int status = 200);
@@ -86,6 +87,9 @@ public:
 
     // A file that a GET of path (e.g. "/download/qvnew.gz") receives whole.
     void setDownload(const QString& path, const QByteArray& bytes) { m_downloads.insert(path, bytes); }
+    // A GET of path sends its head and the first bytes of the file, then nothing more (the
+    // client's time-out decides, or the client gives up).
+    void stallDownload(const QString& path, int bytes) { m_stalls.insert(path, bytes); }
 
     // The next request for the action is answered with reply (queued, in order).
     void script(const QString& action, const Reply& reply);
@@ -128,4 +132,5 @@ private:
     QStringList m_tableOrder;
     QMap<QString, qint32> m_keys;
     QMap<QString, QByteArray> m_downloads;
+    QMap<QString, int> m_stalls;
 };
