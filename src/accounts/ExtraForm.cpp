@@ -8,6 +8,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -217,7 +218,7 @@ QString ExtraForm::selectedStockName() const
 
 void ExtraForm::boxFocusIn(QLineEdit* box)
 {
-    if (box == m_window->txtPrice && (box->text().isEmpty() || readTypedAmount(box->text()) == 0)) {
+    if (box == m_window->txtPrice && (box->text().isEmpty() || readTypedNumber(box->text()) == 0.0)) {
         const auto found = m_stock.constFind(selectedStockID());
         if (found != m_stock.constEnd())
             box->setText(formatTypedAmount(found->Price));
@@ -228,7 +229,7 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
 
 void ExtraForm::boxFocusOut(QLineEdit* box)
 {
-    box->setText(formatTypedAmount(readTypedAmount(box->text())));
+    rewriteTypedAmount(box);
 }
 
 void ExtraForm::save()
@@ -252,6 +253,9 @@ void ExtraForm::save()
         w.txtPrice->setFocus();
         return;
     }
+    // saveExtra reads the two boxes once they pass.
+    if (!typedAmountOrRefuse(w.txtQty) || !typedAmountOrRefuse(w.txtPrice))
+        return;
     // A room or an extra removed on another PC meanwhile is not brought back:
     // the message, and the window closes with nothing saved.
     if (storeOrRefuse(*m_owner, [this] { saveExtra(); }))

@@ -42,9 +42,8 @@ void reportError(const std::exception& error)
         else if (dynamic_cast<const RecordGone*>(&error))
             showChangedElsewhere();
         else if (dynamic_cast<const ExactMoney::OutOfRange*>(&error))
-            Ui::msgBox(getString(65480, QStringLiteral("An amount is too large, or has too many digits, to be worked "
-                                                       "out exactly.")),
-                       MsgButtons::OK, MsgIcon::Critical, getString(65481, QStringLiteral("Amount out of range")));
+            Ui::msgBox(errorText(error), MsgButtons::OK, MsgIcon::Critical,
+                       getString(65481, QStringLiteral("Amount out of range")));
         else
             Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
     } catch (...) {

@@ -2,13 +2,11 @@
 
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/SpreadsheetApp.h"
 #include "platform/Ui.h"
-
-#include <QFile>
-#include <QTextStream>
 
 namespace {
 
@@ -46,12 +44,8 @@ void splitItems(const QString& line, QStringList& items)
 QStringList configFileItems(const QString& path)
 {
     QStringList items;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return items;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        splitItems(in.readLine(), items);
+    for (const QString& line : IniFile(path).lines())
+        splitItems(line, items);
     return items;
 }
 

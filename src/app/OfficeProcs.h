@@ -11,8 +11,9 @@ class SpreadsheetApp;
 // Opens qvconfig.ini of the program folder with the desktop's editor for
 // text files; when there is none, shows its items in a message box.
 void viewConfigFile();
-// The items of a configuration file as the message box lists them: each line
-// split at commas, surrounding double quotes removed.
+// The items of a configuration file as the message box lists them: each line,
+// decoded as the settings are read (Windows-1252 or UTF-8), split at commas,
+// surrounding double quotes removed.
 QStringList configFileItems(const QString& path);
 
 // Opens the folder in the desktop's file manager; says so when that fails.

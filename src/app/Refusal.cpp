@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
 
@@ -32,6 +33,14 @@ void showChangedElsewhere()
                                                "so nothing was saved. Close the window and open it again to see it "
                                                "as it is now.")),
                MsgButtons::OK, MsgIcon::Critical, getString(65500, QStringLiteral("Changed on another PC")));
+}
+
+QString errorText(const std::exception& error)
+{
+    if (dynamic_cast<const ExactMoney::OutOfRange*>(&error))
+        return getString(65480, QStringLiteral("An amount is too large, or has too many digits, to be worked out "
+                                               "exactly."));
+    return QString::fromUtf8(error.what());
 }
 
 bool storeOrRefuse(AppContext& main, const std::function<void()>& action)

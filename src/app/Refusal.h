@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 
@@ -31,6 +32,12 @@ Refusal roomTaken(AppContext& main, qint32 roomID, const QDate& arrival, const Q
 
 // The message for a save whose row was changed or removed on another PC.
 void showChangedElsewhere();
+
+// What an error says to the person at the desk, in the chosen language: the
+// string table's sentence for an amount that cannot be worked out exactly,
+// else the error's own text. The one error handler shows it, and so does a
+// window that catches an error to put its own words before it.
+QString errorText(const std::exception& error);
 
 // Runs a desk action whose checks and writes share one transaction inside it.
 // A Refusal, or a RecordGone (a row it saves has gone meanwhile), is caught

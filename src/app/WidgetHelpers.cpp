@@ -1,6 +1,8 @@
 #include "app/WidgetHelpers.h"
 
+#include "app/MlStringModule.h"
 #include "app/WindowMetrics.h"
+#include "platform/Ui.h"
 
 #include <QAbstractItemView>
 #include <QDateEdit>
@@ -31,6 +33,32 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+std::optional<double> typedAmount(const QString& text)
+{
+    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : readTypedNumber(text);
+}
+
+} // namespace
+
+void rewriteTypedAmount(QLineEdit* box)
+{
+    if (const std::optional<double> value = typedAmount(box->text()))
+        box->setText(formatTypedAmount(*value));
+}
+
+std::optional<double> typedAmountOrRefuse(QLineEdit* box)
+{
+    if (const std::optional<double> value = typedAmount(box->text()))
+        return value;
+    Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK, MsgIcon::Critical,
+               getString(65581, QStringLiteral("Invalid amount")));
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
 }
 
 void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& twips)

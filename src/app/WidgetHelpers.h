@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <optional>
 
 class QDateEdit;
 class QLineEdit;
@@ -40,6 +41,17 @@ protected:
 private:
     using QObject::QObject;
 };
+
+// Leaving an amount box: a figure the program reads, or an empty box (0), is
+// written back as an amount in the same notation; a text it refuses stays as
+// typed for Save to refuse, never turned into 0.00.
+void rewriteTypedAmount(QLineEdit* box);
+
+// The figure of an amount box as Save reads it, empty text counting 0. A text
+// the reader refuses gets the one invalid-amount message and the focus, with
+// its text selected for typing again, and gives nothing: the caller saves
+// nothing, so the stored amount stays as it was.
+std::optional<double> typedAmountOrRefuse(QLineEdit* box);
 
 // The read-only lists of the client, account and calendar dialogs. Headings
 // sit in the header, so grid row 0 of the old lists (the heading row) is

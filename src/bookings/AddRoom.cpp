@@ -169,7 +169,7 @@ void AddRoom::ok()
             transaction.commit();
         });
     } catch (const std::exception& e) {
-        Ui::msgBox(getString(65171, QStringLiteral("The room could not be added: ")) + QString::fromUtf8(e.what()),
+        Ui::msgBox(getString(65171, QStringLiteral("The room could not be added: ")) + errorText(e),
                    MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
         return;
     }

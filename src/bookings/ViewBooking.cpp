@@ -176,8 +176,7 @@ void ViewBooking::connectWindow()
     for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit})
         SelectAllOnFocus::install(box);
     for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
-        QObject::connect(box, &QLineEdit::editingFinished, &w,
-                         [box] { box->setText(formatTypedAmount(readTypedAmount(box->text()))); });
+        QObject::connect(box, &QLineEdit::editingFinished, &w, [box] { rewriteTypedAmount(box); });
     QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
     QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
     QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });

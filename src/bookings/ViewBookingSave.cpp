@@ -7,6 +7,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/StatusLists.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/GuestCountBox.h"
 #include "bookings/LegChanges.h"
 #include "bookings/dlgDetails.h"
@@ -242,6 +243,10 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
 bool ViewBooking::cmdSave_Click()
 {
     dlgDetails& w = *formDetails;
+    // A typed figure the reader refuses stops the save before anything is
+    // asked; saveBooking reads the two boxes once they pass.
+    if (!typedAmountOrRefuse(w.txtDeposit) || !typedAmountOrRefuse(w.txtAgentComm))
+        return false;
     const bool dates = datesChanged();
     const bool room = mBBRoomID != mOrigBBRoomID;
     if (dates && !checkAvailabilityAllRooms())
@@ -302,7 +307,7 @@ bool ViewBooking::cmdSave_Click()
     } catch (const std::exception& e) {
         Ui::setHourglass(false);
         Ui::msgBox(getString(65170, QStringLiteral("The changes could not be saved; they are still in the window. ")) +
-                       QString::fromUtf8(e.what()),
+                       errorText(e),
                    MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
         return false;
     }

@@ -138,6 +138,22 @@ QString unquote(const QString& v)
     return v;
 }
 
+// A line break would end the value's line in the file, so that what follows
+// it becomes a key ("\r\nServer=...") or a section ("\r\n[Other]") of its
+// own; a NUL cuts the value for a reader that stops there.
+bool fitsOneLine(const QString& text)
+{
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) && !text.contains(QChar(0));
+}
+
+// The text after "=" that read() gives back as value.
+QString storedForm(const QString& value)
+{
+    if (unquote(value.trimmed()) == value)
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 } // namespace
 
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultValue) const
@@ -166,9 +182,13 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) const
 {
+    // Refused whole rather than stored without the breaks: a setting stored
+    // otherwise than given would be a value nobody chose.
+    if (!fitsOneLine(section) || !fitsOneLine(key) || !fitsOneLine(value))
+        return false;
     IniText text = readText(m_path);
     const QStringList& lines = text.lines;
-    const QString entry = key + QLatin1Char('=') + value;
+    const QString entry = key + QLatin1Char('=') + storedForm(value);
 
     int sectionStart = -1;  // index of the section header line
     int sectionEnd = -1;    // index after the section's last non-blank line
@@ -206,4 +226,9 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         return false;
     file.write(text.bytes());
     return file.commit();
+}
+
+QStringList IniFile::lines() const
+{
+    return readText(m_path).lines;
 }

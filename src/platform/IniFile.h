@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Profile-string access to an INI file with the Windows rules the settings
 // file was written for: the file is read afresh on every call, section and key
@@ -21,9 +22,17 @@ public:
     // A key present with nothing after "=" reads as the empty text.
     QString read(const QString& section, const QString& key, const QString& defaultValue) const;
 
-    // Creates the file, the section or the key as needed. Answers false when
-    // the file could not be written (callers of the settings ignore it).
+    // Creates the file, the section or the key as needed. A value that read()
+    // would not give back as it is (blanks at either end, or quotes around it)
+    // is written inside double quotes, which read() takes off. Answers false,
+    // leaving the file as it was, when the file could not be written or when
+    // the section, key or value holds a line break or NUL (callers of the
+    // settings ignore it).
     bool write(const QString& section, const QString& key, const QString& value) const;
+
+    // Every line of the file decoded as read() decodes it, without line ends
+    // or byte order mark; none for a file that cannot be read.
+    QStringList lines() const;
 
 private:
     QString m_path;

@@ -325,7 +325,7 @@ void viewRates::saveRates()
     } catch (const std::exception& e) {
         // Nothing was written; the prices stay on screen to try again.
         Ui::setHourglass(false);
-        Ui::msgBox(QString::fromStdString(e.what()), MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
+        Ui::msgBox(errorText(e), MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
         return;
     }
     if (!stored)

@@ -7,6 +7,7 @@
 #include "records/Account.h"
 #include "records/Extra.h"
 #include "support/Notation.h"
+#include "support/SharedFile.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -152,7 +153,7 @@ TEST_F(ExtrasTest, ChangedItemQuantityOrPriceIsAuditedButADateAloneIsNot)
 
 TEST_F(ExtrasTest, QuantityAndPriceAreShownAndReadInTheProgramsNotationWhateverTheSystems)
 {
-    // A price that is no plain decimal number counts 0, as the box then shows.
+    // Leaving the price box rewrites it as an amount in the program's notation.
     book();
     const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
     struct Case {
@@ -166,7 +167,7 @@ TEST_F(ExtrasTest, QuantityAndPriceAreShownAndReadInTheProgramsNotationWhateverT
         {3082, "en_US", "12,5", "2,00", "12,50", 12.5},
         {3082, "en_US", "0.850", "2,00", "0,85", 0.85},
         {1033, "de_DE", "12.5", "2.00", "12.50", 12.5},
-        {1033, "de_DE", "1e3", "2.00", "0.00", 0},
+        {1033, "de_DE", "-3", "2.00", "-3.00", -3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
@@ -187,6 +188,58 @@ TEST_F(ExtrasTest, QuantityAndPriceAreShownAndReadInTheProgramsNotationWhateverT
         ASSERT_TRUE(stored.fetch(db(), extra));
         EXPECT_EQ(stored.Qty, 2);
         EXPECT_EQ(stored.Price, c.price);
+    }
+}
+
+// A text the chosen language's reader refuses, in the quantity or the price,
+// is never stored as 0: leaving the box keeps it (entering the price again
+// does not put the item's price over it), Save shows the one message and
+// keeps the window open with what was typed, and nothing in the file changes.
+TEST_F(ExtrasTest, ARefusedQuantityOrPriceStopsTheSaveAndChangesNothing)
+{
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+    struct Case {
+        int language;
+        const char* system;
+        const char* typed;
+    } const cases[] = {
+        {1033, "de_DE", "55,5"}, {1033, "de_DE", "abc"},   {1033, "de_DE", "1e3"},
+        {1033, "de_DE", "1,5,0"}, {1033, "de_DE", "1000000000000000"},
+        {3082, "en_US", "1,2,3"}, {3082, "en_US", "1.2.3"}, {3082, "en_US", "1e3"}, {3082, "en_US", "inf"},
+    };
+    for (const char* box : {"txtQty", "txtPrice"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Notation::use(c.language, c.system, c.typed) + " in " + box);
+            const QString message = c.language == 1033 ? QStringLiteral("Please enter a valid amount.")
+                                                       : QStringLiteral("Escriba un importe válido.");
+            ScriptedUi ui;
+            ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+                const std::vector<std::string> before = fileContents(db());
+                child<QDateEdit>(d, "dpExtraDate")->setDate(QDate(2024, 1, 12));
+                auto* amount = child<QLineEdit>(d, box);
+                focusIn(amount);
+                amount->setText(QString::fromLatin1(c.typed));
+                tabThrough(amount);
+                EXPECT_EQ(amount->text(), QLatin1String(c.typed));
+                ui.expectMessage(message);
+                click(d, "cmdSave");
+                EXPECT_EQ(d.result(), int(QDialog::Rejected));
+                EXPECT_TRUE(ui.done());
+                if (!ui.messages().empty()) {
+                    EXPECT_EQ(ui.messages().back().title, c.language == 1033 ? QStringLiteral("Invalid amount")
+                                                                            : QStringLiteral("Importe no válido"));
+                }
+                EXPECT_EQ(amount->text(), QLatin1String(c.typed));
+                EXPECT_EQ(fileContents(db()), before);
+                return int(QDialog::Rejected);
+            });
+            ExtraForm().initialise(main, room, extra);
+            Extra stored;
+            ASSERT_TRUE(stored.fetch(db(), extra));
+            EXPECT_EQ(stored.Qty, 2);
+            EXPECT_EQ(stored.Price, 10);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,35 @@ TEST(OfficeProcs, QuotedItemsLoseTheirQuotes)
     TestFolder folder;
     folder.writeConfig({"\"a, b\" , c"});
     EXPECT_EQ(configFileItems(folder.file(QStringLiteral("qvconfig.ini"))), QStringList({"[Param]", "a, b", "c"}));
+}
+
+// The box reads the file as the settings are read: a file carried over from
+// Windows is in its western code page, one written here since may be UTF-8.
+TEST(OfficeProcs, TheConfigFileBoxDecodesTheFileAsTheSettingsAreRead)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } const cases[] = {
+        {"Windows-1252", "[Param]\r\nDatabase1={Hostal Pe\xF1" "a, Caf\xE9 \x80}C:\\a.db\r\n"},
+        {"UTF-8", "[Param]\nDatabase1={Hostal Pe\xC3\xB1" "a, Caf\xC3\xA9 \xE2\x82\xAC}C:\\a.db\n"},
+        {"UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF[Param]\nDatabase1={Hostal Pe\xC3\xB1" "a, Caf\xC3\xA9 \xE2\x82\xAC}C:\\a.db\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        QFile file(folder.file(QStringLiteral("qvconfig.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        RecordedOpener opener(false);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral(u"[Param]\r\nDatabase1={Hostal Peña\r\nCafé €}C:\\a.db\r\n"));
+        viewConfigFile();
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].text, QStringLiteral(u"[Param]\r\nDatabase1={Hostal Peña\r\nCafé €}C:\\a.db\r\n"));
+    }
 }
 
 TEST(OfficeProcs, FolderWithBlanksGoesWholeToTheFileManager)

@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 
+#include "app/Config.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "platform/PasswordHash.h"
@@ -9,6 +10,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +189,51 @@ TEST_F(PasswordTest, TheListOpensOnTheLastUserElseTheFirst)
     EXPECT_EQ(opensOn(), QStringLiteral("dora"));
     db().execute(QStringLiteral("delete from qvuser where userid = 13"));  // gone since
     EXPECT_EQ(opensOn(), QStringLiteral("admin"));
+}
+
+// The name the service sends is remembered as it is, blanks and quotes
+// included, so the box opens on that user again; a name with a line break is
+// not written at all (it would put a key of its own into the settings), and
+// the box opens on the one remembered before.
+TEST_F(PasswordTest, TheLastUserIsRememberedExactlyAndNeverAddsASetting)
+{
+    const auto opensOn = [this] {
+        QString name;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPassword"), [&name](QDialog& d) {
+            name = d.findChild<QComboBox*>(QStringLiteral("cboUserName"))->currentText();
+            d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            return d.result();
+        });
+        main.enterPassword();
+        return name;
+    };
+    struct Case {
+        QString name;
+        QString opensOn = {};  // empty: on the name itself
+    } const cases[] = {
+        {QStringLiteral(" zed")},
+        {QStringLiteral("zed ")},
+        {QStringLiteral("\"zed\"")},
+        {QStringLiteral("'zed'")},
+        {QStringLiteral("\"zed")},
+        {QStringLiteral("eve\r\nServer=evil.example"), QStringLiteral("\"zed")},
+        {QStringLiteral("eve\n[Other]"), QStringLiteral("\"zed")},
+    };
+    qint32 id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        addUser(++id, c.name, QStringLiteral("p"), 1);
+        ASSERT_TRUE(logIn(id, QStringLiteral("p")));
+        EXPECT_EQ(main.getUser().UserName, c.name);
+        EXPECT_EQ(opensOn(), c.opensOn.isEmpty() ? c.name : c.opensOn);
+    }
+    EXPECT_EQ(readConfig(QStringLiteral("Server"), QStringLiteral("none")), QStringLiteral("none"));
+    QFile file(folder.file(QStringLiteral("qvconfig.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("Server")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("[Other]")) << bytes.constData();
 }
 
 // Pictures of the log-in box as it opens, for looking at.

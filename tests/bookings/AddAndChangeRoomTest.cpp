@@ -1,10 +1,12 @@
 #include "BookingFixture.h"
 
+#include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
 #include "bookings/AddRoom.h"
 #include "bookings/ViewBooking.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
+#include "support/SharedFile.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -111,6 +113,44 @@ TEST_F(RoomsTest, AddingARoomStoresTheLegNightsCellsAndAuditThenShowsTheNewLegWh
               3);
     EXPECT_EQ(db().scalar(QStringLiteral("select notes from audit")).toString(),
               QStringLiteral("Booking ID %1 New Room (Iris ID 3)").arg(booking));
+}
+
+// A night price the rates cannot work out exactly is told in the chosen
+// language after the window's own words; no leg, night or audit is written.
+TEST_F(RoomsTest, AnAmountOutOfRangeIsToldInTheChosenLanguageAndAddsNothing)
+{
+    db().execute(QStringLiteral("update rates set pax1 = 1e300, pax2 = 1e300, wpax1 = 1e300, wpax2 = 1e300"));
+    struct Case {
+        int language;
+        const char* question;
+        const char* failure;
+    } const cases[] = {
+        {1033, "Are you sure you want to add this room",
+         "The room could not be added: An amount is too large, or has too many digits, to be worked out exactly."},
+        {3082, "¿Seguro que desea añadir esta habitación",
+         "No se pudo añadir la habitación: Un importe es demasiado grande, o tiene demasiados dígitos, para "
+         "calcularlo con exactitud."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        changeLanguage(c.language, QString());
+        const std::vector<std::string> before = fileContents(db());
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+            child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
+            ScriptedUi inner;
+            inner.expectMessage(QString::fromUtf8(c.question), MsgAnswer::Yes);
+            inner.expectMessage(QString::fromUtf8(c.failure));
+            child<QPushButton>(a, "cmdOK")->click();
+            EXPECT_EQ(inner.messages().back().text, QString::fromUtf8(c.failure));
+            return a.result();
+        });
+        AddRoom adding;
+        adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(3));
+        EXPECT_FALSE(adding.RoomAdded);
+        EXPECT_EQ(fileContents(db()), before);
+    }
+    changeLanguage(1033, QString());
 }
 
 TEST_F(RoomsTest, NoFreeRoomOrNoBookerAddsNothing)

@@ -6,6 +6,7 @@
 #include "records/Booking.h"
 #include "records/Guest.h"
 #include "support/Notation.h"
+#include "support/SharedFile.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -217,7 +218,7 @@ TEST_F(EditorSaveTest, ShorteningDropsTheNightsAfterTheNewLeavingDayAndPricesNot
 
 TEST_F(EditorSaveTest, DepositAndCommissionAreShownAndReadInTheProgramsNotationWhateverTheSystems)
 {
-    // Leaving a box rewrites it as an amount; what is no plain decimal number counts 0.
+    // Leaving a box rewrites it as an amount in the program's notation.
     const qint32 booking = bookTom(false);
     db().execute(QStringLiteral("update booking set deposit = 40, agentcomm = 7.5"));
     struct Case {
@@ -231,7 +232,7 @@ TEST_F(EditorSaveTest, DepositAndCommissionAreShownAndReadInTheProgramsNotationW
         {3082, "en_US", "55,5", "7,50", "55,50", 55.5},
         {3082, "en_US", "0.850", "7,50", "0,85", 0.85},
         {1033, "de_DE", "55.5", "7.50", "55.50", 55.5},
-        {1033, "de_DE", "1e3", "7.50", "0.00", 0},
+        {1033, "de_DE", " ", "7.50", "0.00", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
@@ -248,6 +249,78 @@ TEST_F(EditorSaveTest, DepositAndCommissionAreShownAndReadInTheProgramsNotationW
         ASSERT_TRUE(stored.fetch(db(), booking));
         EXPECT_EQ(stored.Deposit, c.deposit);
         EXPECT_EQ(stored.AgentComm, 7.5);
+    }
+}
+
+// A text the chosen language's reader refuses, in either box, is never stored
+// as 0: Save shows the one message, the box keeps what was typed for
+// correcting, and nothing in the file changes (the other edit neither).
+TEST_F(EditorSaveTest, ARefusedDepositOrCommissionStopsTheSaveAndChangesNothing)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("update booking set deposit = 40, agentcomm = 7.5"));
+    struct Case {
+        int language;
+        const char* system;
+        const char* typed;
+    } const cases[] = {
+        {1033, "de_DE", "55,5"}, {1033, "de_DE", "abc"},   {1033, "de_DE", "1e3"},
+        {1033, "de_DE", "1,5,0"}, {1033, "de_DE", "1000000000000000"},
+        {3082, "en_US", "1,2,3"}, {3082, "en_US", "1.2.3"}, {3082, "en_US", "1e3"}, {3082, "en_US", "inf"},
+    };
+    for (const char* box : {"txtDeposit", "txtAgentComm"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Notation::use(c.language, c.system, c.typed) + " in " + box);
+            const QString message = c.language == 1033 ? QStringLiteral("Please enter a valid amount.")
+                                                       : QStringLiteral("Escriba un importe válido.");
+            open(1, booking, [&](QDialog& d) {
+                const std::vector<std::string> before = fileContents(db());
+                child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
+                auto* amount = child<QLineEdit>(d, box);
+                amount->setText(QString::fromLatin1(c.typed));
+                emit amount->editingFinished();
+                EXPECT_EQ(amount->text(), QLatin1String(c.typed));
+                ScriptedUi ui;
+                ui.expectMessage(message);
+                EXPECT_FALSE(editor->cmdSave_Click());
+                ASSERT_EQ(ui.messages().size(), 1u);
+                EXPECT_EQ(ui.messages()[0].title, c.language == 1033 ? QStringLiteral("Invalid amount")
+                                                                     : QStringLiteral("Importe no válido"));
+                EXPECT_EQ(amount->text(), QLatin1String(c.typed));
+                EXPECT_EQ(fileContents(db()), before);
+            });
+            Booking stored;
+            ASSERT_TRUE(stored.fetch(db(), booking));
+            EXPECT_EQ(stored.Deposit, 40);
+            EXPECT_EQ(stored.AgentComm, 7.5);
+            EXPECT_EQ(stored.Notes, QString());
+        }
+    }
+}
+
+// An amount the rates give that cannot be worked out exactly is told in the
+// chosen language after the editor's own words; nothing is written.
+TEST_F(EditorSaveTest, AnAmountOutOfRangeIsToldInTheChosenLanguage)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("update rates set pax1 = 1e300, pax2 = 1e300, wpax1 = 1e300, wpax2 = 1e300"));
+    for (const auto& [language, text] :
+         {std::pair{1033, "The changes could not be saved; they are still in the window. An amount is too large, or "
+                          "has too many digits, to be worked out exactly."},
+          std::pair{3082, "No se pudieron guardar los cambios; siguen en la ventana. Un importe es demasiado grande, o "
+                          "tiene demasiados dígitos, para calcularlo con exactitud."}}) {
+        SCOPED_TRACE(language);
+        Notation::use(language, "en_US");
+        open(1, booking, [&](QDialog& d) {
+            const std::vector<std::string> before = fileContents(db());
+            child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+            ScriptedUi ui;
+            ui.expectMessage(QString::fromUtf8(text));
+            EXPECT_FALSE(editor->cmdSave_Click());
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(ui.messages()[0].text, QString::fromUtf8(text));
+            EXPECT_EQ(fileContents(db()), before);
+        });
     }
 }
 

@@ -227,6 +227,85 @@ TEST(IniFile, WriteChangesOnlyItsOwnLine)
     }
 }
 
+// A value is one line of the file: one holding a line break or a NUL would
+// add a key or a section of its own, or be cut, so it is refused whole and
+// the file keeps every byte; the key keeps its old value.
+TEST(IniFile, AValueWithALineBreakOrNulIsRefusedAndTheFileKeptAsItWas)
+{
+    struct Case {
+        const char* name;
+        QString value;
+    } const cases[] = {
+        {"CR LF and a key", QStringLiteral("zoe\r\nServer=evil.example")},
+        {"LF and a key", QStringLiteral("zoe\nServer=evil.example")},
+        {"CR alone", QStringLiteral("zoe\rServer=evil.example")},
+        {"a section", QStringLiteral("zoe\r\n[Other]")},
+        {"a break at the end", QStringLiteral("zoe\n")},
+        {"NUL", QStringLiteral("zoe") + QChar(0) + QStringLiteral("Server=evil.example")},
+    };
+    const QByteArray before = "[Param]\r\nLastUser=dora\r\nLanguage=3082\r\n[Other]\r\nKeep=1\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+        writeBytes(path, before);
+        const IniFile ini(path);
+        EXPECT_FALSE(ini.write(QStringLiteral("Param"), QStringLiteral("LastUser"), c.value));
+        EXPECT_FALSE(ini.write(QStringLiteral("Param"), QStringLiteral("NewKey"), c.value));
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("LastUser"), {}), QStringLiteral("dora"));
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Server"), QStringLiteral("none")),
+                  QStringLiteral("none"));
+    }
+    // Nor does a key or a section name make a line of its own.
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath(QStringLiteral("a.ini")));
+    EXPECT_FALSE(ini.write(QStringLiteral("Param"), QStringLiteral("A\nServer"), QStringLiteral("x")));
+    EXPECT_FALSE(ini.write(QStringLiteral("Param]\n[Other"), QStringLiteral("A"), QStringLiteral("x")));
+    EXPECT_FALSE(QFile::exists(ini.path()));
+}
+
+// What is written reads back as it was, also with blanks at either end or
+// quotes around it, which the reader takes off a stored value: such a value
+// is stored inside double quotes; any other is stored as it stands.
+TEST(IniFile, EveryValueOnOneLineReadsBackAsWritten)
+{
+    struct Case {
+        QString value;
+        QByteArray line;
+    } const cases[] = {
+        {QStringLiteral("zoe"), "LastUser=zoe"},
+        {QStringLiteral("Ana Mar\u00EDa"), "LastUser=Ana Mar\xC3\xAD" "a"},
+        {QStringLiteral("a \"b\" c"), "LastUser=a \"b\" c"},
+        {QStringLiteral("\"zoe"), "LastUser=\"zoe"},
+        {QStringLiteral("zoe'"), "LastUser=zoe'"},
+        {QStringLiteral("'zoe\""), "LastUser='zoe\""},
+        {QStringLiteral("\""), "LastUser=\""},
+        {QString(), "LastUser="},
+        {QStringLiteral(" zoe"), "LastUser=\" zoe\""},
+        {QStringLiteral("zoe  "), "LastUser=\"zoe  \""},
+        {QStringLiteral("\tzoe"), "LastUser=\"\tzoe\""},
+        {QStringLiteral("\u00A0zoe"), "LastUser=\"\xC2\xA0zoe\""},
+        {QStringLiteral("   "), "LastUser=\"   \""},
+        {QStringLiteral("\"zoe\""), "LastUser=\"\"zoe\"\""},
+        {QStringLiteral("'zoe'"), "LastUser=\"'zoe'\""},
+        {QStringLiteral("\"\""), "LastUser=\"\"\"\""},
+        {QStringLiteral(" \"zoe\" "), "LastUser=\" \"zoe\" \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+        const IniFile ini(path);
+        ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("LastUser"), c.value));
+        EXPECT_EQ(fileBytes(path), "[Param]\n" + c.line + "\n");
+        EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("LastUser"), QStringLiteral("none")), c.value);
+        // Written again over its own line, in place.
+        ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("LastUser"), c.value));
+        EXPECT_EQ(fileBytes(path), "[Param]\n" + c.line + "\n");
+    }
+}
+
 TEST(IniFile, WriteCreatesTheFile)
 {
     QTemporaryDir dir;
