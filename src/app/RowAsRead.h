@@ -46,9 +46,8 @@ public:
     // window's own action made of them under a new key.
     RowAsRead forKey(const QVariant& value) const;
 
-    bool isKept() const { return !m_table.isEmpty(); }
-
 private:
+    bool isKept() const { return !m_table.isEmpty(); }
     QList<QVariantList> storedRows(Database& db) const;
 
     QString m_table;

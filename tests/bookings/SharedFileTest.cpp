@@ -428,6 +428,8 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
         {"source", "update booking set source = 'Walk-in' where bbbookingid = ?"},
         {"agent's commission", "update booking set agentcomm = 10 where bbbookingid = ?"},
         {"booker", "update booking set madeby = madeby + 1 where bbbookingid = ?"},
+        {"rate sheet (a moved stay's new nights are priced by it)",
+         "update booking set bbratesheetid = 7 where bbbookingid = ?"},
         {"adults", "update guest set noadults = 3 where bbbookingid = ?"},
         {"children", "update guest set child1 = 1 where bbbookingid = ?"},
         {"older children", "update guest set child2 = 2 where bbbookingid = ?"},
