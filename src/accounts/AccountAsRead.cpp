@@ -1,19 +1,32 @@
 #include "accounts/AccountAsRead.h"
 
 #include "app/MlStringModule.h"
-#include "app/Refusal.h"
 #include "records/Account.h"
 
-void requireAccountAsRead(Database& db, const Account& read, const QString& text)
+RowAsRead accountAsShown(const Account& account)
 {
-    Account now;
-    if (!now.fetch(db, read.BBAccountID) || now.Status != read.Status || now.InvoiceTo != read.InvoiceTo)
-        throw accountRefusal(text);
+    return RowAsRead(QStringLiteral("account"), QStringLiteral("bbaccountid"), account.BBAccountID)
+        .shown(QStringLiteral("status"), account.Status)
+        .shown(QStringLiteral("invoiceto"), account.InvoiceTo);
 }
 
-Refusal accountRefusal(const QString& text)
+RowAsRead wholeAccountAsShown(const Account& account)
 {
-    return Refusal(text, getString(65500, QStringLiteral("Changed on another PC")));
+    return accountAsShown(account)
+        .shown(QStringLiteral("proformano"), account.ProformaNo)
+        .shown(QStringLiteral("invoiceno"), account.InvoiceNo)
+        .shown(QStringLiteral("accountid"), account.AccountID)
+        .shown(QStringLiteral("reference"), account.Reference)
+        .shown(QStringLiteral("vatcode"), account.VatCode);
+}
+
+RowAsRead listedOpenAccount(qint32 key, qint32 invoiceTo)
+{
+    Account listed;
+    listed.BBAccountID = key;
+    listed.InvoiceTo = invoiceTo;
+    listed.Status = QStringLiteral("O");
+    return accountAsShown(listed);
 }
 
 QString itemMoveRefusedText()
@@ -28,13 +41,4 @@ QString chargeRefusedText()
     return getString(65531, QStringLiteral("The account this was to be charged to was invoiced or changed on another "
                                            "PC after this window read it, so nothing was saved. Open the window again "
                                            "to choose among the accounts as they are now."));
-}
-
-Account listedOpenAccount(qint32 key, qint32 invoiceTo)
-{
-    Account listed;
-    listed.BBAccountID = key;
-    listed.InvoiceTo = invoiceTo;
-    listed.Status = QStringLiteral("O");
-    return listed;
 }

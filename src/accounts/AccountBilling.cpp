@@ -2,6 +2,7 @@
 // re-opening with the credit note.
 #include "accounts/AccountForm.h"
 
+#include "accounts/AccountAsRead.h"
 #include "accounts/AccountIssue.h"
 #include "accounts/DocumentNumbering.h"
 #include "accounts/dlgAccount.h"
@@ -34,12 +35,10 @@ bool yes(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Ques
 
 void AccountForm::requireUnchanged()
 {
-    Account stored;
-    if (!stored.fetch(db(), m_account.BBAccountID) || !(stored == m_account))
-        throw Refusal(getString(65502, QStringLiteral("This account was changed on another PC after this window read "
-                                                      "it, so nothing was stored and no number was used. The window "
-                                                      "now shows the account as it is.")),
-                      getString(65500, QStringLiteral("Changed on another PC")));
+    wholeAccountAsShown(m_account)
+        .require(db(), getString(65502, QStringLiteral("This account was changed on another PC after this window "
+                                                       "read it, so nothing was stored and no number was used. The "
+                                                       "window now shows the account as it is.")));
 }
 
 bool AccountForm::storeAccount(const std::function<void()>& write)

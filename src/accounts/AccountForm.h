@@ -75,7 +75,7 @@ private:
     void openDocument(const QString& type);
     void offerSettledInvoice();
     void closeAccount();
-    // Inside the write lock: throws a Refusal unless the stored row equals m_account.
+    // Inside the write lock: throws a Refusal unless the stored row is still m_account as shown.
     void requireUnchanged();
     // write in one write-locked transaction after requireUnchanged; false
     // when refused (the window then shows the stored account).

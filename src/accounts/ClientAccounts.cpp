@@ -223,14 +223,19 @@ void ClientAccounts::moveItemToAccount(qint32 target)
     // invoiced (or handed to another client) there meanwhile.
     const bool moved = storeOrRefuse(*m_owner, [&] {
         ImmediateTransaction tx(*m_db);
-        requireAccountAsRead(*m_db, m_account, itemMoveRefusedText());
+        accountAsShown(m_account).require(*m_db, itemMoveRefusedText());
         if (target != createAccount)
-            requireAccountAsRead(*m_db, listedOpenAccount(target, m_targetClient), itemMoveRefusedText());
+            listedOpenAccount(target, m_targetClient).require(*m_db, itemMoveRefusedText());
+        const bool isBooking = m_itemKind == QLatin1String("B");
+        // The item still on the account the window listed it on.
+        RowAsRead(isBooking ? QStringLiteral("booking") : QStringLiteral("extra"),
+                  isBooking ? QStringLiteral("bbbookingid") : QStringLiteral("bbextraid"), m_itemID)
+            .shown(QStringLiteral("bbaccountid"), m_account.BBAccountID)
+            .require(*m_db);
         AccountValidator validator;
-        if (m_itemKind == QLatin1String("B")) {
+        if (isBooking) {
             Booking booking;
-            requireRow(booking.fetch(*m_db, m_itemID) && booking.BBAccountID == m_account.BBAccountID,
-                       QStringLiteral("booking"), m_itemID);
+            requireRow(booking.fetch(*m_db, m_itemID), QStringLiteral("booking"), m_itemID);
             if (target == createAccount)
                 target = openNewAccount(*m_owner, m_targetClient);
             const qint32 oldAccount = booking.BBAccountID;
@@ -239,8 +244,7 @@ void ClientAccounts::moveItemToAccount(qint32 target)
             validator.validateBooking(*m_db, booking, oldAccount);
         } else {
             Extra extra;
-            requireRow(extra.fetch(*m_db, m_itemID) && extra.BBAccountID == m_account.BBAccountID,
-                       QStringLiteral("extra"), m_itemID);
+            requireRow(extra.fetch(*m_db, m_itemID), QStringLiteral("extra"), m_itemID);
             if (target == createAccount)
                 target = openNewAccount(*m_owner, m_targetClient);
             extra.BBAccountID = target;

@@ -5,6 +5,8 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -101,8 +103,9 @@ void ClientTranForm::save()
             return;
         }
     }
-    saveTransaction(*amount);
-    w.accept();
+    // Refused, the window stays open with what was typed.
+    if (storeOrRefuse(*m_owner, [&] { saveTransaction(*amount); }))
+        w.accept();
 }
 
 void ClientTranForm::saveTransaction(double amount)
@@ -111,6 +114,8 @@ void ClientTranForm::saveTransaction(double amount)
     Database& db = m_owner->DB();
     const QString type = w.cboTranType->currentText();
     ImmediateTransaction tx(db);
+    // The client whose ledger the window was opened on is still there.
+    RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), m_clientID).require(db);
     ClientTran tran;
     if (type == QLatin1String("PMT")) {
         Payment payment;

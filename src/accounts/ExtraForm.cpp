@@ -86,8 +86,14 @@ bool ExtraForm::fillStock()
 
 void ExtraForm::readAccounts()
 {
+    // Which accounts the room and its booking are on, kept as read: the
+    // choice the window offers is made from them.
+    m_legAsRead = RowAsRead::read(*m_db, QStringLiteral("guest"), QStringLiteral("bbguestid"), m_guestID,
+                                  {QStringLiteral("bbbookingid"), QStringLiteral("bbaccountid")});
     Guest guest;
     guest.fetch(*m_db, m_guestID);
+    m_bookingAsRead = RowAsRead::read(*m_db, QStringLiteral("booking"), QStringLiteral("bbbookingid"),
+                                      guest.BBBookingID, {QStringLiteral("bbaccountid")});
     Booking booking;
     booking.fetch(*m_db, guest.BBBookingID);
     m_main = Account();
@@ -114,13 +120,16 @@ bool ExtraForm::loadAccounts()
     return storeOrRefuse(*m_owner, [this] {
         ImmediateTransaction tx(*m_db);
         readAccounts();
+        RowAsRead linked = m_legAsRead;
         if (needsGuestAccount()) {
             const qint32 key = linkGuestAccount();
             m_guest = Account();
             m_guest.fetch(*m_db, key);
             m_guestIsMain = false;
+            linked = m_legAsRead.reread(*m_db);
         }
         tx.commit();
+        m_legAsRead = linked;
     });
 }
 
@@ -135,6 +144,11 @@ qint32 ExtraForm::linkGuestAccount()
 
 bool ExtraForm::showExtra()
 {
+    // Every column a save writes back, as the window reads it.
+    m_extraAsRead = RowAsRead::read(*m_db, QStringLiteral("extra"), QStringLiteral("bbextraid"), m_extraID,
+                                    {QStringLiteral("bbguestid"), QStringLiteral("extradate"),
+                                     QStringLiteral("bbstockid"), QStringLiteral("qty"), QStringLiteral("price"),
+                                     QStringLiteral("bbaccountid")});
     Extra extra;
     if (!extra.fetch(*m_db, m_extraID)) {
         Ui::msgBox(getString(2295, QStringLiteral("Internal error: No such BBExtraID ")) + QString::number(m_extraID)
@@ -256,52 +270,42 @@ void ExtraForm::save()
     // saveExtra reads the two boxes once they pass.
     if (!typedAmountOrRefuse(w.txtQty) || !typedAmountOrRefuse(w.txtPrice))
         return;
-    // A room or an extra removed on another PC meanwhile is not brought back:
-    // the message, and the window closes with nothing saved.
+    // A room or an extra removed or changed on another PC meanwhile is not
+    // brought back nor written over: the message, nothing saved, and the
+    // window keeps what was typed.
     if (storeOrRefuse(*m_owner, [this] { saveExtra(); }))
         w.accept();
-    else
-        w.reject();
-}
-
-void ExtraForm::requireAccountsAsRead()
-{
-    // The accounts the window offered are still the booking's and the room's.
-    Guest guest;
-    requireRow(guest.fetch(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
-    Booking booking;
-    requireRow(booking.fetch(*m_db, guest.BBBookingID), QStringLiteral("booking"), guest.BBBookingID);
-    const bool guestIsMain = guest.BBAccountID < 1;
-    if (booking.BBAccountID != m_main.BBAccountID || guestIsMain != m_guestIsMain
-        || (!guestIsMain && guest.BBAccountID != m_guest.BBAccountID))
-        throw accountRefusal(chargeRefusedText());
 }
 
 void ExtraForm::saveExtra()
 {
     dlgExtra& w = *m_window;
     ImmediateTransaction tx(*m_db);
+    m_extraAsRead.require(*m_db);
     Extra extra;
     if (m_extraID != 0)
-        requireRow(extra.fetch(*m_db, m_extraID) && extra.BBAccountID == m_startingAccount, QStringLiteral("extra"),
-                   m_extraID);
+        requireRow(extra.fetch(*m_db, m_extraID), QStringLiteral("extra"), m_extraID);
     else
         extra.BBGuestID = m_guestID;
-    requireAccountsAsRead();
+    // The room still booked, and the accounts the window offered still its
+    // booking's and its own.
+    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), m_guestID).require(*m_db);
+    m_legAsRead.require(*m_db, chargeRefusedText());
+    m_bookingAsRead.require(*m_db, chargeRefusedText());
     // An extra that stays on, or leaves, an account invoiced meanwhile would
     // change what that invoice charged.
     if (m_extraID != 0 && m_starting.BBAccountID > 0)
-        requireAccountAsRead(*m_db, m_starting, chargeRefusedText());
+        accountAsShown(m_starting).require(*m_db, chargeRefusedText());
     extra.ExtraDate = DbDate::at(w.dpExtraDate->date());
     extra.BBStockID = selectedStockID();
     extra.Qty = readTypedAmount(w.txtQty->text());
     extra.Price = readTypedAmount(w.txtPrice->text());
     if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
         if (w.opMainAccount->isChecked()) {
-            requireAccountAsRead(*m_db, m_main, chargeRefusedText());
+            accountAsShown(m_main).require(*m_db, chargeRefusedText());
             extra.BBAccountID = m_main.BBAccountID;
         } else if (!m_guestIsMain) {
-            requireAccountAsRead(*m_db, m_guest, chargeRefusedText());
+            accountAsShown(m_guest).require(*m_db, chargeRefusedText());
             extra.BBAccountID = m_guest.BBAccountID;
         } else {
             extra.BBAccountID = linkGuestAccount();

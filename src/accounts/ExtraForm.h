@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "records/Account.h"
 #include "records/Stock.h"
@@ -36,9 +37,6 @@ private:
     void boxFocusIn(QLineEdit* box);
     void boxFocusOut(QLineEdit* box);
     void save();
-    // Under the write lock: the booking's account and the room's own account
-    // are still the ones the window offered; else a Refusal.
-    void requireAccountsAsRead();
     void saveExtra();
     qint32 selectedStockID() const;
     QString selectedStockName() const;
@@ -51,6 +49,9 @@ private:
     Account m_main;
     Account m_guest;
     Account m_starting;  // an existing extra's account as read at opening
+    RowAsRead m_extraAsRead;    // an existing extra as the window read it
+    RowAsRead m_legAsRead;      // the room's booking and own account
+    RowAsRead m_bookingAsRead;  // the booking's account
     bool m_guestIsMain = true;
     dlgExtra* m_window = nullptr;
     SecurityAudit m_audit;

@@ -102,7 +102,13 @@ void Extras::fillGrid()
     QTableWidget* grid = m_window->gdExtras;
     grid->setUpdatesEnabled(false);
     clearListGrid(grid);
+    m_listed.clear();
     for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
+        m_listed.insert(extra.BBExtraID, RowAsRead(QStringLiteral("extra"), QStringLiteral("bbextraid"), extra.BBExtraID)
+                                             .shown(QStringLiteral("bbstockid"), extra.BBStockID)
+                                             .shown(QStringLiteral("qty"), extra.Qty)
+                                             .shown(QStringLiteral("price"), extra.Price)
+                                             .shown(QStringLiteral("bbaccountid"), extra.BBAccountID));
         Stock stock;
         const QString name = stock.fetch(*m_db, extra.BBStockID) ? stock.StockName : QString();
         appendListRow(grid,
@@ -211,8 +217,7 @@ void Extras::deleteExtra()
     // its account.
     storeOrRefuse(*m_owner, [&] {
         ImmediateTransaction tx(*m_db);
-        Extra stored;
-        requireRow(stored.fetch(*m_db, extraID) && stored.BBAccountID == accountID, QStringLiteral("extra"), extraID);
+        m_listed.value(extraID).require(*m_db);
         if (isAccountClosed(accountID))
             throw Refusal(closedText, closedTitle);
         audit.addAudit(*m_db);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/RowAsRead.h"
 #include "records/Account.h"
 
+#include <QHash>
 #include <QString>
 
 class AppContext;
@@ -37,4 +39,6 @@ private:
     qint32 m_guestID = 0;
     dlgExtras* m_window = nullptr;
     Account m_default;
+    // Each listed extra as the list shows it (and a delete's audit line tells), by key.
+    QHash<qint32, RowAsRead> m_listed;
 };

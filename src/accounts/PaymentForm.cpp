@@ -83,6 +83,9 @@ void PaymentForm::showPayment()
     m_window->cboType->setCurrentIndex(ok && code >= 0 && code < typeCount ? code : -1);
     m_window->txtReference->setText(p.Reference);
     m_window->txtAmount->setText(formatTypedAmount(p.Amount));
+    // The reference is all a save writes back, to the payment and its ledger row.
+    m_asShown = RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID)
+                    .shown(QStringLiteral("reference"), p.Reference);
 }
 
 void PaymentForm::save()
@@ -100,10 +103,9 @@ void PaymentForm::save()
             m_window->txtAmount->setFocus();
         return;
     }
+    // Refused, the window stays open with what was typed.
     if (storeOrRefuse(*m_owner, [this] { savePayment(); }))
         m_window->accept();
-    else
-        m_window->reject();
 }
 
 void PaymentForm::savePayment()
@@ -142,6 +144,7 @@ void PaymentForm::savePayment()
     {
         // The payment as it is now: one deleted on another PC is not saved again.
         ImmediateTransaction t(db);
+        m_asShown.require(db);
         requireRow(p.fetch(db, m_paymentID), QStringLiteral("payment"), m_paymentID);
         oldReference = p.Reference;
         p.Reference = reference;

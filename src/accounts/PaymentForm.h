@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LanguageSubscription.h"
+#include "app/RowAsRead.h"
 
 #include <QString>
 
@@ -32,6 +33,7 @@ private:
     qint32 m_paymentID = 0;
     bool m_isNew = false;
     bool m_found = false;
+    RowAsRead m_asShown;  // the recorded payment as shown
     dlgPayment* m_window = nullptr;
     LanguageSubscription m_language;
 };

@@ -28,8 +28,9 @@ void PaymentTranEdit::initialise(AppContext& owner, qint32 clientID, qint32 paym
     dlgPaymentTranEdit window;
     m_window = &window;
     QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] {
-        savePayment();
-        m_window->accept();
+        // Refused, the window stays open with what was chosen and typed.
+        if (savePayment())
+            m_window->accept();
     });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
     m_found = showPayment(paymentID);
@@ -106,18 +107,18 @@ void PaymentTranEdit::fillAccountList()
     combo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-void PaymentTranEdit::savePayment()
+bool PaymentTranEdit::savePayment()
 {
     // Nothing to change when the payment was never found.
     if (!m_found)
-        return;
+        return true;
     Database& db = m_owner->DB();
     const QString reference = m_window->txtReference->text().trimmed();
     const qint32 account = m_window->cboAccount->currentData().toInt();
     const bool referenceChanged = reference != m_payment.Reference;
     const bool accountChanged = account != m_payment.BBAccountID;
     if (!referenceChanged && !accountChanged)
-        return;
+        return true;
     bool ledgerFound = true;
     // Under the write lock, the payment and the accounts it leaves and joins
     // are still as this window read them: a payment changed or removed on
@@ -125,14 +126,16 @@ void PaymentTranEdit::savePayment()
     // invoiced there meanwhile.
     m_dataChanged = storeOrRefuse(*m_owner, [&] {
         ImmediateTransaction tx(db);
+        RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_payment.BBPaymentID)
+            .shown(QStringLiteral("bbaccountid"), m_payment.BBAccountID)
+            .shown(QStringLiteral("reference"), m_payment.Reference)
+            .require(db);
         Payment payment;
-        requireRow(payment.fetch(db, m_payment.BBPaymentID) && payment.BBAccountID == m_payment.BBAccountID
-                       && payment.Reference == m_payment.Reference,
-                   QStringLiteral("payment"), m_payment.BBPaymentID);
+        requireRow(payment.fetch(db, m_payment.BBPaymentID), QStringLiteral("payment"), m_payment.BBPaymentID);
         if (accountChanged) {
             for (const qint32 key : {m_payment.BBAccountID, account})
                 if (m_offered.contains(key))
-                    requireAccountAsRead(db, m_offered.value(key), chargeRefusedText());
+                    accountAsShown(m_offered.value(key)).require(db, chargeRefusedText());
         }
         payment.Reference = reference;
         payment.BBAccountID = account;
@@ -159,4 +162,5 @@ void PaymentTranEdit::savePayment()
         Ui::msgBox(QStringLiteral("Invalid BBPaymentID offered in getClientTran: ")
                        + QString::number(m_payment.BBPaymentID),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error reading database"));
+    return m_dataChanged;
 }

@@ -26,7 +26,8 @@ private:
     bool showPayment(qint32 paymentID);
     QList<Account> fetchOpenAccounts();
     void fillAccountList();
-    void savePayment();
+    // False when refused: the window then stays open.
+    bool savePayment();
 
     AppContext* m_owner = nullptr;
     qint32 m_clientID = 0;

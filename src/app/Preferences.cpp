@@ -2,6 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/dlgPreferences.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -42,11 +44,24 @@ void readPreferences(Database& db, dlgPreferences& dialog)
     }
 }
 
-void savePreferences(AppContext& main, dlgPreferences& dialog)
+// The two preferences the window shows and writes back, as stored when it opened.
+QList<RowAsRead> readShownPreferences(Database& db)
+{
+    QList<RowAsRead> shown;
+    for (const QString& code : {PrefCode::DefaultGuests, PrefCode::PrintPayRef})
+        shown << RowAsRead::read(db, QStringLiteral("preference"), QStringLiteral("prefcode"), code,
+                                 {QStringLiteral("prefvalue")});
+    return shown;
+}
+
+void savePreferences(AppContext& main, dlgPreferences& dialog, const QList<RowAsRead>& shown)
 {
     Database& db = main.DB();
-    {
+    // Refused, the window stays open with what was chosen.
+    const bool saved = storeOrRefuse(main, [&] {
         ImmediateTransaction t(db);
+        for (const RowAsRead& preference : shown)
+            preference.require(db);
         writePreference(db, PrefCode::DefaultGuests, QString::number(dialog.cboDefaultGuests->currentIndex() + 1));
         deletePreference(db, PrefCode::PrintPayRef);
         if (dialog.ckPrintPayRef->isChecked())
@@ -54,7 +69,9 @@ void savePreferences(AppContext& main, dlgPreferences& dialog)
         if (!dialog.txtResendCode->text().isEmpty())
             writePreference(db, PrefCode::ResendCode, PasswordHash::hashForStorage(dialog.txtResendCode->text()));
         t.commit();
-    }
+    });
+    if (!saved)
+        return;
     main.loadPreferences();
     Ui::msgBox(getString(1683, QStringLiteral("This information was saved successfully.")), MsgButtons::OK,
                MsgIcon::Information, getString(1892, QStringLiteral("Save successful")));
@@ -87,8 +104,10 @@ void Preferences::initialise(AppContext& main)
     dialog.cboDefaultGuests->addItem(getString(1889, QStringLiteral("1 Guest")));
     dialog.cboDefaultGuests->addItem(getString(1890, QStringLiteral("2 Guests")));
     dialog.cboDefaultGuests->setCurrentIndex(1);
+    const QList<RowAsRead> shown = readShownPreferences(main.DB());
     readPreferences(main.DB(), dialog);
-    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog, [&main, &dialog] { savePreferences(main, dialog); });
+    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog,
+                     [&main, &dialog, &shown] { savePreferences(main, dialog, shown); });
     QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     Ui::runModal(dialog);
 }

@@ -26,13 +26,21 @@ Refusal roomTaken(AppContext& main, qint32 roomID, const QDate& arrival, const Q
     return refusal;
 }
 
+Refusal changedElsewhere(const QString& text)
+{
+    return Refusal(text.isEmpty() ? getString(65501, QStringLiteral("This was changed or removed on another PC after "
+                                                                    "this window read it, so nothing was saved. Close "
+                                                                    "the window and open it again to see it as it is "
+                                                                    "now."))
+                                  : text,
+                   getString(65500, QStringLiteral("Changed on another PC")));
+}
+
 void showChangedElsewhere()
 {
+    const Refusal refusal = changedElsewhere();
     Ui::setHourglass(false);
-    Ui::msgBox(getString(65501, QStringLiteral("This was changed or removed on another PC after this window read it, "
-                                               "so nothing was saved. Close the window and open it again to see it "
-                                               "as it is now.")),
-               MsgButtons::OK, MsgIcon::Critical, getString(65500, QStringLiteral("Changed on another PC")));
+    Ui::msgBox(refusal.text, MsgButtons::OK, MsgIcon::Critical, refusal.title);
 }
 
 QString errorText(const std::exception& error)

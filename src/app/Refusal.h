@@ -30,6 +30,10 @@ public:
 Refusal roomTaken(AppContext& main, qint32 roomID, const QDate& arrival, const QDate& leaving, const QString& text = {},
                   const QString& title = {});
 
+// The refusal of a save whose rows were changed or removed on another PC
+// after the window read them: the one message, or text, under the one title.
+Refusal changedElsewhere(const QString& text = {});
+
 // The message for a save whose row was changed or removed on another PC.
 void showChangedElsewhere();
 

@@ -7,6 +7,7 @@
 #include "app/NumericKeyFilter.h"
 #include "app/Preferences.h"
 #include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
 #include "app/WidgetHelpers.h"
@@ -135,11 +136,14 @@ void AddRoom::ok()
     try {
         stored = storeOrRefuse(*m_main, [&] {
             ImmediateTransaction transaction(db);
-            // The booking as the editor showed it, and the room still free for its stay.
-            Booking booking;
-            requireRow(booking.fetch(db, m_bookingID), QStringLiteral("booking"), m_bookingID);
-            if (booking.FromDate.date() != m_arrival || booking.ToDate.date() != m_leaving)
-                throw RecordGone(QStringLiteral("booking"), m_bookingID);
+            // The booking as the editor showed it (the stay the room is added
+            // for, the rate sheet its nights are priced by), and the room
+            // still free for its stay.
+            RowAsRead(QStringLiteral("booking"), QStringLiteral("bbbookingid"), m_bookingID)
+                .shown(QStringLiteral("fromdate"), m_arrival)
+                .shown(QStringLiteral("todate"), m_leaving)
+                .shown(QStringLiteral("bbratesheetid"), m_rateSheetID)
+                .require(db);
             if (!roomIsFree(db, room, m_arrival, m_leaving))
                 throw roomTaken(*m_main, room, m_arrival, m_leaving);
             leg.BBBookingID = m_bookingID;

@@ -78,6 +78,7 @@ void Cancellations::fillCancellations()
     QTableWidget* grid = m_window->gdBookings;
     grid->setUpdatesEnabled(false);
     grid->setRowCount(0);
+    m_listed.clear();
     const QString filter = m_window->txtSearch->text();
     // The stay comes from the copy of the booking when the whole booking went,
     // else from the live booking when only this room went.
@@ -116,6 +117,11 @@ void Cancellations::fillCancellations()
             grid->item(row, colClient)->setToolTip(client);
             cell(colDeleted, DbDate::fromValue(rs.value(QStringLiteral("deldate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
             cell(colUser, text("deluser"));
+            const qint32 guestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
+            RowAsRead listed(QStringLiteral("guestdel"), QStringLiteral("bbguestid"), guestID);
+            for (const char* column : {"bbroomid", "bbbookingid", "deldate"})
+                listed.shown(QLatin1String(column), rs.value(QLatin1String(column)));
+            m_listed.insert(guestID, listed);
         }
     } catch (...) {
         grid->setUpdatesEnabled(true);
@@ -157,6 +163,9 @@ void Cancellations::restoreCancelled(int row)
             throw Refusal(getString(65520, QStringLiteral("This booking could not be restored: its cancelled copy "
                                                           "is no longer there.")),
                           getString(65521, QStringLiteral("Booking not restored")));
+        // The copy restored is the one the list shows, not one cancelled
+        // again since (from another room or booking).
+        m_listed.value(guestID).require(db);
         db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
         Booking booking;
         if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/RowAsRead.h"
 #include "bookings/DoubleBook.h"
 
+#include <QHash>
 #include <QString>
 
 class AppContext;
@@ -30,4 +32,6 @@ private:
 
     AppContext* m_main = nullptr;
     dlgCancellations* m_window = nullptr;
+    // Each listed cancelled copy as the list shows it, by its leg's key.
+    QHash<qint32, RowAsRead> m_listed;
 };

@@ -4,6 +4,7 @@
 #include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "bookings/CancelLog.h"
 #include "fields/qvLib.h"
@@ -100,9 +101,14 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
     if (!booking.fetch(db, bookingID) || !leg.fetch(db, guestID))
         throw Refusal(missingBookingText(), dataErrorTitle());
     // The leg and the stay the editor shows: the nights moved below are theirs.
-    if (leg.BBBookingID != bookingID || leg.BBRoomID != roomID || booking.FromDate.date() != arrival ||
-        booking.ToDate.date() != leaving)
-        throw RecordGone(QStringLiteral("guest"), guestID);
+    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
+        .shown(QStringLiteral("bbbookingid"), bookingID)
+        .shown(QStringLiteral("bbroomid"), roomID)
+        .require(db);
+    RowAsRead(QStringLiteral("booking"), QStringLiteral("bbbookingid"), bookingID)
+        .shown(QStringLiteral("fromdate"), arrival)
+        .shown(QStringLiteral("todate"), leaving)
+        .require(db);
     requireAnotherLeg(db, bookingID, guestID);
     if (!roomIsFree(db, roomID, arrival, leaving, {0, guestID}))
         throw roomTaken(context, roomID, arrival, leaving);

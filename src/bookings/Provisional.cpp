@@ -2,6 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "bookings/BookingsMenu.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -9,7 +11,9 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
+#include "records/RecordStore.h"
 
+#include <QVariant>
 #include <QWidget>
 #include <vector>
 
@@ -22,6 +26,7 @@ struct Expired {
     qint32 BBBookingID = 0;
     QString name;
     QDate arrival;
+    QVariant reservedUntil;  // as stored when the reminder was read
 };
 
 } // namespace
@@ -47,7 +52,8 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
     std::vector<Expired> due;
     {
         Recordset rs = db.query(
-            QStringLiteral("select b.bbbookingid, c.firstname, c.surname, c.company, b.fromdate from booking b "
+            QStringLiteral("select b.bbbookingid, c.firstname, c.surname, c.company, b.fromdate, b.reserveduntil "
+                           "from booking b "
                            "join client c on b.madeby = c.bbclientid where b.status = 'P' and "
                            "b.reserveduntil > ? and b.reserveduntil < ? order by b.bbbookingid"),
             {DbDate::zero(), Clock::now()});
@@ -58,6 +64,7 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
                                       fieldText(rs.value(QStringLiteral("surname"))),
                                       fieldText(rs.value(QStringLiteral("company"))));
             e.arrival = rs.getDate(QStringLiteral("fromdate")).date();
+            e.reservedUntil = rs.value(QStringLiteral("reserveduntil"));
             due.push_back(e);
         }
     }
@@ -73,14 +80,22 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
         if (answer == MsgAnswer::Yes) {
             viewBooking(e.BBBookingID);
         } else {
-            ImmediateTransaction transaction(db);
-            Booking booking;
-            if (booking.fetch(db, e.BBBookingID)) {
+            // Put off only while the booking is still the provisional one the
+            // reminder was about: confirmed or put off on another PC since,
+            // it is left as it is there.
+            storeOrRefuse(main, [&] {
+                ImmediateTransaction transaction(db);
+                RowAsRead(QStringLiteral("booking"), QStringLiteral("bbbookingid"), e.BBBookingID)
+                    .shown(QStringLiteral("status"), QStringLiteral("P"))
+                    .shown(QStringLiteral("reserveduntil"), e.reservedUntil)
+                    .require(db);
+                Booking booking;
+                requireRow(booking.fetch(db, e.BBBookingID), QStringLiteral("booking"), e.BBBookingID);
                 // Four hours of waiting, whatever the clock does meanwhile.
                 booking.ReservedUntil = Clock::afterElapsed(4 * 3600);
                 booking.update(db);
-            }
-            transaction.commit();
+                transaction.commit();
+            });
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "bookings/dlgRoomSwap.h"
 #include "fields/qvLib.h"
@@ -125,11 +126,16 @@ bool RoomSwap::isRoomFree(Database& db, const QDate& arrival, const QDate& depar
     return roomIsFree(db, room, arrival, departure, {0, guestToLeaveOut});
 }
 
-bool RoomSwap::sameStay(Database& db, const Stay& stay)
+void RoomSwap::requireAsListed(Database& db, const Stay& stay)
 {
-    Booking booking;
-    return booking.fetch(db, stay.BBBookingID) && booking.FromDate.date() == stay.FromDate &&
-           booking.ToDate.date() == stay.ToDate;
+    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), stay.BBGuestID)
+        .shown(QStringLiteral("bbbookingid"), stay.BBBookingID)
+        .shown(QStringLiteral("bbroomid"), stay.BBRoomID)
+        .require(db);
+    RowAsRead(QStringLiteral("booking"), QStringLiteral("bbbookingid"), stay.BBBookingID)
+        .shown(QStringLiteral("fromdate"), stay.FromDate)
+        .shown(QStringLiteral("todate"), stay.ToDate)
+        .require(db);
 }
 
 void RoomSwap::cmdOK_Click()
@@ -150,8 +156,8 @@ void RoomSwap::cmdOK_Click()
             throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
                           QStringLiteral("Data Error"));
         // The list shows the rooms and stays as they were read.
-        if (guestA.BBRoomID != a.BBRoomID || guestB.BBRoomID != b.BBRoomID || !sameStay(db, a) || !sameStay(db, b))
-            throw RecordGone(QStringLiteral("guest"), guestA.BBRoomID != a.BBRoomID ? a.BBGuestID : b.BBGuestID);
+        requireAsListed(db, a);
+        requireAsListed(db, b);
         if (!canSwap(db, a, b)) {
             overlapping = true;
             return;

@@ -40,8 +40,9 @@ public:
 
 private:
     void validate();
-    // The stay's booking still has the dates the list was read with.
-    static bool sameStay(Database& db, const Stay& stay);
+    // Under the swap's lock: the leg still on the room and booking, and the
+    // booking still on the dates, the list was read with; else a Refusal.
+    static void requireAsListed(Database& db, const Stay& stay);
 
     AppContext* m_main = nullptr;
     dlgRoomSwap* m_window = nullptr;

@@ -58,6 +58,8 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     Database& db = m_context->DB();
     dlgDetails& w = *formDetails;
     const qint32 legKey = legOnRoom(db, BBBookingID, BBRoomID);
+    mBookingAsRead = readBookingAsShown(BBBookingID);
+    mLegAsRead = readLegAsShown(legKey);
     Booking booking;
     Guest leg;
     if (legKey == 0 || !booking.fetch(db, BBBookingID) || !leg.fetch(db, legKey)) {
@@ -65,8 +67,6 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
                    MsgIcon::Critical, getString(2036, QStringLiteral("Could not find booking details")));
         return false;
     }
-    mReadBooking = booking;
-    mReadLeg = leg;
     mBBGuestID = leg.BBGuestID;
     mOrigStatus = booking.Status;
     w.dpReserved->setDateTime(DbDate::at(Clock::today()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RowAsRead.h"
 #include "records/Account.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
@@ -123,6 +124,10 @@ private:
     QList<qint32> getBookingRoomIds();
     bool checkReservedUntil(const QComboBox* statusList, const QDateTime& reserveDate);
     void changeLinkedStatus();
+    // The columns of the booking and of a leg that a save writes back, as
+    // stored now (read before the window reads what it shows).
+    RowAsRead readBookingAsShown(qint32 bookingKey);
+    RowAsRead readLegAsShown(qint32 legKey);
     // The writes of Save Changes, inside its transaction; throws a Refusal
     // (or RecordGone) when the booking, the leg or a room is not as read.
     void saveBooking(bool datesChanged, bool roomChanged);
@@ -192,12 +197,11 @@ private:
     qint16 mChild2 = 0;
     // The booking and the leg as this window read them, or last stored them:
     // a save finds every column it writes back still so, or writes nothing.
-    Booking mReadBooking;
-    Guest mReadLeg;
+    RowAsRead mBookingAsRead;
+    RowAsRead mLegAsRead;
 
     bool mChanged = false;
     bool mIgnoreClicks = false;
-    // The other bookings on the account whose status follows this one's.
-    QList<qint32> mColLinkedBookings;
+    // The other bookings on the account take this one's status with the save.
     bool mHasLinked = false;
 };

@@ -121,7 +121,9 @@ bool ViewBooking::splitLeg()
     w.lblBBBookingID->setText(QString::number(booking.BBBookingID));
     w.lblBookingID->setText(QStringLiteral("0"));
     mBBBookingID = booking.BBBookingID;
-    mReadLeg.BBBookingID = booking.BBBookingID;
+    // The new booking is the window's own copy of the old one, and the leg moved onto it.
+    mBookingAsRead = mBookingAsRead.forKey(booking.BBBookingID);
+    mLegAsRead.shown(QStringLiteral("bbbookingid"), booking.BBBookingID);
     showAccomTotal();
     deleteCalendarEntries(mBBRoomID, w.dpFrom->date(), w.dpTo->date());
     addCalendarEntries(w.dpFrom->date(), w.dpTo->date(), mBBRoomID, booking.Status, mBBClientID, leg.NoAdults,

@@ -78,6 +78,7 @@ void ViewBooking::switchToLeg(qint32 BBRoomID)
     dlgDetails& w = *formDetails;
     Database& db = m_context->DB();
     const qint32 legKey = legOnRoomWithGuest(db, mBBBookingID, BBRoomID);
+    const RowAsRead legAsRead = readLegAsShown(legKey);
     Guest leg;
     if (legKey == 0 || !leg.fetch(db, legKey)) {
         Ui::msgBox(getString(2092, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
@@ -86,7 +87,7 @@ void ViewBooking::switchToLeg(qint32 BBRoomID)
     }
     mBBRoomID = mOrigBBRoomID = BBRoomID;
     w.lblRoom->setText(m_context->RoomName(mBBRoomID));
-    mReadLeg = leg;
+    mLegAsRead = legAsRead;
     mBBGuestID = leg.BBGuestID;
     mBBClientID = leg.BBClientID;
     mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);

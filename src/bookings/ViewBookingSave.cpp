@@ -20,7 +20,6 @@
 #include "rates/viewRates.h"
 #include "records/BookingLegs.h"
 #include "records/DailyRate.h"
-#include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 
 #include <QCheckBox>
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
-#include <tuple>
 
 namespace
 {
@@ -53,24 +51,30 @@ void noAvailability()
     Ui::msgBox(noAvailabilityText(), MsgButtons::OK, MsgIcon::Critical, noAvailabilityTitle());
 }
 
-// The columns a save writes back from the window; what else the row holds
-// (its online key, account, rate sheet, currency) the save keeps as stored.
-bool sameWrittenColumns(const Booking& a, const Booking& b)
-{
-    return std::tie(a.Status, a.ReservedUntil, a.FromDate, a.ToDate, a.MadeBy, a.Notes, a.Source, a.AgentComm,
-                    a.Deposit) == std::tie(b.Status, b.ReservedUntil, b.FromDate, b.ToDate, b.MadeBy, b.Notes,
-                                           b.Source, b.AgentComm, b.Deposit);
-}
-
-bool sameWrittenColumns(const Guest& a, const Guest& b)
-{
-    return std::tie(a.BBBookingID, a.BBRoomID, a.BBClientID, a.BBClient2ID, a.NoAdults, a.Child1, a.Child2, a.BBRateID,
-                    a.CheckInOut, a.Reference, a.BBAccountID) ==
-           std::tie(b.BBBookingID, b.BBRoomID, b.BBClientID, b.BBClient2ID, b.NoAdults, b.Child1, b.Child2, b.BBRateID,
-                    b.CheckInOut, b.Reference, b.BBAccountID);
-}
-
 } // namespace
+
+// The columns a save writes back from the window, and the rate sheet it
+// prices a moved stay's new nights by; what else the row holds (its online
+// key, account, currency) the save keeps as stored. The stay and the leg's
+// room are among them: the nights kept, moved and priced by the save are
+// worked out from them.
+RowAsRead ViewBooking::readBookingAsShown(qint32 bookingKey)
+{
+    return RowAsRead::read(m_context->DB(), QStringLiteral("booking"), QStringLiteral("bbbookingid"), bookingKey,
+                           {QStringLiteral("status"), QStringLiteral("reserveduntil"), QStringLiteral("fromdate"),
+                            QStringLiteral("todate"), QStringLiteral("madeby"), QStringLiteral("notes"),
+                            QStringLiteral("source"), QStringLiteral("agentcomm"), QStringLiteral("deposit"),
+                            QStringLiteral("bbratesheetid")});
+}
+
+RowAsRead ViewBooking::readLegAsShown(qint32 legKey)
+{
+    return RowAsRead::read(m_context->DB(), QStringLiteral("guest"), QStringLiteral("bbguestid"), legKey,
+                           {QStringLiteral("bbbookingid"), QStringLiteral("bbroomid"), QStringLiteral("bbclientid"),
+                            QStringLiteral("bbclient2id"), QStringLiteral("noadults"), QStringLiteral("child1"),
+                            QStringLiteral("child2"), QStringLiteral("bbrateid"), QStringLiteral("checkinout"),
+                            QStringLiteral("reference"), QStringLiteral("bbaccountid")});
+}
 
 void ViewBooking::markIfChanged(bool changed)
 {
@@ -152,20 +156,20 @@ bool ViewBooking::checkReservedUntil(const QComboBox* statusList, const QDateTim
 
 void ViewBooking::changeLinkedStatus()
 {
+    mHasLinked = false;
     if (selectedStatus() == mOrigStatus)
         return;
+    // Only to ask: which bookings take the status is read again under the
+    // save's lock, as they are then.
     Database& db = m_context->DB();
     const qint32 account = bookingAccountID(db, mBBBookingID);
     if (account == 0)
         return;
-    mColLinkedBookings = otherBookingsOnAccount(db, account, mBBBookingID);
-    mHasLinked = !mColLinkedBookings.isEmpty() &&
+    mHasLinked = !otherBookingsOnAccount(db, account, mBBBookingID).isEmpty() &&
                  Ui::msgBox(getString(2114, QStringLiteral("Would you like to change the status of all bookings linked "
                                                            "to this booking?")),
                             MsgButtons::YesNo, MsgIcon::Question,
                             getString(2115, QStringLiteral("Change status of linked bookings?"))) == MsgAnswer::Yes;
-    if (!mHasLinked)
-        mColLinkedBookings.clear();
 }
 
 void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
@@ -180,14 +184,10 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     if (!leg.fetch(db, mBBGuestID))
         throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
                       getString(2085, QStringLiteral("Data Error")));
-    // The stay and the room the editor loaded: the nights kept, moved and
-    // priced below are worked out from them. Every other column written back
-    // is as the window read it too, or another PC's change would be undone.
-    if (booking.FromDate.date() != mdtFrom || booking.ToDate.date() != mdtLeaving ||
-        !sameWrittenColumns(booking, mReadBooking))
-        throw RecordGone(QStringLiteral("booking"), mBBBookingID);
-    if (leg.BBBookingID != mBBBookingID || leg.BBRoomID != mOrigBBRoomID || !sameWrittenColumns(leg, mReadLeg))
-        throw RecordGone(QStringLiteral("guest"), mBBGuestID);
+    // Every column written back is as the window read it, or another PC's
+    // change would be undone.
+    mBookingAsRead.require(db);
+    mLegAsRead.require(db);
     const QList<qint32> rooms = datesChanged ? getBookingRoomIds() : roomChanged ? QList<qint32>{mBBRoomID}
                                                                                  : QList<qint32>{};
     if (const qint32 taken = takenRoom(rooms))
@@ -208,8 +208,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     booking.Deposit = readTypedAmount(w.txtDeposit->text());
     booking.update(db);
 
-    if (mHasLinked) {
-        for (qint32 key : mColLinkedBookings) {
+    if (mHasLinked && booking.BBAccountID != 0) {
+        for (qint32 key : otherBookingsOnAccount(db, booking.BBAccountID, mBBBookingID)) {
             Booking linked;
             if (!linked.fetch(db, key))
                 continue;
@@ -284,16 +284,16 @@ bool ViewBooking::cmdSave_Click()
     Database& db = m_context->DB();
     Ui::setHourglass(true);
     bool saved = false;
-    Booking stored;
-    Guest storedLeg;
+    RowAsRead stored;
+    RowAsRead storedLeg;
     try {
         // The checks above were made without a lock, to ask before anything
         // is written; they are made again here, under it, with the writes.
         saved = storeOrRefuse(*m_context, [&] {
             ImmediateTransaction transaction(db);
             saveBooking(dates, room);
-            stored.fetch(db, mBBBookingID);
-            storedLeg.fetch(db, mBBGuestID);
+            stored = mBookingAsRead.reread(db);
+            storedLeg = mLegAsRead.reread(db);
             SecurityAudit audit;
             audit.User(m_context->getUser());
             if (dates)
@@ -315,8 +315,8 @@ bool ViewBooking::cmdSave_Click()
         Ui::setHourglass(false);
         return false;
     }
-    mReadBooking = stored;
-    mReadLeg = storedLeg;
+    mBookingAsRead = stored;
+    mLegAsRead = storedLeg;
     m_context->cacheGuest(mBBClientID, mGuestShortName);
     m_context->initCalendar();
     m_context->drawCalendar();
@@ -349,8 +349,11 @@ void ViewBooking::showRates()
     viewRates rates;
     rates.initialise(*m_context, mBBBookingID, formDetails->dpFrom->date(), formDetails->dpTo->date().addDays(-1),
                      mBBRateSheetID);
-    if (rates.OK)
+    if (rates.OK) {
+        // Stored by the rates window: the booking as this window knows it now.
         mBBRateSheetID = rates.BBRateSheetID;
+        mBookingAsRead.shown(QStringLiteral("bbratesheetid"), mBBRateSheetID);
+    }
     showAccomTotal();
 }
 

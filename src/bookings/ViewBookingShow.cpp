@@ -144,7 +144,7 @@ void ViewBooking::reloadGuestAccount()
     // The account dialogs may have given the leg another account: the window
     // now shows, and a save writes back, the one read here.
     if (leg.fetch(m_context->DB(), mBBGuestID))
-        mReadLeg.BBAccountID = leg.BBAccountID;
+        mLegAsRead.shown(QStringLiteral("bbaccountid"), leg.BBAccountID);
     mGuestAccount = leg.BBAccountID != 0 ? fetchAccount(leg.BBAccountID) : mAccount;
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/WidgetHelpers.h"
 #include "calendar/dlgEvent.h"
 #include "fields/qvLib.h"
@@ -10,6 +11,7 @@
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
+#include "records/RecordStore.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -69,6 +71,13 @@ void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line
     if (cached) {
         m_mode = QStringLiteral("U");
         m_note = *cached;
+        // The note as this window shows it: the calendar's copy, read when it
+        // was last drawn. Saved or deleted only while the row is still so.
+        m_shown = RowAsRead(QStringLiteral("event"), QStringLiteral("bbeventid"), m_note.BBEventID)
+                      .shown(QStringLiteral("eventindex"), m_note.EventIndex)
+                      .shown(QStringLiteral("fromdate"), m_note.FromDate)
+                      .shown(QStringLiteral("todate"), m_note.ToDate)
+                      .shown(QStringLiteral("eventnote"), m_note.EventNote);
         dialog.dpFrom->setDate(m_note.FromDate.date());
         dialog.dpTo->setDate(m_note.ToDate.date());
         dialog.txtEvent->setText(m_note.EventNote);
@@ -76,6 +85,7 @@ void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line
     } else {
         m_mode = QStringLiteral("I");
         m_note = EventData();
+        m_shown = RowAsRead();
         dialog.dpFrom->setDate(night);
         dialog.dpTo->setDate(night);
         dialog.cmdDelete->setVisible(false);
@@ -102,6 +112,7 @@ void CalendarEvent::cmdOK_Click()
     // PC may have written a note on these days since the editor opened.
     const bool saved = storeOrRefuse(*m_main, [this] {
         ImmediateTransaction t(m_main->DB());
+        m_shown.require(m_main->DB());
         if (overlaps())
             throw Refusal(getString(1706, QStringLiteral("The changes you have made overlap an event that already "
                                                          "exists. Please adjust.")),
@@ -131,6 +142,9 @@ bool CalendarEvent::overlaps()
 
 void CalendarEvent::saveEvent()
 {
+    // The stored row takes what the window writes; the rest (its online key) stays as stored.
+    if (m_mode == QLatin1String("U"))
+        requireRow(m_note.fetch(m_main->DB(), m_note.BBEventID), QStringLiteral("event"), m_note.BBEventID);
     m_note.FromDate = DbDate::at(m_dialog->dpFrom->date());
     m_note.ToDate = DbDate::at(m_dialog->dpTo->date());
     m_note.EventNote = m_dialog->txtEvent->text();
@@ -145,7 +159,15 @@ void CalendarEvent::cmdDelete_Click()
         m_dialog->cmdCancel->setFocus();
         return;
     }
+    Database& db = m_main->DB();
+    const bool removed = storeOrRefuse(*m_main, [&] {
+        ImmediateTransaction t(db);
+        m_shown.require(db);
+        EventData::remove(db, m_note.BBEventID);
+        t.commit();
+    });
+    if (!removed)
+        return;
     m_dialog->accept();
-    EventData::remove(m_main->DB(), m_note.BBEventID);
     m_main->drawCalendar();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LanguageSubscription.h"
+#include "app/RowAsRead.h"
 #include "calendar/EventData.h"
 
 #include <QDate>
@@ -38,5 +39,6 @@ private:
     qint16 m_line = 0;
     QString m_mode;
     EventData m_note;
+    RowAsRead m_shown;  // the note as the window showed it; nothing for a new one
     std::unique_ptr<LanguageSubscription> ml_RuntimeSupport;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/StatusLists.h"
 #include "calendar/dlgColourPicker.h"
 #include "platform/Database.h"
@@ -72,10 +73,15 @@ void ColourPicker::initialise(AppContext& main)
 void ColourPicker::loadStatusColours()
 {
     m_colours.clear();
+    m_shownColours.clear();
     for (int i = 0; i < m_dialog->cboStatus->count(); ++i) {
         Status s = getStatus(getStatusCodeAt(qint16(i)));
         s.Description.clear();
         m_colours.append(s);
+        m_shownColours.append(RowAsRead(QStringLiteral("status"), QStringLiteral("status"), s.Status)
+                                  .shown(QStringLiteral("red"), s.Red)
+                                  .shown(QStringLiteral("green"), s.Green)
+                                  .shown(QStringLiteral("blue"), s.Blue));
     }
 }
 
@@ -130,10 +136,23 @@ void ColourPicker::cmdSave_Click()
                    MsgIcon::Question, getString(1781, QStringLiteral("Save these colours"))) != MsgAnswer::Yes)
         return;
     keepCurrent();
-    saveStatusColours(m_main->DB(), m_colours);
-    loadStatuses(m_main->DB());
-    m_dialog->accept();
+    Database& db = m_main->DB();
+    // Every colour is written back, so each must still be the one shown: the
+    // window's colours come from this PC's list, which another PC's save
+    // leaves behind.
+    const bool saved = storeOrRefuse(*m_main, [&] {
+        ImmediateTransaction t(db);
+        for (const RowAsRead& shown : m_shownColours)
+            shown.require(db);
+        saveStatusColours(db, m_colours);
+        t.commit();
+    });
+    loadStatuses(db);
     m_main->drawCalendar();
+    // Refused, the window keeps the colours chosen; the calendar and the next
+    // opening show the stored ones.
+    if (saved)
+        m_dialog->accept();
 }
 
 void ColourPicker::restoreDefaults()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RowAsRead.h"
 #include "app/Status.h"
 
 #include <QList>
@@ -33,6 +34,8 @@ private:
     AppContext* m_main = nullptr;
     dlgColourPicker* m_dialog = nullptr;
     QList<Status> m_colours;
+    // Each status's colour as the window showed it, for Save to find still so.
+    QList<RowAsRead> m_shownColours;
     int m_current = 0;
     bool m_shown = false;
 };

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/StatusLists.h"
 #include "app/WidgetHelpers.h"
 #include "clients/ClientExtrasSave.h"
@@ -15,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 
 #include <QApplication>
@@ -37,6 +39,18 @@ constexpr int ExtraValueLength = 30;
 QTableWidgetItem* extraItem(const QString& text)
 {
     return new QTableWidgetItem(text);
+}
+
+// The columns of the client row that a save writes back from the window.
+const QStringList& writtenColumns()
+{
+    static const QStringList columns{QStringLiteral("clienttype"), QStringLiteral("title"),
+                                     QStringLiteral("firstname"),  QStringLiteral("surname"),
+                                     QStringLiteral("company"),    QStringLiteral("email"),
+                                     QStringLiteral("phoneno"),    QStringLiteral("notes"),
+                                     QStringLiteral("vatno"),      QStringLiteral("add1"),
+                                     QStringLiteral("add2"),       QStringLiteral("bbratesheetid")};
+    return columns;
 }
 
 } // namespace
@@ -107,6 +121,12 @@ void ViewClient::setCaption()
 
 bool ViewClient::loadClient()
 {
+    // Kept before the window reads what it shows (see RowAsRead).
+    m_clientAsRead = RowAsRead::read(*m_db, QStringLiteral("client"), QStringLiteral("bbclientid"), m_key,
+                                     writtenColumns());
+    m_extrasAsRead = RowAsRead::read(*m_db, QStringLiteral("clientextra"), QStringLiteral("bbclientid"), m_key,
+                                     {QStringLiteral("bbclientextraid"), QStringLiteral("fieldtype"),
+                                      QStringLiteral("fieldvalue")});
     client c;
     if (!c.fetch(*m_db, m_key)) {
         Ui::msgBox(getString(2116, QStringLiteral("Error: Could not fetch client. Please call quorvel")),
@@ -271,14 +291,20 @@ void ViewClient::ok()
             != MsgAnswer::Yes)
         return;
     ChangesMade = true;
+    bool saved = false;
     try {
-        saveClient();
+        saved = storeOrRefuse(*m_main, [this] { saveClient(); });
     } catch (const std::exception& e) {
-        // Nothing was written (one transaction): the user keeps what was typed.
         ChangesMade = false;
         m_key = m_openedKey;
         Ui::msgBox(QStringLiteral("The client could not be saved: ") + QString::fromUtf8(e.what()), MsgButtons::OK,
                    MsgIcon::Critical, getString(2133, QStringLiteral("Save these details?")));
+        return;
+    }
+    if (!saved) {
+        // Nothing was written (one transaction): the user keeps what was typed.
+        ChangesMade = false;
+        m_key = m_openedKey;
         return;
     }
     w.close();
@@ -288,31 +314,10 @@ void ViewClient::saveClient()
 {
     dlgClient& w = *m_window;
     const bool asNew = m_key == 0;
-    client c;
-    if (!asNew) {
-        if (!c.fetch(*m_db, m_key))
-            c.BBClientID = m_key;
-    } else {
-        c.DateCreated = Clock::now();
-        c.CreatedOn = QStringLiteral("P");
-        c.Active = QStringLiteral("Y");
-    }
-    c.ClientType = clientTypeCode(w.cboClientType->currentIndex());
-    c.Title = w.txtTitle->text();
-    c.FirstName = w.txtFirstName->text();
-    c.Surname = w.txtSurname->text();
-    c.Company = w.txtCompany->text();
-    c.Email = w.txtEmail->text();
-    c.PhoneNo = w.txtPhone->text();
-    c.Notes = w.txtNotes->toPlainText();
-    c.VatNo = w.txtVATNo->text();
-    c.Add1 = w.txtAdd1->text();
-    c.Add2 = w.txtAdd2->text();
     const qint32 rateSheet = w.cboRateSheet->currentData().toInt();
     // The client row keeps rate sheets in 16 bits; a larger key must not wrap into another sheet.
     if (rateSheet < std::numeric_limits<qint16>::min() || rateSheet > std::numeric_limits<qint16>::max())
         throw std::range_error("the rate sheet key does not fit the client record");
-    c.BBRateSheetID = qint16(rateSheet);
 
     QList<ExtraFieldRow> rows;
     for (int r = 0; r < w.gdExtra->rowCount(); ++r) {
@@ -327,6 +332,31 @@ void ViewClient::saveClient()
     }
 
     ImmediateTransaction tx(*m_db);
+    client c;
+    if (asNew) {
+        c.DateCreated = Clock::now();
+        c.CreatedOn = QStringLiteral("P");
+        c.Active = QStringLiteral("Y");
+    } else {
+        // The client and its fields as the window showed them, every column
+        // written back included; the rest of the row (retired, the online
+        // key) stays as stored.
+        m_clientAsRead.require(*m_db);
+        m_extrasAsRead.require(*m_db);
+        requireRow(c.fetch(*m_db, m_key), QStringLiteral("client"), m_key);
+    }
+    c.ClientType = clientTypeCode(w.cboClientType->currentIndex());
+    c.Title = w.txtTitle->text();
+    c.FirstName = w.txtFirstName->text();
+    c.Surname = w.txtSurname->text();
+    c.Company = w.txtCompany->text();
+    c.Email = w.txtEmail->text();
+    c.PhoneNo = w.txtPhone->text();
+    c.Notes = w.txtNotes->toPlainText();
+    c.VatNo = w.txtVATNo->text();
+    c.Add1 = w.txtAdd1->text();
+    c.Add2 = w.txtAdd2->text();
+    c.BBRateSheetID = qint16(rateSheet);
     c.update(*m_db);
     saveClientExtras(*m_db, c.BBClientID, m_loadedExtraKeys, rows, asNew);
     tx.commit();

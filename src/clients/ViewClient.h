@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RowAsRead.h"
+
 #include <QList>
 #include <QString>
 
@@ -59,5 +61,8 @@ private:
     QString m_loadedCompany;
     QString m_retired;
     QList<qint32> m_loadedExtraKeys;
+    // The client row's written columns and its fields as the window read them.
+    RowAsRead m_clientAsRead;
+    RowAsRead m_extrasAsRead;
     double m_balance = 0;
 };

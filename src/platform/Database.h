@@ -59,6 +59,8 @@ public:
     };
     ContentVersion contentVersion();
     bool inTransaction() const;
+    // True inside a transaction that began write-locked (BEGIN IMMEDIATE).
+    bool holdsWriteLock() const { return inTransaction() && m_writeLocked; }
     // True while the connection keeps a lock on the file: inside a
     // transaction, or in the middle of reading a statement's rows (a
     // Recordset still open before its end). Another PC cannot commit then.

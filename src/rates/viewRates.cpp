@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <exception>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -69,6 +70,8 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     dlgRates dlg;
     m_dlg = &dlg;
     Database& db = main.DB();
+    dropDuplicatePrices();
+    keepAsRead();
     if (hasForeignRateSheets(db)) {
         dlg.lblCurrency->show();
         dlg.txtExchangeRate->show();
@@ -135,6 +138,48 @@ void viewRates::setCellValue(int row, int column, double value)
     AmountCells::set(*m_dlg->gdRates, row, column, value);
 }
 
+void viewRates::dropDuplicatePrices()
+{
+    // Two stored prices for one night and room: the first read stands, the
+    // other goes at once, so the grid and the table agree. Looked for again
+    // under the lock, so only rows that are duplicates then go.
+    Database& db = m_main->DB();
+    const auto duplicates = [&] {
+        std::set<std::pair<QDate, qint32>> seen;
+        std::vector<qint64> rowids;
+        for (Recordset rs = db.query(QStringLiteral("select rowid, caldate, bbroomid from dailyrate "
+                                                    "where bbbookingid = ? order by rowid"),
+                                     {m_bookingID});
+             !rs.eof(); rs.moveNext())
+            if (!seen.emplace(rs.getDate(QStringLiteral("CalDate")).date(), toInt32(rs, QStringLiteral("BBRoomID")))
+                     .second)
+                rowids.push_back(rs.getInt(QStringLiteral("rowid")));
+        return rowids;
+    };
+    if (duplicates().empty())
+        return;
+    ImmediateTransaction t(db);
+    for (const qint64 rowid : duplicates())
+        db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {rowid});
+    t.commit();
+}
+
+void viewRates::keepAsRead()
+{
+    // Read before the window reads what it shows. The stay and the rate sheet
+    // are the ones the window shows, as its caller handed them over.
+    Database& db = m_main->DB();
+    m_bookingAsRead = RowAsRead::read(db, QStringLiteral("booking"), QStringLiteral("bbbookingid"), m_bookingID,
+                                      {QStringLiteral("currencycode"), QStringLiteral("exchangerate")})
+                          .shown(QStringLiteral("fromdate"), m_firstNight)
+                          .shown(QStringLiteral("todate"), m_lastNight.addDays(1))
+                          .shown(QStringLiteral("bbratesheetid"), BBRateSheetID);
+    m_legsAsRead = RowAsRead::read(db, QStringLiteral("guest"), QStringLiteral("bbbookingid"), m_bookingID,
+                                   {QStringLiteral("bbguestid"), QStringLiteral("bbroomid")});
+    m_pricesAsRead = RowAsRead::read(db, QStringLiteral("dailyrate"), QStringLiteral("bbbookingid"), m_bookingID,
+                                     {QStringLiteral("caldate"), QStringLiteral("bbroomid"), QStringLiteral("roomrate")});
+}
+
 void viewRates::fillRatesGrid()
 {
     Ui::setHourglass(true);
@@ -142,26 +187,14 @@ void viewRates::fillRatesGrid()
     QTableWidget& grid = *m_dlg->gdRates;
     const QSignalBlocker quiet(&grid);
 
-    // Two stored prices for one night and room: the first read stands, the
-    // other goes at once, so the grid and the table agree.
+    // The first price read for a night and room stands.
     std::map<std::pair<QDate, qint32>, double> stored;
-    std::vector<qint64> duplicates;
-    for (Recordset rs = db.query(QStringLiteral("select rowid, caldate, bbroomid, roomrate from dailyrate "
+    for (Recordset rs = db.query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate "
                                                 "where bbbookingid = ? order by rowid"),
                                  {m_bookingID});
-         !rs.eof(); rs.moveNext()) {
-        const auto key = std::pair{rs.getDate(QStringLiteral("CalDate")).date(), toInt32(rs, QStringLiteral("BBRoomID"))};
-        if (stored.contains(key))
-            duplicates.push_back(rs.getInt(QStringLiteral("rowid")));
-        else
-            stored.emplace(key, rs.getDouble(QStringLiteral("RoomRate")));
-    }
-    if (!duplicates.empty()) {
-        ImmediateTransaction t(db);
-        for (const qint64 rowid : duplicates)
-            db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {rowid});
-        t.commit();
-    }
+         !rs.eof(); rs.moveNext())
+        stored.emplace(std::pair{rs.getDate(QStringLiteral("CalDate")).date(), toInt32(rs, QStringLiteral("BBRoomID"))},
+                       rs.getDouble(QStringLiteral("RoomRate")));
 
     const int nightCount = std::max(nights(), 0);
     grid.clear();
@@ -341,8 +374,14 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
     Database& db = m_main->DB();
     ImmediateTransaction t(db);
     Booking booking;
-    // A booking cancelled on another PC meanwhile keeps no prices and is not written again.
+    // A booking cancelled on another PC meanwhile keeps no prices and is not
+    // written again; one whose stay, legs, rate sheet, currency or prices
+    // changed there would get this window's grid on the wrong nights or rooms,
+    // or lose that change.
     requireRow(booking.fetch(db, m_bookingID), QStringLiteral("booking"), m_bookingID);
+    m_bookingAsRead.require(db);
+    m_legsAsRead.require(db);
+    m_pricesAsRead.require(db);
     SecurityAudit audit;
     audit.User(m_main->getUser());
     if (selectedSheet != BBRateSheetID) {

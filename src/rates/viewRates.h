@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RowAsRead.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -26,6 +28,8 @@ public:
     QString rateSheetCurrency(qint32 bbRateSheetID) const;
 
 private:
+    void dropDuplicatePrices();
+    void keepAsRead();
     void fillRatesGrid();
     void fitNightColumns();
     void showTotal();
@@ -48,4 +52,10 @@ private:
     QDate m_lastNight;
     // The price each night cell showed after loading, by "row/column".
     QHash<QString, double> m_loaded;
+    // What the save works from and writes over, as the window read it: the
+    // booking's stay, rate sheet and currency, its legs' rooms and every
+    // price row of the booking.
+    RowAsRead m_bookingAsRead;
+    RowAsRead m_legsAsRead;
+    RowAsRead m_pricesAsRead;
 };

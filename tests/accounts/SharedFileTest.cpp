@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "accounts/AccountValidator.h"
+#include "accounts/ClientTranForm.h"
 #include "accounts/ExtraForm.h"
 #include "accounts/Extras.h"
 #include "accounts/PaymentForm.h"
@@ -109,15 +110,19 @@ public:
         });
     }
     // The extra editor on the room (a new extra for key 0): drive works in
-    // it while the other PC acts, and the save is refused.
-    void editExtra(qint32 extraID, const std::function<void(QDialog&)>& drive)
+    // it while the other PC acts, and the save is refused with refusal; the
+    // window stays open with what was typed.
+    void editExtra(qint32 extraID, const std::function<void(QDialog&)>& drive,
+                   const QString& refusal = chargeRefused)
     {
         ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
             drive(d);
-            ui.expectMessage(chargeRefused);
+            const QString quantity = d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->text();
+            ui.expectMessage(refusal);
             d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
-            EXPECT_EQ(d.result(), QDialog::Rejected);
-            return d.result();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->text(), quantity);
+            return int(QDialog::Rejected);
         });
         ExtraForm editor;
         editor.initialise(main, room, extraID);
@@ -320,6 +325,71 @@ const std::vector<Case>& cases()
          [](SharedAccounts& t) { t.movePayment(t.second, [&t] { t.otherInvoices(); }, chargeRefused); }},
         {"PaymentMovedOntoAnAccountInvoicedMeanwhile",
          [](SharedAccounts& t) { t.movePayment(t.second, [&t] { t.otherInvoices(t.second); }, chargeRefused); }},
+        {"ExtraSavedAfterItsPriceChangedMeanwhile",
+         [](SharedAccounts& t) {
+             // The other PC's new price is not put back, nor audited as the old one.
+             t.editExtra(
+                 t.dinner,
+                 [&t](QDialog& d) {
+                     t.onOtherPc({sql("update extra set price = 25 where bbextraid = %1", t.dinner)});
+                     d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("3.00"));
+                 },
+                 changedElsewhere);
+         }},
+        {"ExtraDeletedFromTheListAfterItsQuantityChangedMeanwhile",
+         [](SharedAccounts& t) {
+             ASSERT_TRUE(t.main.enterPassword());
+             t.ui.expectModal(QStringLiteral("dlgExtras"), [&t](QDialog& d) {
+                 d.findChild<QTableWidget*>(QStringLiteral("gdExtras"))->selectRow(0);
+                 t.ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::Yes, [&t] {
+                     t.onOtherPc({sql("update extra set qty = 4 where bbextraid = %1", t.dinner)});
+                 });
+                 t.ui.expectInput(QStringLiteral("Enter reason:"), QStringLiteral("charged twice"));
+                 t.ui.expectMessage(changedElsewhere);
+                 d.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+                 return int(QDialog::Accepted);
+             });
+             Extras().initialise(t.main, t.room);
+         }},
+        {"PaymentReferenceSavedAfterTheOtherPcsReference",
+         [](SharedAccounts& t) {
+             const qint32 paid = t.addPayment(t.acct, 3, 50);
+             t.ui.expectModal(QStringLiteral("dlgPayment"), [&t, paid](QDialog& d) {
+                 t.onOtherPc({sql("update payment set reference = 'EFT 1187' where bbpaymentid = %1", paid)});
+                 auto* reference = d.findChild<QLineEdit*>(QStringLiteral("txtReference"));
+                 reference->setText(QStringLiteral("cash at desk"));
+                 t.ui.expectMessage(changedElsewhere);
+                 d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+                 EXPECT_TRUE(d.isVisible());
+                 EXPECT_EQ(reference->text(), QStringLiteral("cash at desk"));
+                 return int(QDialog::Rejected);
+             });
+             PaymentForm editor;
+             editor.initialise(t.main, t.acct, paid);
+         }},
+        {"AccountReferenceSavedAfterTheOtherPcsReference",
+         [](SharedAccounts& t) {
+             t.withEditor(t.acct, [&t](AccountForm& form, dlgAccount& w) {
+                 t.onOtherPc({sql("update account set reference = 'Smith wedding' where bbaccountid = %1", t.acct)});
+                 w.txtReference->setText(QStringLiteral("deposit paid"));
+                 t.ui.expectMessage(accountChanged);
+                 form.saveReference();
+                 EXPECT_EQ(w.txtReference->text(), QStringLiteral("Smith wedding"));
+             });
+         }},
+        {"LedgerEntryForAClientDeletedMeanwhile",
+         [](SharedAccounts& t) {
+             t.ui.expectModal(QStringLiteral("dlgClientTran"), [&t](QDialog& d) {
+                 t.onOtherPc({sql("delete from client where bbclientid = %1", t.smith)});
+                 d.findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(QStringLiteral("30.00"));
+                 t.ui.expectMessage(changedElsewhere);
+                 d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+                 EXPECT_TRUE(d.isVisible());
+                 return int(QDialog::Rejected);
+             });
+             ClientTranForm editor;
+             editor.initialise(t.main, t.smith);
+         }},
         {"PaymentMovedOnAnotherPcMeanwhile",
          [](SharedAccounts& t) {
              // Only its reference is changed here; the other PC's move stays.
@@ -340,6 +410,36 @@ TEST_P(SharedAccounts, AStaleWindowIsRefusedAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedAccounts, ::testing::Range(0, int(cases().size())),
                          [](const ::testing::TestParamInfo<int>& info) { return cases()[info.param].name; });
+
+// What a window stored itself never makes its next save stale: the account
+// editor's second reference, and the extra editor's new extra after it gave
+// the room an account of its own as it opened (both accounts were invoiced).
+TEST_F(TwoPcs, ASaveAfterTheWindowsOwnWritesIsStored)
+{
+    withEditor(acct, [this](AccountForm& form, dlgAccount& w) {
+        for (const char* reference : {"Smith wedding", "deposit paid"}) {
+            w.txtReference->setText(QLatin1String(reference));
+            ui.expectMessage(QStringLiteral("Account reference was saved."));
+            form.saveReference();
+        }
+    });
+    EXPECT_EQ(fetched(acct).Reference, QStringLiteral("deposit paid"));
+
+    db().execute(QStringLiteral("update account set status = 'C'"));
+    ui.expectModal(QStringLiteral("dlgExtra"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("1.00"));
+        d.findChild<QLineEdit*>(QStringLiteral("txtPrice"))->setText(QStringLiteral("20.00"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        return d.result();
+    });
+    ExtraForm editor;
+    editor.initialise(main, room, 0);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from extra e join guest g on g.bbguestid = e.bbguestid "
+                                         "where e.bbaccountid = g.bbaccountid and g.bbaccountid > 0"))
+                  .toInt(),
+              1);
+}
 
 // The other PC is in the middle of a write as this PC closes the empty
 // accounts (which reads before it writes): this PC waits for the other's

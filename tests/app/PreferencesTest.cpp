@@ -5,6 +5,7 @@
 #include "app/dlgPreferences.h"
 #include "platform/PasswordHash.h"
 #include "support/ScriptedUi.h"
+#include "support/SharedFile.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -122,6 +123,28 @@ TEST_F(PreferencesTest, ReadAndWriteOneCode)
     EXPECT_EQ(readPreference(db(), QStringLiteral("REPORT1")), QStringLiteral(" P "));
     writePreference(db(), QStringLiteral("REPORT1"), QStringLiteral("   "));
     EXPECT_EQ(readPreference(db(), QStringLiteral("REPORT1")), QString());
+}
+
+// Two PCs on one file: the default guests changed on the other one while
+// this window was open is not put back by its save; the window stays open.
+TEST_F(PreferencesTest, AStaleWindowIsRefusedAndWritesNothing)
+{
+    writePreference(db(), QStringLiteral("DEFUSER"), QStringLiteral("2"));
+    OtherPc other(db());
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgPreferences"), [&](QDialog& d) {
+        d.findChild<QCheckBox*>(QStringLiteral("ckPrintPayRef"))->setChecked(true);
+        other.act({QStringLiteral("update preference set prefvalue = '1' where prefcode = 'DEFUSER'")});
+        ScriptedUi inner;
+        inner.expectMessage(QStringLiteral("was changed or removed on another PC"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        EXPECT_TRUE(inner.done());
+        EXPECT_TRUE(d.isVisible());
+        return int(QDialog::Rejected);
+    });
+    Preferences().initialise(main);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(fileContents(db()), other.before());
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "app/Refusal.h"
 #include "bookings/BookingCreation.h"
+#include "bookings/CancelLog.h"
+#include "bookings/Cancellations.h"
 #include "bookings/ConfirmBooking.h"
+#include "bookings/Provisional.h"
 #include "bookings/RoomSwap.h"
 #include "bookings/SourceCodeMT.h"
 #include "bookings/ViewBooking.h"
@@ -351,6 +354,57 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
                  EXPECT_TRUE(ui.done());
              });
          }},
+        {"room added after the booking's rate sheet was changed on the other PC",
+         [&] {
+             openEditor(3, iris, [&](QDialog& d) {
+                 ScriptedUi ui;
+                 ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+                     chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
+                     child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
+                     onOtherPc(QStringLiteral("update booking set bbratesheetid = 5 where bbbookingid = ?"), {iris});
+                     ScriptedUi inner;
+                     inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+                     inner.expectMessage(changedElsewhere);
+                     child<QPushButton>(a, "cmdOK")->click();
+                     EXPECT_TRUE(inner.done());
+                     EXPECT_TRUE(a.isVisible());
+                     return QDialog::Rejected;
+                 });
+                 child<QPushButton>(d, "cmdAddRoom")->click();
+             });
+         }},
+        {"cancelled room restored after it was cancelled again from another room on the other PC",
+         [&] {
+             const qint32 lily = count(QStringLiteral("select bbguestid from guest where bbroomid = 2"));
+             CancelLog::deleteRecord(db(), db().query(QStringLiteral("select * from guest where bbguestid = ?"), {lily}),
+                                     QStringLiteral("G"), QStringLiteral("zoe"));
+             db().execute(QStringLiteral("delete from guest where bbguestid = ?"), {lily});
+             ScriptedUi ui;
+             ui.expectModal(QStringLiteral("dlgCancellations"), [&](QDialog& d) {
+                 onOtherPc(QStringLiteral("update guestdel set bbroomid = 4, deldate = '2024-03-01 10:30:00'"));
+                 ScriptedUi inner;
+                 inner.expectMessage(QStringLiteral("Restore this booking?"), MsgAnswer::Yes);
+                 inner.expectMessage(changedElsewhere);
+                 auto* list = child<QTableWidget>(d, "gdBookings");
+                 emit list->cellDoubleClicked(0, 3);
+                 EXPECT_TRUE(inner.done());
+                 return QDialog::Rejected;
+             });
+             Cancellations().initialise(main);
+         }},
+        {"provisional booking put off after it was confirmed on the other PC",
+         [&] {
+             db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = '2024-03-01 09:00:00' "
+                                         "where bbbookingid = ?"),
+                          {iris});
+             ScriptedUi ui;
+             ui.expectMessage(QStringLiteral("This is a reminder for one of your bookings"), MsgAnswer::No, [&] {
+                 onOtherPc(QStringLiteral("update booking set status = 'C' where bbbookingid = ?"), {iris});
+             });
+             ui.expectMessage(changedElsewhere);
+             Provisional().checkExpired(main);
+             EXPECT_TRUE(ui.done());
+         }},
         {"booking cancelled twice",
          [&] {
              openEditor(3, iris, [&](QDialog& d) {
@@ -374,6 +428,8 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
         {"source", "update booking set source = 'Walk-in' where bbbookingid = ?"},
         {"agent's commission", "update booking set agentcomm = 10 where bbbookingid = ?"},
         {"booker", "update booking set madeby = madeby + 1 where bbbookingid = ?"},
+        {"rate sheet (a moved stay's new nights are priced by it)",
+         "update booking set bbratesheetid = 7 where bbbookingid = ?"},
         {"adults", "update guest set noadults = 3 where bbbookingid = ?"},
         {"children", "update guest set child1 = 1 where bbbookingid = ?"},
         {"older children", "update guest set child2 = 2 where bbbookingid = ?"},
@@ -404,11 +460,13 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
 
 // The refusal above is for what another PC changed: neither what this window
 // stored itself (a save, a split, another leg shown, the leg's account given
-// in the account editor) nor what a save leaves as stored (the online keys
+// in the account editor, the rate sheet chosen in the rates window opened
+// from it) nor what a save leaves as stored (the online keys
 // a synchronisation writes, the currency) makes a later save stale.
 TEST_F(SharedFileTest, ASaveAfterTheWindowsOwnWritesIsStored)
 {
     bookTom();
+    db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (5, 'AGENT')"));
     const qint32 lily = count(QStringLiteral("select bbguestid from guest where bbroomid = 2"));
     const qint32 account = addAccount(ann);
     clientHooks().accountForm = [&](AppContext&, qint32, qint32 guestID) {
@@ -445,19 +503,59 @@ TEST_F(SharedFileTest, ASaveAfterTheWindowsOwnWritesIsStored)
         child<QPushButton>(d, "cmdSplit")->click();
         EXPECT_TRUE(ui.done());
         save(d, "txtReference", QStringLiteral("L-1"));
+        // The rates window, opened from here, gives the booking another rate sheet.
+        ui.expectModal(QStringLiteral("dlgRates"), [](QDialog& r) {
+            auto* sheets = child<QComboBox>(r, "cboRateSheet");
+            ScriptedUi inner;
+            inner.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::No);
+            sheets->setCurrentIndex(sheets->findText(QStringLiteral("AGENT")));
+            EXPECT_TRUE(inner.done());
+            child<QPushButton>(r, "cmdOK")->click();
+            return r.result();
+        });
+        child<QPushButton>(d, "cmdViewRates")->click();
+        EXPECT_TRUE(ui.done());
+        save(d, "txtReference", QStringLiteral("L-2"));
     });
     EXPECT_EQ(count(QStringLiteral("select bookingid from booking where bbbookingid = ?"), {twoRooms}), 900);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where currencycode = 'EUR' and notes = 'late arrival' "
-                                   "and deposit = 50")),
-              2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where notes = 'late arrival' and deposit = 50")), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select currencycode from booking where bbbookingid = ?"), {twoRooms}).toString(),
+              QStringLiteral("EUR"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbguestid = ? and guestid = 901 and reference = "
                                    "'R-1' and bbaccountid = ?"),
                     {rose, account}),
               1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbguestid = ? and bbbookingid <> ? and "
-                                   "noadults = 1 and reference = 'L-1'"),
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest join booking using (bbbookingid) where bbguestid = ? "
+                                   "and bbbookingid <> ? and noadults = 1 and reference = 'L-2' and bbratesheetid = 5"),
                     {lily, twoRooms}),
               1);
+}
+
+// Which bookings take a new status with this one is read under the save's
+// lock: one that left the account while the question was open keeps its
+// own, and one that joined it takes the new one.
+TEST_F(SharedFileTest, LinkedBookingsAreThoseOnTheAccountUnderTheLock)
+{
+    bookTom();
+    shareOneAccount();
+    const qint32 joined = addBooking(ann, QDate(2024, 3, 20), 2);
+    openEditor(3, iris, [&](QDialog& d) {
+        child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // confirmed
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::Yes, [&] {
+            other->execute(QStringLiteral("update booking set bbaccountid = bbaccountid + 100 where bbbookingid = ?"),
+                           {twoRooms});
+            other->execute(QStringLiteral("update booking set bbaccountid = (select bbaccountid from booking where "
+                                          "bbbookingid = ?) where bbbookingid = ?"),
+                           {iris, joined});
+        });
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    const QString status = QStringLiteral("select status from booking where bbbookingid = ?");
+    EXPECT_EQ(db().scalar(status, {iris}).toString(), QStringLiteral("C"));
+    EXPECT_EQ(db().scalar(status, {joined}).toString(), QStringLiteral("C"));
+    EXPECT_EQ(db().scalar(status, {twoRooms}).toString(), QStringLiteral("W"));
 }
 
 // The other PC is in the middle of a write as this PC renames a source, which

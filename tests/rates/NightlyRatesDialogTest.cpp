@@ -287,7 +287,8 @@ TEST_F(NightlyRatesTest, APriceAndTheExchangeRateAreReadInTheProgramsNotationWha
     for (const auto& c : cases) {
         SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
         const bool spanish = c.language == 3082;
-        db().execute(QStringLiteral("update booking set currencycode = 'ZAR', exchangerate = 1"));
+        // The booking as the window is opened on it: rack rates, the establishment's currency.
+        db().execute(QStringLiteral("update booking set currencycode = 'ZAR', exchangerate = 1, bbratesheetid = 0"));
         db().execute(QStringLiteral("update dailyrate set roomrate = 100 where bbroomid = 1"));
         ScriptedUi ui;
         const viewRates v = open(ui, [&](QDialog& d) {

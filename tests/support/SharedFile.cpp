@@ -29,6 +29,17 @@ std::vector<std::string> fileContents(Database& db)
     return rows;
 }
 
+OtherPc::OtherPc(Database& here) : m_here(here), m_db(Database::open(here.path(), {})) {}
+
+OtherPc::~OtherPc() = default;
+
+void OtherPc::act(const QStringList& statements)
+{
+    for (const QString& sql : statements)
+        m_db->execute(sql);
+    m_before = fileContents(m_here);
+}
+
 bool runOtherPcs(const QString& test, int count, const QString& path)
 {
     std::vector<std::unique_ptr<QProcess>> pcs;

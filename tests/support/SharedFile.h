@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,6 +17,28 @@ class Database;
 // before and after an action means the action wrote nothing (and a failure
 // shows the rows that differ).
 std::vector<std::string> fileContents(Database& db);
+
+// The other PC: a connection of its own on the file of here. After each
+// act() it keeps the file's rows, as fileContents(here) reads them: what a
+// refused action on this PC must leave.
+class OtherPc
+{
+public:
+    explicit OtherPc(Database& here);
+    ~OtherPc();
+    OtherPc(const OtherPc&) = delete;
+    OtherPc& operator=(const OtherPc&) = delete;
+
+    void act(const QStringList& statements);
+    Database& db() { return *m_db; }
+    // Empty until the other PC has acted.
+    const std::vector<std::string>& before() const { return m_before; }
+
+private:
+    Database& m_here;
+    std::unique_ptr<Database> m_db;
+    std::vector<std::string> m_before;
+};
 
 // Runs this test program again as count other processes ("PCs"), all at once,
 // each running only the test named (Suite.Name) on the database file path;

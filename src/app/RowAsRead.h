@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class Database;
+
+// Two PCs may share the file. A window that writes back rows it showed keeps
+// them as it showed them: the rows of one table whose column `where` holds
+// one value (for a key, one row), with the columns it writes back or works
+// from. Its save asks require() under its write lock, which refuses with the
+// one "changed on another PC" message unless those rows are still exactly so:
+// a row gone, or one come in, is a change too. After the window's own write
+// it keeps reread(), so what it stored itself never refuses its next save.
+class RowAsRead
+{
+public:
+    // Nothing kept: require() passes (a row the window adds, or never showed).
+    RowAsRead() = default;
+    // The one row whose keyColumn holds key, no column kept yet: alone, it
+    // asks only that the row is still there; shown() adds what it showed.
+    RowAsRead(const QString& table, const QString& keyColumn, const QVariant& key);
+
+    // The value the window showed in column, in every row kept, as the
+    // program holds it: a QDate stands for the stored day whatever its time,
+    // a QDateTime for the stored date and time, a number for the same number.
+    // A column read already takes the value shown instead.
+    RowAsRead& shown(const QString& column, const QVariant& value);
+
+    // The rows as stored now. Read before the window reads what it shows, a
+    // change landing between the two reads refuses the save rather than
+    // being written over.
+    static RowAsRead read(Database& db, const QString& table, const QString& where, const QVariant& value,
+                          const QStringList& columns);
+
+    // Inside the caller's write-locked transaction: throws a Refusal with the
+    // one message (or text, under the same title) unless the rows are as kept.
+    void require(Database& db, const QString& text = {}) const;
+    // The same rows as stored now: taken inside the transaction of the
+    // window's own write, and kept once that has committed.
+    RowAsRead reread(Database& db) const;
+    // The same rows looked for where `where` holds value: the copy that the
+    // window's own action made of them under a new key.
+    RowAsRead forKey(const QVariant& value) const;
+
+private:
+    bool isKept() const { return !m_table.isEmpty(); }
+    QList<QVariantList> storedRows(Database& db) const;
+
+    QString m_table;
+    QString m_where;
+    QVariant m_value;
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+};
