@@ -178,11 +178,11 @@ TEST_F(CalendarWindowTest, ANarrowWindowSnapsBackAndTheGridMakesRoomForThePanel)
     QApplication::processEvents();
     const int closedWidth = grid().width();
     txtNights()->setText(QStringLiteral("2"));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     EXPECT_LT(grid().width(), closedWidth);
     EXPECT_LE(main->calendarView().geometry().right(), control<QGroupBox>("frmBook")->x());
     EXPECT_GT(lstRooms()->height(), 0);
-    panel().CloseBox();
+    press("cmdCloseBox");
     EXPECT_EQ(grid().width(), closedWidth);
 }
 
