@@ -582,7 +582,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         try {
             canExit = confirmExitWithoutSynch();
         } catch (const std::exception& e) {
-            // The journal could not be read: say why, and stay.
+            // The journal could not be read: said here, while closes are
+            // still held back, and the window stays.
             reportError(e);
         }
     }
@@ -604,7 +605,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     // refuses to quit while a window is still on the screen, and this one is
     // until its close handler has returned.
     closeDB();
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
 }
 
 void frmMain::runServiceExchange(const std::function<void()>& entry)

@@ -76,7 +76,11 @@ protected:
     static int runProgram(const std::function<void()>& start)
     {
         QTimer::singleShot(0, start);
-        QTimer::singleShot(15000, [] { QCoreApplication::exit(kStillRunning); });
+        // Gone with the loop: a later test must not meet it.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+        limit.start(15000);
         return QApplication::exec();
     }
 
@@ -120,7 +124,8 @@ TEST_F(ExchangeCloseTest, EveryCloseAsksWhileChangesWaitWhateverRanAndWheneverIt
         service.script(QStringLiteral("s"), FakeService::Reply::hanging());
         service.clearRequests();
         openMain();
-        if (!main->isActiveWindow())
+        // The timer acts only while the window is the active one (the last case).
+        if (&c == &cases[3] && !main->isActiveWindow())
             GTEST_SKIP() << "this platform does not activate windows";
         const QMetaObject::Connection closing =
             QObject::connect(&service, &FakeService::requestReceived, main.get(), [this, &c](const FakeService::Request& r) {
