@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "platform/DbError.h"
 #include "calendar/ChooseDatabase.h"
 #include "support/ScriptedUi.h"
 
@@ -36,6 +37,20 @@ TEST_F(CalendarWindowTest, ClosingAsksOnlyWhileChangesWaitForUpload)
     ui.expectMessage(QStringLiteral("You have not synchronised."), MsgAnswer::Yes);
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(main->hasDB());
+}
+
+TEST_F(CalendarWindowTest, AJournalThatCannotBeReadKeepsTheWindowAndSaysWhy)
+{
+    main->initialise();
+    db().setStatementHook([](const QString& sql) {
+        if (sql.contains(QStringLiteral("from dblog")))
+            throw DbError(QStringLiteral("disk I/O error"));
+    });
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("disk I/O error"));
+    EXPECT_FALSE(main->close());
+    db().setStatementHook({});
+    EXPECT_TRUE(main->hasDB());
 }
 
 TEST_F(CalendarWindowTest, EndNicelyClosesWithoutTheQuestion)
