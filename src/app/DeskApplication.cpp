@@ -12,7 +12,13 @@ namespace {
 bool g_reporting = false;
 } // namespace
 
-DeskApplication::DeskApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+DeskApplication::DeskApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The program ends where the main window's exit rule lets it, never
+    // because Qt sees no window left on the screen (a box closing while the
+    // main window is hidden or half closed would otherwise end it unasked).
+    setQuitOnLastWindowClosed(false);
+}
 
 bool DeskApplication::notify(QObject* receiver, QEvent* event)
 {

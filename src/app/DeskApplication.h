@@ -8,7 +8,8 @@
 // where an error that a handler lets out is caught: the guards of the
 // abandoned action have rolled back on the way here, the person at the desk
 // is told what failed, and the program goes on. Left uncaught, the error
-// would end the process without a word.
+// would end the process without a word. It never quits by itself when its
+// last window goes: only the main window's accepted close ends the program.
 class DeskApplication : public QApplication {
 public:
     DeskApplication(int& argc, char** argv);

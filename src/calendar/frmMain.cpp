@@ -1,5 +1,6 @@
 #include "calendar/frmMain.h"
 
+#include "app/DeskApplication.h"
 #include "app/MlStringModule.h"
 #include "app/OfficeProcs.h"
 #include "app/Password.h"
@@ -24,10 +25,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -62,6 +65,43 @@ QAction* entry(QMenu* menu, const char* name, const QString& caption)
 }
 
 } // namespace
+
+// While the exit question waits, Qt counts the window as closing already, and
+// once the close began in code (Exit, the close that follows a dropped
+// exchange) the question's modality no longer holds back the window
+// manager's close box. A close arriving then would be taken as done without
+// reaching closeEvent: the window would vanish unasked, and the program end
+// whatever the answer. Such closes are refused until the question is answered.
+class frmMain::ExitQuestionOpen : public QObject {
+public:
+    explicit ExitQuestionOpen(frmMain& main) : m_main(main), m_window(main.windowHandle())
+    {
+        m_main.m_exitQuestionOpen = true;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~ExitQuestionOpen() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_main.m_exitQuestionOpen = false;
+    }
+    ExitQuestionOpen(const ExitQuestionOpen&) = delete;
+    ExitQuestionOpen& operator=(const ExitQuestionOpen&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+
+private:
+    frmMain& m_main;
+    QPointer<QWindow> m_window;
+};
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -523,30 +563,49 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Refused unless the exit rule lets it through: a close event starts out
+    // accepted, and an error on the way must not close the window unasked.
+    event->ignore();
     // A run waiting for the service is ended first, on the open database: its
     // exchange is dropped, it releases its lock and keeps every change the
     // service has not acknowledged (a database switch puts the old database
     // back; a download keeps nothing and starts nothing). The close then
     // comes back here.
     if (m_exchangeRuns > 0) {
-        event->ignore();
         m_closeAfterRun = true;
         HttpClient::cancelWaiting();
         return;
     }
-    const bool canExit = noExitQuestion || confirmExitWithoutSynch();
+    bool canExit = noExitQuestion;
     if (!canExit) {
-        event->ignore();
+        const ExitQuestionOpen open(*this);
+        try {
+            canExit = confirmExitWithoutSynch();
+        } catch (const std::exception& e) {
+            // The journal could not be read: said here, while closes are
+            // still held back, and the window stays.
+            reportError(e);
+        }
+    }
+    if (!canExit) {
         noExitQuestion = false;
+        // Asked to end (an upgrade, the double-booking list) while the question waited.
+        if (m_endAfterQuestion) {
+            m_endAfterQuestion = false;
+            QTimer::singleShot(0, this, [this] { endNicely(); });
+        }
         return;
     }
+    m_endAfterQuestion = false;
     m_closing = true;
     ml_RuntimeSupport.reset();
     Timer->stop();
     event->accept();
-    // Unloaded: the connection goes first, then the whole program.
+    // Unloaded: the connection goes first, then the whole program. Qt
+    // refuses to quit while a window is still on the screen, and this one is
+    // until its close handler has returned.
     closeDB();
-    QCoreApplication::quit();
+    QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
 }
 
 void frmMain::runServiceExchange(const std::function<void()>& entry)
@@ -582,6 +641,11 @@ bool frmMain::confirmExitWithoutSynch()
 void frmMain::endNicely()
 {
     noExitQuestion = true;
+    // The close under way decides first; the end follows if it keeps the window.
+    if (m_exitQuestionOpen) {
+        m_endAfterQuestion = true;
+        return;
+    }
     close();
 }
 

@@ -95,8 +95,14 @@ private:
     void retellBookingPanel();
     int px(int twips) const;
 
+    class ExitQuestionOpen;
+
     bool noExitQuestion = false;
     bool m_closing = false;
+    // The exit question waits for its answer (a close is being decided).
+    bool m_exitQuestionOpen = false;
+    // endNicely came while it waited.
+    bool m_endAfterQuestion = false;
     int m_exchangeRuns = 0;
     bool m_closeAfterRun = false;
     int m_gridHeight = 0;

@@ -66,10 +66,12 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
 
 double ClientTran::balanceThrough(Database& db) const
 {
+    // The statement's order: by date, then by key among rows of one date.
     double total = 0;
-    for (Recordset rs = db.query(QStringLiteral("select amount from clienttran where bbclientid = ?"
-                                                " and bbclienttranid <= ? order by bbclienttranid"),
-                                 {BBClientID, BBClientTranID});
+    for (Recordset rs = db.query(QStringLiteral("select amount from clienttran where bbclientid = ? and"
+                                                " (trandate < ? or (trandate = ? and bbclienttranid <= ?))"
+                                                " order by trandate, bbclienttranid"),
+                                 {BBClientID, TranDate, TranDate, BBClientTranID});
          !rs.eof(); rs.moveNext())
         total = ExactMoney::add(total, rs.value(QStringLiteral("amount")).toDouble());
     return roundAmount(total);

@@ -39,8 +39,10 @@ public:
     // The client's newest row never takes part. Not journaled.
     static void matchTransactions(Database& db, qint32 clientKey);
 
-    // What the client owed once this row was entered: the client's rows up to
-    // and including it in order of entry, summed exactly and rounded to cents.
+    // What the client owed as of this row: the client's rows up to and
+    // including it in the statement's order (date, then key), summed exactly
+    // and rounded to cents. A row entered later but dated earlier counts; one
+    // dated later does not.
     double balanceThrough(Database& db) const;
 
     friend bool operator==(const ClientTran&, const ClientTran&) = default;

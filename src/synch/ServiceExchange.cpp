@@ -7,7 +7,9 @@
 #include "synch/dlgProxyLogin.h"
 
 #include <QLineEdit>
+#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -141,6 +143,19 @@ QString couldNotAccess(const QString& advice, const QString& reason)
                                                          "browser. If this works, ")) +
                           advice,
                       reason);
+}
+
+QString serviceWords(const QByteArray& reply)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString words = QString(utf8.decode(reply)).trimmed();
+    const auto printable = [](QChar c) { return c.isPrint() && c != QChar::ReplacementCharacter; };
+    // The start of "OK" (the one answer that lets an upgrade through), alone: that answer cut off.
+    const bool cut = QStringLiteral("OK").startsWith(words);
+    if (utf8.hasError() || cut || words.size() > refusalWordsLimit || words.startsWith(QLatin1Char('<')) ||
+        !std::all_of(words.cbegin(), words.cend(), printable))
+        return getString(65748, QStringLiteral("The service's reply could not be read."));
+    return words;
 }
 
 QString withReason(const QString& text, const QString& reason, const QString& separator)

@@ -35,6 +35,14 @@ bool inProgress();
 // try again (advice), then the reason of the failed exchange.
 QString couldNotAccess(const QString& advice, const QString& reason);
 
+// A reply that stands for the service's own words (a refusal given as plain
+// text), as the person may read them: the reply when it is one short line of
+// printable text (at most refusalWordsLimit characters, surrounding blanks
+// and line ends dropped); otherwise, for markup, binary bytes, several lines,
+// a long text or a reply cut off, the reason that it could not be read.
+constexpr int refusalWordsLimit = 100;
+QString serviceWords(const QByteArray& reply);
+
 // text, then the reason of a failed exchange after separator (a paragraph of
 // a message box, a blank in a log line); text alone when there is no reason.
 QString withReason(const QString& text, const QString& reason,

@@ -140,7 +140,8 @@ bool Upgrade::checkUpgradeAllowed()
     if (reply == QLatin1String("OK"))
         return true;
     Ui::setHourglass(false);
-    critical(QStringLiteral("Upgrade failure. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") + reply + kCrLf +
+    critical(QStringLiteral("Upgrade failure. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") +
+                 ServiceExchange::serviceWords(answer.body) + kCrLf +
                  QStringLiteral("Please call Quorvel support on ") + ServiceAddress::supportPhone(),
              QStringLiteral("Upgrade Failure"));
     return false;

@@ -70,6 +70,74 @@ TEST_F(AccountTest, MatchingAThousandRowsBindsEveryKey)
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from clienttran where matched = 1")).toInt(), 1400);
 }
 
+// The balance a credit note shows runs through the client's rows as the
+// statement lists them: by date, then by key among rows of one date.
+TEST_F(AccountTest, BalanceThroughACreditFollowsTheStatementsOrder)
+{
+    struct Row {
+        int day;
+        double amount;
+        const char* type;
+    };
+    struct Case {
+        const char* name;
+        QList<Row> rows;  // in the order entered
+        double expected;
+    } cases[] = {
+        // Keyed after the credit, dated before it: on the statement above it.
+        {"a payment entered after the credit but dated before it",
+         {{1, 1000, "INV"}, {5, -1000, "CRN"}, {3, -660, "PMT"}},
+         -660},
+        {"a payment entered before the credit but dated after it",
+         {{1, 1000, "INV"}, {8, -660, "PMT"}, {5, -1000, "CRN"}},
+         0},
+        {"rows of the credit's own date count up to its key",
+         {{1, 1000, "INV"}, {5, -200, "PMT"}, {5, -1000, "CRN"}, {5, -300, "PMT"}},
+         -200},
+        // 9.445 - 9.44 is half a cent exactly, which goes to the even 0.00.
+        {"exact decimal", {{1, 9.445, "INV"}, {2, -9.44, "CRN"}, {1, 1, "JNL"}}, 1},
+    };
+    qint32 client = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++client;
+        ledger(client + 1000, 5000);  // another client's rows count for nothing
+        ClientTran credit;
+        for (const Row& r : c.rows) {
+            ClientTran t;
+            t.BBClientID = client;
+            t.TranDate = day(r.day);
+            t.TranType = QLatin1String(r.type);
+            t.Amount = r.amount;
+            t.update(*db);
+            if (t.TranType == QLatin1String("CRN"))
+                credit = t;
+        }
+        EXPECT_EQ(credit.balanceThrough(*db), c.expected);
+    }
+}
+
+TEST_F(AccountTest, AReprintedCreditShowsTheSameBalanceUnlessAnEarlierEntryCameSince)
+{
+    const auto enter = [this](int d, double amount) {
+        ClientTran t;
+        t.BBClientID = 7;
+        t.TranDate = day(d, 9);
+        t.TranType = QStringLiteral("JNL");
+        t.Amount = amount;
+        t.update(*db);
+        return t;
+    };
+    enter(1, 500);
+    const ClientTran credit = enter(4, -200);
+    EXPECT_EQ(credit.balanceThrough(*db), 300);
+    enter(6, -300);
+    enter(4, -50);  // the credit's own date and time, entered after it
+    EXPECT_EQ(credit.balanceThrough(*db), 300);
+    enter(2, -120.5);
+    EXPECT_EQ(credit.balanceThrough(*db), 179.5);
+}
+
 TEST_F(AccountTest, FetchByTranNoFindsTheFirstRowOfTypeAndNumber)
 {
     ledger(1, 5, QStringLiteral("INV"), 12);

@@ -26,7 +26,7 @@ TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnThe
     EXPECT_TRUE(control<QPushButton>("cmdView")->isEnabled());
     dpInDate()->setDate(jan(17));
     txtNights()->setText(QStringLiteral("2"));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     ASSERT_EQ(lstRooms()->count(), 3);
     lstRooms()->item(0)->setSelected(true);
     lstRooms()->item(2)->setSelected(true);
@@ -49,7 +49,7 @@ TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnThe
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMadeBy"))->text(), QStringLiteral("Maria Lopez"));
             return QDialog::Rejected;
         });
-        panel().cmdBook_Click();
+        press("cmdBook");
     }
     ASSERT_GT(opened, 0);
     EXPECT_TRUE(txtNights()->text().isEmpty());

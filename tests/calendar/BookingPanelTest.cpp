@@ -30,7 +30,7 @@ TEST_F(CalendarWindowTest, DraggedSelectionPreparesTheStayAndPreselectsItsRooms)
     EXPECT_EQ(dpInDate()->date(), jan(14));
     EXPECT_EQ(dpLeaving()->date(), jan(14));
     EXPECT_EQ(txtNights()->text(), QStringLiteral("4"));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     EXPECT_FALSE(cmdCloseBox()->isHidden());
     EXPECT_EQ(listed(lstRooms()), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
     EXPECT_EQ(listed(lstRooms(), true), QStringList({"Rose#11", "Lily#12", "Iris#13"}));
@@ -42,11 +42,11 @@ TEST_F(CalendarWindowTest, DraggedSelectionPreparesTheStayAndPreselectsItsRooms)
     dpInDate()->setDate(jan(12));
     panel().dpInDate_Change();
     EXPECT_EQ(lstRooms()->count(), 0);
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     EXPECT_EQ(listed(lstRooms()), QStringList({"Rose#11", "Lily#12"}));
     EXPECT_TRUE(listed(lstRooms(), true).isEmpty());
 
-    panel().CloseBox();
+    press("cmdCloseBox");
     EXPECT_TRUE(cmdCloseBox()->isHidden());
     EXPECT_TRUE(lblOut()->isHidden());
 }
@@ -122,43 +122,47 @@ TEST_F(CalendarWindowTest, NightsAndRoomsAreCheckedBeforeListingAndBooking)
     ScriptedUi ui;
     txtNights()->clear();
     ui.expectMessage(QStringLiteral("How many nights is the booking for?"));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     txtNights()->setText(QStringLiteral("0"));
     ui.expectMessage(QStringLiteral("The number of nights must be greater than zero."));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
 
     main->calendarView().setFromDate(jan(18));
     dpInDate()->setDate(jan(20));
     panel().dpInDate_Change();
     txtNights()->setText(QStringLiteral("2"));
     ui.expectMessage(QStringLiteral("There are no rooms free for these dates."));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("No rooms available"));
     EXPECT_EQ(lstRooms()->count(), 0);
 
     // An empty list: Book and Quote only switch themselves off.
     cmdBook()->setEnabled(true);
     cmdQuote()->setEnabled(true);
-    panel().cmdBook_Click();
+    press("cmdBook");
     EXPECT_FALSE(cmdBook()->isEnabled());
     EXPECT_FALSE(cmdQuote()->isEnabled());
     cmdQuote()->setEnabled(true);
-    panel().cmdQuote_Click();
+    press("cmdQuote");
     EXPECT_FALSE(cmdQuote()->isEnabled());
 
     txtNights()->setText(QStringLiteral("1"));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     EXPECT_EQ(listed(lstRooms()), QStringList({"Iris#13"}));
     ui.expectMessage(QStringLiteral("You didn't pick a room."));
-    panel().cmdBook_Click();
+    press("cmdBook");
     int confirmed = 0;
     mainWindowSeams().confirmBooking = [&confirmed](frmMain& m) {
         ++confirmed;
         EXPECT_EQ(namedChild<QListWidget>(m, "lstRooms")->selectedItems().at(0)->data(Qt::UserRole).toInt(), 13);
     };
     lstRooms()->item(0)->setSelected(true);
-    panel().cmdBook_Click();
+    press("cmdBook");
     EXPECT_EQ(confirmed, 1);
+    int quoted = 0;
+    mainWindowSeams().quickQuote = [&quoted](frmMain&) { ++quoted; };
+    press("cmdQuote");
+    EXPECT_EQ(quoted, 1);
 }
 
 TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
@@ -244,7 +248,7 @@ TEST_F(CalendarWindowTest, PanelTextsFollowAChangeOfLanguage)
     book(11, jan(10), 3, QStringLiteral("C"), 0, 2, 0, 0, {}, QStringLiteral("WEB"));
     main->initialise();
     grid().selectByUser(row(1), col(jan(10)), row(1), col(jan(11)));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     ASSERT_EQ(lblOut()->text(), QStringLiteral("Fri 12 Jan 2024"));
     ASSERT_TRUE(txtDetails()->toPlainText().endsWith(QStringLiteral("Source: WEB")));
     LanguageNotifier::instance().notify(3082, languageName(3082));

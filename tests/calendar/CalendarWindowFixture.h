@@ -9,6 +9,7 @@
 #include "support/NamedChild.h"
 #include "support/TestFolder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDateEdit>
 #include <QLabel>
@@ -53,6 +54,14 @@ protected:
     QPushButton* cmdBook() const { return control<QPushButton>("cmdBook"); }
     QPushButton* cmdQuote() const { return control<QPushButton>("cmdQuote"); }
     QToolButton* cmdCloseBox() const { return control<QToolButton>("cmdCloseBox"); }
+    // Presses a button of the window as a person does: one that shows and is enabled.
+    void press(const char* name)
+    {
+        QAbstractButton* button = control<QAbstractButton>(name);
+        ASSERT_FALSE(button->isHidden()) << name << " is hidden";
+        ASSERT_TRUE(button->isEnabled()) << name << " is disabled";
+        button->click();
+    }
     QPlainTextEdit* txtDetails() const { return control<QPlainTextEdit>("txtDetails"); }
     CalendarGrid& grid() { return main->calendarView().grid(); }
     static QDate jan(int day) { return QDate(2024, 1, day); }

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "platform/DbError.h"
 #include "calendar/ChooseDatabase.h"
 #include "support/ScriptedUi.h"
 
@@ -36,6 +37,20 @@ TEST_F(CalendarWindowTest, ClosingAsksOnlyWhileChangesWaitForUpload)
     ui.expectMessage(QStringLiteral("You have not synchronised."), MsgAnswer::Yes);
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(main->hasDB());
+}
+
+TEST_F(CalendarWindowTest, AJournalThatCannotBeReadKeepsTheWindowAndSaysWhy)
+{
+    main->initialise();
+    db().setStatementHook([](const QString& sql) {
+        if (sql.contains(QStringLiteral("from dblog")))
+            throw DbError(QStringLiteral("disk I/O error"));
+    });
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("disk I/O error"));
+    EXPECT_FALSE(main->close());
+    db().setStatementHook({});
+    EXPECT_TRUE(main->hasDB());
 }
 
 TEST_F(CalendarWindowTest, EndNicelyClosesWithoutTheQuestion)
@@ -178,11 +193,11 @@ TEST_F(CalendarWindowTest, ANarrowWindowSnapsBackAndTheGridMakesRoomForThePanel)
     QApplication::processEvents();
     const int closedWidth = grid().width();
     txtNights()->setText(QStringLiteral("2"));
-    panel().cmdCheck_Click();
+    press("cmdCheck");
     EXPECT_LT(grid().width(), closedWidth);
     EXPECT_LE(main->calendarView().geometry().right(), control<QGroupBox>("frmBook")->x());
     EXPECT_GT(lstRooms()->height(), 0);
-    panel().CloseBox();
+    press("cmdCloseBox");
     EXPECT_EQ(grid().width(), closedWidth);
 }
 

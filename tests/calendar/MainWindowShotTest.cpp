@@ -10,12 +10,14 @@
 #include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +57,7 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
             }
         ASSERT_LT(row, grid.rows());
         grid.selectByUser(row, col, row, col + 2);
-        main.bookingPanel().cmdCheck_Click();
+        namedChild<QPushButton>(main, "cmdCheck")->click();
         Screenshots::save(main, QStringLiteral("main-en"));
         LanguageNotifier::instance().notify(3082, languageName(3082));
         Screenshots::save(main, QStringLiteral("main-es"));

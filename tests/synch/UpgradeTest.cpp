@@ -1,6 +1,7 @@
 #include "ServiceFixture.h"
 #include "app/AppContext.h"
 #include "app/DatabaseOpen.h"
+#include "app/MlStringModule.h"
 #include "platform/Gzip.h"
 #include "platform/Shell.h"
 #include "platform/UpgradeSignature.h"
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        changeLanguage(1033, QString());
         Shell::setProgramStarter(nullptr);
         ServiceFixture::TearDown();
     }
@@ -172,6 +174,51 @@ TEST_F(UpgradeTest, OnlyAnExactOkAllowsTheUpgrade)
         EXPECT_TRUE(r.body.isEmpty());
     }
     EXPECT_EQ(progress, QStringLiteral("Unzipping new files..."));
+}
+
+// A refusal names the service's words only when they read as one short line
+// of text; the box's own words are the same in both languages.
+TEST_F(UpgradeTest, ARefusalShowsTheServicesWordsOnlyWhenTheyReadAsOneShortLine)
+{
+    const QString unreadable[] = {QStringLiteral("The service's reply could not be read."),
+                                  QStringLiteral("No se pudo leer la respuesta del servicio.")};
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        QString words;  // empty: the reply could not be read
+    } cases[] = {
+        {"a reason", "Account not paid", QStringLiteral("Account not paid")},
+        {"blanks and a line end around it", "  Cuenta suspendida: pago pendiente\r\n",
+         QStringLiteral("Cuenta suspendida: pago pendiente")},
+        {"a hundred characters", QByteArray(100, 'x'), QString(100, QLatin1Char('x'))},
+        {"a hundred and one", QByteArray(101, 'x'), QString()},
+        {"a captive portal's page",
+         "<!DOCTYPE html>\n<html><head><title>Hotel Wi-Fi</title></head>\n<body>Please log in</body></html>\n",
+         QString()},
+        {"markup on one line", "<b>Denied</b>", QString()},
+        {"gzip bytes", Gzip::compress("Account not paid", QStringLiteral("x.txt")), QString()},
+        {"a reply cut after its first byte", "O", QString()},
+        {"two lines", "Account not paid\r\nCall us", QString()},
+        {"a control character", "Account\tnot paid", QString()},
+        {"not UTF-8", "Caf\xe9 closed", QString()},
+        {"blanks only", "   ", QString()},
+    };
+    offerGood();
+    for (int language : {1033, 3082}) {
+        changeLanguage(language, QString());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(language));
+            service.clearRequests();
+            service.script(QStringLiteral("upgrade"), FakeService::Reply::text(c.reply));
+            ScriptedUi ui;
+            const QString words = c.words.isEmpty() ? unreadable[language == 3082] : c.words;
+            EXPECT_FALSE(run(ui, {QStringLiteral("Upgrade failure. \r\n\r\nReason: ") + words +
+                                  QStringLiteral("\r\nPlease call Quorvel support on ")}));
+            EXPECT_EQ(titleOf(ui, QStringLiteral("Reason: ")), QStringLiteral("Upgrade Failure"));
+            EXPECT_EQ(service.requests().size(), 1);
+            expectUntouched();
+        }
+    }
 }
 
 TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt)

@@ -1,0 +1,181 @@
+#include "ServiceFixture.h"
+
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "calendar/MainWindowSeams.h"
+#include "calendar/RemoteSupport.h"
+#include "calendar/frmMain.h"
+#include "support/NamedChild.h"
+#include "support/ScriptedUi.h"
+#include "synch/SynchTimer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// The program in its own event loop, the main window on a database whose
+// journal holds a change the service has not had, and a service that never
+// finishes answering: the person closes the window with the window manager's
+// close box while an exchange waits, and once more while the exit question
+// that follows waits for an answer.
+class ExchangeCloseTest : public ServiceFixture {
+protected:
+    static constexpr int kStillRunning = 99;
+
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        mainWindowSeams() = MainWindowSeams();
+        folder.createDemoDatabase(QStringLiteral("one.db"));
+        folder.createDemoDatabase(QStringLiteral("two.db"), 2);
+        folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                            QStringLiteral("Database1={Beach Lodge}") + folder.file(QStringLiteral("one.db")),
+                            QStringLiteral("Database2={Mountain Inn}") + folder.file(QStringLiteral("two.db"))});
+        service.setDownload(QStringLiteral("/download/TeamViewer.exe"), QByteArray(3000, 'r'));
+        service.stallDownload(QStringLiteral("/download/TeamViewer.exe"), 20);
+        mainWindowSeams().remoteSupport = [this](frmMain&) { remoteSupport.start(); };
+        mainWindowSeams().autoSynch = [this](frmMain&) { timer->tick(); };
+    }
+    void TearDown() override
+    {
+        main.reset();
+        mainWindowSeams() = MainWindowSeams();
+        ServiceFixture::TearDown();
+    }
+
+    void openMain()
+    {
+        main = std::make_unique<frmMain>();
+        main->DBNumber = 1;
+        main->setDB(openDatabase(getDatabasePath(1)));
+        main->initialise();
+        main->DB().execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) "
+                                          "values ('2024-01-15 09:00:00', 'U', 'client', 1)"));
+        SynchTimer::Hooks hooks;
+        hooks.mainWindowActive = [] { return true; };
+        timer = new SynchTimer(*main, hooks, main.get());
+        main->show();
+        main->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    // What the window manager's close box sends: a close of the platform window.
+    void closeBox()
+    {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(main->windowHandle(), &close);
+    }
+
+    // Runs the program's event loop from start until the program ends (its
+    // exit code) or, kStillRunning, until the time is up.
+    static int runProgram(const std::function<void()>& start)
+    {
+        QTimer::singleShot(0, start);
+        // Gone with the loop: a later test must not meet it.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+        limit.start(15000);
+        return QApplication::exec();
+    }
+
+    RemoteSupport remoteSupport;
+    SynchTimer* timer = nullptr;
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_F(ExchangeCloseTest, EveryCloseAsksWhileChangesWaitWhateverRanAndWheneverItCame)
+{
+    const QString question = QStringLiteral("You have not synchronised. Are you sure you want to exit?");
+    struct Case {
+        const char* name;
+        // The request during which the first close comes; empty: none, the Exit button closes.
+        QString path;
+        std::function<void(ScriptedUi&)> script;
+        std::function<void(frmMain&)> start;
+    };
+    const Case cases[] = {
+        {"the Exit button", QString(), [](ScriptedUi&) {},
+         [](frmMain& m) { namedChild<QPushButton>(m, "cmdExit")->click(); }},
+        {"Choose Database's download", QStringLiteral("/velgate/Synchronisation"),
+         [](ScriptedUi& ui) {
+             ui.expectModal(QStringLiteral("dlgChooseDB"), [](QDialog& d) {
+                 d.findChild<QListWidget*>(QStringLiteral("lstDB"))->item(1)->setSelected(true);
+                 d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                 return d.result();
+             });
+         },
+         [](frmMain& m) { namedChild<QAction>(m, "m2ChooseDB")->trigger(); }},
+        {"the remote-support download", QStringLiteral("/download/TeamViewer.exe"),
+         [](ScriptedUi& ui) {
+             ui.expectMessage(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgAnswer::Yes);
+         },
+         [](frmMain& m) { namedChild<QAction>(m, "m2TeamViewer")->trigger(); }},
+        {"the timer's synchronisation run", QStringLiteral("/velgate/Synchronisation"), [](ScriptedUi&) {},
+         [](frmMain& m) { QMetaObject::invokeMethod(namedChild<QTimer>(m, "Timer"), "timeout"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.script(QStringLiteral("s"), FakeService::Reply::hanging());
+        service.clearRequests();
+        openMain();
+        // The timer acts only while the window is the active one (the last case).
+        if (&c == &cases[3] && !main->isActiveWindow())
+            GTEST_SKIP() << "this platform does not activate windows";
+        const QMetaObject::Connection closing =
+            QObject::connect(&service, &FakeService::requestReceived, main.get(), [this, &c](const FakeService::Request& r) {
+                if (r.path == c.path)
+                    QTimer::singleShot(0, main.get(), [this] { closeBox(); });
+            });
+        const int waiting = count(main->DB(), QStringLiteral("dblog"));
+        bool shownMeanwhile = false;
+        bool openMeanwhile = false;
+        ScriptedUi ui;
+        c.script(ui);
+        ui.expectMessage(question, MsgAnswer::No, [this, waiting, &shownMeanwhile, &openMeanwhile] {
+            // The person clicks the close box again while the question waits.
+            closeBox();
+            QCoreApplication::processEvents();
+            shownMeanwhile = main->isVisible();
+            // Answered No: the window stays, then the next close asks again.
+            QTimer::singleShot(0, main.get(), [this, waiting, &openMeanwhile] {
+                openMeanwhile =
+                    main->isVisible() && main->hasDB() && count(main->DB(), QStringLiteral("dblog")) == waiting;
+                closeBox();
+            });
+        });
+        ui.expectMessage(question, MsgAnswer::Yes);
+        frmMain& window = *main;
+        const int rc = runProgram([&c, &window] { c.start(window); });
+        QObject::disconnect(closing);
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(shownMeanwhile);
+        EXPECT_TRUE(openMeanwhile);
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(main->hasDB());
+        EXPECT_EQ(ui.messages().size(), c.path.contains(QLatin1String("TeamViewer")) ? 3u : 2u);
+        if (!c.path.isEmpty()) {
+            EXPECT_EQ(service.requests().size(), 1);
+        }
+    }
+}
+
+TEST_F(ExchangeCloseTest, AnEndAskedForWhileTheQuestionWaitsFollowsItsNo)
+{
+    // The upgrade or the double-booking list asks the program to end while
+    // the person still reads the question; No keeps the window only until then.
+    openMain();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("You have not synchronised."), MsgAnswer::No, [this] { main->endNicely(); });
+    frmMain& window = *main;
+    EXPECT_EQ(runProgram([&window] { namedChild<QPushButton>(window, "cmdExit")->click(); }), 0);
+    EXPECT_FALSE(main->hasDB());
+    EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+} // namespace
