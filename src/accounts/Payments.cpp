@@ -72,10 +72,10 @@ void Payments::fillGrid()
 void Payments::showTotal()
 {
     // Each payment counts as listed, at the cent.
-    double total = 0;
+    ExactMoney::Sum total;
     for (int row = 0; row < m_window->gdPayment->rowCount(); ++row)
-        total = ExactMoney::add(total, toDouble(cellText(m_window->gdPayment, row, 4)));
-    m_window->lblTotal->setText(formatAmount(total));
+        total += toDouble(cellText(m_window->gdPayment, row, 4));
+    m_window->lblTotal->setText(formatAmount(total.value()));
 }
 
 void Payments::addPayment()
