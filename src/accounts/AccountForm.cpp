@@ -129,7 +129,7 @@ void AccountForm::showAccountDetails()
 void AccountForm::fillItems()
 {
     QTableWidget* grid = m_window->gdItems;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     ExactMoney::Sum accommodation;
     for (const AccountBookingLine& b : accountBookingLines(db(), m_account.BBAccountID)) {
@@ -159,7 +159,6 @@ void AccountForm::fillItems()
     m_extrasTotal = extras.value();
     grid->setCurrentCell(-1, -1);
     widenToContents(grid);
-    grid->setUpdatesEnabled(true);
     m_window->lblAccommodation->setText(formatAmount(m_accommodationTotal));
     m_window->lblExtras->setText(formatAmount(m_extrasTotal));
 }

@@ -100,7 +100,7 @@ void Extras::setupGrid()
 void Extras::fillGrid()
 {
     QTableWidget* grid = m_window->gdExtras;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
         Stock stock;
@@ -115,7 +115,6 @@ void Extras::fillGrid()
     widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->clearSelection();
-    grid->setUpdatesEnabled(true);
     m_window->cmdDelete->setEnabled(grid->rowCount() > 0);
     showTotal();
 }

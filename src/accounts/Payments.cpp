@@ -56,7 +56,7 @@ void Payments::setupGrid()
 void Payments::fillGrid()
 {
     QTableWidget* grid = m_window->gdPayment;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const Payment& p : Account::getPayments(m_owner->DB(), m_accountID))
         appendListRow(grid,
@@ -65,7 +65,6 @@ void Payments::fillGrid()
                       paymentAlign);
     grid->setCurrentCell(-1, -1);
     widenToContents(grid);
-    grid->setUpdatesEnabled(true);
     showTotal();
 }
 

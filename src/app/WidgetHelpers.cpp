@@ -33,6 +33,17 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+SuspendRedraw::SuspendRedraw(QWidget* widget) : m_widget(widget), m_wasOn(widget->updatesEnabled())
+{
+    m_widget->setUpdatesEnabled(false);
+}
+
+SuspendRedraw::~SuspendRedraw()
+{
+    if (m_wasOn)
+        m_widget->setUpdatesEnabled(true);
+}
+
 void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& twips)
 {
     clearListGrid(grid);

@@ -108,7 +108,7 @@ void ClientHistory::fillHistory()
 {
     Ui::setHourglass(true);
     QTableWidget* grid = m_window->gdBookings;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const HistoryBooking& h : clientHistory(*m_db, m_window->ucSearch->MadeBy())) {
         const QString id = QString::number(h.BBBookingID);
@@ -119,7 +119,6 @@ void ClientHistory::fillHistory()
                        Qt::AlignRight});
     }
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }
 

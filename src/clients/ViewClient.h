@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class AppContext;
 class CompanyLk;
@@ -59,5 +60,6 @@ private:
     QString m_loadedCompany;
     QString m_retired;
     QList<qint32> m_loadedExtraKeys;
-    double m_balance = 0;
+    // The ledger's balance; nothing when it cannot be worked out.
+    std::optional<double> m_balance = 0.0;
 };

@@ -16,7 +16,6 @@ constexpr const char* outOfRangeMessage = "exact aggregate: amount out of range"
 struct State {
     ExactTotal total;
     sqlite3_int64 count = 0;
-    bool failed = false;
 };
 
 // SQLite keeps a zeroed block per group until the final call; the state is
@@ -51,17 +50,11 @@ void step(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    if (s->failed)
-        return;
-    try {
-        if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
-            s->total += ExactDecimal::whole(sqlite3_value_int64(v));
-        else
-            s->total += sqlite3_value_double(v);
-        ++s->count;
-    } catch (const ExactDecimal::OutOfRange&) {
-        s->failed = true;
-    }
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
+        s->total += ExactDecimal::whole(sqlite3_value_int64(v));
+    else
+        s->total += sqlite3_value_double(v);
+    ++s->count;
 }
 
 template <bool average> void finish(sqlite3_context* ctx)
@@ -71,14 +64,12 @@ template <bool average> void finish(sqlite3_context* ctx)
         sqlite3_result_null(ctx);
         return;
     }
-    bool failed = s->failed;
+    bool failed = false;
     double result = 0;
-    if (!failed) {
-        try {
-            result = average ? s->total.exact().over(ExactDecimal::whole(s->count)) : s->total.value();
-        } catch (const ExactDecimal::OutOfRange&) {
-            failed = true;
-        }
+    try {
+        result = average ? s->total.exact().over(ExactDecimal::whole(s->count)) : s->total.value();
+    } catch (const ExactDecimal::OutOfRange&) {
+        failed = true;
     }
     s->~State();
     if (failed)

@@ -275,12 +275,37 @@ double ExactDecimal::nearestSum(const ExactDecimal& a, const ExactDecimal& b)
     return readNearest(negative, digits, e);
 }
 
+ExactTotal& ExactTotal::operator+=(double x)
+{
+    if (!std::isfinite(x))
+        m_unworkable = true;
+    else
+        *this += ExactDecimal::of(x);
+    return *this;
+}
+
 ExactTotal& ExactTotal::operator+=(const ExactDecimal& x)
 {
     try {
         m_total = m_total + x;
     } catch (const ExactDecimal::OutOfRange&) {
-        m_total = ExactDecimal::of(ExactDecimal::nearestSum(m_total, x));
+        try {
+            m_total = ExactDecimal::of(ExactDecimal::nearestSum(m_total, x));
+        } catch (const ExactDecimal::OutOfRange&) {
+            m_unworkable = true;  // past every finite double
+        }
     }
     return *this;
+}
+
+double ExactTotal::value() const
+{
+    return exact().toDouble();
+}
+
+const ExactDecimal& ExactTotal::exact() const
+{
+    if (m_unworkable)
+        throw ExactDecimal::OutOfRange();
+    return m_total;
 }

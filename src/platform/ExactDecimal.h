@@ -57,18 +57,20 @@ private:
 
 // A running total of many amounts, held exactly (a ledger's balance, the
 // nights of a report, the exact_sum of a query). An amount whose digits lie
-// too far from the total's for 128 bits is added as nearestSum adds it.
+// too far from the total's for 128 bits is added as nearestSum adds it. An
+// amount that is not finite leaves the total unworkable: value() then throws
+// OutOfRange, so a list can still show every line before its total.
 class ExactTotal {
 public:
-    // Throws OutOfRange when x is not finite.
-    ExactTotal& operator+=(double x) { return *this += ExactDecimal::of(x); }
-    ExactTotal& operator-=(double x) { return *this += -ExactDecimal::of(x); }
+    ExactTotal& operator+=(double x);
+    ExactTotal& operator-=(double x) { return *this += -x; }
     ExactTotal& operator+=(const ExactDecimal& x);
 
-    const ExactDecimal& exact() const { return m_total; }
-    // The double nearest the total.
-    double value() const { return m_total.toDouble(); }
+    // The double nearest the total; OutOfRange when it cannot be worked out.
+    double value() const;
+    const ExactDecimal& exact() const;
 
 private:
     ExactDecimal m_total;
+    bool m_unworkable = false;
 };

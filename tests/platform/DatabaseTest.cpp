@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/ExactDecimal.h"
 #include "platform/Transaction.h"
+#include "support/HalfCents.h"
 #include "support/SharedFile.h"
 
 #include <QFile>
@@ -346,9 +347,9 @@ TEST_F(DatabaseTest, TextComparisonsIgnoreCaseBeyondAscii)
 
 TEST_F(DatabaseTest, ExactSumAndAverageAddAmountsInDecimal)
 {
-    // Amounts of a half cent and more, held in whole thousandths: each group's
-    // sum is worked out in whole numbers, and the double nearest it, one
-    // division of exact operands, is what the aggregates must give.
+    // Amounts with half cents, held in whole thousandths (support/HalfCents):
+    // each group's sum is worked out in whole numbers, and the double nearest
+    // it is what the aggregates must give.
     std::mt19937 random(46);
     struct Group {
         long long mills = 0;
@@ -359,9 +360,9 @@ TEST_F(DatabaseTest, ExactSumAndAverageAddAmountsInDecimal)
         Transaction t(*db);
         for (int g = 1; g <= 60; ++g)
             for (unsigned i = 0, n = 2 + random() % 40; i < n; ++i) {
-                const long long mills = (long long)(random() % 200000) * 10 + 5;
+                const long long mills = HalfCents::halfCent(random);
                 const long long signedMills = random() % 5 == 0 ? -mills : mills;
-                db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), {g, double(signedMills) / 1000});
+                db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), {g, HalfCents::amount(signedMills)});
                 groups[g].mills += signedMills;
                 ++groups[g].count;
             }
@@ -371,7 +372,7 @@ TEST_F(DatabaseTest, ExactSumAndAverageAddAmountsInDecimal)
     for (Recordset rs = db->query(QStringLiteral("select n, exact_sum(x), exact_avg(x), sum(x) from t group by n"));
          !rs.eof(); rs.moveNext()) {
         const Group& g = groups.at(rs.value(0).toInt());
-        const double sum = double(g.mills) / 1000;
+        const double sum = HalfCents::amount(g.mills);
         EXPECT_EQ(rs.value(1).toDouble(), sum) << "group " << rs.value(0).toInt();
         EXPECT_EQ(rs.value(2).toDouble(), double(g.mills) / double(1000 * g.count)) << "group " << rs.value(0).toInt();
         binaryMisses += rs.value(3).toDouble() != sum ? 1 : 0;
