@@ -183,10 +183,8 @@ void AccountForm::openProforma()
 
 void AccountForm::offerSettledInvoice()
 {
-    // The figures as shown, each at the cent: a balance of 0.004 shows 0.00 and is settled.
     const double payments = roundAmount(m_paymentsTotal);
-    const double balance = roundAmount(roundAmount(m_accommodationTotal) + roundAmount(m_extrasTotal) - payments);
-    if (payments > 0 && balance == 0 && m_account.InvoiceNo == 0 &&
+    if (payments > 0 && shownBalance() == 0 && m_account.InvoiceNo == 0 &&
         yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"), generateTitle))
         generateInvoice(false);
 }

@@ -129,53 +129,60 @@ void AccountForm::showAccountDetails()
 void AccountForm::fillItems()
 {
     QTableWidget* grid = m_window->gdItems;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
-    m_accommodationTotal = 0;
+    ExactMoney::Sum accommodation;
     for (const AccountBookingLine& b : accountBookingLines(db(), m_account.BBAccountID)) {
         const double amount = getBookingRoomTotal(db(), b.BBBookingID);
-        m_accommodationTotal = ExactMoney::add(m_accommodationTotal, amount);
+        accommodation += amount;
         const QString key = QString::number(b.BBBookingID);
         appendListRow(grid,
                       {key, shortDateText(b.FromDate.date()), QStringLiteral("* ") + bookerDisplayName(b),
                        formatAmount(amount), key, QString()},
                       itemAlign);
     }
-    m_extrasTotal = 0;
+    m_accommodationTotal = accommodation.value();
+    ExactMoney::Sum extras;
     for (const Extra& e : ExtrasFromAccount::getExtras(db(), m_account.BBAccountID)) {
         Guest room;
         room.fetch(db(), e.BBGuestID);
         Stock stock;
         stock.fetch(db(), e.BBStockID);
         const double amount = ExactMoney::times(e.Qty, e.Price);
-        m_extrasTotal = ExactMoney::add(m_extrasTotal, amount);
+        extras += amount;
         appendListRow(grid,
                       {QString::number(e.BBExtraID), shortDateText(e.ExtraDate.date()),
                        quantityText(e.Qty) + QStringLiteral(" x ") + stock.StockName, formatAmount(amount),
                        QString::number(room.BBBookingID), getGuestRoomName(db(), e.BBGuestID)},
                       itemAlign);
     }
+    m_extrasTotal = extras.value();
     grid->setCurrentCell(-1, -1);
     widenToContents(grid);
-    grid->setUpdatesEnabled(true);
     m_window->lblAccommodation->setText(formatAmount(m_accommodationTotal));
     m_window->lblExtras->setText(formatAmount(m_extrasTotal));
 }
 
 void AccountForm::getPaymentsTotal()
 {
-    m_paymentsTotal =
-        db().scalar(QStringLiteral("select sum(amount) from payment where bbaccountid = ?"), {m_account.BBAccountID})
-            .toDouble();
+    m_paymentsTotal = db().scalar(QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"),
+                                  {m_account.BBAccountID})
+                          .toDouble();
     m_window->lblPayments->setText(formatAmount(m_paymentsTotal));
+}
+
+double AccountForm::shownBalance() const
+{
+    ExactMoney::Sum balance;
+    balance += roundAmount(m_accommodationTotal);
+    balance += roundAmount(m_extrasTotal);
+    balance -= roundAmount(m_paymentsTotal);
+    return balance.value();
 }
 
 void AccountForm::showBalance()
 {
-    // From the figures as shown, each at the cent, so the balance is what the three labels add up to.
-    const double balance =
-        roundAmount(roundAmount(m_accommodationTotal) + roundAmount(m_extrasTotal) - roundAmount(m_paymentsTotal));
-    m_window->outBalance->setText(formatAmount(balance));
+    m_window->outBalance->setText(formatAmount(shownBalance()));
 }
 
 void AccountForm::showStatus()

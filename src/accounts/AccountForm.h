@@ -66,6 +66,9 @@ private:
     void showAccountDetails();
     void fillItems();
     void getPaymentsTotal();
+    // The balance as the three labels show it: their figures, each at the
+    // cent, added up exactly; a balance of 0.004 shows 0.00 and is settled.
+    double shownBalance() const;
     void showBalance();
     void showStatus();
     void enableButtons();

@@ -187,7 +187,7 @@ void AccountsList::setupGrid()
 void AccountsList::fillAccounts()
 {
     QTableWidget* grid = m_window->gdAccounts;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const AccountRow& row : findAccounts(m_owner->DB(), m_search->criteria())) {
         const QString id = QString::number(row.BBAccountID);
@@ -196,7 +196,6 @@ void AccountsList::fillAccounts()
     }
     widenToContents(grid);
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
 }
 
 void AccountsList::accountDoubleClicked()

@@ -109,21 +109,22 @@ QString ClientStatement::statementText(const client& c, const QList<ClientTran>&
     QString text = QStringLiteral("Statement for: ") + c.FullName() + QStringLiteral(" (") +
                    QString::number(c.BBClientID) + QStringLiteral(")") + crlf + crlf;
     text += headings.join(tab) + crlf;
-    double debit = 0;
-    double credit = 0;
-    double total = 0;
+    ExactMoney::Sum debit;
+    ExactMoney::Sum credit;
+    ExactMoney::Sum total;
     for (const ClientTran& line : lines) {
         const double a = line.Amount;
         text += shortDateText(line.TranDate.date()) + tab + line.TranType + tab + QString::number(line.TranNo) +
                 tab + line.Reference + tab + (a >= 0 ? plain(a) : QString()) + tab + (a < 0 ? plain(-a) : QString()) +
                 tab + plain(a) + crlf;
         if (a >= 0)
-            debit = ExactMoney::add(debit, a);
+            debit += a;
         else
-            credit = ExactMoney::add(credit, -a);
-        total = ExactMoney::add(total, a);
+            credit -= a;
+        total += a;
     }
-    text += crlf + tab + tab + tab + tab + plain(debit) + tab + plain(credit) + tab + plain(total) + crlf;
+    text += crlf + tab + tab + tab + tab + plain(debit.value()) + tab + plain(credit.value()) + tab +
+            plain(total.value()) + crlf;
     return trimBlanks(text);
 }
 
@@ -145,9 +146,9 @@ void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<Clien
     sheet.applyStyle({3, 1, 3, 7}, heading);
 
     qint32 row = 3;
-    double debit = 0;
-    double credit = 0;
-    double total = 0;
+    ExactMoney::Sum debit;
+    ExactMoney::Sum credit;
+    ExactMoney::Sum total;
     for (const ClientTran& line : lines) {
         ++row;
         const double a = line.Amount;
@@ -157,19 +158,19 @@ void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<Clien
         sheet.setText(row, 4, line.Reference);
         if (a >= 0) {
             sheet.setNumber(row, 5, a);
-            debit = ExactMoney::add(debit, a);
+            debit += a;
         } else {
             sheet.setNumber(row, 6, -a);
-            credit = ExactMoney::add(credit, -a);
+            credit -= a;
         }
         sheet.setNumber(row, 7, a);
-        total = ExactMoney::add(total, a);
+        total += a;
     }
     const qint32 last = row;
     row += 2;
-    sheet.setFormula(row, 5, QStringLiteral("=subtotal(9,e3:e%1)").arg(last), debit);
-    sheet.setFormula(row, 6, QStringLiteral("=subtotal(9,f3:f%1)").arg(last), credit);
-    sheet.setFormula(row, 7, QStringLiteral("=subtotal(9,g3:g%1)").arg(last), total);
+    sheet.setFormula(row, 5, QStringLiteral("=subtotal(9,e3:e%1)").arg(last), debit.value());
+    sheet.setFormula(row, 6, QStringLiteral("=subtotal(9,f3:f%1)").arg(last), credit.value());
+    sheet.setFormula(row, 7, QStringLiteral("=subtotal(9,g3:g%1)").arg(last), total.value());
     CellStyle sums;
     sums.bold = true;
     sheet.applyStyle({row, 5, row, 7}, sums);

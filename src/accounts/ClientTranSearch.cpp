@@ -177,7 +177,7 @@ void ClientTranList::initialise(AppContext& owner, const ClientTranSearch& searc
 void ClientTranList::fillTransactions()
 {
     QTableWidget* grid = m_window->gdTransactions;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const LedgerRow& row : findLedgerRows(m_owner->DB(), m_search->getSQL()))
         appendListRow(grid,
@@ -187,7 +187,6 @@ void ClientTranList::fillTransactions()
                        Qt::AlignRight, Qt::AlignLeft});
     widenToContents(grid);
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
 }
 
 void ClientTranList::rowDoubleClicked()

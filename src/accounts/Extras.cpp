@@ -100,7 +100,7 @@ void Extras::setupGrid()
 void Extras::fillGrid()
 {
     QTableWidget* grid = m_window->gdExtras;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     m_listed.clear();
     for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
@@ -114,14 +114,13 @@ void Extras::fillGrid()
         appendListRow(grid,
                       {QString::number(extra.BBExtraID), listDate(extra.ExtraDate.date()),
                        name, QString::number(extra.Qty), formatAmount(extra.Price),
-                       formatAmount(extra.Qty * extra.Price), QString::number(extra.BBAccountID)},
+                       formatAmount(ExactMoney::times(extra.Qty, extra.Price)), QString::number(extra.BBAccountID)},
                       {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                        Qt::AlignHCenter});
     }
     widenToContents(grid);
     grid->setCurrentCell(-1, -1);
     grid->clearSelection();
-    grid->setUpdatesEnabled(true);
     m_window->cmdDelete->setEnabled(grid->rowCount() > 0);
     showTotal();
 }
@@ -130,11 +129,10 @@ void Extras::showTotal()
 {
     // From the cells as shown, so the total uses the two-decimal unit price.
     QTableWidget* grid = m_window->gdExtras;
-    double total = 0;
+    ExactMoney::Sum total;
     for (int row = 0; row < grid->rowCount(); ++row)
-        total = ExactMoney::add(total, ExactMoney::times(leadingNumber(cellText(grid, row, colQty)),
-                                                         toDouble(cellText(grid, row, colAmount))));
-    m_window->lblTotalAmount->setText(formatAmount(total));
+        total += ExactMoney::times(leadingNumber(cellText(grid, row, colQty)), toDouble(cellText(grid, row, colAmount)));
+    m_window->lblTotalAmount->setText(formatAmount(total.value()));
 }
 
 bool Extras::isAccountClosed(qint32 accountID)

@@ -63,15 +63,17 @@ void InvoiceView::initialise(AppContext& owner, qint32 invoiceNo)
                   {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("QTY"),
                    QStringLiteral("Price"), QStringLiteral("Total")},
                   {0, 1200, 3000, 1000, 1000, 1000});
-    grid->setUpdatesEnabled(false);
-    const InvoiceItemsView view = invoiceItemsView(db, invoiceNo);
-    for (const QStringList& row : view.rows)
-        appendListRow(grid, row,
-                      {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight});
-    widenToContents(grid);
-    grid->setCurrentCell(-1, -1);
-    window.lblInvoiceTotal->setText(formatAmount(view.total));
-    grid->setUpdatesEnabled(true);
+    {
+        const SuspendRedraw redraw(grid);
+        const InvoiceItemsView view = invoiceItemsView(db, invoiceNo);
+        for (const QStringList& row : view.rows)
+            appendListRow(grid, row,
+                          {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                           Qt::AlignRight});
+        widenToContents(grid);
+        grid->setCurrentCell(-1, -1);
+        window.lblInvoiceTotal->setText(formatAmount(view.total));
+    }
     Ui::runModal(window);
 }
 

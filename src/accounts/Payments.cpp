@@ -56,7 +56,7 @@ void Payments::setupGrid()
 void Payments::fillGrid()
 {
     QTableWidget* grid = m_window->gdPayment;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const Payment& p : Account::getPayments(m_owner->DB(), m_accountID))
         appendListRow(grid,
@@ -65,17 +65,16 @@ void Payments::fillGrid()
                       paymentAlign);
     grid->setCurrentCell(-1, -1);
     widenToContents(grid);
-    grid->setUpdatesEnabled(true);
     showTotal();
 }
 
 void Payments::showTotal()
 {
     // Each payment counts as listed, at the cent.
-    double total = 0;
+    ExactMoney::Sum total;
     for (int row = 0; row < m_window->gdPayment->rowCount(); ++row)
-        total = ExactMoney::add(total, toDouble(cellText(m_window->gdPayment, row, 4)));
-    m_window->lblTotal->setText(formatAmount(total));
+        total += toDouble(cellText(m_window->gdPayment, row, 4));
+    m_window->lblTotal->setText(formatAmount(total.value()));
 }
 
 void Payments::addPayment()

@@ -61,6 +61,17 @@ std::optional<double> typedAmountOrRefuse(QLineEdit* box)
     return std::nullopt;
 }
 
+SuspendRedraw::SuspendRedraw(QWidget* widget) : m_widget(widget), m_wasOn(widget->updatesEnabled())
+{
+    m_widget->setUpdatesEnabled(false);
+}
+
+SuspendRedraw::~SuspendRedraw()
+{
+    if (m_wasOn)
+        m_widget->setUpdatesEnabled(true);
+}
+
 void setupListGrid(QTableWidget* grid, const QStringList& headings, const QList<int>& twips)
 {
     clearListGrid(grid);

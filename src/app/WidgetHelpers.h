@@ -57,6 +57,22 @@ std::optional<double> typedAmountOrRefuse(QLineEdit* box);
 // sit in the header, so grid row 0 of the old lists (the heading row) is
 // "no current row" here and data row n is table row n - 1.
 
+// Switches a widget's repainting off while a list is filled, and back on
+// however the filling ends, a thrown error included, so a list is never left
+// frozen half filled. A widget already switched off stays off.
+class SuspendRedraw
+{
+public:
+    explicit SuspendRedraw(QWidget* widget);
+    ~SuspendRedraw();
+    SuspendRedraw(const SuspendRedraw&) = delete;
+    SuspendRedraw& operator=(const SuspendRedraw&) = delete;
+
+private:
+    QWidget* m_widget;
+    bool m_wasOn;
+};
+
 // Columns with their headings and widths in twips (0 hides the column; a
 // heading is never clipped by its designed width); whole rows are selected,
 // one at a time, and nothing is editable.

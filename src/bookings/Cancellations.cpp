@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/CancelLog.h"
 #include "bookings/dlgCancellations.h"
 #include "clients/ClientFinder.h"
@@ -76,7 +77,7 @@ void Cancellations::fillCancellations()
 {
     Ui::setHourglass(true);
     QTableWidget* grid = m_window->gdBookings;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     grid->setRowCount(0);
     m_listed.clear();
     const QString filter = m_window->txtSearch->text();
@@ -124,13 +125,11 @@ void Cancellations::fillCancellations()
             m_listed.insert(guestID, listed);
         }
     } catch (...) {
-        grid->setUpdatesEnabled(true);
         Ui::setHourglass(false);
         throw;
     }
     grid->resizeColumnsToContents();
     m_window->fitToColumns(colClient);
-    grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }
 

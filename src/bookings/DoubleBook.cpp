@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgDoubleBook.h"
 #include "platform/Database.h"
@@ -167,7 +168,7 @@ void DoubleBook::fillGrid()
     QTableWidget* grid = m_window->gdDouble;
     const QLocale names = programLocale();
     const QString format = QStringLiteral("ddd dd MMM yy");
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     grid->setRowCount(0);
     for (const Listed& l : m_list) {
         const int row = grid->rowCount();
@@ -179,7 +180,6 @@ void DoubleBook::fillGrid()
     }
     for (int c : {3, 4, 5})
         grid->resizeColumnToContents(c);
-    grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/BookingsMenu.h"
 #include "bookings/dlgSearch.h"
 #include "clients/ClientFinder.h"
@@ -191,7 +192,7 @@ void Search::fillResults(const QList<qint32>& found)
     Ui::setHourglass(true);
     QTableWidget* grid = m_window->gdBookings;
     grid->setRowCount(0);
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     // Each booking with its booker and its first guest row that has a client.
     const QString sql = QStringLiteral(
         "select booking.bbbookingid, booking.fromdate, client.firstname, client.surname, client.company, "
@@ -231,7 +232,6 @@ void Search::fillResults(const QList<qint32>& found)
     }
     for (int c = colMadeBy; c <= colRoom; ++c)
         grid->resizeColumnToContents(c);
-    grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }
 

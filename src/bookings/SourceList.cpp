@@ -1,6 +1,7 @@
 #include "bookings/SourceList.h"
 
 #include "app/AppContext.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/dlgSourceList.h"
 #include "platform/Ui.h"
 
@@ -47,7 +48,7 @@ void SourceList::fillSources()
                                                            "group by source order by source"),
                                             {pattern + QLatin1Char('%')});
     QTableWidget* grid = m_window->gdSources;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     grid->setRowCount(0);
     for (; !rs.eof(); rs.moveNext()) {
         const int row = grid->rowCount();
@@ -56,6 +57,5 @@ void SourceList::fillSources()
         grid->setItem(row, 1, new QTableWidgetItem(rs.getText(QStringLiteral("source"))));
     }
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }

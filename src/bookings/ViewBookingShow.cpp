@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/WorkedOut.h"
 #include "bookings/dlgDetails.h"
 #include "fields/qvLib.h"
 #include "records/AccommodationTotal.h"
@@ -71,12 +72,14 @@ void ViewBooking::showInvoiceTo()
 
 void ViewBooking::showAccomTotal()
 {
-    formDetails->lblTotal->setText(formatAmount(getBookingRoomTotal(m_context->DB(), mBBBookingID)));
+    formDetails->lblTotal->setText(
+        workedOutAmount([&] { return getBookingRoomTotal(m_context->DB(), mBBBookingID); }));
 }
 
 void ViewBooking::showPaymentsTotal()
 {
-    formDetails->lblPayments->setText(formatAmount(Payment::totalOnAccount(m_context->DB(), mAccount->BBAccountID)));
+    formDetails->lblPayments->setText(
+        workedOutAmount([&] { return Payment::totalOnAccount(m_context->DB(), mAccount->BBAccountID); }));
 }
 
 void ViewBooking::showRoomCount()

@@ -61,13 +61,12 @@ void CheckInOut::setupGrid()
 void CheckInOut::fillBookings()
 {
     QTableWidget* grid = m_dialog->gdBookings;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const CheckInOutLine& l : checkInOutLines(m_main->DB(), m_mode, Clock::today()))
         appendListRow(grid, {QString::number(l.BBRoomID), QString::number(l.BBBookingID), l.RoomName, l.ClientName},
                       {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft});
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
 }
 
 void CheckInOut::gdBookings_DblClick(int row)

@@ -41,7 +41,7 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
     // The keys stay inside the statement as a subquery with bound values, so
     // a client with any number of bookings fits.
     Recordset rs = db.query(
-        QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(sum(d.roomrate), 0) as total "
+        QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(exact_sum(d.roomrate), 0) as total "
                        "from booking b join guest g on g.bbbookingid = b.bbbookingid "
                        "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
                        "where b.bbbookingid in ("
@@ -108,7 +108,7 @@ void ClientHistory::fillHistory()
 {
     Ui::setHourglass(true);
     QTableWidget* grid = m_window->gdBookings;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     for (const HistoryBooking& h : clientHistory(*m_db, m_window->ucSearch->MadeBy())) {
         const QString id = QString::number(h.BBBookingID);
@@ -119,7 +119,6 @@ void ClientHistory::fillHistory()
                        Qt::AlignRight});
     }
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
     Ui::setHourglass(false);
 }
 

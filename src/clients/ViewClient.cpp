@@ -185,7 +185,7 @@ void ViewClient::fillRateSheets(qint32 rateSheetID)
 void ViewClient::fillExtras()
 {
     QTableWidget* grid = m_window->gdExtra;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     grid->setRowCount(0);
     m_loadedExtraKeys.clear();
     for (const ExtraFieldRow& row : loadClientExtras(*m_db, m_key)) {
@@ -198,7 +198,6 @@ void ViewClient::fillExtras()
         grid->setItem(r, dlgClient::ExtraValue, extraItem(row.value));
         m_loadedExtraKeys.append(row.key);
     }
-    grid->setUpdatesEnabled(true);
 }
 
 void ViewClient::addField()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class AppContext;
 class CompanyLk;
@@ -64,5 +65,6 @@ private:
     // The client row's written columns and its fields as the window read them.
     RowAsRead m_clientAsRead;
     RowAsRead m_extrasAsRead;
-    double m_balance = 0;
+    // The ledger's balance; nothing when it cannot be worked out.
+    std::optional<double> m_balance = 0.0;
 };

@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/WorkedOut.h"
 #include "app/WidgetHelpers.h"
 #include "clients/ClientHooks.h"
 #include "clients/dlgClient.h"
@@ -58,7 +59,7 @@ void ViewClient::setupAccountGrids()
 void ViewClient::fillAccounts()
 {
     QTableWidget* grid = m_window->gdAccounts;
-    grid->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     Recordset rs = m_db->query(QStringLiteral("select bbaccountid, status, reference from account "
                                               "where invoiceto = ? order by status desc, bbaccountid desc"),
@@ -74,7 +75,6 @@ void ViewClient::fillAccounts()
     // "Uninvoiced" is wider than the status column's designed width.
     widenToContents(grid);
     grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
 }
 
 QString ViewClient::describeAccount(qint32 accountID)
@@ -107,26 +107,29 @@ QString ViewClient::describeAccount(qint32 accountID)
 
 void ViewClient::fillClientTrans()
 {
-    m_balance = 0;
     QTableWidget* grid = m_window->gdClientTran;
-    grid->setUpdatesEnabled(false);
-    clearListGrid(grid);
-    Recordset rs = m_db->query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount, reference "
-                                              "from clienttran where bbclientid = ? "
-                                              "order by trandate desc, bbclienttranid desc"),
-                               {m_key});
-    for (; !rs.eof(); rs.moveNext()) {
-        const double amount = rs.value(QStringLiteral("Amount")).toDouble();
-        m_balance = ExactMoney::add(m_balance, amount);
-        appendListRow(grid,
-                      {text(rs, "BBClientTranID"), shortDate(rs, "TranDate"), text(rs, "TranType"),
-                       text(rs, "TranNo"), formatAmount(amount), text(rs, "Reference")},
-                      tranAlign);
+    ExactMoney::Sum balance;
+    {
+        const SuspendRedraw redraw(grid);
+        clearListGrid(grid);
+        Recordset rs = m_db->query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount, "
+                                                  "reference from clienttran where bbclientid = ? "
+                                                  "order by trandate desc, bbclienttranid desc"),
+                                   {m_key});
+        for (; !rs.eof(); rs.moveNext()) {
+            const double amount = rs.value(QStringLiteral("Amount")).toDouble();
+            balance += amount;
+            appendListRow(grid,
+                          {text(rs, "BBClientTranID"), shortDate(rs, "TranDate"), text(rs, "TranType"),
+                           text(rs, "TranNo"), formatAmount(amount), text(rs, "Reference")},
+                          tranAlign);
+        }
+        widenToContents(grid);
+        grid->setCurrentCell(-1, -1);
     }
-    widenToContents(grid);
-    grid->setCurrentCell(-1, -1);
-    grid->setUpdatesEnabled(true);
-    m_window->lblAccountBalance->setText(formatAmount(m_balance));
+    // Every row is listed even when their balance cannot be worked out.
+    m_balance = workedOut([&] { return balance.value(); });
+    m_window->lblAccountBalance->setText(m_balance ? formatAmount(*m_balance) : QString());
 }
 
 void ViewClient::accountDoubleClicked(int row)

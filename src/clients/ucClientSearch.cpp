@@ -211,13 +211,12 @@ void ucClientSearch::searchClients()
     const QList<FoundClient> found = findClients(*m_db, txtFirstName->text(), txtSurname->text(),
                                                  txtCompany->text(), txtbbclientid->text());
     const QSignalBlocker quiet(gdClient);
-    gdClient->setUpdatesEnabled(false);
+    const SuspendRedraw redraw(gdClient);
     for (const FoundClient& c : found)
         appendListRow(gdClient, {QString::number(c.BBClientID), c.name, c.shortName},
                       {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft});
     gdClient->setCurrentCell(-1, -1);
     gdClient->clearSelection();
-    gdClient->setUpdatesEnabled(true);
     if (m_singleClick)
         cmdDeselect->hide();
 }

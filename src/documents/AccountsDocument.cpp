@@ -86,7 +86,7 @@ void AccountsDocument::appendAccommodation(const Booking& booking)
     Recordset rs = m_db->query(
         QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference, dailyrate.bbroomid,"
                        " roomname, orderby, title, firstname, surname, noadults, (child1+child2) as nochildren,"
-                       " avg(roomrate) as avgroomrate"
+                       " exact_avg(roomrate) as avgroomrate"
                        " from guest, room, client, dailyrate"
                        " where guest.bbroomid = room.bbroomid"
                        " and guest.bbclientid = client.bbclientid"
@@ -215,10 +215,10 @@ bool AccountsDocument::buildFromIssuedItems(const Invoice& invoice)
         const qsizetype before = m_accommodation.size();
         if (booking) {
             appendAccommodation(*booking);
-            double live = 0;
+            ExactMoney::Sum live;
             for (qsizetype i = before; i < m_accommodation.size(); ++i)
-                live = ExactMoney::add(live, m_accommodation.at(i).Amount);
-            if (std::fabs(roundAmount(live) - roundAmount(issued)) < 0.005)
+                live += m_accommodation.at(i).Amount;
+            if (roundAmount(live.value()) == roundAmount(issued))
                 continue;
             m_accommodation.remove(before, m_accommodation.size() - before);
         }

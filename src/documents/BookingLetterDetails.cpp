@@ -60,7 +60,8 @@ void PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owne
     const QString idNo = getClientExtra(connection, clientID, QStringLiteral("I"));
     const QString nationality = getClientExtra(connection, clientID, QStringLiteral("N"));
     Recordset sums = connection.query(
-        QStringLiteral("select sum(roomrate) as totroomrate, avg(roomrate) as avgroomrate from guest, dailyrate"
+        QStringLiteral("select exact_sum(roomrate) as totroomrate, exact_avg(roomrate) as avgroomrate"
+                       " from guest, dailyrate"
                        " where guest.bbbookingid = dailyrate.bbbookingid and guest.bbroomid = dailyrate.bbroomid"
                        " and guest.bbbookingid = ? and guest.bbroomid = ?"),
         {BBBookingID, roomID});
@@ -114,7 +115,8 @@ double PrintBooking::fillConfirmationLists(DocxTemplate& document, AppContext&, 
     for (; !rs.eof(); rs.moveNext()) {
         const qint32 roomID = static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid")));
         const double avgRate = connection
-                                   .scalar(QStringLiteral("select avg(roomrate) as avgroomrate from guest, dailyrate"
+                                   .scalar(QStringLiteral("select exact_avg(roomrate) as avgroomrate"
+                                                          " from guest, dailyrate"
                                                           " where guest.bbbookingid = dailyrate.bbbookingid"
                                                           " and guest.bbroomid = dailyrate.bbroomid"
                                                           " and guest.bbbookingid = ? and guest.bbroomid = ?"),

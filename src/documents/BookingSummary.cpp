@@ -63,7 +63,8 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
         invoiceText = account.InvoiceNo != 0 ? QString::number(account.InvoiceNo) : QString();
         proformaText = account.ProformaNo != 0 ? QString::number(account.ProformaNo) : QString();
         invoiceTo = account.InvoiceTo;
-        Recordset rs = connection.query(QStringLiteral("select sum(amount) as receipts, max(paymentdate) as paymentdate"
+        Recordset rs = connection.query(QStringLiteral("select exact_sum(amount) as receipts,"
+                                                       " max(paymentdate) as paymentdate"
                                                        " from payment where bbaccountid = ?"),
                                         {booking.BBAccountID});
         receipts = rs.value(QStringLiteral("receipts")).toDouble();

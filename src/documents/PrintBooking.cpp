@@ -141,7 +141,7 @@ void PrintBooking::printLetter()
     const qint16 rooms = static_cast<qint16>(counts.value(QStringLiteral("norooms")).toInt());
     const qint16 guests = static_cast<qint16>(counts.value(QStringLiteral("totguests")).toInt());
     const double receipts =
-        db.scalar(QStringLiteral("select sum(amount) as receipts from payment where bbaccountid = ?"),
+        db.scalar(QStringLiteral("select exact_sum(amount) as receipts from payment where bbaccountid = ?"),
                   {booking.value(QStringLiteral("bbaccountid"))})
             .toDouble();
 

@@ -1,25 +1,28 @@
 #pragma once
 
-#include <stdexcept>
+#include "platform/ExactDecimal.h"
 
 // Sums, products, percentages and ratios of money worked out in exact
-// decimal. Each double counts as the decimal it shows (its shortest form:
-// 74.5, 5, 17.5), the arithmetic on those decimals is exact, and only then
-// comes the rounding, so 74.50 less 5 % is 70.775 and rounds half to even to
-// 70.78, where the binary product 70.77499999... would give 70.77.
+// decimal (platform/ExactDecimal). Each double counts as the decimal it
+// shows (its shortest form: 74.5, 5, 17.5), the arithmetic on those decimals
+// is exact, and only then comes the rounding, so 74.50 less 5 % is 70.775 and
+// rounds half to even to 70.78, where the binary product 70.77499999... would
+// give 70.77. The results are the doubles nearest the exact values.
 namespace ExactMoney {
 
-// The largest amounts the exact arithmetic takes or gives lie below this,
-// the most a typed box takes.
+// The most one amount typed into a box may be. Sums and products of amounts
+// go past it: a ledger of two such entries still has a balance.
 inline constexpr double limit = 1e15;
 
-// An amount given or worked out that is not finite or not below limit, or
-// digits so far apart that their exact value outgrows the arithmetic: never
-// rounded in binary instead.
-class OutOfRange : public std::range_error {
-public:
-    OutOfRange();
-};
+// An amount given that is not finite, a result no finite double holds, or
+// digits so far apart that their exact value outgrows the 128 bits of the
+// arithmetic: never rounded in binary instead.
+using OutOfRange = ExactDecimal::OutOfRange;
+
+// A running total of many amounts held exactly, read with value(); a
+// ledger's balance is not a chain of add()s, which would round to a double
+// at every step.
+using Sum = ExactTotal;
 
 // a + b, not rounded: the double nearest the exact sum, so a share of 7.085
 // added to a price keeps its half cent for the rounding that follows.

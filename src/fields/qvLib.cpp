@@ -1,5 +1,6 @@
 #include "fields/qvLib.h"
 
+#include "fields/ExactMoney.h"
 #include "platform/DbDate.h"
 #include "platform/Recordset.h"
 
@@ -331,7 +332,7 @@ std::optional<double> readTypedNumber(const QString& text, const QLocale& locale
     double value = 0;
     const auto [end, error] = std::from_chars(plain->data(), plain->data() + plain->size(), value);
     if (error != std::errc() || end != plain->data() + plain->size() || !std::isfinite(value)
-        || std::fabs(value) >= 1e15)
+        || std::fabs(value) >= ExactMoney::limit)
         return std::nullopt;
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
+#include "platform/ExactAggregates.h"
 #include "platform/Transaction.h"
 
 #include <QDate>
@@ -117,6 +118,7 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
     sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr);
+    ExactAggregates::registerOn(db);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
@@ -438,6 +440,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QByteArray
 
 void Database::fail(const QString& sql) const
 {
+    ExactAggregates::rethrowOutOfRange(m_db);
     throw DbError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql));
 }
 

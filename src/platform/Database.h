@@ -17,7 +17,8 @@ struct sqlite3_stmt;
 // Every value reaches a statement as a bound parameter: QDate and QDateTime
 // are stored as "yyyy-MM-dd HH:mm:ss" text, bool as 0/1, a null QVariant as Null.
 // Text comparisons under NOCASE, lower(), upper() and LIKE fold letter case
-// for all of Unicode, not just ASCII, so "Ángel" finds "ángel".
+// for all of Unicode, not just ASCII, so "Ángel" finds "ángel". Amounts are
+// added up with exact_sum() and exact_avg() (ExactAggregates), never sum().
 class Database {
 public:
     using Params = QVariantList;

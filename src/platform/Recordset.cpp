@@ -2,6 +2,7 @@
 
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
+#include "platform/ExactAggregates.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -44,6 +45,7 @@ void Recordset::moveNext()
     m_eof = true;
     if (rc != SQLITE_DONE) {
         sqlite3* db = sqlite3_db_handle(m_stmt.get());
+        ExactAggregates::rethrowOutOfRange(db);
         throw DbError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), m_sql));
     }
 }

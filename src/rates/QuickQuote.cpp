@@ -163,9 +163,10 @@ void QuickQuote::calculateQuote()
         for (const qint32 rate : g.rates) {
             RatesCalculator calc;
             calc.initialise(db, rate, from, to, guests, sheet);
-            double total = 0;
+            ExactMoney::Sum nights;
             for (int night = 1; night <= n; ++night)
-                total = ExactMoney::add(total, calc.DailyRate(night));
+                nights += calc.DailyRate(night);
+            const double total = nights.value();
             text += QStringLiteral("\n    ") + rateDescription(db, rate) + QStringLiteral(" = ") + m_currency
                 + formatAmount(total) + getString(2000, QStringLiteral("   (Daily ")) + m_currency
                 + formatAmount(ExactMoney::ratio(total, 1, n)) + QLatin1Char(')');

@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
+#include "app/WidgetHelpers.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
@@ -303,11 +304,7 @@ void viewRates::recalculateRates()
     std::vector<NoGuests> guests(static_cast<std::size_t>(grid.rowCount()));
     for (int row = 0; row < grid.rowCount(); ++row)
         guests[static_cast<std::size_t>(row)].BBRoomID = grid.item(row, kRoomKey)->text().toInt();
-    grid.setUpdatesEnabled(false);
-    struct Redraw {
-        QTableWidget& grid;
-        ~Redraw() { grid.setUpdatesEnabled(true); }
-    } redraw{grid};
+    const SuspendRedraw redraw(&grid);
     Database& db = m_main->DB();
     for (int row = 0; row < grid.rowCount(); ++row) {
         NoGuests& g = guests[static_cast<std::size_t>(row)];

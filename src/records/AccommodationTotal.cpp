@@ -5,24 +5,16 @@
 
 namespace {
 
-// The rows' first column added up in exact decimal (a sum in SQL would be binary).
-double exactSum(Recordset rs)
-{
-    double total = 0;
-    for (; !rs.eof(); rs.moveNext())
-        total = ExactMoney::add(total, rs.value(0).toDouble());
-    return total;
-}
-
 // restriction: a condition on booking with one bound value.
 double roomTotal(Database& db, const char* restriction, qint32 key)
 {
-    return exactSum(db.query(QStringLiteral("select dailyrate.roomrate from booking, guest, dailyrate"
-                                            " where booking.bbbookingid = guest.bbbookingid"
-                                            " and guest.bbbookingid = dailyrate.bbbookingid"
-                                            " and guest.bbroomid = dailyrate.bbroomid and ")
-                                 + QLatin1String(restriction),
-                             {key}));
+    return db.scalar(QStringLiteral("select ifnull(exact_sum(dailyrate.roomrate), 0) from booking, guest, dailyrate"
+                                    " where booking.bbbookingid = guest.bbbookingid"
+                                    " and guest.bbbookingid = dailyrate.bbbookingid"
+                                    " and guest.bbroomid = dailyrate.bbroomid and ")
+                         + QLatin1String(restriction),
+                     {key})
+        .toDouble();
 }
 
 } // namespace
@@ -39,11 +31,11 @@ double getAccountRoomTotal(Database& db, qint32 accountKey)
 
 double getBookingExtrasTotal(Database& db, qint32 bookingKey)
 {
-    double total = 0;
+    ExactMoney::Sum total;
     for (Recordset rs = db.query(QStringLiteral("select extra.qty, extra.price from extra, guest"
                                                 " where extra.bbguestid = guest.bbguestid and guest.bbbookingid = ?"),
                                  {bookingKey});
          !rs.eof(); rs.moveNext())
-        total = ExactMoney::add(total, ExactMoney::times(rs.value(0).toDouble(), rs.value(1).toDouble()));
-    return total;
+        total += ExactMoney::times(rs.value(0).toDouble(), rs.value(1).toDouble());
+    return total.value();
 }

@@ -1,5 +1,6 @@
 #include "records/Account.h"
 
+#include "fields/ExactMoney.h"
 #include "platform/Database.h"
 #include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
@@ -69,13 +70,12 @@ bool Account::fetchAccounts(Database& db, qint32 accountKey, qint32 invoiceTo)
 
 double Account::getBalanceOnAccount(Database& db, qint32 accountKey)
 {
-    const double accommodation = getAccountRoomTotal(db, accountKey);
-    double extras = 0;
+    ExactMoney::Sum balance;
+    balance += getAccountRoomTotal(db, accountKey);
     for (const Extra& e : ExtrasFromAccount::getExtras(db, accountKey))
-        extras += e.Qty * e.Price;
-    const double payments =
-        sumOf(db, QStringLiteral("select sum(amount) from payment where bbaccountid = ?"), accountKey);
-    return extras + accommodation - payments;
+        balance += ExactMoney::times(e.Qty, e.Price);
+    balance -= sumOf(db, QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), accountKey);
+    return balance.value();
 }
 
 bool Account::hasPayments(Database& db, qint32 accountKey)

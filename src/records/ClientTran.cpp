@@ -67,14 +67,14 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
 double ClientTran::balanceThrough(Database& db) const
 {
     // The statement's order: by date, then by key among rows of one date.
-    double total = 0;
+    ExactMoney::Sum total;
     for (Recordset rs = db.query(QStringLiteral("select amount from clienttran where bbclientid = ? and"
                                                 " (trandate < ? or (trandate = ? and bbclienttranid <= ?))"
                                                 " order by trandate, bbclienttranid"),
                                  {BBClientID, TranDate, TranDate, BBClientTranID});
          !rs.eof(); rs.moveNext())
-        total = ExactMoney::add(total, rs.value(QStringLiteral("amount")).toDouble());
-    return roundAmount(total);
+        total += rs.value(QStringLiteral("amount")).toDouble();
+    return roundAmount(total.value());
 }
 
 void ClientTran::matchTransactions(Database& db, qint32 clientKey)
@@ -84,7 +84,7 @@ void ClientTran::matchTransactions(Database& db, qint32 clientKey)
 
     QList<qint64> matched;
     QList<qint64> run;
-    double total = 0;
+    ExactMoney::Sum total;
     // The newest row stays out: the one just written is never matched before
     // the next row of the client arrives.
     for (Recordset rs = db.query(QStringLiteral("select bbclienttranid, amount from clienttran"
@@ -94,11 +94,11 @@ void ClientTran::matchTransactions(Database& db, qint32 clientKey)
                                  {clientKey, clientKey});
          !rs.eof(); rs.moveNext()) {
         run << rs.getInt(QStringLiteral("bbclienttranid"));
-        total = ExactMoney::add(total, rs.value(QStringLiteral("amount")).toDouble());
-        if (roundAmount(total) == 0) {
+        total += rs.value(QStringLiteral("amount")).toDouble();
+        if (roundAmount(total.value()) == 0) {
             matched << run;
             run.clear();
-            total = 0;
+            total = {};
         }
     }
 

@@ -81,7 +81,7 @@ void DailyRate::changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBo
 
 double DailyRate::fetchAvgDailyRate(Database& db, qint32 bookingKey, qint32 legKey)
 {
-    const QVariant avg = db.scalar(QStringLiteral("select avg(roomrate) as avgrate from guest, dailyrate"
+    const QVariant avg = db.scalar(QStringLiteral("select exact_avg(roomrate) as avgrate from guest, dailyrate"
                                                   " where guest.bbbookingid = dailyrate.bbbookingid"
                                                   " and guest.bbroomid = dailyrate.bbroomid"
                                                   " and guest.bbbookingid = ? and guest.bbguestid = ?"),

@@ -35,18 +35,18 @@ const VatCode& vatCodeOf(const VatCodeList& codes, qint16 code)
 
 void Invoice::calculateTotals(bool isVat, const VatCodeList& vatCodes)
 {
-    double amount = 0;
-    double vat = 0;
+    ExactMoney::Sum amount;
+    ExactMoney::Sum vat;
     for (const InvoiceItem& item : m_items) {
         const double line = ExactMoney::times(item.Qty, item.Price);
-        amount = ExactMoney::add(amount, line);
+        amount += line;
         // Each line's VAT is rounded on its own and the cents added up, so the
         // total is what the printed lines show.
         if (isVat)
-            vat = roundAmount(vat + roundAmount(vatCodeOf(vatCodes, item.VatCode).calculateVAT(line)));
+            vat += roundAmount(vatCodeOf(vatCodes, item.VatCode).calculateVAT(line));
     }
-    Amount = amount;
-    VAT = vat;
+    Amount = amount.value();
+    VAT = roundAmount(vat.value());
 }
 
 void Invoice::update(Database& db, bool isVat, const VatCodeList& vatCodes)

@@ -72,6 +72,6 @@ void Payment::fillFields(const Recordset& rs)
 double Payment::totalOnAccount(Database& db, qint32 accountKey)
 {
     const QVariant total =
-        db.scalar(QStringLiteral("select sum(amount) from payment where bbaccountid = ?"), {accountKey});
+        db.scalar(QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), {accountKey});
     return total.isNull() ? 0 : total.toDouble();
 }

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace BookingSummaryReport {
@@ -38,7 +39,7 @@ const QString summarySql = QStringLiteral(
     " gc.bbclientid as guestclient, gc.title as gtitle, gc.firstname as gfirstname,"
     " gc.surname as gsurname, gc.company as gcompany,"
     " f.noadults as roomadults, f.child1 + f.child2 as roomchildren,"
-    " (select sum(p.amount) from payment p where p.bbaccountid = a.bbaccountid) as payments"
+    " (select exact_sum(p.amount) from payment p where p.bbaccountid = a.bbaccountid) as payments"
     " from booking b"
     " join guest g on g.bbbookingid = b.bbbookingid"
     " join client c on c.bbclientid = b.madeby"
@@ -53,7 +54,7 @@ const QString summarySql = QStringLiteral(
 // rather than by the binary sums of SQL: an average rate of 60.03 over six
 // nights is 10.005 exactly, and goes to the even cent.
 struct Nights {
-    double total = 0;
+    ExactMoney::Sum total;
     int count = 0;
 };
 
@@ -65,21 +66,20 @@ QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVaria
                                  days);
          !rs.eof(); rs.moveNext()) {
         Nights& n = nights[{qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong())}];
-        n.total = ExactMoney::add(n.total, rs.value(2).toDouble());
+        n.total += rs.value(2).toDouble();
         ++n.count;
     }
     return nights;
 }
 
-QHash<qint32, double> extrasByGuest(Database& db, const QVariantList& days)
+QHash<qint32, ExactMoney::Sum> extrasByGuest(Database& db, const QVariantList& days)
 {
-    QHash<qint32, double> extras;
+    QHash<qint32, ExactMoney::Sum> extras;
     for (Recordset rs = db.query(QStringLiteral("select x.bbguestid, x.qty, x.price from extra x"
                                                 " where x.extradate >= ?1 and x.extradate < ?2"),
                                  days);
          !rs.eof(); rs.moveNext()) {
-        double& total = extras[qint32(rs.value(0).toLongLong())];
-        total = ExactMoney::add(total, ExactMoney::times(rs.value(1).toDouble(), rs.value(2).toDouble()));
+        extras[qint32(rs.value(0).toLongLong())] += ExactMoney::times(rs.value(1).toDouble(), rs.value(2).toDouble());
     }
     return extras;
 }
@@ -153,8 +153,8 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
             r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
                                            text(GuestCompany));
         const Nights n = nights.value({r.bbbookingid, number(RoomKey)});
-        r.avgroomrate = n.count > 0 ? ExactMoney::ratio(n.total, 1, n.count) : 0.0;
-        r.extras = roundAmount(extras.value(number(GuestKey)));
+        r.avgroomrate = n.count > 0 ? ExactMoney::ratio(n.total.value(), 1, n.count) : 0.0;
+        r.extras = roundAmount(extras.value(number(GuestKey)).value());
         if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
             countedAccounts.insert(r.bbaccountid);
             r.payments = roundedOrZero(rs.value(Payments));
@@ -262,7 +262,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
     const int lastCol = static_cast<int>(heads.size());
 
     qint32 row = firstDataRow;
-    double totals[5] = {0, 0, 0, 0, 0};  // K, L, M, N, X
+    std::array<ExactMoney::Sum, 5> totals{};  // K, L, M, N, X
     for (const Row& r : data.rows) {
         sheet.setNumber(row, 1, r.bbbookingid);
         sheet.setDate(row, 2, r.fromdate);
@@ -294,18 +294,18 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             sheet.setText(row, 26, r.currencycode);
             sheet.setNumber(row, 27, r.exchangerate);
         }
-        totals[0] = ExactMoney::add(totals[0], r.revenue);
-        totals[1] = ExactMoney::add(totals[1], r.agentcomm);
-        totals[2] = ExactMoney::add(totals[2], r.nett);
-        totals[3] = ExactMoney::add(totals[3], r.extras);
-        totals[4] = ExactMoney::add(totals[4], r.payments);
+        totals[0] += r.revenue;
+        totals[1] += r.agentcomm;
+        totals[2] += r.nett;
+        totals[3] += r.extras;
+        totals[4] += r.payments;
         ++row;
     }
     const qint32 lastRow = row - 1;
     const qint32 totalRow = lastRow + 2;
     const int totalCols[5] = {11, 12, 13, 14, 24};
     for (int i = 0; i < 5; ++i)
-        subtotal(sheet, totalRow, totalCols[i], lastRow, totals[i]);
+        subtotal(sheet, totalRow, totalCols[i], lastRow, totals[static_cast<size_t>(i)].value());
     sheet.applyStyle({firstDataRow, 1, totalRow, 1}, centred());
     sheet.applyStyle({firstDataRow, 16, totalRow, 17}, centred());
     CellStyle dates = numberFormat(QStringLiteral("ddd dd mmm"));

@@ -39,7 +39,10 @@ int bucketOf(const std::array<QDate, 4>& bounds, const QDate& day)
 
 double Row::total() const
 {
-    return ExactMoney::add(ExactMoney::add(buckets[0], buckets[1]), ExactMoney::add(buckets[2], buckets[3]));
+    ExactMoney::Sum sum;
+    for (const double bucket : buckets)
+        sum += bucket;
+    return sum.value();
 }
 
 double wholeBalance(double sum)
@@ -52,8 +55,8 @@ std::vector<Row> gather(Database& db, const QDate& today)
 {
     const auto bounds = boundaries(today);
     struct Ledger {
-        double balance = 0;
-        std::array<double, 4> buckets{};
+        ExactMoney::Sum balance;
+        std::array<ExactMoney::Sum, 4> buckets{};
     };
     QHash<qint32, Ledger> ledgers;
     Ledger* ledger = nullptr;  // current's, until the next insertion
@@ -76,18 +79,18 @@ std::vector<Row> gather(Database& db, const QDate& today)
             ledger = &*it;
         }
         const double amount = ReportFormat::storedNumber(rs, 2);
-        ledger->balance = ExactMoney::add(ledger->balance, amount);
+        ledger->balance += amount;
         if (ReportFormat::storedInt(rs, 3) != 0)
             continue;
         const int k = bucketOf(bounds, ReportFormat::storedDay(rs, 1));
         if (k >= 0)
-            ledger->buckets[static_cast<size_t>(k)] = ExactMoney::add(ledger->buckets[static_cast<size_t>(k)], amount);
+            ledger->buckets[static_cast<size_t>(k)] += amount;
     }
     order.erase(std::remove_if(order.begin(), order.end(),
-                               [&](qint32 c) { return wholeBalance(ledgers.value(c).balance) == 0; }),
+                               [&](qint32 c) { return wholeBalance(ledgers.value(c).balance.value()) == 0; }),
                 order.end());
     std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
-        return roundAmount(ledgers.value(a).balance) > roundAmount(ledgers.value(b).balance);
+        return roundAmount(ledgers.value(a).balance.value()) > roundAmount(ledgers.value(b).balance.value());
     });
 
     struct Client {
@@ -117,7 +120,7 @@ std::vector<Row> gather(Database& db, const QDate& today)
         r.name = formatClientName(cl.title, cl.firstname, cl.surname, QString());
         const Ledger& l = ledgers[id];
         for (size_t k = 0; k < 4; ++k)
-            r.buckets[k] = roundAmount(l.buckets[k]);
+            r.buckets[k] = roundAmount(l.buckets[k].value());
         r.phoneno = cl.phoneno;
         r.email = cl.email;
         rows.push_back(std::move(r));
@@ -146,18 +149,18 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
     sheet.setColumnWidth(1, 10);
     headings(sheet, headingTexts());
     qint32 row = firstDataRow;
-    double totals[5] = {0, 0, 0, 0, 0};
+    std::array<ExactMoney::Sum, 5> totals{};
     for (const Row& r : rows) {
         sheet.setNumber(row, 1, r.bbclientid);
         sheet.setText(row, 2, r.company);
         sheet.setText(row, 3, r.name);
         for (int k = 0; k < 4; ++k) {
             sheet.setNumber(row, 4 + k, r.buckets[static_cast<size_t>(k)]);
-            totals[k] = ExactMoney::add(totals[k], r.buckets[static_cast<size_t>(k)]);
+            totals[static_cast<size_t>(k)] += r.buckets[static_cast<size_t>(k)];
         }
         const QString n = QString::number(row);
         sheet.setFormula(row, 8, QStringLiteral("=sum(d") + n + QStringLiteral(":g") + n + QLatin1Char(')'), r.total());
-        totals[4] = ExactMoney::add(totals[4], r.total());
+        totals[4] += r.total();
         sheet.setText(row, 9, r.phoneno);
         sheet.setText(row, 10, r.email);
         ++row;
@@ -165,7 +168,7 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
     const qint32 lastRow = row - 1;
     const qint32 totalRow = lastRow + 2;
     for (int k = 0; k < 5; ++k)
-        sum(sheet, totalRow, 4 + k, lastRow, totals[k]);
+        sum(sheet, totalRow, 4 + k, lastRow, totals[static_cast<size_t>(k)].value());
     sheet.applyStyle({firstDataRow, 1, totalRow, 2}, centred());
     sheet.applyColumnStyle(4, 8, money());
     sheet.autoFit(2, 10);

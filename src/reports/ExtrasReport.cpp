@@ -89,7 +89,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
     headings(sheet, heads);
 
     qint32 row = firstDataRow;
-    double total = 0;
+    ExactMoney::Sum total;
     const CellStyle left = leftAligned();
     for (const Row& r : data.rows) {
         sheet.applyStyle(row, 1, left);
@@ -107,11 +107,11 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             sheet.setText(row, 11, r.currencycode);
             sheet.setNumber(row, 12, r.exchangerate);
         }
-        total = ExactMoney::add(total, ExactMoney::times(r.qty, r.price));
+        total += ExactMoney::times(r.qty, r.price);
         ++row;
     }
     const qint32 lastRow = row - 1;
-    subtotal(sheet, lastRow + 2, 7, lastRow, total);
+    subtotal(sheet, lastRow + 2, 7, lastRow, total.value());
     sheet.applyColumnStyle(6, 7, money());
     setPageSetup(sheet);
     sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), static_cast<int>(heads.size())});

@@ -14,6 +14,7 @@
 #include "reports/XLReport.h"
 
 #include <QHash>
+#include <array>
 
 namespace MarketingReport {
 
@@ -34,16 +35,15 @@ const QString marketingSql = QStringLiteral(
 QHash<qint32, double> totalsByBooking(Database& db, const QVariantList& days)
 {
     QHash<qint32, double> totals;
-    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.roomrate from booking b"
+    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, exact_sum(d.roomrate) from booking b"
                                                 " join dailyrate d on d.bbbookingid = b.bbbookingid"
                                                 " where b.fromdate >= ?1 and b.fromdate < ?2 and length(b.source) > 0"
                                                 " and d.bbroomid in (select g.bbroomid from guest g"
-                                                "  where g.bbbookingid = b.bbbookingid)"),
+                                                "  where g.bbbookingid = b.bbbookingid)"
+                                                " group by d.bbbookingid"),
                                  days);
-         !rs.eof(); rs.moveNext()) {
-        double& total = totals[qint32(rs.value(0).toLongLong())];
-        total = ExactMoney::add(total, rs.value(1).toDouble());
-    }
+         !rs.eof(); rs.moveNext())
+        totals.insert(qint32(rs.value(0).toLongLong()), rs.value(1).toDouble());
     return totals;
 }
 
@@ -90,7 +90,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
                      getString(2189, QStringLiteral("% Comm")), getString(2161, QStringLiteral("Commission")),
                      getString(2190, QStringLiteral("Nett"))});
     qint32 row = firstDataRow;
-    double totals[3] = {0, 0, 0};
+    std::array<ExactMoney::Sum, 3> totals{};
     for (const Row& r : rows) {
         const QString n = QString::number(row);
         sheet.setText(row, 1, r.source);
@@ -105,15 +105,15 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
         sheet.setFormula(row, 10, QStringLiteral("=h") + n + QStringLiteral("*(i") + n + QStringLiteral("/100)"),
                          r.commission);
         sheet.setFormula(row, 11, QStringLiteral("=h") + n + QStringLiteral("-j") + n, r.nett);
-        totals[0] = ExactMoney::add(totals[0], r.total);
-        totals[1] = ExactMoney::add(totals[1], r.commission);
-        totals[2] = ExactMoney::add(totals[2], r.nett);
+        totals[0] += r.total;
+        totals[1] += r.commission;
+        totals[2] += r.nett;
         ++row;
     }
     const qint32 lastRow = row - 1;
-    subtotal(sheet, lastRow + 2, 8, lastRow, totals[0]);
-    subtotal(sheet, lastRow + 2, 10, lastRow, totals[1]);
-    subtotal(sheet, lastRow + 2, 11, lastRow, totals[2]);
+    subtotal(sheet, lastRow + 2, 8, lastRow, totals[0].value());
+    subtotal(sheet, lastRow + 2, 10, lastRow, totals[1].value());
+    subtotal(sheet, lastRow + 2, 11, lastRow, totals[2].value());
     sheet.applyColumnStyle(8, 11, money());
     sheet.applyStyle({headingRow, 8, headingRow, 11}, centred());
     sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), 11});

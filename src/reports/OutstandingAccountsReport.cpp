@@ -101,7 +101,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     }
     // Bookings whose booked rooms have extras on each account, with those extras.
     QHash<qint32, QList<qint32>> withExtras;
-    QHash<Key, double> extras;
+    QHash<Key, ExactMoney::Sum> extras;
     // Each line's quantity and price, multiplied and added up in exact decimal.
     for (Recordset rs = query("select x.bbaccountid, g.bbbookingid, x.qty, x.price from extra x"
                               " join guest g on g.bbguestid = x.bbguestid"
@@ -112,9 +112,9 @@ Data gather(Database& db, const QDate& from, const QDate& to)
         auto it = extras.find(key);
         if (it == extras.end()) {
             withExtras[key.first].append(key.second);
-            it = extras.insert(key, 0.0);
+            it = extras.insert(key, {});
         }
-        *it = ExactMoney::add(*it, ExactMoney::times(rs.value(2).toDouble(), rs.value(3).toDouble()));
+        *it += ExactMoney::times(rs.value(2).toDouble(), rs.value(3).toDouble());
     }
     for (Recordset rs = query("select bbbookingid, fromdate, todate, notes from booking where bbbookingid in"
                               " (select g.bbbookingid from extra x join guest g on g.bbguestid = x.bbguestid"
@@ -124,7 +124,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     // A night is charged once per booked room, however many guest rows name the
     // room ("+": the room's guest rows are found through the booking, not the room).
     QHash<qint32, double> accommodation;
-    for (Recordset rs = query("select d.bbbookingid, sum(d.roomrate) from dailyrate d"
+    for (Recordset rs = query("select d.bbbookingid, exact_sum(d.roomrate) from dailyrate d"
                               " where d.bbbookingid in (select bbbookingid from booking"
                               "  where bbaccountid in (select id from accts))"
                               " and exists (select 1 from guest g where g.bbbookingid = d.bbbookingid"
@@ -151,14 +151,13 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             names.append(name);
     }
     QHash<qint32, double> payments;
-    for (Recordset rs = query("select bbaccountid, sum(amount) from payment"
+    for (Recordset rs = query("select bbaccountid, exact_sum(amount) from payment"
                               " where bbaccountid in (select id from accts) group by bbaccountid");
          !rs.eof(); rs.moveNext())
         payments.insert(int32(rs, 0), rs.value(1).toDouble());
 
     for (AccountLine& a : accounts) {
-        double accomTotal = 0;
-        double extrasTotal = 0;
+        ExactMoney::Sum balance;
         QSet<qint32> listed;
         auto addLine = [&](qint32 booking, bool chargedHere) {
             BookingLine line;
@@ -170,11 +169,11 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                 line.notes = it->notes;
             }
             line.bamount = chargedHere ? accommodation.value(booking) : 0.0;
-            line.xamount = extras.value({a.bbaccountid, booking});
+            line.xamount = extras.value({a.bbaccountid, booking}).value();
             if (chargedHere)
                 line.guestnames = guestNames.value(booking).join(QStringLiteral(", "));
-            accomTotal = ExactMoney::add(accomTotal, line.bamount);
-            extrasTotal = ExactMoney::add(extrasTotal, line.xamount);
+            balance += line.bamount;
+            balance += line.xamount;
             a.bookings.push_back(std::move(line));
         };
         for (qint32 booking : charged.value(a.bbaccountid)) {
@@ -186,9 +185,10 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                 addLine(booking, false);
         const double paid = payments.value(a.bbaccountid);
         const double p = paid == 0 ? 0.0 : -paid;
-        const double balance = roundAmount(ExactMoney::add(ExactMoney::add(accomTotal, extrasTotal), p));
-        if (balance != 0) {
-            a.outstanding = balance;
+        balance += p;
+        const double outstanding = roundAmount(balance.value());
+        if (outstanding != 0) {
+            a.outstanding = outstanding;
             a.pamount = p;
             data.rows.push_back(std::move(a));
         }
@@ -211,7 +211,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
                      getString(1586, QStringLiteral("Payments")), getString(2182, QStringLiteral("Outstanding")),
                      getString(2183, QStringLiteral("Guests")), getString(2184, QStringLiteral("Booking Notes"))});
     qint32 row = firstDataRow;
-    double total = 0;
+    ExactMoney::Sum total;
     for (const AccountLine& a : data.rows) {
         for (size_t i = 0; i < a.bookings.size(); ++i) {
             const BookingLine& b = a.bookings[i];
@@ -238,7 +238,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             if (i + 1 == a.bookings.size()) {
                 sheet.setNumber(row, 13, 0 - a.pamount);
                 sheet.setNumber(row, 14, a.outstanding);
-                total = ExactMoney::add(total, a.outstanding);
+                total += a.outstanding;
             }
             sheet.setText(row, 15, b.guestnames);
             sheet.setText(row, 16, b.notes);
@@ -247,7 +247,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
     }
     const qint32 lastRow = row - 1;
     const qint32 totalRow = lastRow + 2;
-    sum(sheet, totalRow, 14, lastRow, total);
+    sum(sheet, totalRow, 14, lastRow, total.value());
     sheet.applyStyle({firstDataRow, 1, totalRow, 2}, centred());
     sheet.applyColumnStyle(11, 14, money());
     sheet.autoFit(2, 16);
@@ -271,14 +271,13 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
                        getString(1586, QStringLiteral("Payments")), getString(2182, QStringLiteral("Outstanding")),
                        getString(2183, QStringLiteral("Guests")), getString(2184, QStringLiteral("Booking Notes"))});
     for (const AccountLine& a : data.rows) {
-        double accom = 0;
-        double extras = 0;
-        for (const BookingLine& b : a.bookings) {
-            accom = ExactMoney::add(accom, b.bamount);
-            extras = ExactMoney::add(extras, b.xamount);
-        }
         // Worked out from the lines, not rounded: the sheet shows the rounded balance.
-        const double lines = ExactMoney::add(accom, extras);
+        ExactMoney::Sum balance;
+        for (const BookingLine& b : a.bookings) {
+            balance += b.bamount;
+            balance += b.xamount;
+        }
+        balance += a.pamount;
         for (size_t i = 0; i < a.bookings.size(); ++i) {
             const BookingLine& b = a.bookings[i];
             QStringList f;
@@ -292,7 +291,7 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
             f << QString::number(b.bbbookingid) << dateText(b.fromdate) << dateText(b.lastnight)
               << plainNumber(b.bamount) << plainNumber(b.xamount);
             if (i + 1 == a.bookings.size())
-                f << plainNumber(0 - a.pamount) << plainNumber(ExactMoney::add(lines, a.pamount));
+                f << plainNumber(0 - a.pamount) << plainNumber(balance.value());
             else
                 f << QString() << QString();
             f << b.guestnames << b.notes;

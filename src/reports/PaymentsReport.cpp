@@ -120,7 +120,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
                      getString(2179, QStringLiteral("Account ID")), getString(2203, QStringLiteral("Invoice No")),
                      getString(2204, QStringLiteral("Related Bookings"))});
     qint32 row = firstDataRow;
-    double total = 0;
+    ExactMoney::Sum total;
     const CellStyle centre = centred();
     for (const Row& r : rows) {
         sheet.setText(row, 1, r.paymenttype);
@@ -131,11 +131,11 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const std::vec
         idNumber(sheet, row, 6, r.invoiceno);
         sheet.applyStyle(row, 7, centre);
         sheet.setText(row, 7, r.bookingids);
-        total = ExactMoney::add(total, r.amount);
+        total += r.amount;
         ++row;
     }
     const qint32 lastRow = row - 1;
-    subtotal(sheet, lastRow + 2, 4, lastRow, total);
+    subtotal(sheet, lastRow + 2, 4, lastRow, total.value());
     sheet.applyColumnStyle(1, 3, leftAligned());
     sheet.applyColumnStyle(4, 4, money());
     setPageSetup(sheet);

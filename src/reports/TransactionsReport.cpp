@@ -15,6 +15,8 @@
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
 
+#include <array>
+
 
 namespace TransactionsReport {
 
@@ -96,7 +98,7 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
                      QStringLiteral("Client"), QStringLiteral("Reference"), QStringLiteral("Gross"),
                      QStringLiteral("VAT"), QStringLiteral("Total")});
     qint32 row = firstDataRow;
-    double totals[3] = {0, 0, 0};
+    std::array<ExactMoney::Sum, 3> totals{};
     for (const Row& r : rows) {
         sheet.setDate(row, 1, r.trandate);
         sheet.setText(row, 2, r.trantype);
@@ -106,15 +108,15 @@ void writeSheet(Sheet& sheet, const std::vector<Row>& rows)
         sheet.setNumber(row, 6, r.grossamount);
         sheet.setNumber(row, 7, r.vat);
         sheet.setNumber(row, 8, r.amount);
-        totals[0] = ExactMoney::add(totals[0], r.grossamount);
-        totals[1] = ExactMoney::add(totals[1], r.vat);
-        totals[2] = ExactMoney::add(totals[2], r.amount);
+        totals[0] += r.grossamount;
+        totals[1] += r.vat;
+        totals[2] += r.amount;
         ++row;
     }
     const qint32 lastRow = row - 1;
     const qint32 totalRow = lastRow + 2;
     for (int i = 0; i < 3; ++i)
-        subtotal(sheet, totalRow, 6 + i, lastRow, totals[i]);
+        subtotal(sheet, totalRow, 6 + i, lastRow, totals[static_cast<size_t>(i)].value());
     sheet.applyStyle({firstDataRow, 3, totalRow, 3}, centred());
     sheet.applyColumnStyle(6, 8, money());
     sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), 8});

@@ -102,7 +102,8 @@ void SynchMerge::buildLogUpdates()
             const QString in = RecordStore::parameterMarks(params.size());
             QHash<qint32, double> avgRates;  // guest key -> average nightly rate
             if (table == QLatin1String("guest")) {
-                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, avg(roomrate) from guest, dailyrate"
+                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, exact_avg(roomrate)"
+                                                          " from guest, dailyrate"
                                                           " where guest.bbbookingid = dailyrate.bbbookingid"
                                                           " and guest.bbroomid = dailyrate.bbroomid"
                                                           " and guest.bbguestid in (%1) group by guest.bbguestid")

@@ -2,9 +2,13 @@
 
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "accounts/PaymentTranEdit.h"
+#include "fields/qvLib.h"
 #include "records/AccommodationTotal.h"
+#include "support/HalfCents.h"
 
 #include <QComboBox>
+#include <random>
 
 namespace {
 
@@ -37,6 +41,50 @@ TEST_F(AccountTest, BalanceIsNightsOfItsBookingsPlusItsExtrasLessPayments)
     EXPECT_EQ(Account::getItemCount(*db, a), 4);  // one booking, three extras
     EXPECT_EQ(Account::getExtrasCount(*db, a), 3);
     EXPECT_NEAR(getBookingRoomTotal(*db, b), 80.00, 1e-9);
+}
+
+// Nights, extras and payments with half cents, whose binary sums miss: each
+// balance is worked out in whole thousandths and rounded half to even in whole
+// numbers (support/HalfCents); the payment window's caption shows it so.
+TEST_F(AccountTest, BalancesAndPaymentTotalsWithHalfCentsMatchTheExactOracle)
+{
+    std::mt19937 random(420695);
+    int binaryMisses = 0;
+    for (int i = 0; i < 60; ++i) {
+        const qint32 a = account(5);
+        const qint32 b = booking(a);
+        const qint32 g = guest(b);
+        long long balance = 0;
+        long long paid = 0;
+        double binary = 0;
+        for (int d = 1, nights = 1 + int(random() % 6); d <= nights; ++d) {
+            const long long rate = HalfCents::halfCent(random);
+            night(b, 1, d, HalfCents::amount(rate));
+            balance += rate;
+            binary += HalfCents::amount(rate);
+        }
+        for (unsigned x = 0, count = random() % 3; x < count; ++x) {
+            const long long tenths = 1 + random() % 30;
+            const long long cents = 1 + random() % 2000;
+            extra(g, a, 2, double(tenths) / 10, double(cents) / 100);
+            balance += tenths * cents;
+            binary += double(tenths) / 10 * (double(cents) / 100);
+        }
+        for (unsigned p = 0, count = 1 + random() % 3; p < count; ++p) {
+            const long long amount = HalfCents::halfCent(random);
+            payment(a, 2, HalfCents::amount(amount));
+            paid += amount;
+            balance -= amount;
+            binary -= HalfCents::amount(amount);
+        }
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Payment::totalOnAccount(*db, a), HalfCents::amount(paid));
+        EXPECT_EQ(Account::getBalanceOnAccount(*db, a), HalfCents::amount(balance));
+        EXPECT_EQ(PaymentTranEdit::accountCaption(*db, fetched(a)),
+                  QStringLiteral("A/C ID %1 O/S = %2").arg(a).arg(formatAmount(HalfCents::rounded(balance))));
+        binaryMisses += roundAmount(binary) != HalfCents::rounded(balance) ? 1 : 0;
+    }
+    EXPECT_GT(binaryMisses, 3) << "the table must be one that a binary sum gets wrong";
 }
 
 TEST_F(AccountTest, AnAccountHoldingOnlyPaymentsCountsNoItems)

@@ -318,6 +318,21 @@ TEST_F(ExtrasTest, ListShowsEveryAccountsExtrasWithTheirTotal)
     EXPECT_EQ(Extras::buildCaption(a), QStringLiteral("Guest Extras. Default A/C ID: %1 - Smith wedding").arg(mainAccount));
 }
 
+TEST_F(ExtrasTest, ALinesTotalIsItsExactProductLikeTheListsTotal)
+{
+    // 1.5 x 0.07 is 0.105 exactly, whose half cent goes to the even 0.10;
+    // the binary product 0.10500000000000001 showed 0.11 beside a total of 0.10.
+    book(QStringLiteral("O"), QStringLiteral("O"));
+    addExtra(room, mainAccount, dinner, 1.5, 0.07);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        EXPECT_EQ(child<QTableWidget>(d, "gdExtras")->item(0, 5)->text(), formatAmount(0.1));
+        EXPECT_EQ(child<QLabel>(d, "lblTotalAmount")->text(), formatAmount(0.1));
+        return int(QDialog::Accepted);
+    });
+    Extras().initialise(main, room);
+}
+
 TEST_F(ExtrasTest, DeletingNeedsTheRightAConfirmationAndAReason)
 {
     book(QStringLiteral("O"), QStringLiteral("O"));

@@ -121,7 +121,7 @@ TEST_F(ActionErrorTest, ARefusalIsReportedInItsOwnWords)
          "Changed on another PC"},
         {"check failed", [] { throw Refusal(QStringLiteral("Room taken"), QStringLiteral("No room")); }, "Room taken",
          "No room"},
-        {"amount out of range", [] { ExactMoney::percentOf(9e14, 200); }, "too large, or has too many digits",
+        {"amount out of range", [] { ExactMoney::times(1e300, 1e300); }, "too large, or has too many digits",
          "Amount out of range"},
     };
     for (const Case& c : cases) {

@@ -335,28 +335,50 @@ TEST_F(FieldProcs, SumsProductsAndQuotientsOfMoneyAreExact)
     EXPECT_EQ(ExactMoney::quotient(-1, 8), -0.125);
 }
 
-TEST_F(FieldProcs, MoneyBeyondTheExactArithmeticIsRefusedNotRoundedInBinary)
+TEST_F(FieldProcs, MoneyPastOneTypedAmountIsWorkedOutAndOnlyTheUnworkableIsRefused)
 {
-    const double inf = std::numeric_limits<double>::infinity();
+    // 10^15 bounds one typed amount, not what amounts add up to.
     struct Case {
         const char* what;
+        double got, exact;
+    } const workable[] = {
+        {"two nights of 6e14", ExactMoney::add(6e14, 6e14), 1.2e15},
+        {"a ledger of 9e14 + 9e14", ExactMoney::add(9e14, 9e14), 1.8e15},
+        {"a typed amount's limit less 5 %", ExactMoney::less(1e15, 5), 9.5e14},
+        {"a result past it", ExactMoney::percentOf(9e14, 200), 1.8e15},
+        {"a product past it", ExactMoney::times(3, 6e14), 1.8e15},
+        {"a rounded ratio past it", ExactMoney::ratio(5e14, 3, 1), 1.5e15},
+        {"far past it", ExactMoney::add(1e300, 1e300), 2e300},
+    };
+    for (const Case& c : workable)
+        EXPECT_EQ(c.got, c.exact) << c.what;
+    // A running total keeps the cent that a chain of doubles drops near 10^15.
+    ExactMoney::Sum ledger;
+    for (const double amount : {9e14, 0.01, 0.005, -9e14, 0.005})
+        ledger += amount;
+    EXPECT_EQ(ledger.value(), 0.02);
+    EXPECT_EQ(ExactMoney::add(ExactMoney::add(9e14, 0.01), -9e14), 0) << "why the running total is needed";
+
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Refused {
+        const char* what;
         std::function<double()> work;
-    } const cases[] = {
-        {"a typed amount's limit", [] { return ExactMoney::less(1e15, 5); }},
-        {"a result past it", [] { return ExactMoney::percentOf(9e14, 200); }},
-        {"a sum past it", [] { return ExactMoney::add(9e14, 2e14); }},
-        {"a rounded ratio past it", [] { return ExactMoney::ratio(5e14, 3, 1); }},
+    } const refused[] = {
         {"infinity", [inf] { return ExactMoney::includedPart(inf, 20); }},
+        {"infinity in a total", [inf] {
+             ExactMoney::Sum total;
+             total += 5;
+             total += -inf;
+             return total.value();
+         }},
         {"not a number", [] { return ExactMoney::times(std::nan(""), 2); }},
+        {"no double holds it", [] { return ExactMoney::times(1e300, 1e300); }},
         {"no whole", [] { return ExactMoney::ratio(10, 1, 0); }},
         {"no divisor", [] { return ExactMoney::quotient(10, 0); }},
         {"digits too far apart", [] { return ExactMoney::less(1234567.89, 1e-30); }},
     };
-    for (const Case& c : cases)
+    for (const Refused& c : refused)
         EXPECT_THROW(c.work(), ExactMoney::OutOfRange) << c.what;
-    // Just inside the limit the arithmetic is still exact.
-    EXPECT_EQ(ExactMoney::add(999999999999999.8, 0.1), 999999999999999.9);
-    EXPECT_EQ(ExactMoney::less(999999999999999.5, 0), 999999999999999.5);
 }
 
 TEST_F(FieldProcs, TypedNumbersReadThroughTheLanguagesLocaleWhateverTheSystems)

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QToolButton>
+#include <limits>
 
 namespace
 {
@@ -233,6 +234,50 @@ TEST_F(EditorTest, ReserveUntilPickerAndUnavailableTotal)
     });
     db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = ?"), {until});
     open(1, booking, [&](QDialog& d) { EXPECT_EQ(child<QDateTimeEdit>(d, "dpReserved")->dateTime(), until); });
+}
+
+// One typed amount stays below 10^15; what the nights and payments add up to does not.
+TEST_F(EditorTest, OpensOverNightsAndPaymentsAddingUpPastOneTypedAmount)
+{
+    const qint32 booking = addBooking(tom, arrival, 2);
+    addLeg(booking, 1, tom);
+    addNight(booking, 1, arrival, 6e14);
+    addNight(booking, 1, arrival.addDays(1), 6e14);
+    open(1, booking, [&](QDialog& d) {
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("1200000000000000.00"));
+    });
+    const qint32 account = count(QStringLiteral("select bbaccountid from booking where bbbookingid = ?"), {booking});
+    ASSERT_NE(account, 0);
+    addPayment(account, 9e14);
+    addPayment(account, 9e14);
+    open(1, booking, [&](QDialog& d) {
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("1200000000000000.00"));
+        EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), QStringLiteral("1800000000000000.00"));
+    });
+}
+
+// A figure that truly cannot be worked out is said once and left empty; the
+// editor still opens with everything else.
+TEST_F(EditorTest, ANightThatCannotBeWorkedOutIsSaidOnceAndTheRestShows)
+{
+    const qint32 account = addAccount(tom);
+    const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("W"), account);
+    addLeg(booking, 1, tom, account);
+    addNight(booking, 1, arrival, std::numeric_limits<double>::infinity());
+    addNight(booking, 1, arrival.addDays(1), 100);
+    addPayment(account, 50);
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("too large, or has too many digits"));
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QString());
+        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+        EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), QStringLiteral("50.00"));
+        EXPECT_EQ(child<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Tom Berg"));
+        return int(QDialog::Rejected);
+    });
+    editor = std::make_unique<ViewBooking>();
+    editor->initialise(main, 1, booking);
+    EXPECT_EQ(ui.messages().size(), 1u);
 }
 
 TEST_F(EditorTest, AccountQuestionsAfterTheAccountEditor)

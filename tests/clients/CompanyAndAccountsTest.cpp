@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
@@ -186,6 +187,67 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
     EXPECT_EQ(openedAccounts, QList<qint32>{twoBookings});
     EXPECT_EQ(openedInvoices, QList<qint32>{11});
     EXPECT_EQ(paymentEdits, 1);
+}
+
+// One typed amount stays below 10^15; what a ledger's entries add up to does not.
+TEST_F(AccountsTabTest, ALedgerAddingUpPastOneTypedAmountOpensAndTakesNewEntries)
+{
+    const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    addTran(ana, QDate(2024, 5, 1), QStringLiteral("INV"), 11, 9e14);
+    addTran(ana, QDate(2024, 5, 2), QStringLiteral("INV"), 12, 9e14);
+    clientHooks().clientTranForm = [&](AppContext&, qint32 client) {
+        addTran(client, QDate(2024, 6, 1), QStringLiteral("PMT"), 0, -9e14);
+        return true;
+    };
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+        auto& w = static_cast<dlgClient&>(d);
+        EXPECT_EQ(w.gdClientTran->rowCount(), 2);
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("1800000000000000.00"));
+        w.cmdAddClientTran->click();
+        EXPECT_EQ(w.gdClientTran->rowCount(), 3);
+        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("900000000000000.00"));
+        EXPECT_TRUE(w.gdClientTran->updatesEnabled());
+        return int(QDialog::Rejected);
+    });
+    ViewClient view;
+    view.initialise(main, ana);
+}
+
+// A balance that truly cannot be worked out (no double holds it, or an
+// amount is not finite) is said once and left empty: every entry is still
+// listed, the list repaints, and an entry added meanwhile is listed too.
+TEST_F(AccountsTabTest, ALedgerWhoseBalanceCannotBeWorkedOutStillOpensWithEveryEntry)
+{
+    const double unworkable[][2] = {{1.7e308, 1.7e308}, {std::numeric_limits<double>::infinity(), 5}};
+    for (const auto& amounts : unworkable) {
+        SCOPED_TRACE(amounts[0]);
+        const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+        addTran(ana, QDate(2024, 5, 1), QStringLiteral("INV"), 11, amounts[0]);
+        addTran(ana, QDate(2024, 5, 2), QStringLiteral("JNL"), 0, amounts[1]);
+        clientHooks().clientTranForm = [&](AppContext&, qint32 client) {
+            addTran(client, QDate(2024, 6, 1), QStringLiteral("PMT"), 0, -20);
+            return true;
+        };
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("too large, or has too many digits"));
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            auto& w = static_cast<dlgClient&>(d);
+            EXPECT_EQ(w.txtFirstName->text(), QStringLiteral("Ana"));
+            EXPECT_EQ(w.gdClientTran->rowCount(), 2);
+            EXPECT_EQ(w.lblAccountBalance->text(), QString());
+            EXPECT_TRUE(w.gdClientTran->updatesEnabled());
+            w.cmdAddClientTran->click();
+            EXPECT_EQ(w.gdClientTran->rowCount(), 3);
+            EXPECT_EQ(w.lblAccountBalance->text(), QString());
+            EXPECT_TRUE(w.gdClientTran->updatesEnabled());
+            return int(QDialog::Rejected);
+        });
+        ui.expectMessage(QStringLiteral("too large, or has too many digits"));
+        ViewClient view;
+        view.initialise(main, ana);
+        EXPECT_EQ(ui.messages().size(), 2u);
+    }
 }
 
 TEST_F(AccountsTabTest, AnOpenAccountWithNothingOnItIsClosedBeforeShowing)

@@ -1,12 +1,17 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
+#include "platform/ExactDecimal.h"
 #include "platform/Transaction.h"
+#include "support/HalfCents.h"
 #include "support/SharedFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <limits>
+#include <map>
+#include <random>
 #include <stop_token>
 #include <gtest/gtest.h>
 #include <string>
@@ -338,6 +343,75 @@ TEST_F(DatabaseTest, TextComparisonsIgnoreCaseBeyondAscii)
     for (const Case& c : cases)
         EXPECT_EQ(db->scalar(QString::fromUtf8(c.sql), {QString::fromUtf8(c.arg)}).toInt(), c.count)
             << c.sql << " " << c.arg;
+}
+
+TEST_F(DatabaseTest, ExactSumAndAverageAddAmountsInDecimal)
+{
+    // Amounts with half cents, held in whole thousandths (support/HalfCents):
+    // each group's sum is worked out in whole numbers, and the double nearest
+    // it is what the aggregates must give.
+    std::mt19937 random(46);
+    struct Group {
+        long long mills = 0;
+        long long count = 0;
+    };
+    std::map<int, Group> groups;
+    {
+        Transaction t(*db);
+        for (int g = 1; g <= 60; ++g)
+            for (unsigned i = 0, n = 2 + random() % 40; i < n; ++i) {
+                const long long mills = HalfCents::halfCent(random);
+                const long long signedMills = random() % 5 == 0 ? -mills : mills;
+                db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), {g, HalfCents::amount(signedMills)});
+                groups[g].mills += signedMills;
+                ++groups[g].count;
+            }
+        t.commit();
+    }
+    int binaryMisses = 0;
+    for (Recordset rs = db->query(QStringLiteral("select n, exact_sum(x), exact_avg(x), sum(x) from t group by n"));
+         !rs.eof(); rs.moveNext()) {
+        const Group& g = groups.at(rs.value(0).toInt());
+        const double sum = HalfCents::amount(g.mills);
+        EXPECT_EQ(rs.value(1).toDouble(), sum) << "group " << rs.value(0).toInt();
+        EXPECT_EQ(rs.value(2).toDouble(), double(g.mills) / double(1000 * g.count)) << "group " << rs.value(0).toInt();
+        binaryMisses += rs.value(3).toDouble() != sum ? 1 : 0;
+    }
+    EXPECT_GT(binaryMisses, 10) << "the table must be one that sum() gets wrong";
+}
+
+TEST_F(DatabaseTest, ExactAggregatesSkipNullTakeAnyAmountAndRefuseOnlyTheUnworkable)
+{
+    auto sums = [&](const char* where) {
+        const QString from = QStringLiteral(" from t where ") + QLatin1String(where);
+        return std::pair{db->scalar(QStringLiteral("select exact_sum(x)") + from),
+                         db->scalar(QStringLiteral("select exact_avg(x)") + from)};
+    };
+    EXPECT_TRUE(sums("1").first.isNull());
+    EXPECT_TRUE(sums("1").second.isNull());
+    const QVariantList rows[] = {
+        {1, 9e14}, {1, 9e14}, {1, 0.01}, {1, QVariant()},   // past 10^15: two typed amounts and a cent
+        {2, 0.1},  {2, 0.2},  {2, QStringLiteral("0.3")},   // a text read as the number it shows
+        {3, 4611686018427387905LL}, {3, 4611686018427387905LL},  // whole numbers beyond a double's 2^53
+        {4, std::numeric_limits<double>::infinity()}, {4, 1},
+    };
+    for (const QVariantList& row : rows)
+        db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), row);
+    EXPECT_EQ(sums("n = 1").first.toDouble(), 1800000000000000.01);
+    EXPECT_EQ(sums("n = 1").second.toDouble(), 600000000000000.0033);
+    EXPECT_EQ(sums("n = 2").first.toDouble(), 0.6);
+    EXPECT_EQ(sums("n = 2").second.toDouble(), 0.2);
+    EXPECT_EQ(sums("n = 3").first.toDouble(), 9223372036854775810.0);
+    // Not finite: the statement fails with the arithmetic's own error, however it is run.
+    EXPECT_THROW(sums("n = 4"), ExactDecimal::OutOfRange);
+    EXPECT_THROW(
+        for (Recordset rs = db->query(QStringLiteral("select n, exact_sum(x) from t group by n")); !rs.eof();)
+            rs.moveNext(),
+        ExactDecimal::OutOfRange);
+    EXPECT_THROW(db->execute(QStringLiteral("insert into t (n, x) select 5, exact_sum(x) from t")),
+                 ExactDecimal::OutOfRange);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from t where n = 5")).toInt(), 0);
+    EXPECT_EQ(sums("n <> 4").first.toDouble(), 9225172036854775810.61);
 }
 
 TEST_F(DatabaseTest, StatementHookCanFailAChosenStatement)

@@ -71,7 +71,9 @@ TEST_F(MarketingReportTest, CommissionIsAnExactPercentageOfTheNights)
     } const cases[] = {{{10.05}, 10, 1.005, 9.045},
                        {{10.30}, 15, 1.545, 8.755},
                        {{10.60}, 7.5, 0.795, 9.805},
-                       {{10.15, 10.15, 10.15}, 10, 3.045, 27.405}};
+                       {{10.15, 10.15, 10.15}, 10, 3.045, 27.405},
+                       // Past one typed amount's limit the nights still add up.
+                       {{6e14, 6e14}, 10, 1.2e14, 1.08e15}};
     QList<qint32> keys;
     for (const Case& c : cases) {
         BookingSpec b = stay(QDate(2024, 3, 20), QDate(2024, 3, 20).addDays(c.nights.size()), 1);

@@ -1,14 +1,18 @@
 #include "ReportFixture.h"
 
+#include "fields/qvLib.h"
 #include "platform/Sheet.h"
 #include "reports/OutstandingAccountsReport.h"
 #include "reports/XLReport.h"
+#include "support/HalfCents.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <algorithm>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -124,6 +128,90 @@ TEST_F(OutstandingAccountsTest, ExtrasOfPartQuantitiesAddUpExactly)
     ASSERT_EQ(row->bookings.size(), 1u);
     EXPECT_EQ(row->bookings[0].xamount, 2.975);
     EXPECT_EQ(row->outstanding, 12.98);
+}
+
+// Accounts whose nights, extras and payments carry half cents, so that their
+// binary sums miss: each balance is worked out in whole thousandths and
+// rounded half to even in whole numbers (support/HalfCents).
+TEST_F(OutstandingAccountsTest, BalancesWithHalfCentsMatchTheExactOracle)
+{
+    std::mt19937 random(1290155);
+    struct Oracle {
+        long long balance = 0;  // thousandths
+        long long paid = 0;
+        double binary = 0;      // the same figures added in doubles
+    };
+    std::map<qint32, Oracle> oracle;
+    for (int i = 0; i < 80; ++i) {
+        const qint32 account = addAccount(eve);
+        Oracle& o = oracle[account];
+        const QDate from = kFrom.addDays(int(random() % 25));
+        const int nights = 1 + int(random() % 5);
+        const qint32 booking = addBooking(spec(from, from.addDays(nights), eve, account));
+        const qint32 room = 1 + qint32(random() % 2);
+        const qint32 guest = addGuest(booking, room, eve);
+        if (i % 4 == 0)
+            addGuest(booking, room, eve);  // a second guest row of the room: its nights count once
+        QList<double> rates;
+        for (int n = 0; n < nights; ++n) {
+            const long long rate = HalfCents::halfCent(random);
+            rates << HalfCents::amount(rate);
+            o.balance += rate;
+            o.binary += HalfCents::amount(rate);
+        }
+        addRates(booking, room, from, rates);
+        for (unsigned x = 0, count = random() % 3; x < count; ++x) {
+            const long long tenths = 1 + random() % 30;  // 0.1 to 3 of it
+            const long long cents = 1 + random() % 2000;
+            addExtra(guest, from, double(tenths) / 10, double(cents) / 100, account);
+            o.balance += tenths * cents;
+            o.binary += double(tenths) / 10 * (double(cents) / 100);
+        }
+        for (unsigned p = 0, count = random() % 3; p < count; ++p) {
+            const long long paid = HalfCents::halfCent(random);
+            addPayment(account, HalfCents::amount(paid));
+            o.paid += paid;
+            o.balance -= paid;
+            o.binary -= HalfCents::amount(paid);
+        }
+    }
+    const auto data = OutstandingAccountsReport::gather(db(), kFrom, kTo);
+    int listed = 0;
+    int binaryMisses = 0;
+    for (const auto& [account, o] : oracle) {
+        SCOPED_TRACE(account);
+        const auto row = std::find_if(data.rows.begin(), data.rows.end(),
+                                      [&](const auto& r) { return r.bbaccountid == account; });
+        binaryMisses += roundAmount(o.binary) != HalfCents::rounded(o.balance) ? 1 : 0;
+        if (HalfCents::cents(o.balance) == 0) {
+            EXPECT_EQ(row, data.rows.end());
+            continue;
+        }
+        ++listed;
+        ASSERT_NE(row, data.rows.end());
+        EXPECT_EQ(row->outstanding, HalfCents::rounded(o.balance));
+        EXPECT_EQ(row->pamount, o.paid == 0 ? 0.0 : -HalfCents::amount(o.paid));
+    }
+    EXPECT_GT(listed, 70);
+    EXPECT_GT(binaryMisses, 3) << "the table must be one that a binary sum gets wrong";
+}
+
+TEST_F(OutstandingAccountsTest, AccountsAddingUpPastOneTypedAmountAreListed)
+{
+    // Two nights of 6e14 and a payment of 9e14: every figure a box took, their sums past it.
+    const qint32 a7 = addAccount(carl);
+    const qint32 k7 = addBooking(spec(QDate(2024, 3, 20), QDate(2024, 3, 22), carl, a7));
+    addGuest(k7, 1, carl);
+    addRates(k7, 1, QDate(2024, 3, 20), {6e14, 6e14});
+    addPayment(a7, 9e14);
+    const auto data = OutstandingAccountsReport::gather(db(), kFrom, kTo);
+    const auto row = std::find_if(data.rows.begin(), data.rows.end(),
+                                  [&](const auto& r) { return r.bbaccountid == a7; });
+    ASSERT_NE(row, data.rows.end());
+    EXPECT_EQ(row->bookings.at(0).bamount, 1.2e15);
+    EXPECT_EQ(row->outstanding, 3e14);
+    Sheet s;
+    OutstandingAccountsReport::writeSheet(s, kFrom, kTo, data);
 }
 
 TEST_F(OutstandingAccountsTest, ClipboardTextByteForByte)

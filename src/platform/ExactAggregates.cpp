@@ -1,0 +1,98 @@
+#include "platform/ExactAggregates.h"
+
+#include "platform/ExactDecimal.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// The message an exact aggregate fails its statement with.
+constexpr const char* outOfRangeMessage = "exact aggregate: amount out of range";
+
+struct State {
+    ExactTotal total;
+    sqlite3_int64 count = 0;
+};
+
+// SQLite keeps a zeroed block per group until the final call; the state is
+// made in it at the first row, aligned by hand since the block is aligned
+// for 8 bytes only.
+State* stateOf(sqlite3_context* ctx, bool create)
+{
+    struct Slot {
+        bool made;
+        unsigned char bytes[sizeof(State) + alignof(State)];
+    };
+    auto* slot = static_cast<Slot*>(sqlite3_aggregate_context(ctx, create ? int(sizeof(Slot)) : 0));
+    if (!slot || (!slot->made && !create))
+        return nullptr;
+    void* at = slot->bytes;
+    std::size_t space = sizeof slot->bytes;
+    std::align(alignof(State), sizeof(State), at, space);
+    if (!slot->made) {
+        slot->made = true;
+        return new (at) State();
+    }
+    return std::launder(static_cast<State*>(at));
+}
+
+void step(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return;
+    State* s = stateOf(ctx, true);
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
+        s->total += ExactDecimal::whole(sqlite3_value_int64(v));
+    else
+        s->total += sqlite3_value_double(v);
+    ++s->count;
+}
+
+template <bool average> void finish(sqlite3_context* ctx)
+{
+    State* s = stateOf(ctx, false);
+    if (!s) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool failed = false;
+    double result = 0;
+    try {
+        result = average ? s->total.exact().over(ExactDecimal::whole(s->count)) : s->total.value();
+    } catch (const ExactDecimal::OutOfRange&) {
+        failed = true;
+    }
+    s->~State();
+    if (failed)
+        sqlite3_result_error(ctx, outOfRangeMessage, -1);
+    else
+        sqlite3_result_double(ctx, result);
+}
+
+} // namespace
+
+namespace ExactAggregates {
+
+void registerOn(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "exact_sum", 1, flags, nullptr, nullptr, step, finish<false>);
+    sqlite3_create_function(db, "exact_avg", 1, flags, nullptr, nullptr, step, finish<true>);
+}
+
+void rethrowOutOfRange(sqlite3* db)
+{
+    if (std::strcmp(sqlite3_errmsg(db), outOfRangeMessage) == 0)
+        throw ExactDecimal::OutOfRange();
+}
+
+} // namespace ExactAggregates
