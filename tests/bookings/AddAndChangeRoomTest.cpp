@@ -119,7 +119,7 @@ TEST_F(RoomsTest, AddingARoomStoresTheLegNightsCellsAndAuditThenShowsTheNewLegWh
 // language after the window's own words; no leg, night or audit is written.
 TEST_F(RoomsTest, AnAmountOutOfRangeIsToldInTheChosenLanguageAndAddsNothing)
 {
-    db().execute(QStringLiteral("update rates set pax1 = 1e300, pax2 = 1e300, wpax1 = 1e300, wpax2 = 1e300"));
+    db().execute(QStringLiteral("update rates set pax1 = 9e999, pax2 = 9e999, wpax1 = 9e999, wpax2 = 9e999"));
     struct Case {
         int language;
         const char* question;

@@ -303,7 +303,7 @@ TEST_F(EditorSaveTest, ARefusedDepositOrCommissionStopsTheSaveAndChangesNothing)
 TEST_F(EditorSaveTest, AnAmountOutOfRangeIsToldInTheChosenLanguage)
 {
     const qint32 booking = bookTom(false);
-    db().execute(QStringLiteral("update rates set pax1 = 1e300, pax2 = 1e300, wpax1 = 1e300, wpax2 = 1e300"));
+    db().execute(QStringLiteral("update rates set pax1 = 9e999, pax2 = 9e999, wpax1 = 9e999, wpax2 = 9e999"));
     for (const auto& [language, text] :
          {std::pair{1033, "The changes could not be saved; they are still in the window. An amount is too large, or "
                           "has too many digits, to be worked out exactly."},
