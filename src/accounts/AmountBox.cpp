@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/WidgetHelpers.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -20,6 +21,12 @@ QString AmountBox::reformat(const QString& text)
     return formatTypedAmount(readTypedAmount(text));
 }
 
+void AmountBox::settle(QLineEdit* box)
+{
+    const std::optional<double> figure = typedAmountOf(box);
+    showTypedAmount(box, figure.value_or(0));
+}
+
 bool AmountBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_box) {
@@ -27,7 +34,7 @@ bool AmountBox::eventFilter(QObject* watched, QEvent* event)
             // A mouse click places the cursor after the focus event; select once that is done.
             QTimer::singleShot(0, m_box, [box = m_box] { box->selectAll(); });
         } else if (event->type() == QEvent::FocusOut) {
-            m_box->setText(reformat(m_box->text()));
+            settle(m_box);
         }
     }
     return QObject::eventFilter(watched, event);

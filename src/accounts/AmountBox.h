@@ -16,6 +16,9 @@ public:
     static void install(QLineEdit* box);
     // What leaving the box makes of a text.
     static QString reformat(const QString& text);
+    // Leaving the box: a figure the program wrote and nobody changed stays
+    // as it is; any other text is reformatted.
+    static void settle(QLineEdit* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

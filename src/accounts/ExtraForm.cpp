@@ -171,8 +171,8 @@ bool ExtraForm::showExtra()
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
-    m_window->txtQty->setText(formatTypedAmount(extra.Qty));
-    m_window->txtPrice->setText(formatTypedAmount(extra.Price));
+    showTypedAmount(m_window->txtQty, extra.Qty);
+    showTypedAmount(m_window->txtPrice, extra.Price);
     m_oldStockID = QString::number(extra.BBStockID);
     m_oldQty = extra.Qty;
     m_oldPrice = extra.Price;
@@ -232,10 +232,10 @@ QString ExtraForm::selectedStockName() const
 
 void ExtraForm::boxFocusIn(QLineEdit* box)
 {
-    if (box == m_window->txtPrice && (box->text().isEmpty() || readTypedNumber(box->text()) == 0.0)) {
+    if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
         if (found != m_stock.constEnd())
-            box->setText(formatTypedAmount(found->Price));
+            showTypedAmount(box, found->Price);
     }
     box->selectAll();
     QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -298,8 +298,8 @@ void ExtraForm::saveExtra()
         accountAsShown(m_starting).require(*m_db, chargeRefusedText());
     extra.ExtraDate = DbDate::at(w.dpExtraDate->date());
     extra.BBStockID = selectedStockID();
-    extra.Qty = readTypedAmount(w.txtQty->text());
-    extra.Price = readTypedAmount(w.txtPrice->text());
+    extra.Qty = typedAmountOf(w.txtQty).value_or(0);
+    extra.Price = typedAmountOf(w.txtPrice).value_or(0);
     if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
         if (w.opMainAccount->isChecked()) {
             accountAsShown(m_main).require(*m_db, chargeRefusedText());

@@ -9,6 +9,7 @@
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
+#include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -82,7 +83,7 @@ void PaymentForm::showPayment()
     const int code = p.PaymentType.toInt(&ok);
     m_window->cboType->setCurrentIndex(ok && code >= 0 && code < typeCount ? code : -1);
     m_window->txtReference->setText(p.Reference);
-    m_window->txtAmount->setText(formatTypedAmount(p.Amount));
+    showTypedAmount(m_window->txtAmount, p.Amount);
     // The reference is all a save writes back, to the payment and its ledger row.
     m_asShown = RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID)
                     .shown(QStringLiteral("reference"), p.Reference);
@@ -95,8 +96,8 @@ void PaymentForm::save()
         m_window->reject();
         return;
     }
-    m_window->txtAmount->setText(AmountBox::reformat(m_window->txtAmount->text()));
-    if (readTypedAmount(m_window->txtAmount->text()) == 0) {
+    AmountBox::settle(m_window->txtAmount);
+    if (typedAmountOf(m_window->txtAmount).value_or(0) == 0) {
         Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1870, QStringLiteral("No amount entered.")));
         if (m_window->txtAmount->isEnabled())
@@ -122,7 +123,7 @@ void PaymentForm::savePayment()
         p.PaymentDate = DbDate::at(m_window->dpPaymentDate->date());
         p.PaymentType = QString::number(m_window->cboType->currentIndex());
         p.BBAccountID = m_accountID;
-        p.Amount = readTypedAmount(m_window->txtAmount->text());
+        p.Amount = typedAmountOf(m_window->txtAmount).value_or(0);
         p.Reference = reference;
         // The ledger row goes to whoever the account is invoiced to at the
         // moment it is written: another PC may hand the account (and its

@@ -37,22 +37,39 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-std::optional<double> typedAmount(const QString& text)
-{
-    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : readTypedNumber(text);
-}
+// The text an amount box held when the program last wrote a figure into it,
+// and that figure.
+const char* const writtenText = "deskvelWrittenText";
+const char* const writtenFigure = "deskvelWrittenFigure";
 
 } // namespace
 
+void showTypedAmount(QLineEdit* box, double value)
+{
+    const QString text = formatTypedAmount(value);
+    box->setText(text);
+    box->setProperty(writtenText, text);
+    box->setProperty(writtenFigure, value);
+}
+
+std::optional<double> typedAmountOf(const QLineEdit* box)
+{
+    const QString text = box->text();
+    const QVariant written = box->property(writtenText);
+    if (written.isValid() && written.toString() == text)
+        return box->property(writtenFigure).toDouble();
+    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : readTypedNumber(text);
+}
+
 void rewriteTypedAmount(QLineEdit* box)
 {
-    if (const std::optional<double> value = typedAmount(box->text()))
-        box->setText(formatTypedAmount(*value));
+    if (const std::optional<double> value = typedAmountOf(box))
+        showTypedAmount(box, *value);
 }
 
 std::optional<double> typedAmountOrRefuse(QLineEdit* box)
 {
-    if (const std::optional<double> value = typedAmount(box->text()))
+    if (const std::optional<double> value = typedAmountOf(box))
         return value;
     Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK, MsgIcon::Critical,
                getString(65581, QStringLiteral("Invalid amount")));

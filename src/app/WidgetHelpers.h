@@ -42,6 +42,16 @@ private:
     using QObject::QObject;
 };
 
+// Writes a figure into an amount box in the notation it is read back in. The
+// box remembers it: while its text stays as written it reads back that very
+// figure, also one past what a person may type (a share of a large total, an
+// amount the service sent), so an untouched box never stops a save.
+void showTypedAmount(QLineEdit* box, double value);
+// The figure of an amount box: the program's own while its text is unchanged,
+// else the text read in the program language's notation, empty counting 0;
+// nothing for a text the reader refuses.
+std::optional<double> typedAmountOf(const QLineEdit* box);
+
 // Leaving an amount box: a figure the program reads, or an empty box (0), is
 // written back as an amount in the same notation; a text it refuses stays as
 // typed for Save to refuse, never turned into 0.00.

@@ -103,9 +103,9 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     w.lblSource->setText(booking.Source.trimmed());
     if (booking.BookingType == QLatin1String("N") && booking.Source != getString(2045, QStringLiteral("WebView")))
         w.cmdSources->hide();
-    w.txtAgentComm->setText(formatTypedAmount(booking.AgentComm));
+    showTypedAmount(w.txtAgentComm, booking.AgentComm);
     mBBRateSheetID = booking.BBRateSheetID;
-    w.txtDeposit->setText(formatTypedAmount(booking.Deposit));
+    showTypedAmount(w.txtDeposit, booking.Deposit);
     w.txtNotes->setPlainText(booking.Notes);
 
     // A booking without a (still existing) account gets the booker's open

@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/Deposit.h"
 #include "bookings/dlgDetails.h"
 #include "clients/ViewClient.h"
@@ -149,7 +150,7 @@ void ViewBooking::cmdCalcDeposit_Click()
         return;
     const double total = toDouble(formDetails->lblTotal->text());
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
-    formDetails->txtDeposit->setText(formatTypedAmount(calculateDeposit(*m_context, total, nights)));
+    showTypedAmount(formDetails->txtDeposit, calculateDeposit(*m_context, total, nights));
     formDetails->cmdSave->setFocus();
 }
 

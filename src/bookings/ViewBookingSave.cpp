@@ -204,8 +204,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     booking.MadeBy = mMadeBy;
     booking.Notes = w.txtNotes->toPlainText().trimmed();
     booking.Source = w.lblSource->text().trimmed();
-    booking.AgentComm = readTypedAmount(w.txtAgentComm->text());
-    booking.Deposit = readTypedAmount(w.txtDeposit->text());
+    booking.AgentComm = typedAmountOf(w.txtAgentComm).value_or(0);
+    booking.Deposit = typedAmountOf(w.txtDeposit).value_or(0);
     booking.update(db);
 
     if (mHasLinked && booking.BBAccountID != 0) {

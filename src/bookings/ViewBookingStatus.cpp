@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
+#include "app/WidgetHelpers.h"
 #include "bookings/SourceList.h"
 #include "bookings/dlgDetails.h"
 #include "clients/ClientHooks.h"
@@ -122,7 +123,7 @@ void ViewBooking::cmdSources_Click()
 void ViewBooking::setDefaultAgentComm()
 {
     dlgDetails& w = *formDetails;
-    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || readTypedAmount(w.txtAgentComm->text()) != 0)
+    if (w.lblSource->text().isEmpty() || !w.cmdSources->isEnabled() || typedAmountOf(w.txtAgentComm).value_or(0) != 0)
         return;
     const std::optional<QVariant> commission = Booking::newestAgentComm(m_context->DB(), w.lblSource->text());
     if (!commission)

@@ -243,6 +243,32 @@ TEST_F(ExtrasTest, ARefusedQuantityOrPriceStopsTheSaveAndChangesNothing)
     }
 }
 
+// An extra's price the service sent may be larger than a person may type:
+// the quantity can still be changed, the price passing through its box as is.
+TEST_F(ExtrasTest, APricePastWhatCanBeTypedIsKeptWhenTheQuantityChanges)
+{
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 2.5e15);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        auto* price = child<QLineEdit>(d, "txtPrice");
+        focusIn(price);
+        tabThrough(price);
+        auto* qty = child<QLineEdit>(d, "txtQty");
+        focusIn(qty);
+        qty->setText(QStringLiteral("3"));
+        tabThrough(qty);
+        click(d, "cmdSave");
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, extra);
+    Extra stored;
+    ASSERT_TRUE(stored.fetch(db(), extra));
+    EXPECT_EQ(stored.Qty, 3);
+    EXPECT_EQ(stored.Price, 2.5e15);
+}
+
 TEST_F(ExtrasTest, AnInactiveItemStaysTheExtrasItem)
 {
     book();

@@ -205,6 +205,27 @@ TEST_F(PaymentWindows, AChangedReferenceReachesTheLedgerRowWithItsAuditNote)
               QStringList{QStringLiteral("Payment change for A/C %1 (Old Ref: 'A1' changed to 'B2')").arg(acct)});
 }
 
+// A payment the service sent may be larger than a person may type; its
+// reference can still be changed, and the amount stays as it was.
+TEST_F(PaymentWindows, APaymentPastWhatCanBeTypedKeepsItsAmountWhenItsReferenceChanges)
+{
+    Payment p;
+    p.BBAccountID = acct;
+    p.PaymentType = QStringLiteral("1");
+    p.PaymentDate = day(4);
+    p.Amount = 2.5e15;
+    p.update(db());
+    p.addClientTran(db(), smith);
+    withEditor(p.BBPaymentID, [&](PaymentForm&, dlgPayment& w) {
+        w.txtReference->setText(QStringLiteral("B2"));
+        w.cmdSave->click();
+    });
+    Payment stored;
+    stored.fetch(db(), p.BBPaymentID);
+    EXPECT_EQ(stored.Reference, QStringLiteral("B2"));
+    EXPECT_EQ(stored.Amount, 2.5e15);
+}
+
 TEST_F(PaymentWindows, APaymentWithoutItsLedgerRowIsSavedAndReportedAndAMissingOneOpensEmpty)
 {
     const qint32 key = addPayment(acct, 4, 30, QStringLiteral("9"), QStringLiteral("old"));

@@ -298,6 +298,31 @@ TEST_F(EditorSaveTest, ARefusedDepositOrCommissionStopsTheSaveAndChangesNothing)
     }
 }
 
+// A deposit or commission the program wrote into its box (one the service
+// sent, or a share of a large total) may pass what a person may type; left
+// untouched it is saved as it stands, in either language, and the box keeps it
+// through leaving it.
+TEST_F(EditorSaveTest, AnUntouchedDepositPastWhatCanBeTypedIsKept)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("update booking set deposit = 2.5e15, agentcomm = 1.25e15"));
+    for (int language : {1033, 3082}) {
+        SCOPED_TRACE(Notation::use(language, "en_US", "untouched"));
+        open(1, booking, [&](QDialog& d) {
+            child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival %1").arg(language));
+            for (const char* box : {"txtDeposit", "txtAgentComm"})
+                emit child<QLineEdit>(d, box)->editingFinished();
+            ScriptedUi ui;
+            EXPECT_TRUE(editor->cmdSave_Click());
+        });
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(db(), booking));
+        EXPECT_EQ(stored.Deposit, 2.5e15);
+        EXPECT_EQ(stored.AgentComm, 1.25e15);
+        EXPECT_EQ(stored.Notes, QStringLiteral("late arrival %1").arg(language));
+    }
+}
+
 // An amount the rates give that cannot be worked out exactly is told in the
 // chosen language after the editor's own words; nothing is written.
 TEST_F(EditorSaveTest, AnAmountOutOfRangeIsToldInTheChosenLanguage)
