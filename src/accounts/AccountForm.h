@@ -32,8 +32,14 @@ public:
     // elsewhere); kept, not used.
     void initialise(AppContext& owner, qint32 BBAccountID, qint32 callerGuestID);
 
-    // The window's buttons run these; public so that a caller holding the open
-    // editor (and the tests) can run one directly. Valid only during initialise.
+    // The account as the window shows it.
+    const Account& account() const { return m_account; }
+
+    // "B" for a line with an empty room column, "X" otherwise.
+    static QString getItemKind(const QString& roomText);
+
+private:
+    // The window's controls run these, during initialise.
     void loadAccount(qint32 BBAccountID);
     void saveReference();
     void payments();
@@ -54,13 +60,6 @@ public:
     // Credit note, its ledger row and the re-opened account in one transaction.
     void reopenAccount();
 
-    const Account& account() const { return m_account; }
-    dlgAccount* window() const { return m_window; }
-
-    // "B" for a line with an empty room column, "X" otherwise.
-    static QString getItemKind(const QString& roomText);
-
-private:
     Database& db() const;
     void setupGrid();
     void showAccountDetails();

@@ -89,35 +89,65 @@ void ClientTranSearch::initialise(AppContext& owner)
     NumericKeyFilter::install(window.txtAmount, true);
     QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
-    fillTranTypes(window);
+    const LedgerCriteria defaults = defaultLedgerCriteria(Clock::today());
+    fillTranTypes(window, defaults.start, defaults.end);
     Ui::runModal(window);
     m_window = nullptr;
 }
 
-void ClientTranSearch::fillTranTypes(dlgClientTranSearch& window)
+std::optional<TypedLedgerCriteria> ClientTranSearch::askTyped(const QDate& start, const QDate& end)
+{
+    dlgClientTranSearch window;
+    fillTranTypes(window, start, end);
+    std::optional<TypedLedgerCriteria> chosen;
+    QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [&] {
+        if (!datesInOrder(window))
+            return;
+        TypedLedgerCriteria c;
+        if (window.cboTranType->currentIndex() >= 1)
+            c.tranType = window.cboTranType->currentText();
+        c.tranNo = window.txtTranNo->text();
+        c.start = window.dpStart->date();
+        c.end = window.dpEnd->date();
+        c.reference = window.txtReference->text();
+        c.amount = window.txtAmount->text();
+        chosen = c;
+        window.accept();
+    });
+    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
+    Ui::runModal(window);
+    return chosen;
+}
+
+void ClientTranSearch::fillTranTypes(dlgClientTranSearch& window, const QDate& start, const QDate& end)
 {
     window.cboTranType->clear();
     window.cboTranType->addItems({QStringLiteral("All"), QStringLiteral("INV"), QStringLiteral("PMT"),
                                   QStringLiteral("CRN"), QStringLiteral("JNL")});
     window.cboTranType->setCurrentIndex(0);
-    const LedgerCriteria c = defaultLedgerCriteria(Clock::today());
-    window.dpStart->setDate(c.start);
-    window.dpEnd->setDate(c.end);
+    window.dpStart->setDate(start);
+    window.dpEnd->setDate(end);
     window.txtTranNo->clear();
     window.txtReference->clear();
     window.txtAmount->clear();
 }
 
+bool ClientTranSearch::datesInOrder(const dlgClientTranSearch& window)
+{
+    if (window.dpEnd->date() >= window.dpStart->date())
+        return true;
+    Ui::msgBox(QStringLiteral("Start date is after the end date."), MsgButtons::OK, MsgIcon::Critical,
+               QStringLiteral("Date error"));
+    return false;
+}
+
 std::optional<LedgerCriteria> ClientTranSearch::readCriteria(const dlgClientTranSearch& window)
 {
+    if (!datesInOrder(window))
+        return std::nullopt;
     LedgerCriteria c;
     c.start = window.dpStart->date();
     c.end = window.dpEnd->date();
-    if (c.end < c.start) {
-        Ui::msgBox(QStringLiteral("Start date is after the end date."), MsgButtons::OK, MsgIcon::Critical,
-                   QStringLiteral("Date error"));
-        return std::nullopt;
-    }
     if (window.cboTranType->currentIndex() > 0)
         c.tranType = window.cboTranType->currentText();
     if (!window.txtTranNo->text().isEmpty()) {

@@ -45,8 +45,18 @@ struct LedgerRow {
 // The ledger rows passing the filter, newest date first, then last entered first.
 QList<LedgerRow> findLedgerRows(Database& db, const LedgerFilter& filter);
 
+// The boxes of the ledger search window as typed, blanks included.
+struct TypedLedgerCriteria {
+    QString tranType; // "INV", "PMT", "CRN", "JNL"; empty for "All"
+    QString tranNo;
+    QDate start;
+    QDate end;
+    QString reference;
+    QString amount;
+};
+
 // The ledger search window. Its window is also the criteria window of the
-// transactions report, which drives it with its own handlers.
+// transactions report (askTyped).
 class ClientTranSearch {
 public:
     void initialise(AppContext& owner);
@@ -54,13 +64,20 @@ public:
     // The filter of the last accepted Search.
     const LedgerFilter& getSQL() const { return m_filter; }
 
-    // Puts the defaults into a window (type "All", previous month, empty boxes).
-    static void fillTranTypes(dlgClientTranSearch& window);
+    // The window lent to another search as its criteria window: type "All"
+    // and the dates given, no key filters. Search checks only the dates (the
+    // window stays open after the message) and gives the boxes as typed;
+    // Exit gives nothing.
+    static std::optional<TypedLedgerCriteria> askTyped(const QDate& start, const QDate& end);
+
+private:
+    // Puts the defaults into a window (type "All", the dates, empty boxes).
+    static void fillTranTypes(dlgClientTranSearch& window, const QDate& start, const QDate& end);
     // The criteria the window shows; nullopt, after a message, when the dates
     // are the wrong way round or a number or amount does not read as one.
     static std::optional<LedgerCriteria> readCriteria(const dlgClientTranSearch& window);
-
-private:
+    // False, after a message, when the dates are the wrong way round.
+    static bool datesInOrder(const dlgClientTranSearch& window);
     void search();
 
     AppContext* m_owner = nullptr;

@@ -18,13 +18,12 @@ public:
     PaymentForm();
     void initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPaymentID);
 
-    // The Save button; valid only during initialise.
-    void save();
-    dlgPayment* window() const { return m_window; }
     // The saved payment's key; 0 until a save.
     qint32 paymentID() const { return m_paymentID; }
 
 private:
+    // The Save button, during initialise.
+    void save();
     void showPayment();
     void savePayment();
 

@@ -16,13 +16,12 @@ public:
     Payments();
     void initialise(AppContext& owner, qint32 BBAccountID);
 
-    // The window's controls run these; valid only during initialise.
+private:
+    // The window's controls run these, during initialise.
     void fillGrid();
     void addPayment();
     void paymentDoubleClicked(int row);
-    dlgPayments* window() const { return m_window; }
 
-private:
     void setupGrid();
     void showTotal();
 

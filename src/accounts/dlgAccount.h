@@ -21,6 +21,11 @@ public:
     // Captions from the string table, each kept when its text is empty.
     void setCaptions();
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class AccountForm;
+
     QGroupBox* frmAccountItems = nullptr;
     QTableWidget* gdItems = nullptr;
     QGroupBox* frmTotals = nullptr;
@@ -55,6 +60,5 @@ public:
     QPushButton* cmdCreditCard = nullptr;
     QPushButton* cmdExit = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -15,6 +15,11 @@ class dlgAccountSearch : public QDialog {
 public:
     explicit dlgAccountSearch(QWidget* parent = nullptr);
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class AccountSearch;
+
     QGroupBox* frmCriteria = nullptr;
     QLineEdit* txtAccountID = nullptr;
     QLineEdit* txtSurname = nullptr;
@@ -31,6 +36,11 @@ class dlgAccountsList : public QDialog {
     Q_OBJECT
 public:
     explicit dlgAccountsList(QWidget* parent = nullptr);
+
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class AccountsList;
 
     QTableWidget* gdAccounts = nullptr;
     QPushButton* cmdExit = nullptr;

@@ -12,6 +12,11 @@ class dlgClientAccounts : public QDialog {
 public:
     explicit dlgClientAccounts(QWidget* parent = nullptr);
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientAccounts;
+
     QLabel* Label2 = nullptr;
     QLabel* lblItem = nullptr;
     QLabel* lblInvoiceMessage = nullptr;

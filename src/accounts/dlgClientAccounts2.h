@@ -12,6 +12,11 @@ class dlgClientAccounts2 : public QDialog {
 public:
     explicit dlgClientAccounts2(QWidget* parent = nullptr);
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientAccounts;
+
     QGroupBox* frmChoose = nullptr;
     QComboBox* cboAccounts = nullptr;
     QPushButton* cmdSelect = nullptr;

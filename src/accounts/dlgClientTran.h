@@ -15,6 +15,18 @@ class dlgClientTran : public QDialog {
 public:
     explicit dlgClientTran(QWidget* parent = nullptr);
 
+signals:
+    void focusIn(QLineEdit* box);
+    void focusOut(QLineEdit* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientTranForm;
+
     QComboBox* cboTranType = nullptr;
     QDateEdit* dpTranDate = nullptr;
     QLineEdit* txtReference = nullptr;
@@ -25,13 +37,6 @@ public:
     QLineEdit* txtVAT = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-signals:
-    void focusIn(QLineEdit* box);
-    void focusOut(QLineEdit* box);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // "Edit Payment"; its logic is in PaymentTranEdit. Fixed English texts.
@@ -39,6 +44,11 @@ class dlgPaymentTranEdit : public QDialog {
     Q_OBJECT
 public:
     explicit dlgPaymentTranEdit(QWidget* parent = nullptr);
+
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class PaymentTranEdit;
 
     QLineEdit* txtTranDate = nullptr;
     QLineEdit* txtType = nullptr;

@@ -9,12 +9,17 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// "Transaction Search"; the ledger search and the transactions report drive
-// it by these control names. Fixed English texts.
+// "Transaction Search"; its logic is in ClientTranSearch, which also lends it
+// to the transactions report. Fixed English texts.
 class dlgClientTranSearch : public QDialog {
     Q_OBJECT
 public:
     explicit dlgClientTranSearch(QWidget* parent = nullptr);
+
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientTranSearch;
 
     QGroupBox* frmCriteria = nullptr;
     QComboBox* cboTranType = nullptr;
@@ -32,6 +37,11 @@ class dlgClientTranList : public QDialog {
     Q_OBJECT
 public:
     explicit dlgClientTranList(QWidget* parent = nullptr);
+
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientTranList;
 
     QTableWidget* gdTransactions = nullptr;
     QPushButton* cmdExit = nullptr;

@@ -21,6 +21,18 @@ public:
 
     void setCaptions();
 
+signals:
+    void focusIn(QLineEdit* box);
+    void focusOut(QLineEdit* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ExtraForm;
+
     QGroupBox* frmEditExtra = nullptr;
     QLabel* lblDescription = nullptr;
     QComboBox* cboStock = nullptr;
@@ -39,13 +51,5 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-signals:
-    void focusIn(QLineEdit* box);
-    void focusOut(QLineEdit* box);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

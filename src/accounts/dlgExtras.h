@@ -17,6 +17,11 @@ public:
 
     void setCaptions();
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Extras;
+
     QGroupBox* frmExtras = nullptr;
     QTableWidget* gdExtras = nullptr;
     QLabel* lblDoubleClickToEdit = nullptr;
@@ -30,6 +35,5 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdExit = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

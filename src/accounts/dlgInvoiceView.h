@@ -12,6 +12,11 @@ class dlgInvoiceView : public QDialog {
 public:
     explicit dlgInvoiceView(QWidget* parent = nullptr);
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class InvoiceView;
+
     QTableWidget* gdInvoice = nullptr;
     QLabel* lblInvoiceTotal = nullptr;
     QPushButton* cmdExit = nullptr;

@@ -19,6 +19,11 @@ public:
     explicit dlgPayment(QWidget* parent = nullptr);
     void setCaptions();
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class PaymentForm;
+
     QGroupBox* frmPaymentDetails = nullptr;
     QLabel* lblPaymentDate = nullptr;
     QDateEdit* dpPaymentDate = nullptr;
@@ -31,6 +36,5 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

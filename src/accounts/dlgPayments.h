@@ -17,6 +17,11 @@ public:
     explicit dlgPayments(QWidget* parent = nullptr);
     void setCaptions();
 
+private:
+    // Its controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Payments;
+
     QGroupBox* frmPaymentsReceived = nullptr;
     QTableWidget* gdPayment = nullptr;
     QLabel* lblTotalPayments = nullptr;
@@ -24,6 +29,5 @@ public:
     QPushButton* cmdAddPayment = nullptr;
     QPushButton* cmdExit = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

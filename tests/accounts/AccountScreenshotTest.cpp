@@ -6,8 +6,6 @@
 #include "accounts/ClientStatement.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/Payments.h"
-#include "accounts/dlgPayment.h"
-#include "accounts/dlgPayments.h"
 
 #include <QApplication>
 
@@ -41,8 +39,7 @@ TEST_F(AccountScreenshots, AccountWindows)
     for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
         changeLanguage(id, QString());
         const QString lang = QLatin1String(suffix);
-        withEditor(acct,
-                   [&](AccountForm&, dlgAccount& w) { Screenshots::save(w, QStringLiteral("dlgAccount_") + lang); });
+        withEditor(acct, [&](AccountForm&, QDialog& w) { Screenshots::save(w, QStringLiteral("dlgAccount_") + lang); });
         ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
             Screenshots::save(d, QStringLiteral("dlgPayments_") + lang);
             return int(QDialog::Rejected);

@@ -1,8 +1,6 @@
 #include "EditorFixture.h"
 
 #include "accounts/AccountValidator.h"
-#include "accounts/dlgPayment.h"
-#include "accounts/dlgPayments.h"
 #include "app/SharedLookups.h"
 #include "clients/ClientHooks.h"
 #include "clients/dlgClient.h"
@@ -57,31 +55,29 @@ protected:
 
 TEST_F(Billing, APaymentThatSettlesTheAccountIsOfferedTheInvoiceWhichClosesIt)
 {
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
-        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
-            auto& list = static_cast<dlgPayments&>(d);
-            list.cmdAddPayment->click();
-            EXPECT_EQ(list.lblTotal->text(), QStringLiteral("200.00"));
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& list) {
+            click(list, "cmdAddPayment");
+            EXPECT_EQ(namedChild<QLabel>(list, "lblTotal")->text(), QStringLiteral("200.00"));
             return int(QDialog::Rejected);
         });
-        ui.expectModal(QStringLiteral("dlgPayment"), [](QDialog& p) {
-            auto& pay = static_cast<dlgPayment&>(p);
-            EXPECT_EQ(pay.dpPaymentDate->date(), QDate(2024, 1, 15));
-            EXPECT_EQ(pay.cboType->currentIndex(), 2);
-            pay.cboType->setCurrentIndex(1);
-            pay.txtReference->setText(QStringLiteral("Till 3"));
-            pay.txtAmount->setText(QStringLiteral("200"));
-            pay.cmdSave->click();
+        ui.expectModal(QStringLiteral("dlgPayment"), [](QDialog& pay) {
+            EXPECT_EQ(namedChild<QDateEdit>(pay, "dpPaymentDate")->date(), QDate(2024, 1, 15));
+            EXPECT_EQ(namedChild<QComboBox>(pay, "cboType")->currentIndex(), 2);
+            namedChild<QComboBox>(pay, "cboType")->setCurrentIndex(1);
+            namedChild<QLineEdit>(pay, "txtReference")->setText(QStringLiteral("Till 3"));
+            namedChild<QLineEdit>(pay, "txtAmount")->setText(QStringLiteral("200"));
+            click(pay, "cmdSave");
             return pay.result();
         });
         ui.expectMessage(QStringLiteral("This account is settled in full."), MsgAnswer::Yes);
         expectFirstNumber();
-        form.payments();
-        EXPECT_EQ(w.lblPayments->text(), QStringLiteral("200.00"));
-        EXPECT_EQ(w.outBalance->text(), QStringLiteral("0.00"));
-        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("1001"));
-        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("- Account is Closed -"));
-        EXPECT_TRUE(w.cmdInvoiceOpen->isEnabled());
+        click(w, "cmdPayments");
+        EXPECT_EQ(namedChild<QLabel>(w, "lblPayments")->text(), QStringLiteral("200.00"));
+        EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("1001"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblStatus")->text(), QStringLiteral("- Account is Closed -"));
+        EXPECT_TRUE(namedChild<QToolButton>(w, "cmdInvoiceOpen")->isEnabled());
     });
     const Account a = fetched(acct);
     EXPECT_EQ(a.Status, QStringLiteral("C"));
@@ -119,11 +115,11 @@ TEST_F(Billing, TheSettledOfferGoesByTheFiguresAsShown)
         Account a = fetched(acct);
         a.InvoiceNo = c.invoiceNo;
         a.update(db());
-        withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
             ui.expectModal(QStringLiteral("dlgPayments"), [](QDialog&) { return int(QDialog::Rejected); });
             if (c.offered)
                 ui.expectMessage(QStringLiteral("This account is settled in full."), MsgAnswer::No);
-            form.payments();
+            click(w, "cmdPayments");
         });
         EXPECT_TRUE(ui.done());
     }
@@ -133,11 +129,11 @@ TEST_F(Billing, TheSettledOfferGoesByTheFiguresAsShown)
 TEST_F(Billing, AnInvoiceThatFailsHalfWayLeavesNoTrace)
 {
     failUpdatesOfAccountsTo(QStringLiteral("C"));
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm& form, QDialog& w) {
         ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
         expectFirstNumber();
-        EXPECT_ANY_THROW(form.invoice());
-        EXPECT_EQ(w.txtInvoiceNo->text(), QString());
+        EXPECT_ANY_THROW(click(w, "cmdInvoice"));
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
         EXPECT_EQ(form.account().Status, QStringLiteral("O"));
         EXPECT_EQ(form.account().InvoiceNo, 0);
     });
@@ -149,37 +145,38 @@ TEST_F(Billing, AnInvoiceThatFailsHalfWayLeavesNoTrace)
 
     // The number was not used up: the next try starts from it again.
     db().execute(QStringLiteral("drop trigger failing"));
-    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
         ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
         expectFirstNumber();
-        form.invoice();
+        click(w, "cmdInvoice");
     });
     EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
 }
 
 TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
 {
-    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
         expectFirstNumber();
-        form.generateInvoice(false);
+        click(w, "cmdInvoice");
         ui.expectMessage(QStringLiteral("Are you re-generating this invoice because a new invoice is required?"),
                          MsgAnswer::Yes);
         ui.expectMessage(QStringLiteral("Rather re-open the account and then press Generate"));
-        form.invoice();
+        click(w, "cmdInvoice");
         EXPECT_EQ(opened.size(), 1);
         ui.expectMessage(QStringLiteral("Are you re-generating"), MsgAnswer::No);
         ui.expectMessage(QStringLiteral("just a re-print"), MsgAnswer::Yes);
-        form.invoice();
+        click(w, "cmdInvoice");
         EXPECT_EQ(opened.size(), 2);
         // A deleted workbook is rebuilt only after the same questions.
         QFile::remove(opened.last());
         ui.expectMessage(QStringLiteral("Are you re-generating"), MsgAnswer::No);
         ui.expectMessage(QStringLiteral("just a re-print"), MsgAnswer::No);
-        form.openInvoice();
+        click(w, "cmdInvoiceOpen");
         EXPECT_EQ(opened.size(), 2);
         ui.expectMessage(QStringLiteral("Are you re-generating"), MsgAnswer::No);
         ui.expectMessage(QStringLiteral("just a re-print"), MsgAnswer::Yes);
-        form.openInvoice();
+        click(w, "cmdInvoiceOpen");
         EXPECT_EQ(opened.size(), 3);
     });
     EXPECT_EQ(count(QStringLiteral("invoice")), 1);
@@ -189,12 +186,13 @@ TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
 TEST_F(Billing, AnEmptyAccountIsInvoicedAndTheUserToldThereIsNoWorkbook)
 {
     const qint32 empty = addAccount(smith);
-    withEditor(empty, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(empty, [&](AccountForm&, QDialog& w) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
         expectFirstNumber();
         ui.expectMessage(QStringLiteral("The invoice is stored under number 1001, but its workbook could not be "
                                         "produced."));
-        form.generateInvoice(false);
-        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("1001"));
+        click(w, "cmdInvoice");
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("1001"));
     });
     Invoice inv;
     ASSERT_TRUE(inv.fetch(db(), 1001));
@@ -205,15 +203,15 @@ TEST_F(Billing, AnEmptyAccountIsInvoicedAndTheUserToldThereIsNoWorkbook)
 
 TEST_F(Billing, AProFormaKeepsItsNumberWhenGeneratedAgain)
 {
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
         ui.expectInput(QStringLiteral("What number"), QStringLiteral("5"));
-        form.proforma();
-        EXPECT_EQ(w.txtProformaNo->text(), QStringLiteral("5"));
-        EXPECT_TRUE(w.cmdProformaOpen->isEnabled());
+        click(w, "cmdProforma");
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtProformaNo")->text(), QStringLiteral("5"));
+        EXPECT_TRUE(namedChild<QToolButton>(w, "cmdProformaOpen")->isEnabled());
         ui.expectMessage(QStringLiteral("Are you sure you want to re-generate the Pro-forma?"), MsgAnswer::Yes);
-        form.proforma();
+        click(w, "cmdProforma");
         ui.expectMessage(QStringLiteral("Are you sure you want to re-generate the Pro-forma?"), MsgAnswer::No);
-        form.proforma();
+        click(w, "cmdProforma");
     });
     EXPECT_EQ(fetched(acct).ProformaNo, 5);
     EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
@@ -247,13 +245,13 @@ protected:
 TEST_F(Reopening, AnInvoicedAccountIsReversedByACreditNote)
 {
     invoiced();
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
         ui.expectMessage(QStringLiteral("Are you sure you wish to re-open this account?"), MsgAnswer::Yes);
-        form.openClose();
-        EXPECT_EQ(w.txtInvoiceNo->text(), QString());
-        EXPECT_EQ(w.txtProformaNo->text(), QStringLiteral("4"));
-        EXPECT_FALSE(w.cmdInvoiceOpen->isEnabled());
-        EXPECT_EQ(w.cmdOpenClose->text(), QStringLiteral("Close A/C"));
+        click(w, "cmdOpenClose");
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtProformaNo")->text(), QStringLiteral("4"));
+        EXPECT_FALSE(namedChild<QToolButton>(w, "cmdInvoiceOpen")->isEnabled());
+        EXPECT_EQ(namedChild<QPushButton>(w, "cmdOpenClose")->text(), QStringLiteral("Close A/C"));
     });
     const Account a = fetched(acct);
     EXPECT_EQ(a.Status, QStringLiteral("O"));
@@ -275,10 +273,10 @@ TEST_F(Reopening, AFailureHalfWayLeavesNoCreditNoteAndNoNumberUsed)
 {
     invoiced();
     failUpdatesOfAccountsTo(QStringLiteral("O"));
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm& form, QDialog& w) {
         ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
-        EXPECT_ANY_THROW(form.openClose());
-        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("17"));
+        EXPECT_ANY_THROW(click(w, "cmdOpenClose"));
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("17"));
         EXPECT_EQ(form.account().InvoiceNo, 17);
     });
     EXPECT_EQ(count(QStringLiteral("creditnote")), 0);
@@ -289,15 +287,15 @@ TEST_F(Reopening, AFailureHalfWayLeavesNoCreditNoteAndNoNumberUsed)
 
 TEST_F(Reopening, ClosingByHandAndReopeningWithoutAnInvoiceOrWithItsRowGone)
 {
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm& form, QDialog& w) {
         ui.expectMessage(QStringLiteral("Closing an account manually"), MsgAnswer::No);
-        form.openClose();
+        click(w, "cmdOpenClose");
         EXPECT_EQ(form.account().Status, QStringLiteral("O"));
         ui.expectMessage(QStringLiteral("Closing an account manually"), MsgAnswer::Yes);
-        form.openClose();
-        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("- Account is Closed -"));
+        click(w, "cmdOpenClose");
+        EXPECT_EQ(namedChild<QLabel>(w, "lblStatus")->text(), QStringLiteral("- Account is Closed -"));
         ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
-        form.openClose();
+        click(w, "cmdOpenClose");
         EXPECT_EQ(form.account().Status, QStringLiteral("O"));
     });
     EXPECT_EQ(count(QStringLiteral("creditnote")), 0);
@@ -307,10 +305,10 @@ TEST_F(Reopening, ClosingByHandAndReopeningWithoutAnInvoiceOrWithItsRowGone)
     a.Status = QStringLiteral("C");
     a.InvoiceNo = 99;
     a.update(db());
-    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
         ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
         ui.expectMessage(QStringLiteral("The original invoice data could not be found"));
-        form.openClose();
+        click(w, "cmdOpenClose");
     });
     EXPECT_EQ(fetched(acct).InvoiceNo, 0);
     EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
@@ -332,13 +330,13 @@ TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMa
     clientSearchHook() = [jones](AppContext&) { return jones; };
     // The client editor opened on the new client closes its empty accounts first.
     clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
         ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
             static_cast<dlgClient&>(d).cmdOK->click();
             return int(QDialog::Accepted);
         });
-        form.changeInvoiceTo();
-        EXPECT_EQ(w.outInvoiceTo->text(), QStringLiteral("Jones"));
+        click(w, "cmdInvoiceToChange");
+        EXPECT_EQ(namedChild<QLabel>(w, "outInvoiceTo")->text(), QStringLiteral("Jones"));
     });
     clientSearchHook() = nullptr;
     EXPECT_EQ(fetched(acct).InvoiceTo, jones);
@@ -352,7 +350,7 @@ TEST_F(Billing, PickingTheSameClientOrLeavingTheSearchChangesNothing)
 {
     for (qint32 picked : {qint32(-1), smith}) {
         clientSearchHook() = [picked](AppContext&) { return picked; };
-        withEditor(acct, [&](AccountForm& form, dlgAccount&) { form.changeInvoiceTo(); });
+        withEditor(acct, [&](AccountForm&, QDialog& w) { click(w, "cmdInvoiceToChange"); });
     }
     clientSearchHook() = nullptr;
     EXPECT_EQ(fetched(acct).InvoiceTo, smith);

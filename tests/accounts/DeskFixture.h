@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "clients/ClientHooks.h"
 #include "platform/Database.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -41,12 +42,7 @@ protected:
     QStringList auditNotes();
     int count(const QString& sql, const QVariantList& params = {});
 
-    template <typename W> static W* child(QDialog& d, const char* name)
-    {
-        W* w = d.findChild<W*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename W> static W* child(const QDialog& d, const char* name) { return namedChild<W>(d, name); }
     static void click(QDialog& d, const char* name) { child<QPushButton>(d, name)->click(); }
     static void type(QDialog& d, const char* name, const QString& text) { child<QLineEdit>(d, name)->setText(text); }
     // Sends focus-in then focus-out to a box, as tabbing through it does.

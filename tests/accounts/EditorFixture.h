@@ -1,7 +1,6 @@
 #pragma once
 
 #include "accounts/AccountForm.h"
-#include "accounts/dlgAccount.h"
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "platform/Clipboard.h"
@@ -14,9 +13,12 @@
 #include "records/Extra.h"
 #include "records/Guest.h"
 #include "records/Payment.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -166,14 +168,22 @@ protected:
     }
 
     // Opens the editor on the account and runs body while it is shown.
-    void withEditor(qint32 accountID, const std::function<void(AccountForm&, dlgAccount&)>& body)
+    void withEditor(qint32 accountID, const std::function<void(AccountForm&, QDialog&)>& body)
     {
         AccountForm form;
         ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& d) {
-            body(form, static_cast<dlgAccount&>(d));
+            body(form, d);
             return int(QDialog::Accepted);
         });
         form.initialise(main, accountID, 0);
+    }
+
+    // Presses a button of the window, as a person does.
+    static void click(const QDialog& w, const char* name) { namedChild<QAbstractButton>(w, name)->click(); }
+    // Double-clicks a line of the account editor's items.
+    static void doubleClickItem(const QDialog& w, int row)
+    {
+        emit namedChild<QTableWidget>(w, "gdItems")->cellDoubleClicked(row, 1);
     }
 
     static QStringList rows(const QTableWidget* grid)

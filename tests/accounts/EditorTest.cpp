@@ -44,25 +44,26 @@ TEST_F(AccountEditor, ListsBookingsByArrivalThenExtrasWithTheTotalsAndBalance)
     const qint32 orphan = addBooking(acct, 999, 20, 21);
     addGuest(orphan);
     addNight(orphan, 1, 20, 50);
-    withEditor(acct, [&](AccountForm&, dlgAccount& w) {
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Invoice Account ID %1").arg(acct));
+        auto* items = namedChild<QTableWidget>(w, "gdItems");
         EXPECT_EQ(
-            rows(w.gdItems),
+            rows(items),
             (QStringList{
                 QStringLiteral("%1|%2|* Smith|100.00|%1|").arg(early).arg(shortDate(2)),
                 QStringLiteral("%1|%2|* Jones|160.00|%1|").arg(late).arg(shortDate(10)),
                 QStringLiteral("%1|%2|* ???|50.00|%1|").arg(orphan).arg(shortDate(20)),
                 QStringLiteral("%1|%2|1.5 x Dinner|15.00|%3|Sea View").arg(dinnerExtra).arg(shortDate(11)).arg(late)}));
-        EXPECT_TRUE(w.gdItems->isColumnHidden(0) || w.gdItems->columnWidth(0) == 0);
-        EXPECT_EQ(w.lblAccommodation->text(), QStringLiteral("310.00"));
-        EXPECT_EQ(w.lblExtras->text(), QStringLiteral("15.00"));
-        EXPECT_EQ(w.lblPayments->text(), QStringLiteral("300.00"));
-        EXPECT_EQ(w.outBalance->text(), QStringLiteral("25.00"));
-        EXPECT_EQ(w.outInvoiceTo->text(), QStringLiteral("Smith"));
-        EXPECT_EQ(w.lblStatus->text(), QString());
-        EXPECT_EQ(w.cmdOpenClose->text(), QStringLiteral("Close A/C"));
-        EXPECT_FALSE(w.cmdInvoiceOpen->isEnabled());
-        EXPECT_FALSE(w.cmdProformaOpen->isEnabled());
+        EXPECT_TRUE(items->isColumnHidden(0) || items->columnWidth(0) == 0);
+        EXPECT_EQ(namedChild<QLabel>(w, "lblAccommodation")->text(), QStringLiteral("310.00"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblExtras")->text(), QStringLiteral("15.00"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblPayments")->text(), QStringLiteral("300.00"));
+        EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QStringLiteral("25.00"));
+        EXPECT_EQ(namedChild<QLabel>(w, "outInvoiceTo")->text(), QStringLiteral("Smith"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblStatus")->text(), QString());
+        EXPECT_EQ(namedChild<QPushButton>(w, "cmdOpenClose")->text(), QStringLiteral("Close A/C"));
+        EXPECT_FALSE(namedChild<QToolButton>(w, "cmdInvoiceOpen")->isEnabled());
+        EXPECT_FALSE(namedChild<QToolButton>(w, "cmdProformaOpen")->isEnabled());
     });
 }
 
@@ -73,44 +74,26 @@ TEST_F(AccountEditor, OverpaidAccountShowsANegativeBalanceAndAClosedOneLocksItsB
     addGuest(b);
     addNight(b, 1, 1, 100);
     addPayment(closed, 1, 150);
-    withEditor(closed, [&](AccountForm&, dlgAccount& w) {
-        EXPECT_EQ(w.outBalance->text(), QStringLiteral("-50.00"));
-        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("- Account is Closed -"));
-        EXPECT_EQ(w.cmdOpenClose->text(), QStringLiteral("Open A/C"));
-        EXPECT_FALSE(w.txtReference->isEnabled());
-        EXPECT_FALSE(w.cmdSaveReference->isEnabled());
-        EXPECT_FALSE(w.cmdInvoiceToChange->isEnabled());
-        EXPECT_TRUE(w.cmdInvoiceTo->isEnabled());
+    withEditor(closed, [&](AccountForm&, QDialog& w) {
+        EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QStringLiteral("-50.00"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblStatus")->text(), QStringLiteral("- Account is Closed -"));
+        EXPECT_EQ(namedChild<QPushButton>(w, "cmdOpenClose")->text(), QStringLiteral("Open A/C"));
+        EXPECT_FALSE(namedChild<QLineEdit>(w, "txtReference")->isEnabled());
+        EXPECT_FALSE(namedChild<QPushButton>(w, "cmdSaveReference")->isEnabled());
+        EXPECT_FALSE(namedChild<QToolButton>(w, "cmdInvoiceToChange")->isEnabled());
+        EXPECT_TRUE(namedChild<QToolButton>(w, "cmdInvoiceTo")->isEnabled());
     });
 }
 
 TEST_F(AccountEditor, SavesTheReferenceAndJournalsIt)
 {
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
-        w.txtReference->setText(QStringLiteral("Wedding party"));
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("Wedding party"));
         ui.expectMessage(QStringLiteral("Account reference was saved."));
-        form.saveReference();
+        click(w, "cmdSaveReference");
     });
     EXPECT_EQ(fetched(acct).Reference, QStringLiteral("Wedding party"));
     EXPECT_EQ(count(QStringLiteral("dblog where tablename = 'account' and bbtableid = ?"), {acct}), 1);
-}
-
-TEST_F(AccountEditor, NumberBoxesOfThePreviousAccountAreClearedOnLoad)
-{
-    Account numbered = fetched(acct);
-    numbered.ProformaNo = 41;
-    numbered.InvoiceNo = 17;
-    numbered.update(db());
-    const qint32 plain = addAccount(smith);
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
-        EXPECT_EQ(w.txtProformaNo->text(), QStringLiteral("41"));
-        EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("17"));
-        form.loadAccount(plain);
-        EXPECT_EQ(w.txtProformaNo->text(), QString());
-        EXPECT_EQ(w.txtInvoiceNo->text(), QString());
-        EXPECT_FALSE(w.cmdInvoiceOpen->isEnabled());
-        EXPECT_FALSE(w.cmdProformaOpen->isEnabled());
-    });
 }
 
 TEST_F(AccountEditor, InvoiceLinesComeFromTheAccountBookingsFirst)
@@ -178,11 +161,11 @@ protected:
 TEST_F(ItemMoves, BookingAndExtraLinesAreHandedOverWithTheirKindAndTheNewAccountChoice)
 {
     recordMoves(0);
-    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
-        form.itemDoubleClicked(0);  // first booking: stays with the account
-        form.itemDoubleClicked(1);  // second booking
-        form.itemDoubleClicked(2);  // the extra
-        form.itemDoubleClicked(-1); // no line current: nothing
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        doubleClickItem(w, 0);  // first booking: stays with the account
+        doubleClickItem(w, 1);  // second booking
+        doubleClickItem(w, 2);  // the extra
+        doubleClickItem(w, -1); // no line current: nothing
     });
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, QStringLiteral("B"));
@@ -201,24 +184,24 @@ TEST_F(ItemMoves, TheOnlyItemIsNotOfferedANewAccountAndAClosedAccountRefuses)
     recordMoves(0);
     const qint32 single = addAccount(smith);
     addExtra(lateRoom, single, dinner, 12, 1, 5);
-    withEditor(single, [&](AccountForm& form, dlgAccount&) { form.itemDoubleClicked(0); });
+    withEditor(single, [&](AccountForm&, QDialog& w) { doubleClickItem(w, 0); });
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FALSE(calls[0].allowNew);
 
     const qint32 closed = addAccount(smith, QStringLiteral("C"));
     addExtra(lateRoom, closed, dinner, 12, 1, 5);
-    withEditor(closed, [&](AccountForm& form, dlgAccount&) {
+    withEditor(closed, [&](AccountForm&, QDialog& w) {
         ui.expectMessage(QStringLiteral("Cannot move item. This account is closed."));
-        form.itemDoubleClicked(0);
+        doubleClickItem(w, 0);
     });
     EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(ItemMoves, WithoutAnotherMoverTheItemMovingDialogOpens)
 {
-    withEditor(acct, [&](AccountForm& form, dlgAccount&) {
+    withEditor(acct, [&](AccountForm& form, QDialog& w) {
         ui.expectModal(QStringLiteral("dlgClientAccounts"), [](QDialog&) { return int(QDialog::Rejected); });
-        form.itemDoubleClicked(2);
+        doubleClickItem(w, 2);
         EXPECT_EQ(form.account().BBAccountID, acct);
     });
 }
@@ -235,13 +218,34 @@ TEST_F(ItemMoves, AfterAMoveTheEditorShowsTheReceivingAccount)
         e.update(db());
         return AccountItemMove{true, other};
     });
-    withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
-        form.itemDoubleClicked(2);
+    withEditor(acct, [&](AccountForm& form, QDialog& w) {
+        doubleClickItem(w, 2);
         EXPECT_EQ(form.account().BBAccountID, other);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Invoice Account ID %1").arg(other));
-        ASSERT_EQ(w.gdItems->rowCount(), 1);
-        EXPECT_EQ(w.gdItems->item(0, 0)->text(), QString::number(dinnerExtra));
-        EXPECT_EQ(w.lblExtras->text(), QStringLiteral("15.00"));
+        ASSERT_EQ(namedChild<QTableWidget>(w, "gdItems")->rowCount(), 1);
+        EXPECT_EQ(namedChild<QTableWidget>(w, "gdItems")->item(0, 0)->text(), QString::number(dinnerExtra));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblExtras")->text(), QStringLiteral("15.00"));
+    });
+}
+
+// An account loaded after another (the one an item moved to) shows its own
+// numbers, none when it has none.
+TEST_F(ItemMoves, NumberBoxesOfThePreviousAccountAreClearedOnLoad)
+{
+    Account numbered = fetched(acct);
+    numbered.ProformaNo = 41;
+    numbered.InvoiceNo = 17;
+    numbered.update(db());
+    const qint32 plain = addAccount(smith);
+    recordMoves(plain);
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtProformaNo")->text(), QStringLiteral("41"));
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("17"));
+        doubleClickItem(w, 0);
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtProformaNo")->text(), QString());
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
+        EXPECT_FALSE(namedChild<QToolButton>(w, "cmdInvoiceOpen")->isEnabled());
+        EXPECT_FALSE(namedChild<QToolButton>(w, "cmdProformaOpen")->isEnabled());
     });
 }
 

@@ -3,8 +3,6 @@
 #include "accounts/AmountBox.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/Payments.h"
-#include "accounts/dlgPayment.h"
-#include "accounts/dlgPayments.h"
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "support/Notation.h"
@@ -34,10 +32,10 @@ protected:
     }
 
     // Opens the payments list and runs body while it is shown.
-    void withList(const std::function<void(dlgPayments&)>& body)
+    void withList(const std::function<void(QDialog&)>& body)
     {
         ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& d) {
-            body(static_cast<dlgPayments&>(d));
+            body(d);
             return int(QDialog::Rejected);
         });
         Payments list;
@@ -45,13 +43,13 @@ protected:
     }
 
     // Opens the payment editor on a payment (0: a new one) and runs body in it.
-    void withEditor(qint32 paymentID, const std::function<void(PaymentForm&, dlgPayment&)>& body)
+    void withEditor(qint32 paymentID, const std::function<void(QDialog&)>& body)
     {
-        PaymentForm form;
         ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
-            body(form, static_cast<dlgPayment&>(d));
+            body(d);
             return d.result();
         });
+        PaymentForm form;
         form.initialise(main, acct, paymentID);
     }
 
@@ -73,34 +71,35 @@ TEST_F(PaymentWindows, ListsPaymentsByDateThenKeyWithTheirTotalAsShown)
     const qint32 first = addPayment(acct, 3, -25, QStringLiteral("7"), QStringLiteral("Refund"));
     const qint32 third = addPayment(acct, 9, 10.004, QStringLiteral("2"));
     const qint32 fourth = addPayment(acct, 9, 10.004, QStringLiteral("4"));
-    withList([&](dlgPayments& w) {
+    withList([&](QDialog& w) {
         const QString d3 = shortDateText(QDate(2024, 3, 3));
         const QString d9 = shortDateText(QDate(2024, 3, 9));
-        EXPECT_EQ(rows(w.gdPayment), (QStringList{QStringLiteral("%1|%2|Unknown Type|Refund|-25.00").arg(first).arg(d3),
-                                                  QStringLiteral("%1|%2|Bank|BACS|100.00").arg(second).arg(d9),
-                                                  QStringLiteral("%1|%2|Credit Card||10.00").arg(third).arg(d9),
-                                                  QStringLiteral("%1|%2|Commission||10.00").arg(fourth).arg(d9)}));
-        EXPECT_EQ(w.lblTotal->text(), QStringLiteral("95.00"));
-        EXPECT_TRUE(w.gdPayment->isColumnHidden(0) || w.gdPayment->columnWidth(0) == 0);
+        auto* grid = namedChild<QTableWidget>(w, "gdPayment");
+        EXPECT_EQ(rows(grid), (QStringList{QStringLiteral("%1|%2|Unknown Type|Refund|-25.00").arg(first).arg(d3),
+                                           QStringLiteral("%1|%2|Bank|BACS|100.00").arg(second).arg(d9),
+                                           QStringLiteral("%1|%2|Credit Card||10.00").arg(third).arg(d9),
+                                           QStringLiteral("%1|%2|Commission||10.00").arg(fourth).arg(d9)}));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblTotal")->text(), QStringLiteral("95.00"));
+        EXPECT_TRUE(grid->isColumnHidden(0) || grid->columnWidth(0) == 0);
     });
 }
 
 TEST_F(PaymentWindows, AnEmptyListShowsZeroAndADoubleClickWithoutARowOpensNothing)
 {
-    withList([&](dlgPayments& w) {
-        EXPECT_EQ(w.gdPayment->rowCount(), 0);
-        EXPECT_EQ(w.lblTotal->text(), QStringLiteral("0.00"));
-        emit w.gdPayment->cellDoubleClicked(-1, 0);
+    withList([&](QDialog& w) {
+        EXPECT_EQ(namedChild<QTableWidget>(w, "gdPayment")->rowCount(), 0);
+        EXPECT_EQ(namedChild<QLabel>(w, "lblTotal")->text(), QStringLiteral("0.00"));
+        emit namedChild<QTableWidget>(w, "gdPayment")->cellDoubleClicked(-1, 0);
     });
 }
 
 TEST_F(PaymentWindows, ANewPaymentStoresItsLedgerRowForTheInvoiceToClientAndAnAuditLine)
 {
-    withEditor(0, [&](PaymentForm&, dlgPayment& w) {
-        EXPECT_EQ(w.dpPaymentDate->date(), QDate(2024, 1, 15));
-        EXPECT_EQ(w.cboType->currentText(), QStringLiteral("Credit Card"));
-        w.txtAmount->setText(QStringLiteral("-50"));
-        w.cmdSave->click();
+    withEditor(0, [&](QDialog& w) {
+        EXPECT_EQ(namedChild<QDateEdit>(w, "dpPaymentDate")->date(), QDate(2024, 1, 15));
+        EXPECT_EQ(namedChild<QComboBox>(w, "cboType")->currentText(), QStringLiteral("Credit Card"));
+        namedChild<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("-50"));
+        click(w, "cmdSave");
     });
     Payment p;
     ASSERT_TRUE(p.fetch(db(), 1));
@@ -117,12 +116,12 @@ TEST_F(PaymentWindows, ANewPaymentStoresItsLedgerRowForTheInvoiceToClientAndAnAu
 TEST_F(PaymentWindows, AZeroOrNonNumericAmountIsRefusedAndNothingSaved)
 {
     for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("abc")}) {
-        withEditor(0, [&](PaymentForm&, dlgPayment& w) {
-            w.txtAmount->setText(typed);
+        withEditor(0, [&](QDialog& w) {
+            namedChild<QLineEdit>(w, "txtAmount")->setText(typed);
             ui.expectMessage(QStringLiteral("Please type in an amount."));
-            w.cmdSave->click();
-            EXPECT_EQ(w.txtAmount->text(), QStringLiteral("0.00"));
-            w.cmdCancel->click();
+            click(w, "cmdSave");
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("0.00"));
+            click(w, "cmdCancel");
         });
     }
     EXPECT_EQ(count(QStringLiteral("payment")), 0);
@@ -144,16 +143,16 @@ TEST_F(PaymentWindows, TheAmountItWritesOnLeavingIsTheAmountSaveStoresWhicheverN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Notation::use(c.language, c.system, c.typed));
-        withEditor(0, [&](PaymentForm&, dlgPayment& w) {
-            w.txtAmount->setText(QString::fromLatin1(c.typed));
+        withEditor(0, [&](QDialog& w) {
+            namedChild<QLineEdit>(w, "txtAmount")->setText(QString::fromLatin1(c.typed));
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(w.txtAmount, &out);
-            EXPECT_EQ(w.txtAmount->text(), QString::fromLatin1(c.shown));
+            QApplication::sendEvent(namedChild<QLineEdit>(w, "txtAmount"), &out);
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QString::fromLatin1(c.shown));
             if (c.refusal)
                 ui.expectMessage(QString::fromUtf8(c.refusal));
-            w.cmdSave->click();
+            click(w, "cmdSave");
             if (c.refusal)
-                w.cmdCancel->click();
+                click(w, "cmdCancel");
         });
     }
     QList<double> stored;
@@ -164,9 +163,9 @@ TEST_F(PaymentWindows, TheAmountItWritesOnLeavingIsTheAmountSaveStoresWhicheverN
 
     // A stored payment shows its amount in the same notation, and saving its
     // reference leaves the amount as it was.
-    withEditor(1, [&](PaymentForm&, dlgPayment& w) {
-        EXPECT_EQ(w.txtAmount->text(), QStringLiteral("50,00"));
-        w.cmdSave->click();
+    withEditor(1, [&](QDialog& w) {
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("50,00"));
+        click(w, "cmdSave");
     });
     Payment first;
     first.fetch(db(), 1);
@@ -183,16 +182,16 @@ TEST_F(PaymentWindows, AChangedReferenceReachesTheLedgerRowWithItsAuditNote)
     p.Reference = QStringLiteral("A1");
     p.update(db());
     p.addClientTran(db(), smith);
-    withEditor(p.BBPaymentID, [&](PaymentForm&, dlgPayment& w) {
-        EXPECT_FALSE(w.txtAmount->isEnabled());
-        EXPECT_FALSE(w.cboType->isEnabled());
-        EXPECT_FALSE(w.dpPaymentDate->isEnabled());
-        EXPECT_EQ(w.txtAmount->text(), QStringLiteral("80.00"));
-        EXPECT_EQ(w.cboType->currentIndex(), 1);
-        w.txtReference->setText(QStringLiteral("B2"));
-        w.cmdSave->click();
+    withEditor(p.BBPaymentID, [&](QDialog& w) {
+        EXPECT_FALSE(namedChild<QLineEdit>(w, "txtAmount")->isEnabled());
+        EXPECT_FALSE(namedChild<QComboBox>(w, "cboType")->isEnabled());
+        EXPECT_FALSE(namedChild<QDateEdit>(w, "dpPaymentDate")->isEnabled());
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("80.00"));
+        EXPECT_EQ(namedChild<QComboBox>(w, "cboType")->currentIndex(), 1);
+        namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("B2"));
+        click(w, "cmdSave");
     });
-    withEditor(p.BBPaymentID, [&](PaymentForm&, dlgPayment& w) { w.cmdSave->click(); });
+    withEditor(p.BBPaymentID, [&](QDialog& w) { click(w, "cmdSave"); });
     Payment stored;
     stored.fetch(db(), p.BBPaymentID);
     EXPECT_EQ(stored.Reference, QStringLiteral("B2"));
@@ -216,9 +215,9 @@ TEST_F(PaymentWindows, APaymentPastWhatCanBeTypedKeepsItsAmountWhenItsReferenceC
     p.Amount = 2.5e15;
     p.update(db());
     p.addClientTran(db(), smith);
-    withEditor(p.BBPaymentID, [&](PaymentForm&, dlgPayment& w) {
-        w.txtReference->setText(QStringLiteral("B2"));
-        w.cmdSave->click();
+    withEditor(p.BBPaymentID, [&](QDialog& w) {
+        namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("B2"));
+        click(w, "cmdSave");
     });
     Payment stored;
     stored.fetch(db(), p.BBPaymentID);
@@ -229,12 +228,12 @@ TEST_F(PaymentWindows, APaymentPastWhatCanBeTypedKeepsItsAmountWhenItsReferenceC
 TEST_F(PaymentWindows, APaymentWithoutItsLedgerRowIsSavedAndReportedAndAMissingOneOpensEmpty)
 {
     const qint32 key = addPayment(acct, 4, 30, QStringLiteral("9"), QStringLiteral("old"));
-    withEditor(key, [&](PaymentForm&, dlgPayment& w) {
+    withEditor(key, [&](QDialog& w) {
         // A code without an entry selects none and stays as stored.
-        EXPECT_EQ(w.cboType->currentIndex(), -1);
-        w.txtReference->setText(QStringLiteral("new"));
+        EXPECT_EQ(namedChild<QComboBox>(w, "cboType")->currentIndex(), -1);
+        namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("new"));
         ui.expectMessage(QStringLiteral("Invalid BBPaymentID offered in getClientTran: %1").arg(key));
-        w.cmdSave->click();
+        click(w, "cmdSave");
     });
     Payment stored;
     stored.fetch(db(), key);
@@ -242,9 +241,9 @@ TEST_F(PaymentWindows, APaymentWithoutItsLedgerRowIsSavedAndReportedAndAMissingO
     EXPECT_EQ(stored.PaymentType, QStringLiteral("9"));
 
     ui.expectMessage(QStringLiteral("Internal error. No payment found for ID 999"));
-    withEditor(999, [&](PaymentForm&, dlgPayment& w) {
-        EXPECT_EQ(w.txtAmount->text(), QString());
-        w.cmdSave->click();
+    withEditor(999, [&](QDialog& w) {
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QString());
+        click(w, "cmdSave");
     });
     EXPECT_EQ(count(QStringLiteral("payment")), 1);
 }
@@ -268,15 +267,16 @@ namespace {
 
 TEST_F(PaymentWindows, CaptionsFollowAChangeOfLanguageWhileOpen)
 {
-    withList([&](dlgPayments& w) {
-        EXPECT_EQ(w.cmdAddPayment->text(), QStringLiteral("&Add Payment"));
+    withList([&](QDialog& w) {
+        EXPECT_EQ(namedChild<QPushButton>(w, "cmdAddPayment")->text(), QStringLiteral("&Add Payment"));
         LanguageNotifier::instance().notify(3082, languageName(3082));
-        EXPECT_EQ(w.cmdAddPayment->text(), QStringLiteral("&Añadir pago"));
-        EXPECT_EQ(w.lblTotalPayments->text(), QStringLiteral("Total pagos:"));
+        EXPECT_EQ(namedChild<QPushButton>(w, "cmdAddPayment")->text(), QStringLiteral("&Añadir pago"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblTotalPayments")->text(), QStringLiteral("Total pagos:"));
         // No Spanish text for the tip: the English one stays.
-        EXPECT_EQ(w.gdPayment->toolTip(), QStringLiteral("Double-click to change reference"));
+        EXPECT_EQ(namedChild<QTableWidget>(w, "gdPayment")->toolTip(),
+                  QStringLiteral("Double-click to change reference"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
-        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("&Exit"));
+        EXPECT_EQ(namedChild<QPushButton>(w, "cmdExit")->text(), QStringLiteral("&Exit"));
     });
 }
 

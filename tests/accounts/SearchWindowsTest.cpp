@@ -4,7 +4,6 @@
 #include "accounts/AccountSearch.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/ClientTranSearch.h"
-#include "accounts/dlgClientTranSearch.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 
@@ -178,11 +177,16 @@ TEST_F(LedgerSearchTest, DefaultsAreThePreviousCalendarMonth)
         EXPECT_EQ(d.end, c.end);
         EXPECT_TRUE(d.tranType.isEmpty() && !d.tranNo && !d.amount && d.reference.isEmpty());
     }
-    dlgClientTranSearch window;
-    ClientTranSearch::fillTranTypes(window);
-    EXPECT_EQ(window.cboTranType->currentText(), QStringLiteral("All"));
-    EXPECT_EQ(window.cboTranType->count(), 5);
-    EXPECT_EQ(window.dpStart->date(), QDate(2023, 12, 1));  // the clock says 15 January 2024
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
+        EXPECT_EQ(child<QComboBox>(d, "cboTranType")->currentText(), QStringLiteral("All"));
+        EXPECT_EQ(child<QComboBox>(d, "cboTranType")->count(), 5);
+        // The clock says 15 January 2024.
+        EXPECT_EQ(child<QDateEdit>(d, "dpStart")->date(), QDate(2023, 12, 1));
+        EXPECT_EQ(child<QDateEdit>(d, "dpEnd")->date(), QDate(2023, 12, 31));
+        return int(QDialog::Rejected);
+    });
+    showTransactionSearch(main);
 }
 
 TEST_F(LedgerSearchTest, FilterFindsRowsByTypeNumberDatesReferenceAndSignedAmount)

@@ -24,6 +24,7 @@ public:
     using EditorTest::addClient;
     using EditorTest::addPayment;
     using EditorTest::db;
+    using EditorTest::doubleClickItem;
     using EditorTest::main;
     using EditorTest::ui;
     using EditorTest::withEditor;
@@ -93,20 +94,21 @@ public:
     // account as it is.
     void moveBooking(const std::function<void()>& meanwhile)
     {
-        withEditor(acct, [&](AccountForm& form, dlgAccount& w) {
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
             ui.expectModal(QStringLiteral("dlgClientAccounts"), [&](QDialog& d) {
                 meanwhile();
                 ui.expectModal(QStringLiteral("dlgClientAccounts2"), [](QDialog& c) {
-                    c.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+                    click(c, "cmdSelect");
                     return c.result();
                 });
                 ui.expectMessage(moveRefused);
-                d.findChild<QPushButton*>(QStringLiteral("cmdAccountChange"))->click();
+                click(d, "cmdAccountChange");
                 return d.result();
             });
-            form.itemDoubleClicked(0);
-            EXPECT_EQ(w.gdItems->rowCount(), 2);
-            EXPECT_EQ(w.txtInvoiceNo->text(), fetched(acct).InvoiceNo ? QStringLiteral("1001") : QString());
+            doubleClickItem(w, 0);
+            EXPECT_EQ(namedChild<QTableWidget>(w, "gdItems")->rowCount(), 2);
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(),
+                      fetched(acct).InvoiceNo ? QStringLiteral("1001") : QString());
         });
     }
     // The extra editor on the room (a new extra for key 0): drive works in
@@ -117,11 +119,11 @@ public:
     {
         ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
             drive(d);
-            const QString quantity = d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->text();
+            const QString quantity = namedChild<QLineEdit>(d, "txtQty")->text();
             ui.expectMessage(refusal);
-            d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            click(d, "cmdSave");
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->text(), quantity);
+            EXPECT_EQ(namedChild<QLineEdit>(d, "txtQty")->text(), quantity);
             return int(QDialog::Rejected);
         });
         ExtraForm editor;
@@ -137,12 +139,12 @@ public:
         addTran(smith, 3, QStringLiteral("PMT"), paid, -50);
         ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
             meanwhile();
-            auto* accounts = d.findChild<QComboBox*>(QStringLiteral("cboAccount"));
+            auto* accounts = namedChild<QComboBox>(d, "cboAccount");
             accounts->setCurrentIndex(accounts->findData(to));
             if (!reference.isEmpty())
-                d.findChild<QLineEdit*>(QStringLiteral("txtReference"))->setText(reference);
+                namedChild<QLineEdit>(d, "txtReference")->setText(reference);
             ui.expectMessage(refusal);
-            d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            click(d, "cmdSave");
             return d.result();
         });
         PaymentTranEdit editor;
@@ -164,19 +166,19 @@ const std::vector<Case>& cases()
     static const std::vector<Case> list = {
         {"GenerateOnAnAccountInvoicedMeanwhile",
          [](SharedAccounts& t) {
-             t.withEditor(t.acct, [&t](AccountForm&, dlgAccount& w) {
+             t.withEditor(t.acct, [&t](AccountForm&, QDialog& w) {
                  t.ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes,
                                     [&t] { t.otherInvoices(); });
                  t.ui.expectMessage(accountChanged);
-                 w.cmdInvoice->click();
+                 namedChild<QPushButton>(w, "cmdInvoice")->click();
                  // The window now shows the account as it is.
-                 EXPECT_EQ(w.txtInvoiceNo->text(), QStringLiteral("1001"));
+                 EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("1001"));
              });
          }},
         {"ReopenOfAnAccountReopenedMeanwhile",
          [](SharedAccounts& t) {
              t.otherInvoices();
-             t.withEditor(t.acct, [&t](AccountForm&, dlgAccount& w) {
+             t.withEditor(t.acct, [&t](AccountForm&, QDialog& w) {
                  t.ui.expectMessage(QStringLiteral("Are you sure you wish to re-open this account?"), MsgAnswer::Yes,
                                     [&t] {
                                         t.onOtherPc({QStringLiteral("insert into creditnote (creditnoteno, invoiceno) "
@@ -189,52 +191,52 @@ const std::vector<Case>& cases()
                                                          t.acct)});
                                     });
                  t.ui.expectMessage(accountChanged);
-                 w.cmdOpenClose->click();
-                 EXPECT_EQ(w.txtInvoiceNo->text(), QString());
+                 namedChild<QPushButton>(w, "cmdOpenClose")->click();
+                 EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
              });
          }},
         {"GenerateOnAnAccountThatIsNotThere",
          [](SharedAccounts& t) {
              t.ui.expectMessage(QStringLiteral("Could not find client (0)"));
-             t.withEditor(999, [&t](AccountForm&, dlgAccount& w) {
+             t.withEditor(999, [&t](AccountForm&, QDialog& w) {
                  t.before = fileContents(t.db());
                  t.ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
                  t.ui.expectMessage(accountChanged);
                  t.ui.expectMessage(QStringLiteral("Could not find client (0)"));
-                 w.cmdInvoice->click();
+                 namedChild<QPushButton>(w, "cmdInvoice")->click();
              });
          }},
         {"MoveOfABookingCancelledMeanwhile",
          [](SharedAccounts& t) {
-             t.withEditor(t.acct, [&t](AccountForm& form, dlgAccount& w) {
+             t.withEditor(t.acct, [&t](AccountForm&, QDialog& w) {
                  t.ui.expectModal(QStringLiteral("dlgClientAccounts"), [&t](QDialog& d) {
                      t.onOtherPc({sql("delete from guest where bbbookingid = %1", t.booking),
                                   sql("delete from booking where bbbookingid = %1", t.booking)});
                      t.ui.expectModal(QStringLiteral("dlgClientAccounts2"), [](QDialog& c) {
-                         c.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+                         namedChild<QPushButton>(c, "cmdSelect")->click();
                          return c.result();
                      });
                      t.ui.expectMessage(changedElsewhere);
-                     d.findChild<QPushButton*>(QStringLiteral("cmdAccountChange"))->click();
+                     namedChild<QPushButton>(d, "cmdAccountChange")->click();
                      return d.result();
                  });
-                 form.itemDoubleClicked(0);
+                 t.doubleClickItem(w, 0);
                  // The window shows the account as it is: the booking has gone.
-                 EXPECT_EQ(w.gdItems->rowCount(), 1);
+                 EXPECT_EQ(namedChild<QTableWidget>(w, "gdItems")->rowCount(), 1);
              });
          }},
         {"MoveOfAnExtraDeletedMeanwhile",
          [](SharedAccounts& t) {
-             t.withEditor(t.acct, [&t](AccountForm& form, dlgAccount&) {
+             t.withEditor(t.acct, [&t](AccountForm&, QDialog& w) {
                  t.ui.expectModal(QStringLiteral("dlgClientAccounts"), [&t](QDialog& d) {
                      t.onOtherPc({sql("delete from extra where bbextraid = %1", t.dinner)});
                      t.ui.expectMessage(QStringLiteral("Are you sure you want to move this item to a new account"),
                                         MsgAnswer::Yes);
                      t.ui.expectMessage(changedElsewhere);
-                     d.findChild<QPushButton*>(QStringLiteral("cmdNewAccount"))->click();
+                     namedChild<QPushButton>(d, "cmdNewAccount")->click();
                      return d.result();
                  });
-                 form.itemDoubleClicked(1);
+                 t.doubleClickItem(w, 1);
              });
          }},
         {"ExtraEditorOnAnExtraDeletedMeanwhile",
@@ -242,7 +244,7 @@ const std::vector<Case>& cases()
              t.ui.expectModal(QStringLiteral("dlgExtra"), [&t](QDialog& d) {
                  t.onOtherPc({sql("delete from extra where bbextraid = %1", t.dinner)});
                  t.ui.expectMessage(changedElsewhere);
-                 d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+                 namedChild<QPushButton>(d, "cmdSave")->click();
                  EXPECT_EQ(d.result(), QDialog::Rejected);
                  return d.result();
              });
@@ -254,9 +256,9 @@ const std::vector<Case>& cases()
              const qint32 paid = t.addPayment(t.acct, 3, 50);
              t.ui.expectModal(QStringLiteral("dlgPayment"), [&t, paid](QDialog& d) {
                  t.onOtherPc({sql("delete from payment where bbpaymentid = %1", paid)});
-                 d.findChild<QLineEdit*>(QStringLiteral("txtReference"))->setText(QStringLiteral("cash at desk"));
+                 namedChild<QLineEdit>(d, "txtReference")->setText(QStringLiteral("cash at desk"));
                  t.ui.expectMessage(changedElsewhere);
-                 d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+                 namedChild<QPushButton>(d, "cmdSave")->click();
                  return d.result();
              });
              PaymentForm editor;
@@ -279,16 +281,16 @@ const std::vector<Case>& cases()
          [](SharedAccounts& t) {
              t.editExtra(0, [&t](QDialog& d) {
                  t.otherInvoices();
-                 d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("1.00"));
-                 d.findChild<QLineEdit*>(QStringLiteral("txtPrice"))->setText(QStringLiteral("20.00"));
+                 namedChild<QLineEdit>(d, "txtQty")->setText(QStringLiteral("1.00"));
+                 namedChild<QLineEdit>(d, "txtPrice")->setText(QStringLiteral("20.00"));
              });
          }},
         {"NewExtraOnABookingMovedToAnotherAccountMeanwhile",
          [](SharedAccounts& t) {
              t.editExtra(0, [&t](QDialog& d) {
                  t.onOtherPc({sql("update booking set bbaccountid = %1", t.second)});
-                 d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("1.00"));
-                 d.findChild<QLineEdit*>(QStringLiteral("txtPrice"))->setText(QStringLiteral("20.00"));
+                 namedChild<QLineEdit>(d, "txtQty")->setText(QStringLiteral("1.00"));
+                 namedChild<QLineEdit>(d, "txtPrice")->setText(QStringLiteral("20.00"));
              });
          }},
         {"ExtraMovedOffAnAccountInvoicedMeanwhile",
@@ -296,7 +298,7 @@ const std::vector<Case>& cases()
              t.db().execute(sql("update guest set bbaccountid = %1", t.second));
              t.editExtra(t.dinner, [&t](QDialog& d) {
                  t.otherInvoices();
-                 d.findChild<QRadioButton*>(QStringLiteral("opGuestAccount"))->setChecked(true);
+                 namedChild<QRadioButton>(d, "opGuestAccount")->setChecked(true);
              });
          }},
         {"ExtraMovedOntoAnAccountInvoicedMeanwhile",
@@ -304,19 +306,19 @@ const std::vector<Case>& cases()
              t.db().execute(sql("update guest set bbaccountid = %1", t.second));
              t.editExtra(t.dinner, [&t](QDialog& d) {
                  t.otherInvoices(t.second);
-                 d.findChild<QRadioButton*>(QStringLiteral("opGuestAccount"))->setChecked(true);
+                 namedChild<QRadioButton>(d, "opGuestAccount")->setChecked(true);
              });
          }},
         {"ExtraDeletedFromAnAccountInvoicedMeanwhile",
          [](SharedAccounts& t) {
              ASSERT_TRUE(t.main.enterPassword());
              t.ui.expectModal(QStringLiteral("dlgExtras"), [&t](QDialog& d) {
-                 d.findChild<QTableWidget*>(QStringLiteral("gdExtras"))->selectRow(0);
+                 namedChild<QTableWidget>(d, "gdExtras")->selectRow(0);
                  t.ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::Yes,
                                     [&t] { t.otherInvoices(); });
                  t.ui.expectInput(QStringLiteral("Enter reason:"), QStringLiteral("charged twice"));
                  t.ui.expectMessage(QStringLiteral("The parent account is closed for this extra."));
-                 d.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+                 namedChild<QPushButton>(d, "cmdDelete")->click();
                  return int(QDialog::Accepted);
              });
              Extras().initialise(t.main, t.room);
@@ -332,7 +334,7 @@ const std::vector<Case>& cases()
                  t.dinner,
                  [&t](QDialog& d) {
                      t.onOtherPc({sql("update extra set price = 25 where bbextraid = %1", t.dinner)});
-                     d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("3.00"));
+                     namedChild<QLineEdit>(d, "txtQty")->setText(QStringLiteral("3.00"));
                  },
                  changedElsewhere);
          }},
@@ -340,13 +342,13 @@ const std::vector<Case>& cases()
          [](SharedAccounts& t) {
              ASSERT_TRUE(t.main.enterPassword());
              t.ui.expectModal(QStringLiteral("dlgExtras"), [&t](QDialog& d) {
-                 d.findChild<QTableWidget*>(QStringLiteral("gdExtras"))->selectRow(0);
+                 namedChild<QTableWidget>(d, "gdExtras")->selectRow(0);
                  t.ui.expectMessage(QStringLiteral("Are you sure you want to delete this Extra?"), MsgAnswer::Yes, [&t] {
                      t.onOtherPc({sql("update extra set qty = 4 where bbextraid = %1", t.dinner)});
                  });
                  t.ui.expectInput(QStringLiteral("Enter reason:"), QStringLiteral("charged twice"));
                  t.ui.expectMessage(changedElsewhere);
-                 d.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+                 namedChild<QPushButton>(d, "cmdDelete")->click();
                  return int(QDialog::Accepted);
              });
              Extras().initialise(t.main, t.room);
@@ -356,10 +358,10 @@ const std::vector<Case>& cases()
              const qint32 paid = t.addPayment(t.acct, 3, 50);
              t.ui.expectModal(QStringLiteral("dlgPayment"), [&t, paid](QDialog& d) {
                  t.onOtherPc({sql("update payment set reference = 'EFT 1187' where bbpaymentid = %1", paid)});
-                 auto* reference = d.findChild<QLineEdit*>(QStringLiteral("txtReference"));
+                 auto* reference = namedChild<QLineEdit>(d, "txtReference");
                  reference->setText(QStringLiteral("cash at desk"));
                  t.ui.expectMessage(changedElsewhere);
-                 d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+                 namedChild<QPushButton>(d, "cmdSave")->click();
                  EXPECT_TRUE(d.isVisible());
                  EXPECT_EQ(reference->text(), QStringLiteral("cash at desk"));
                  return int(QDialog::Rejected);
@@ -369,21 +371,21 @@ const std::vector<Case>& cases()
          }},
         {"AccountReferenceSavedAfterTheOtherPcsReference",
          [](SharedAccounts& t) {
-             t.withEditor(t.acct, [&t](AccountForm& form, dlgAccount& w) {
+             t.withEditor(t.acct, [&t](AccountForm&, QDialog& w) {
                  t.onOtherPc({sql("update account set reference = 'Smith wedding' where bbaccountid = %1", t.acct)});
-                 w.txtReference->setText(QStringLiteral("deposit paid"));
+                 namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("deposit paid"));
                  t.ui.expectMessage(accountChanged);
-                 form.saveReference();
-                 EXPECT_EQ(w.txtReference->text(), QStringLiteral("Smith wedding"));
+                 namedChild<QPushButton>(w, "cmdSaveReference")->click();
+                 EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(), QStringLiteral("Smith wedding"));
              });
          }},
         {"LedgerEntryForAClientDeletedMeanwhile",
          [](SharedAccounts& t) {
              t.ui.expectModal(QStringLiteral("dlgClientTran"), [&t](QDialog& d) {
                  t.onOtherPc({sql("delete from client where bbclientid = %1", t.smith)});
-                 d.findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(QStringLiteral("30.00"));
+                 namedChild<QLineEdit>(d, "txtAmount")->setText(QStringLiteral("30.00"));
                  t.ui.expectMessage(changedElsewhere);
-                 d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+                 namedChild<QPushButton>(d, "cmdSave")->click();
                  EXPECT_TRUE(d.isVisible());
                  return int(QDialog::Rejected);
              });
@@ -416,20 +418,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedAccounts, ::testing::Range(0, int(cases().
 // the room an account of its own as it opened (both accounts were invoiced).
 TEST_F(TwoPcs, ASaveAfterTheWindowsOwnWritesIsStored)
 {
-    withEditor(acct, [this](AccountForm& form, dlgAccount& w) {
+    withEditor(acct, [this](AccountForm&, QDialog& w) {
         for (const char* reference : {"Smith wedding", "deposit paid"}) {
-            w.txtReference->setText(QLatin1String(reference));
+            namedChild<QLineEdit>(w, "txtReference")->setText(QLatin1String(reference));
             ui.expectMessage(QStringLiteral("Account reference was saved."));
-            form.saveReference();
+            click(w, "cmdSaveReference");
         }
     });
     EXPECT_EQ(fetched(acct).Reference, QStringLiteral("deposit paid"));
 
     db().execute(QStringLiteral("update account set status = 'C'"));
     ui.expectModal(QStringLiteral("dlgExtra"), [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtQty"))->setText(QStringLiteral("1.00"));
-        d.findChild<QLineEdit*>(QStringLiteral("txtPrice"))->setText(QStringLiteral("20.00"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        namedChild<QLineEdit>(d, "txtQty")->setText(QStringLiteral("1.00"));
+        namedChild<QLineEdit>(d, "txtPrice")->setText(QStringLiteral("20.00"));
+        click(d, "cmdSave");
         return d.result();
     });
     ExtraForm editor;

@@ -188,9 +188,9 @@ protected:
     // Runs the link button on an account of a client with these details.
     void copyLink(qint32 account, const QString& message)
     {
-        withEditor(account, [&](AccountForm& form, dlgAccount&) {
+        withEditor(account, [&](AccountForm&, QDialog& w) {
             ui.expectMessage(message);
-            form.copyPaymentLink();
+            click(w, "cmdCreditCard");
         });
     }
 };

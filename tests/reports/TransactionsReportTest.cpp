@@ -7,6 +7,7 @@
 #include "reports/TransactionsCriteriaForm.h"
 #include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -153,15 +154,15 @@ TEST_F(TransactionsReportTest, TheLedgerSearchWindowGivesTheCriteriaAsTyped)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
-        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cboTranType"))->currentText(), QStringLiteral("All"));
-        d.findChild<QDateEdit*>(QStringLiteral("dpEnd"))->setDate(QDate(2024, 2, 1));
-        d.findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
+        EXPECT_EQ(namedChild<QComboBox>(d, "cboTranType")->currentText(), QStringLiteral("All"));
+        namedChild<QDateEdit>(d, "dpEnd")->setDate(QDate(2024, 2, 1));
+        namedChild<QPushButton>(d, "cmdSearch")->click();
         EXPECT_FALSE(d.result() == QDialog::Accepted);
-        d.findChild<QDateEdit*>(QStringLiteral("dpEnd"))->setDate(QDate(2024, 3, 31));
-        d.findChild<QComboBox*>(QStringLiteral("cboTranType"))->setCurrentIndex(2);
-        d.findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(QStringLiteral("-100"));
-        d.findChild<QLineEdit*>(QStringLiteral("txtReference"))->setText(QStringLiteral(" "));
-        d.findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
+        namedChild<QDateEdit>(d, "dpEnd")->setDate(QDate(2024, 3, 31));
+        namedChild<QComboBox>(d, "cboTranType")->setCurrentIndex(2);
+        namedChild<QLineEdit>(d, "txtAmount")->setText(QStringLiteral("-100"));
+        namedChild<QLineEdit>(d, "txtReference")->setText(QStringLiteral(" "));
+        namedChild<QPushButton>(d, "cmdSearch")->click();
         return d.result();
     });
     ui.expectMessage(QStringLiteral("Start date is after the end date."));
@@ -174,7 +175,7 @@ TEST_F(TransactionsReportTest, TheLedgerSearchWindowGivesTheCriteriaAsTyped)
     EXPECT_TRUE(c->tranNo.isEmpty());
 
     ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        namedChild<QPushButton>(d, "cmdExit")->click();
         return d.result();
     });
     EXPECT_FALSE(askTransactionCriteria(main, march()));
@@ -193,13 +194,13 @@ TEST_F(TransactionsReportTest, TheReportLetsEveryKeyIntoTheNumberAndAmountBoxes)
     };
     QString number, amount;
     auto typeInto = [&](QDialog& d) {
-        auto* tranNo = d.findChild<QLineEdit*>(QStringLiteral("txtTranNo"));
-        auto* amountBox = d.findChild<QLineEdit*>(QStringLiteral("txtAmount"));
+        auto* tranNo = namedChild<QLineEdit>(d, "txtTranNo");
+        auto* amountBox = namedChild<QLineEdit>(d, "txtAmount");
         type(tranNo, QStringLiteral("12a"));
         type(amountBox, QStringLiteral("-5x"));
         number = tranNo->text();
         amount = amountBox->text();
-        d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        namedChild<QPushButton>(d, "cmdExit")->click();
         return d.result();
     };
     ScriptedUi ui;
