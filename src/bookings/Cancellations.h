@@ -18,16 +18,15 @@ public:
     // quit is handed to the double-booking check (see DoubleBook).
     void initialise(AppContext& main, DoubleBook::QuitHook quit = {});
 
+    // At most this many rows are listed.
+    static constexpr int maxRows = 2000;
+
+private:
     void fillCancellations();
     // Asks, then restores the room of that grid row.
     void gdBookings_DblClick(int row);
     void restoreCancelled(int row);
     void warnOtherRooms(qint32 BBBookingID);
-
-    // At most this many rows are listed.
-    static constexpr int maxRows = 2000;
-
-private:
     void setupGrid();
 
     AppContext* m_main = nullptr;

@@ -18,8 +18,8 @@ public:
     // True only when the user chose a room with OK.
     bool Chosen = false;
 
+private:
     void getOtherBookingRooms(qint32 BBBookingID, qint32 BBRoomID, QComboBox& list);
 
-private:
     AppContext* m_main = nullptr;
 };

@@ -43,12 +43,11 @@ public:
     // True once the quit hook has run.
     bool ended() const { return m_ended; }
 
+private:
     // List window handlers.
     void gdDouble_DblClick(int row);
     void cmdRefresh_Click();
     void cmdExit_Click();
-
-private:
     bool addDoubleBooking(qint32 BBBookingID, qint32 BBRoomID);
     void setupGrid();
     void fillGrid();

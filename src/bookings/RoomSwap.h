@@ -25,11 +25,6 @@ public:
     // Lists the guests staying on date (the booking panel's arrival date).
     void initialise(AppContext& main, const QDate& date);
     bool needsRefresh() const { return m_needsRefresh; }
-
-    void fillRooms(const QDate& date);
-    // A click on the entry at 0-based index.
-    void lstRooms_Click(int index);
-    void cmdOK_Click();
     const QList<Stay>& stays() const { return m_rows; }
 
     // Each stay fits the other's room, every other booking of any status counted.
@@ -39,6 +34,10 @@ public:
                            qint32 guestToLeaveOut);
 
 private:
+    void fillRooms(const QDate& date);
+    // A click on the entry at 0-based index.
+    void lstRooms_Click(int index);
+    void cmdOK_Click();
     void validate();
     // Under the swap's lock: the leg still on the room and booking, and the
     // booking still on the dates, the list was read with; else a Refusal.

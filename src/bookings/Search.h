@@ -41,14 +41,13 @@ public:
     // number finds nothing. nullopt when no box and no status is given.
     static std::optional<QList<qint32>> findBookings(Database& db, const BookingSearchCriteria& c);
 
+private:
     // Window handlers.
     void cmdSearch_Click();
     void cmdMove_Click();
     void gdBookings_DblClick(int row);
     void setResultHeadings();
     void fillResults(const QList<qint32>& keys);
-
-private:
     BookingSearchCriteria typed() const;
 
     AppContext* m_main = nullptr;

@@ -12,10 +12,9 @@ class SourceCodeMT {
 public:
     void initialise(AppContext& main);
 
+private:
     void fillSources();
     void cmdReplace_Click();
-
-private:
     void auditRename(const QString& oldText, const QString& newText);
 
     AppContext* m_main = nullptr;

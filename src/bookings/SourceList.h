@@ -13,9 +13,9 @@ public:
     void initialise(AppContext& main);
     QString getSource() const { return m_source; }
 
+private:
     void fillSources();
 
-private:
     AppContext* m_main = nullptr;
     dlgSourceList* m_window = nullptr;
     QString m_source;

@@ -19,6 +19,14 @@ public:
     explicit dlgAddRoom(QWidget* parent = nullptr);
     void setCaptions();
 
+signals:
+    void languageChanged();
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class AddRoom;
+
     QGroupBox* frmNewRoomToBooking = nullptr;
     QLabel* lblAvailableRooms = nullptr;
     QComboBox* cboRooms = nullptr;
@@ -37,9 +45,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-signals:
-    void languageChanged();
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

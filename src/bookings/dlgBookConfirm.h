@@ -20,6 +20,18 @@ public:
 
     void setCaptions();
 
+signals:
+    void activated();
+    void languageChanged();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ConfirmBooking;
+
     QGroupBox* frmSearch = nullptr;
     ucClientSearch* ucSearch = nullptr; // object name "ucClientSearch"
     QGroupBox* frmConfirmBookingDetails = nullptr;
@@ -32,13 +44,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-signals:
-    void activated();
-    void languageChanged();
-
-protected:
-    bool event(QEvent* e) override;
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

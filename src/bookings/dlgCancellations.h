@@ -22,6 +22,14 @@ public:
     // gives way takes what is left (its cells elided, whole in their tips).
     void fitToColumns(int givingWay);
 
+signals:
+    void languageChanged();
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Cancellations;
+
     QGroupBox* frmViewCanceledBookings = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* txtSearch = nullptr;
@@ -29,9 +37,5 @@ public:
     QLabel* lblDoubleClickToRestoreNarr = nullptr;
     QPushButton* cmdExit = nullptr;
 
-signals:
-    void languageChanged();
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -17,6 +17,11 @@ public:
     explicit dlgChangeRooms(QWidget* parent = nullptr);
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ChangeRooms;
+
     QGroupBox* frmRoomDetails = nullptr;
     QLabel* lblCurrentRoom = nullptr;
     QLabel* outCurrentRoom = nullptr;
@@ -26,6 +31,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

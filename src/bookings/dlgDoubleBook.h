@@ -16,15 +16,19 @@ public:
 
     void setCaptions();
 
+signals:
+    void languageChanged();
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class DoubleBook;
+
     QLabel* lblDoubleClickNarr = nullptr;
     QTableWidget* gdDouble = nullptr;
     QLabel* lblCheackAgainNarr = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdExit = nullptr;
 
-signals:
-    void languageChanged();
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

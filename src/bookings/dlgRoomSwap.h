@@ -14,6 +14,11 @@ class dlgRoomSwap : public QDialog {
 public:
     explicit dlgRoomSwap(QWidget* parent = nullptr);
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class RoomSwap;
+
     QGroupBox* frmRoomSwap = nullptr;
     QLabel* lblDate = nullptr;
     QDateEdit* dpDate = nullptr;

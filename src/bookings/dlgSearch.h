@@ -20,6 +20,14 @@ public:
 
     void setCaptions();
 
+signals:
+    void languageChanged();
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Search;
+
     QGroupBox* frmSearchBookingInstructions = nullptr;
     QLabel* lblSearchBookingInstructionNarr = nullptr;
     QLabel* lblDoubleClickToViewNarr = nullptr;
@@ -50,9 +58,5 @@ public:
     QPushButton* cmdCancel = nullptr;
     QTableWidget* gdBookings = nullptr;
 
-signals:
-    void languageChanged();
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -17,6 +17,14 @@ public:
 
     void setCaptions();
 
+signals:
+    void languageChanged();
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class SourceCodeMT;
+
     QGroupBox* frmSRInstructions = nullptr;
     QLabel* lblMessage = nullptr;
     QGroupBox* frmStep1 = nullptr;
@@ -30,9 +38,5 @@ public:
     QPushButton* cmdReplace = nullptr;
     QPushButton* cmdExit = nullptr;
 
-signals:
-    void languageChanged();
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -15,6 +15,11 @@ class dlgSourceList : public QDialog
 public:
     explicit dlgSourceList(QWidget* parent = nullptr);
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class SourceList;
+
     QPushButton* cmdExit = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* lblInstructions = nullptr;

@@ -16,13 +16,17 @@ public:
     explicit dlgViewRooms(QWidget* parent = nullptr);
     void setCaptions();
 
-    QGroupBox* frmViewRooms = nullptr;
-    QTableWidget* gdRooms = nullptr;
-    QPushButton* cmdExit = nullptr;
-
 signals:
     void languageChanged();
 
 private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ViewRooms;
+
+    QGroupBox* frmViewRooms = nullptr;
+    QTableWidget* gdRooms = nullptr;
+    QPushButton* cmdExit = nullptr;
+
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -12,13 +12,14 @@ class dlgClientSearch;
 class ClientSearch : public IClientSearch {
 public:
     void initialise(AppContext& main);
-    void NameFocus();
     qint32 BBClientID = -1;
 
     void doubleClick() override;
     void singleClick() override {}
 
 private:
+    void NameFocus();
+
     dlgClientSearch* m_window = nullptr;
 };
 

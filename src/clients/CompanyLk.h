@@ -20,13 +20,12 @@ public:
     const QString& VatNo() const { return m_vatNo; }
     qint32 BBRateSheetID() const { return m_rateSheetID; }
 
+private:
     // Lists the companies starting with the text; the full list for "".
     void searchCompanies(const QString& prefix);
     // Takes the first client row of the company, phone and address of a list
     // row; false (results unchanged) when no row has them.
     bool fetchCompany(int row);
-
-private:
     void ok();
     void setupGrid();
 

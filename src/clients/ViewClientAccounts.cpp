@@ -9,28 +9,14 @@
 #include "clients/dlgClient.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
-#include "platform/Database.h"
-#include "platform/DbDate.h"
+#include "records/Account.h"
+#include "records/ClientTran.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
 
 namespace {
-
-QString text(const Recordset& rs, const char* column)
-{
-    const QVariant v = rs.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
-QString shortDate(const Recordset& rs, const char* column)
-{
-    const QVariant v = rs.value(QLatin1String(column));
-    if (v.isNull())
-        return QString();
-    return shortDateText(DbDate::fromValue(v).date());
-}
 
 QString accountStatusText(const QString& status)
 {
@@ -61,16 +47,11 @@ void ViewClient::fillAccounts()
     QTableWidget* grid = m_window->gdAccounts;
     const SuspendRedraw redraw(grid);
     clearListGrid(grid);
-    Recordset rs = m_db->query(QStringLiteral("select bbaccountid, status, reference from account "
-                                              "where invoiceto = ? order by status desc, bbaccountid desc"),
-                               {m_key});
-    for (; !rs.eof(); rs.moveNext()) {
-        const qint32 id = qint32(rs.getInt(QStringLiteral("BBAccountID")));
-        const QString status = text(rs, "Status");
-        const QString reference = text(rs, "Reference");
-        const QString shown = status == QLatin1String("O") && reference.isEmpty() ? describeAccount(id) : reference;
-        appendListRow(grid, {QString::number(id), QString::number(id), shown, accountStatusText(status)},
-                      accountAlign);
+    for (const Account& a : Account::getClientAccounts(*m_db, m_key)) {
+        const QString id = QString::number(a.BBAccountID);
+        const QString shown =
+            a.Status == QLatin1String("O") && a.Reference.isEmpty() ? describeAccount(a.BBAccountID) : a.Reference;
+        appendListRow(grid, {id, id, shown, accountStatusText(a.Status)}, accountAlign);
     }
     // "Uninvoiced" is wider than the status column's designed width.
     widenToContents(grid);
@@ -79,28 +60,13 @@ void ViewClient::fillAccounts()
 
 QString ViewClient::describeAccount(qint32 accountID)
 {
-    Recordset booking = m_db->query(
-        QStringLiteral("select b.bbbookingid, b.fromdate, c.firstname, c.surname, c.company from booking b "
-                       "join account a on a.bbaccountid = b.bbaccountid "
-                       "join client c on c.bbclientid = a.invoiceto "
-                       "where b.bbaccountid = ? order by b.fromdate, b.bbbookingid limit 1"),
-        {accountID});
-    if (!booking.eof())
-        return QStringLiteral("BkID ") + QString::number(booking.getInt(QStringLiteral("BBBookingID")))
-            + QLatin1Char(' ') + shortDate(booking, "FromDate") + QLatin1Char(' ')
-            + formatClientName(QString(), text(booking, "FirstName"), text(booking, "Surname"),
-                               text(booking, "Company"));
-    Recordset extra = m_db->query(
-        QStringLiteral("select e.extradate, e.qty, e.price, s.stockname from extra e "
-                       "join account a on a.bbaccountid = e.bbaccountid "
-                       "join client c on c.bbclientid = a.invoiceto "
-                       "join stock s on s.bbstockid = e.bbstockid "
-                       "where e.bbaccountid = ? order by e.extradate, e.bbextraid limit 1"),
-        {accountID});
-    if (!extra.eof())
-        return shortDate(extra, "ExtraDate") + QStringLiteral(" (")
-            + QString::number(extra.value(QStringLiteral("Qty")).toDouble()) + QStringLiteral(" x ")
-            + text(extra, "StockName") + QStringLiteral(" @") + formatAmount(extra.value(QStringLiteral("Price")).toDouble())
+    if (const auto booking = Account::getFirstBooking(*m_db, accountID))
+        return QStringLiteral("BkID ") + QString::number(booking->BBBookingID) + QLatin1Char(' ')
+            + shortDateText(booking->FromDate) + QLatin1Char(' ')
+            + formatClientName(QString(), booking->FirstName, booking->Surname, booking->Company);
+    if (const auto extra = Account::getFirstExtra(*m_db, accountID))
+        return shortDateText(extra->ExtraDate) + QStringLiteral(" (") + QString::number(extra->Qty)
+            + QStringLiteral(" x ") + extra->StockName + QStringLiteral(" @") + formatAmount(extra->Price)
             + QLatin1Char(')');
     return QStringLiteral("Error: could not find any data");
 }
@@ -112,16 +78,11 @@ void ViewClient::fillClientTrans()
     {
         const SuspendRedraw redraw(grid);
         clearListGrid(grid);
-        Recordset rs = m_db->query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount, "
-                                                  "reference from clienttran where bbclientid = ? "
-                                                  "order by trandate desc, bbclienttranid desc"),
-                                   {m_key});
-        for (; !rs.eof(); rs.moveNext()) {
-            const double amount = rs.value(QStringLiteral("Amount")).toDouble();
-            balance += amount;
+        for (const ClientTran& t : ClientTran::getClientLedger(*m_db, m_key)) {
+            balance += t.Amount;
             appendListRow(grid,
-                          {text(rs, "BBClientTranID"), shortDate(rs, "TranDate"), text(rs, "TranType"),
-                           text(rs, "TranNo"), formatAmount(amount), text(rs, "Reference")},
+                          {QString::number(t.BBClientTranID), shortDateText(t.TranDate.date()), t.TranType,
+                           QString::number(t.TranNo), formatAmount(t.Amount), t.Reference},
                           tranAlign);
         }
         widenToContents(grid);

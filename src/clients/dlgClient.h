@@ -35,6 +35,17 @@ public:
     static QStringList extraTypeCodes();
     static QString extraTypeName(const QString& code);
 
+signals:
+    void activated();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ViewClient;
+
     QGroupBox* frmClientDetails = nullptr;
     QGroupBox* frmPersonalInfo = nullptr;
     QLabel* lblClientType = nullptr;
@@ -86,13 +97,6 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-signals:
-    void activated();
-
-protected:
-    bool event(QEvent* e) override;
-
-private:
     QWidget* buildDetails();
     void buildTabs();
 

@@ -12,6 +12,11 @@ class dlgClientDelete : public QDialog {
 public:
     explicit dlgClientDelete(QWidget* parent = nullptr);
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientDelete;
+
     QGroupBox* frmStep3 = nullptr;
     QPushButton* cmdRetire = nullptr;
     QLabel* lblClickToSub = nullptr;

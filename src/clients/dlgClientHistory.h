@@ -17,12 +17,16 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientHistory;
+
     ucClientSearch* ucSearch = nullptr;  // object name "ucClientSearch"
     QGroupBox* frmSeePreviousBooking = nullptr;
     QTableWidget* gdBookings = nullptr;
     QPushButton* cmdClipboard = nullptr;
     QPushButton* cmdExit = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -18,6 +18,19 @@ public:
 
     void setCaptions();
 
+signals:
+    void activated();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientSearch;
+    friend class ClientDSearch;
+    friend class ClientMaintenance;
+
     QPushButton* cmdExit = nullptr;
     QGroupBox* frmClientSearch = nullptr;
     QPushButton* cmdNew = nullptr;
@@ -27,12 +40,5 @@ public:
     // The picker that finds existing clients only keeps its own instruction.
     bool existingOnly = false;
 
-signals:
-    void activated();
-
-protected:
-    bool event(QEvent* e) override;
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

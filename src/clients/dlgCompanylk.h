@@ -17,6 +17,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class CompanyLk;
+
     QLabel* lblCompanySearch = nullptr;
     QLineEdit* txtCompanySearch = nullptr;
     QLabel* lblClickOptionsNarr = nullptr;
@@ -24,6 +29,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

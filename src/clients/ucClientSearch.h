@@ -16,6 +16,8 @@ class QTableWidget;
 // The client-search control: four boxes (first name, surname, company, key)
 // and the list of matching active clients, refreshed on every keystroke. It
 // reports clicks to its host and holds the chosen client in MadeBy/ShortName.
+// Its hosts (the client pickers, the client history, the booking confirmation)
+// reach it only through the calls below.
 class ucClientSearch : public QWidget {
     Q_OBJECT
 public:
@@ -40,9 +42,9 @@ public:
     QString ClientType() const;
     bool hasName() const;
 
-    void searchClients();
-    void setCaptions();
-
+private:
+    // Only the control itself fills and reads its boxes and list; others
+    // find them by object name.
     QLabel* Label1 = nullptr;
     QLineEdit* txtFirstName = nullptr;
     QLabel* lblName = nullptr;
@@ -55,7 +57,8 @@ public:
     QTableWidget* gdClient = nullptr;
     QPushButton* cmdDeselect = nullptr;
 
-private:
+    void searchClients();
+    void setCaptions();
     void setupGrid();
     void selectionChanged();
     void deselect();

@@ -2,6 +2,7 @@
 
 #include "fields/ExactMoney.h"
 #include "platform/Database.h"
+#include "platform/DbDate.h"
 #include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
@@ -27,6 +28,19 @@ double sumOf(Database& db, const QString& sql, qint32 key)
 qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
 {
     return checkedRange<qint32>(db.scalar(sql, params).toLongLong(), QStringLiteral("count"));
+}
+
+// A list's description shows what it can of a row: a Null or unreadable
+// value is an empty text or no day, not a refusal.
+QString textOf(const Recordset& rs, const char* column)
+{
+    const QVariant v = rs.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate dayOf(const Recordset& rs, const char* column)
+{
+    return DbDate::fromValue(rs.value(QLatin1String(column))).date();
 }
 
 } // namespace
@@ -98,4 +112,38 @@ RecordList<Payment> Account::getPayments(Database& db, qint32 accountKey)
 {
     return readRecords<Payment>(db.query(
         QStringLiteral("select * from payment where bbaccountid = ? order by paymentdate, bbpaymentid"), {accountKey}));
+}
+
+RecordList<Account> Account::getClientAccounts(Database& db, qint32 clientKey)
+{
+    return readRecords<Account>(db.query(
+        QStringLiteral("select * from account where invoiceto = ? order by status desc, bbaccountid desc"), {clientKey}));
+}
+
+std::optional<Account::FirstBooking> Account::getFirstBooking(Database& db, qint32 accountKey)
+{
+    const Recordset rs = db.query(
+        QStringLiteral("select b.bbbookingid, b.fromdate, c.firstname, c.surname, c.company from booking b "
+                       "join account a on a.bbaccountid = b.bbaccountid "
+                       "join client c on c.bbclientid = a.invoiceto "
+                       "where b.bbaccountid = ? order by b.fromdate, b.bbbookingid limit 1"),
+        {accountKey});
+    if (rs.eof())
+        return std::nullopt;
+    return FirstBooking{qint32(rs.getInt(QStringLiteral("BBBookingID"))), dayOf(rs, "FromDate"),
+                        textOf(rs, "FirstName"), textOf(rs, "Surname"), textOf(rs, "Company")};
+}
+
+std::optional<Account::FirstExtra> Account::getFirstExtra(Database& db, qint32 accountKey)
+{
+    const Recordset rs = db.query(QStringLiteral("select e.extradate, e.qty, e.price, s.stockname from extra e "
+                                                 "join account a on a.bbaccountid = e.bbaccountid "
+                                                 "join client c on c.bbclientid = a.invoiceto "
+                                                 "join stock s on s.bbstockid = e.bbstockid "
+                                                 "where e.bbaccountid = ? order by e.extradate, e.bbextraid limit 1"),
+                                  {accountKey});
+    if (rs.eof())
+        return std::nullopt;
+    return FirstExtra{dayOf(rs, "ExtraDate"), rs.value(QStringLiteral("Qty")).toDouble(),
+                      rs.value(QStringLiteral("Price")).toDouble(), textOf(rs, "StockName")};
 }

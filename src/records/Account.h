@@ -4,7 +4,9 @@
 #include "records/RecordList.h"
 #include "records/KeyHandBack.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -40,6 +42,29 @@ public:
     static qint32 getExtrasCount(Database& db, qint32 accountKey);
     // By payment date, then key.
     static RecordList<Payment> getPayments(Database& db, qint32 accountKey);
+
+    // The accounts invoiced to the client: open ones first, each kind newest first.
+    static RecordList<Account> getClientAccounts(Database& db, qint32 clientKey);
+
+    // What an account without a reference is known by: its first booking (by
+    // arrival, then key) with the name of the client it is invoiced to, or,
+    // without bookings, its first extra (by date, then key) with the stock
+    // item's name. Nothing when the account has no such row.
+    struct FirstBooking {
+        qint32 BBBookingID = 0;
+        QDate FromDate;
+        QString FirstName;
+        QString Surname;
+        QString Company;
+    };
+    static std::optional<FirstBooking> getFirstBooking(Database& db, qint32 accountKey);
+    struct FirstExtra {
+        QDate ExtraDate;
+        double Qty = 0;
+        double Price = 0;
+        QString StockName;
+    };
+    static std::optional<FirstExtra> getFirstExtra(Database& db, qint32 accountKey);
 
     friend bool operator==(const Account&, const Account&) = default;
 

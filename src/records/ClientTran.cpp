@@ -64,6 +64,13 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
     return true;
 }
 
+RecordList<ClientTran> ClientTran::getClientLedger(Database& db, qint32 clientKey)
+{
+    return readRecords<ClientTran>(db.query(QStringLiteral("select * from clienttran where bbclientid = ? "
+                                                           "order by trandate desc, bbclienttranid desc"),
+                                            {clientKey}));
+}
+
 double ClientTran::balanceThrough(Database& db) const
 {
     // The statement's order: by date, then by key among rows of one date.

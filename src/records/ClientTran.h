@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/KeyHandBack.h"
+#include "records/RecordList.h"
 
 #include "platform/DbDate.h"
 
@@ -38,6 +39,9 @@ public:
     // netting to zero at the cent; every other row of the client is unmatched.
     // The client's newest row never takes part. Not journaled.
     static void matchTransactions(Database& db, qint32 clientKey);
+
+    // The client's rows, newest first (by date, then key).
+    static RecordList<ClientTran> getClientLedger(Database& db, qint32 clientKey);
 
     // What the client owed as of this row: the client's rows up to and
     // including it in the statement's order (date, then key), summed exactly

@@ -3,9 +3,9 @@
 #include "accounts/AccountValidator.h"
 #include "app/SharedLookups.h"
 #include "clients/ClientHooks.h"
-#include "clients/dlgClient.h"
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
+#include "support/NamedChild.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -332,7 +332,7 @@ TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMa
     clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
     withEditor(acct, [&](AccountForm&, QDialog& w) {
         ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-            static_cast<dlgClient&>(d).cmdOK->click();
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return int(QDialog::Accepted);
         });
         click(w, "cmdInvoiceToChange");

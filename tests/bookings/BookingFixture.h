@@ -5,6 +5,7 @@
 #include "app/StatusLists.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
@@ -95,20 +96,15 @@ protected:
         user.update(db());
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-            auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+            auto* list = child<QComboBox>(d, "cboUserName");
             list->setCurrentIndex(list->findData(5));
-            d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            child<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("pw"));
+            child<QPushButton>(d, "cmdOK")->click();
             return d.result();
         });
         ASSERT_TRUE(main.enterPassword());
         ASSERT_EQ(main.getUser().UserID, 5);
     }
 
-    template <typename W> static W* child(QDialog& d, const char* name)
-    {
-        W* w = d.findChild<W*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename W> static W* child(QDialog& d, const char* name) { return namedChild<W>(d, name); }
 };

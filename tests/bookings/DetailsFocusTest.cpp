@@ -1,4 +1,5 @@
 #include "bookings/dlgDetails.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -9,7 +10,7 @@
 TEST(DetailsWindow, ActivationPutsTheCursorAtTheEndOfTheNotes)
 {
     dlgDetails window;
-    auto* notes = window.findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"));
+    auto* notes = namedChild<QPlainTextEdit>(window, "txtNotes");
     notes->setPlainText(QStringLiteral("Late arrival"));
     window.show();
     window.activateWindow();

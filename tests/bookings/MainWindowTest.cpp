@@ -34,19 +34,19 @@ TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnThe
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgBookConfirm"), [](QDialog& d) {
-            auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdRooms"));
+            auto* grid = namedChild<QTableWidget>(d, "gdRooms");
             EXPECT_EQ(grid->rowCount(), 2);
-            d.findChild<QLineEdit*>(QStringLiteral("txtFirstName"))->setText(QStringLiteral("maria"));
-            d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("lopez"));
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            namedChild<QLineEdit>(d, "txtFirstName")->setText(QStringLiteral("maria"));
+            namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("lopez"));
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return d.result();
         });
         // No rates are set up: the deposit rule says so.
         ui.expectMessage(QStringLiteral("Click 'View Daily Rates'"));
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-            opened = d.findChild<QLabel*>(QStringLiteral("lblBBBookingID"))->text().toInt();
-            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblRoom"))->text(), QStringLiteral("Rose"));
-            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMadeBy"))->text(), QStringLiteral("Maria Lopez"));
+            opened = namedChild<QLabel>(d, "lblBBBookingID")->text().toInt();
+            EXPECT_EQ(namedChild<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+            EXPECT_EQ(namedChild<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Maria Lopez"));
             return QDialog::Rejected;
         });
         press("cmdBook");
@@ -65,8 +65,8 @@ TEST_F(BookingsInMainWindowTest, BookFreeRoomsForANewClientThenTheBookingIsOnThe
     // The calendar's double click opens the same booking on that room.
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblBBBookingID"))->text().toInt(), opened);
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblRoom"))->text(), QStringLiteral("Iris"));
+        EXPECT_EQ(namedChild<QLabel>(d, "lblBBBookingID")->text().toInt(), opened);
+        EXPECT_EQ(namedChild<QLabel>(d, "lblRoom")->text(), QStringLiteral("Iris"));
         return QDialog::Rejected;
     });
     grid().selectByUser(row(3), col(jan(18)), row(3), col(jan(18)));

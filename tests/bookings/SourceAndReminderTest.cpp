@@ -17,7 +17,7 @@ namespace
 
 QStringList sourcesShown(QDialog& d)
 {
-    auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdSources"));
+    auto* grid = namedChild<QTableWidget>(d, "gdSources");
     QStringList shown;
     for (int row = 0; row < grid->rowCount(); ++row)
         shown << grid->item(row, 1)->text();
@@ -34,7 +34,7 @@ TEST_F(BookingTest, SourcePickerListsNarrowsAddsAndIgnoresTheHeading)
         ui.expectModal(QStringLiteral("dlgSourceList"), [](QDialog& d) {
             // "agency" and "Agency" are one source, whichever spelling the group keeps.
             EXPECT_EQ(sourcesShown(d).join(QLatin1Char(',')).toLower(), QStringLiteral("100%_off,agency,walk-in,web"));
-            auto* search = d.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+            auto* search = namedChild<QLineEdit>(d, "txtSearch");
             search->setText(QStringLiteral("w"));
             EXPECT_EQ(sourcesShown(d), QStringList({"Walk-in", "Web"}));
             search->setText(QStringLiteral("1%"));
@@ -43,7 +43,7 @@ TEST_F(BookingTest, SourcePickerListsNarrowsAddsAndIgnoresTheHeading)
             EXPECT_EQ(sourcesShown(d), QStringList({"100%_off"}));
             search->clear();
             EXPECT_EQ(sourcesShown(d).size(), 4);
-            auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdSources"));
+            auto* grid = namedChild<QTableWidget>(d, "gdSources");
             emit grid->cellDoubleClicked(-1, 1); // the heading row
             EXPECT_TRUE(d.isVisible());
             emit grid->cellDoubleClicked(3, 1);
@@ -56,8 +56,8 @@ TEST_F(BookingTest, SourcePickerListsNarrowsAddsAndIgnoresTheHeading)
     for (const QString& typed : {QStringLiteral(" New one "), QString()}) {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgSourceList"), [&](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("txtSource"))->setText(typed);
-            d.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+            namedChild<QLineEdit>(d, "txtSource")->setText(typed);
+            namedChild<QPushButton>(d, "cmdAdd")->click();
             return QDialog::Rejected;
         });
         SourceList picker;
@@ -80,16 +80,16 @@ TEST_F(BookingTest, ANewSourceTakesTheCommissionOfItsNewestBookingUnlessOneIsEnt
         ScriptedUi ui;
         ViewBooking editor;
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("txtAgentComm"))->setText(entered);
-            d.findChild<QToolButton*>(QStringLiteral("cmdSources"))->click();
-            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblSource"))->text(), QStringLiteral("Agency"));
-            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtAgentComm"))->text(),
+            namedChild<QLineEdit>(d, "txtAgentComm")->setText(entered);
+            namedChild<QToolButton>(d, "cmdSources")->click();
+            EXPECT_EQ(namedChild<QLabel>(d, "lblSource")->text(), QStringLiteral("Agency"));
+            EXPECT_EQ(namedChild<QLineEdit>(d, "txtAgentComm")->text(),
                       entered == QLatin1String("5") ? entered : QStringLiteral("12.5"));
             EXPECT_TRUE(editor.changed());
             return QDialog::Rejected;
         });
         ui.expectModal(QStringLiteral("dlgSourceList"), [](QDialog& d) {
-            emit d.findChild<QTableWidget*>(QStringLiteral("gdSources"))->cellDoubleClicked(0, 1);
+            emit namedChild<QTableWidget>(d, "gdSources")->cellDoubleClicked(0, 1);
             return QDialog::Rejected;
         });
         editor.initialise(main, 1, booking);
@@ -161,8 +161,8 @@ TEST_F(ReminderTest, YesOpensEachInTurnAndATickMeanwhileAsksNothing)
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("reminder"), MsgAnswer::Yes);
     ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblBBBookingID"))->text(), QString::number(first));
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblRoom"))->text(), QStringLiteral("Lily"));
+        EXPECT_EQ(namedChild<QLabel>(d, "lblBBBookingID")->text(), QString::number(first));
+        EXPECT_EQ(namedChild<QLabel>(d, "lblRoom")->text(), QStringLiteral("Lily"));
         EXPECT_TRUE(Provisional::running());
         Provisional().checkExpired(main); // the timer while the editor is up
         return QDialog::Rejected;

@@ -8,7 +8,7 @@ namespace {
 
 QStringList entries(QDialog& d, const char* name)
 {
-    auto* combo = d.findChild<QComboBox*>(QLatin1String(name));
+    auto* combo = namedChild<QComboBox>(d, name);
     QStringList shown;
     for (int i = 0; i < combo->count(); ++i)
         shown << combo->itemText(i);
@@ -17,7 +17,7 @@ QStringList entries(QDialog& d, const char* name)
 
 void choose(QDialog& d, const char* name, const QString& text)
 {
-    auto* combo = d.findChild<QComboBox*>(QLatin1String(name));
+    auto* combo = namedChild<QComboBox>(d, name);
     combo->setCurrentIndex(combo->findText(text));
 }
 

@@ -10,7 +10,7 @@ class ToolsTest : public BookingTest {
 protected:
     static QStringList column(QDialog& d, const char* grid, int col)
     {
-        auto* g = d.findChild<QTableWidget*>(QLatin1String(grid));
+        auto* g = namedChild<QTableWidget>(d, grid);
         QStringList cells;
         for (int row = 0; row < g->rowCount(); ++row)
             cells << g->item(row, col)->text();

@@ -48,8 +48,8 @@ TEST_F(ToolsInMainWindowTest, TheToolsEntriesAreOpenAndExitFromTheListEndsThePro
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Check for double bookings?"), MsgAnswer::Yes);
     ui.expectModal(QStringLiteral("dlgDoubleBook"), [](QDialog& d) {
-        EXPECT_EQ(d.findChild<QTableWidget*>(QStringLiteral("gdDouble"))->rowCount(), 2);
-        d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        EXPECT_EQ(namedChild<QTableWidget>(d, "gdDouble")->rowCount(), 2);
+        namedChild<QPushButton>(d, "cmdExit")->click();
         return d.result();
     });
     main->m2DoubleBooking_Click();

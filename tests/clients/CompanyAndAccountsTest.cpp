@@ -2,11 +2,11 @@
 
 #include "app/MlStringModule.h"
 #include "clients/ViewClient.h"
-#include "clients/dlgClient.h"
-#include "clients/dlgCompanylk.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,39 +46,41 @@ TEST_F(CompanyTest, TheLookupListsCompanyPhoneAndAddressOnceAndPicksTheFirstRow)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        auto& w = static_cast<dlgClient&>(d);
-        EXPECT_EQ(w.cboRateSheet->currentText(), QStringLiteral("CORP"));
-        w.cmdCompanyLk->click();
-        EXPECT_EQ(w.txtCompany->text(), QStringLiteral("O'Neil \"Tours\""));
-        EXPECT_EQ(w.txtPhone->text(), QString());  // the company has none
-        EXPECT_EQ(w.txtAdd1->text(), QStringLiteral("Calle 1"));
-        EXPECT_EQ(w.txtAdd2->text(), QStringLiteral("Madrid"));
-        EXPECT_EQ(w.txtVATNo->text(), QStringLiteral("B1"));
-        EXPECT_EQ(w.cboRateSheet->currentText(), QStringLiteral("RACK"));
-        w.cmdCompanyLk->click();  // cancelled
-        EXPECT_EQ(w.txtCompany->text(), QStringLiteral("O'Neil \"Tours\""));
-        w.cmdCancel->click();
+        auto* rateSheetList = namedChild<QComboBox>(d, "cboRateSheet");
+        auto* lookupButton = namedChild<QToolButton>(d, "cmdCompanyLk");
+        auto* companyBox = namedChild<QLineEdit>(d, "txtCompany");
+        EXPECT_EQ(rateSheetList->currentText(), QStringLiteral("CORP"));
+        lookupButton->click();
+        EXPECT_EQ(companyBox->text(), QStringLiteral("O'Neil \"Tours\""));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtPhone")->text(), QString());  // the company has none
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtAdd1")->text(), QStringLiteral("Calle 1"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtAdd2")->text(), QStringLiteral("Madrid"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtVATNo")->text(), QStringLiteral("B1"));
+        EXPECT_EQ(rateSheetList->currentText(), QStringLiteral("RACK"));
+        lookupButton->click();  // cancelled
+        EXPECT_EQ(companyBox->text(), QStringLiteral("O'Neil \"Tours\""));
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return int(QDialog::Rejected);
     });
     ui.expectModal(QStringLiteral("dlgCompanylk"), [](QDialog& d) {
-        auto& w = static_cast<dlgCompanylk&>(d);
-        EXPECT_EQ(rowsOf(w.gdCompany), (QStringList{QStringLiteral("Acme|1|"), QStringLiteral("Acme|2|"),
+        auto* companyList = namedChild<QTableWidget>(d, "gdCompany");
+        auto* searchBox = namedChild<QLineEdit>(d, "txtCompanySearch");
+        EXPECT_EQ(rowsOf(companyList), (QStringList{QStringLiteral("Acme|1|"), QStringLiteral("Acme|2|"),
                                                     QStringLiteral("Beta||"),
                                                     QStringLiteral("O'Neil \"Tours\"||Calle 1")}));
-        w.txtCompanySearch->setText(QStringLiteral("o'"));
-        EXPECT_EQ(w.gdCompany->rowCount(), 1);
-        w.txtCompanySearch->clear();  // emptying keeps the list
-        EXPECT_EQ(w.gdCompany->rowCount(), 1);
-        w.cmdOK->click();  // one entry: picked without selecting it
+        searchBox->setText(QStringLiteral("o'"));
+        EXPECT_EQ(companyList->rowCount(), 1);
+        searchBox->clear();  // emptying keeps the list
+        EXPECT_EQ(companyList->rowCount(), 1);
+        namedChild<QPushButton>(d, "cmdOK")->click();  // one entry: picked without selecting it
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("ratesheet associated with this company"));
     ui.expectModal(QStringLiteral("dlgCompanylk"), [](QDialog& d) {
-        auto& w = static_cast<dlgCompanylk&>(d);
-        w.txtCompanySearch->setText(QStringLiteral("zz"));
-        w.cmdOK->click();  // empty list: only the focus moves
-        EXPECT_TRUE(w.isVisible());
-        w.cmdCancel->click();
+        namedChild<QLineEdit>(d, "txtCompanySearch")->setText(QStringLiteral("zz"));
+        namedChild<QPushButton>(d, "cmdOK")->click();  // empty list: only the focus moves
+        EXPECT_TRUE(d.isVisible());
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return int(QDialog::Rejected);
     });
     ViewClient view;
@@ -93,18 +95,17 @@ TEST_F(CompanyTest, ACompanyGoneBeforeThePickLeavesTheEditorAsItWas)
     const qint32 acme = addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme")});
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        auto& w = static_cast<dlgClient&>(d);
-        w.cmdCompanyLk->click();
-        EXPECT_EQ(w.txtCompany->text(), QStringLiteral("Own"));
-        EXPECT_EQ(w.txtPhone->text(), QStringLiteral("own phone"));
+        namedChild<QToolButton>(d, "cmdCompanyLk")->click();
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtCompany")->text(), QStringLiteral("Own"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtPhone")->text(), QStringLiteral("own phone"));
         return int(QDialog::Rejected);
     });
     ui.expectModal(QStringLiteral("dlgCompanylk"), [&](QDialog& d) {
-        auto& w = static_cast<dlgCompanylk&>(d);
+        auto* companyList = namedChild<QTableWidget>(d, "gdCompany");
         db().execute(QStringLiteral("update client set company = 'Renamed' where bbclientid = ?"), {acme});
-        w.txtCompanySearch->setText(QStringLiteral("Ac"));
-        w.gdCompany->selectRow(0);
-        emit w.gdCompany->cellDoubleClicked(0, 1);
+        namedChild<QLineEdit>(d, "txtCompanySearch")->setText(QStringLiteral("Ac"));
+        companyList->selectRow(0);
+        emit companyList->cellDoubleClicked(0, 1);
         return int(QDialog::Accepted);
     });
     ViewClient view;
@@ -154,11 +155,13 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
     // The open account with a reference but nothing on it is closed on opening.
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-        auto& w = static_cast<dlgClient&>(d);
+        auto* accountGrid = namedChild<QTableWidget>(d, "gdAccounts");
+        auto* ledgerGrid = namedChild<QTableWidget>(d, "gdClientTran");
+        auto* balanceLabel = namedChild<QLabel>(d, "lblAccountBalance");
         // "Uninvoiced" is shown whole, wider than the status column's designed width.
-        EXPECT_GE(w.gdAccounts->columnWidth(3),
-                  w.gdAccounts->fontMetrics().horizontalAdvance(QStringLiteral("Uninvoiced")) + 8);
-        EXPECT_EQ(rowsOf(w.gdAccounts, 0),
+        EXPECT_GE(accountGrid->columnWidth(3),
+                  accountGrid->fontMetrics().horizontalAdvance(QStringLiteral("Uninvoiced")) + 8);
+        EXPECT_EQ(rowsOf(accountGrid, 0),
                   (QStringList{QStringLiteral("%1|%1|%2 (2 x Wine @12.50)|Uninvoiced").arg(extras).arg(short2),
                                QStringLiteral("%1|%1|BkID %2 %3 Ana Ruiz|Uninvoiced")
                                    .arg(twoBookings)
@@ -166,20 +169,20 @@ TEST_F(AccountsTabTest, AccountsAreDescribedAndTheLedgerSumsToTheBalance)
                                    .arg(short1),
                                QStringLiteral("%1|%1|Wedding|Closed").arg(withRef),
                                QStringLiteral("%1|%1||Closed").arg(closedNoRef)}));
-        EXPECT_EQ(rowsOf(w.gdClientTran),
+        EXPECT_EQ(rowsOf(ledgerGrid),
                   (QStringList{QStringLiteral("%1|JNL|0|5.00|fix").arg(short4),
                                QStringLiteral("%1|PMT|21|-100.26|").arg(short4),
                                QStringLiteral("%1|INV|11|120.00|").arg(short1)}));
         // 120 - 100.255 + 5 is 24.745 exactly: its half cent goes to the even 24.74.
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("24.74"));
-        emit w.gdAccounts->cellDoubleClicked(-1, 0);  // heading row
-        emit w.gdAccounts->cellDoubleClicked(1, 1);
-        emit w.gdClientTran->cellDoubleClicked(0, 1);  // JNL: nothing
-        emit w.gdClientTran->cellDoubleClicked(1, 1);
-        emit w.gdClientTran->cellDoubleClicked(2, 1);
-        w.cmdAddClientTran->click();
-        EXPECT_EQ(w.gdClientTran->rowCount(), 4);
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("34.74"));
+        EXPECT_EQ(balanceLabel->text(), QStringLiteral("24.74"));
+        emit accountGrid->cellDoubleClicked(-1, 0);  // heading row
+        emit accountGrid->cellDoubleClicked(1, 1);
+        emit ledgerGrid->cellDoubleClicked(0, 1);  // JNL: nothing
+        emit ledgerGrid->cellDoubleClicked(1, 1);
+        emit ledgerGrid->cellDoubleClicked(2, 1);
+        namedChild<QPushButton>(d, "cmdAddClientTran")->click();
+        EXPECT_EQ(ledgerGrid->rowCount(), 4);
+        EXPECT_EQ(balanceLabel->text(), QStringLiteral("34.74"));
         return int(QDialog::Rejected);
     });
     ViewClient view;
@@ -201,13 +204,14 @@ TEST_F(AccountsTabTest, ALedgerAddingUpPastOneTypedAmountOpensAndTakesNewEntries
     };
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-        auto& w = static_cast<dlgClient&>(d);
-        EXPECT_EQ(w.gdClientTran->rowCount(), 2);
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("1800000000000000.00"));
-        w.cmdAddClientTran->click();
-        EXPECT_EQ(w.gdClientTran->rowCount(), 3);
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("900000000000000.00"));
-        EXPECT_TRUE(w.gdClientTran->updatesEnabled());
+        auto* ledgerGrid = namedChild<QTableWidget>(d, "gdClientTran");
+        auto* balanceLabel = namedChild<QLabel>(d, "lblAccountBalance");
+        EXPECT_EQ(ledgerGrid->rowCount(), 2);
+        EXPECT_EQ(balanceLabel->text(), QStringLiteral("1800000000000000.00"));
+        namedChild<QPushButton>(d, "cmdAddClientTran")->click();
+        EXPECT_EQ(ledgerGrid->rowCount(), 3);
+        EXPECT_EQ(balanceLabel->text(), QStringLiteral("900000000000000.00"));
+        EXPECT_TRUE(ledgerGrid->updatesEnabled());
         return int(QDialog::Rejected);
     });
     ViewClient view;
@@ -232,15 +236,16 @@ TEST_F(AccountsTabTest, ALedgerWhoseBalanceCannotBeWorkedOutStillOpensWithEveryE
         ScriptedUi ui;
         ui.expectMessage(QStringLiteral("too large, or has too many digits"));
         ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-            auto& w = static_cast<dlgClient&>(d);
-            EXPECT_EQ(w.txtFirstName->text(), QStringLiteral("Ana"));
-            EXPECT_EQ(w.gdClientTran->rowCount(), 2);
-            EXPECT_EQ(w.lblAccountBalance->text(), QString());
-            EXPECT_TRUE(w.gdClientTran->updatesEnabled());
-            w.cmdAddClientTran->click();
-            EXPECT_EQ(w.gdClientTran->rowCount(), 3);
-            EXPECT_EQ(w.lblAccountBalance->text(), QString());
-            EXPECT_TRUE(w.gdClientTran->updatesEnabled());
+            auto* ledgerGrid = namedChild<QTableWidget>(d, "gdClientTran");
+            auto* balanceLabel = namedChild<QLabel>(d, "lblAccountBalance");
+            EXPECT_EQ(namedChild<QLineEdit>(d, "txtFirstName")->text(), QStringLiteral("Ana"));
+            EXPECT_EQ(ledgerGrid->rowCount(), 2);
+            EXPECT_EQ(balanceLabel->text(), QString());
+            EXPECT_TRUE(ledgerGrid->updatesEnabled());
+            namedChild<QPushButton>(d, "cmdAddClientTran")->click();
+            EXPECT_EQ(ledgerGrid->rowCount(), 3);
+            EXPECT_EQ(balanceLabel->text(), QString());
+            EXPECT_TRUE(ledgerGrid->updatesEnabled());
             return int(QDialog::Rejected);
         });
         ui.expectMessage(QStringLiteral("too large, or has too many digits"));
@@ -256,8 +261,8 @@ TEST_F(AccountsTabTest, AnOpenAccountWithNothingOnItIsClosedBeforeShowing)
     const qint32 empty = addAccount(ana);
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-        auto& w = static_cast<dlgClient&>(d);
-        EXPECT_EQ(rowsOf(w.gdAccounts), QStringList{QStringLiteral("%1||Closed").arg(empty)});
+        EXPECT_EQ(rowsOf(namedChild<QTableWidget>(d, "gdAccounts")),
+                  QStringList{QStringLiteral("%1||Closed").arg(empty)});
         return int(QDialog::Rejected);
     });
     ViewClient view;

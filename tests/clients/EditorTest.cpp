@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "records/client.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -21,11 +22,6 @@
 namespace {
 
 using EditorTest = ClientTest;
-
-dlgClient& editor(QDialog& d)
-{
-    return static_cast<dlgClient&>(d);
-}
 
 void setExtra(QTableWidget* grid, int row, const QString& type, const QString& value)
 {
@@ -58,24 +54,28 @@ TEST_F(EditorTest, ANewClientIsAskedForThenSavedWithItsFieldsAndLabel)
     Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        dlgClient& w = editor(d);
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Add new client."));
-        EXPECT_EQ(w.cboClientType->currentText(), QStringLiteral("Individual"));
-        EXPECT_EQ(w.cboRateSheet->currentText(), QStringLiteral("RACK"));
-        EXPECT_EQ(w.gdExtra->rowCount(), 0);
-        EXPECT_EQ(w.gdAccounts->rowCount(), 0);
-        EXPECT_EQ(w.lblAccountBalance->text(), QStringLiteral("0.00"));
-        w.txtFirstName->setText(QStringLiteral("Ana"));
-        w.txtSurname->setText(QStringLiteral("García"));
-        w.cboClientType->setCurrentIndex(2);
-        w.cboRateSheet->setCurrentIndex(1);
-        w.cmdFieldAdd->click();
-        setExtra(w.gdExtra, 0, QStringLiteral("N"), QStringLiteral("Spanish"));
-        w.cmdFieldAdd->click();  // left without a type: not saved
-        w.gdExtra->item(1, dlgClient::ExtraValue)->setText(QStringLiteral("ignored"));
-        w.cmdOK->click();  // answered No: stays open
-        EXPECT_TRUE(w.isVisible());
-        w.cmdOK->click();
+        auto* typeList = namedChild<QComboBox>(d, "cboClientType");
+        auto* rateSheetList = namedChild<QComboBox>(d, "cboRateSheet");
+        auto* extraGrid = namedChild<QTableWidget>(d, "gdExtra");
+        auto* addFieldButton = namedChild<QPushButton>(d, "cmdFieldAdd");
+        auto* okButton = namedChild<QPushButton>(d, "cmdOK");
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Add new client."));
+        EXPECT_EQ(typeList->currentText(), QStringLiteral("Individual"));
+        EXPECT_EQ(rateSheetList->currentText(), QStringLiteral("RACK"));
+        EXPECT_EQ(extraGrid->rowCount(), 0);
+        EXPECT_EQ(namedChild<QTableWidget>(d, "gdAccounts")->rowCount(), 0);
+        EXPECT_EQ(namedChild<QLabel>(d, "lblAccountBalance")->text(), QStringLiteral("0.00"));
+        namedChild<QLineEdit>(d, "txtFirstName")->setText(QStringLiteral("Ana"));
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("García"));
+        typeList->setCurrentIndex(2);
+        rateSheetList->setCurrentIndex(1);
+        addFieldButton->click();
+        setExtra(extraGrid, 0, QStringLiteral("N"), QStringLiteral("Spanish"));
+        addFieldButton->click();  // left without a type: not saved
+        extraGrid->item(1, dlgClient::ExtraValue)->setText(QStringLiteral("ignored"));
+        okButton->click();  // answered No: stays open
+        EXPECT_TRUE(d.isVisible());
+        okButton->click();
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Are you happy with these details?"), MsgAnswer::No);
@@ -115,22 +115,22 @@ TEST_F(EditorTest, SavingAnExistingClientUpdatesInsertsAndDeletesItsFields)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-        dlgClient& w = editor(d);
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Client Details (ID %1) - Retired").arg(id));
-        EXPECT_EQ(w.cboClientType->currentText(), QStringLiteral("Individual"));
-        EXPECT_EQ(w.lblCreatedOn->text(), QStringLiteral("Server"));
+        auto* extraGrid = namedChild<QTableWidget>(d, "gdExtra");
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Client Details (ID %1) - Retired").arg(id));
+        EXPECT_EQ(namedChild<QComboBox>(d, "cboClientType")->currentText(), QStringLiteral("Individual"));
+        EXPECT_EQ(namedChild<QLabel>(d, "lblCreatedOn")->text(), QStringLiteral("Server"));
         // Listed by the order of their types: phone, passport, nationality.
-        EXPECT_EQ(w.gdExtra->rowCount(), 3);
-        EXPECT_EQ(w.gdExtra->item(0, dlgClient::ExtraKey)->text(), QString::number(phone));
-        EXPECT_EQ(w.gdExtra->item(1, dlgClient::ExtraType)->text(), QStringLiteral("ID/Passport"));
-        w.txtPhone->setText(QStringLiteral("600 000"));
-        setExtra(w.gdExtra, 0, QStringLiteral("P"), QStringLiteral("222"));        // update
-        setExtra(w.gdExtra, 1, QString(), QStringLiteral("X1"));                    // type cleared: delete
-        w.gdExtra->setCurrentCell(2, dlgClient::ExtraValue);
-        w.cmdFieldDelete->click();                                                  // removed: delete
-        w.cmdFieldAdd->click();
-        setExtra(w.gdExtra, 2, QStringLiteral("S"), QString(40, QLatin1Char('x'))); // insert, cut to 30
-        w.cmdOK->click();
+        EXPECT_EQ(extraGrid->rowCount(), 3);
+        EXPECT_EQ(extraGrid->item(0, dlgClient::ExtraKey)->text(), QString::number(phone));
+        EXPECT_EQ(extraGrid->item(1, dlgClient::ExtraType)->text(), QStringLiteral("ID/Passport"));
+        namedChild<QLineEdit>(d, "txtPhone")->setText(QStringLiteral("600 000"));
+        setExtra(extraGrid, 0, QStringLiteral("P"), QStringLiteral("222"));          // update
+        setExtra(extraGrid, 1, QString(), QStringLiteral("X1"));                      // type cleared: delete
+        extraGrid->setCurrentCell(2, dlgClient::ExtraValue);
+        namedChild<QPushButton>(d, "cmdFieldDelete")->click();                        // removed: delete
+        namedChild<QPushButton>(d, "cmdFieldAdd")->click();
+        setExtra(extraGrid, 2, QStringLiteral("S"), QString(40, QLatin1Char('x')));  // insert, cut to 30
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Delete Nationality - ES?"), MsgAnswer::Yes);
@@ -175,9 +175,9 @@ TEST_F(EditorTest, ChangingTheSurnameMaySaveANewClientWithEveryFieldShown)
     for (const Case& c : cases) {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-            editor(d).txtSurname->setText(c.surname);
-            editor(d).txtCompany->setText(c.company);
-            editor(d).cmdOK->click();
+            namedChild<QLineEdit>(d, "txtSurname")->setText(c.surname);
+            namedChild<QLineEdit>(d, "txtCompany")->setText(c.company);
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return int(QDialog::Accepted);
         });
         if (c.asked)
@@ -190,12 +190,11 @@ TEST_F(EditorTest, ChangingTheSurnameMaySaveANewClientWithEveryFieldShown)
     Clock::setNow(QDateTime(QDate(2024, 1, 16), QTime(8, 0)));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        dlgClient& w = editor(d);
-        w.txtSurname->setText(QStringLiteral("Blanco"));
-        w.txtCompany->setText(QStringLiteral("Gamma"));
-        w.cmdFieldAdd->click();
-        setExtra(w.gdExtra, 1, QStringLiteral("N"), QStringLiteral("PT"));
-        w.cmdOK->click();
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("Blanco"));
+        namedChild<QLineEdit>(d, "txtCompany")->setText(QStringLiteral("Gamma"));
+        namedChild<QPushButton>(d, "cmdFieldAdd")->click();
+        setExtra(namedChild<QTableWidget>(d, "gdExtra"), 1, QStringLiteral("N"), QStringLiteral("PT"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::Yes);
@@ -229,9 +228,9 @@ TEST_F(EditorTest, CancelSavesNothingButEmptyAccountsAreClosedOnOpening)
                  {roomOnly, addGuest(booking, 1, id)});
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        editor(d).txtSurname->setText(QStringLiteral("Changed"));
-        editor(d).cmdEmail->click();
-        editor(d).cmdCancel->click();
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("Changed"));
+        namedChild<QToolButton>(d, "cmdEmail")->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return int(QDialog::Rejected);
     });
     ViewClient view;
@@ -263,8 +262,8 @@ TEST_F(EditorTest, DeletingWithoutASelectedFieldSaysSo)
     const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        editor(d).cmdFieldDelete->click();
-        editor(d).cmdEmail->click();
+        namedChild<QPushButton>(d, "cmdFieldDelete")->click();
+        namedChild<QToolButton>(d, "cmdEmail")->click();
         return int(QDialog::Rejected);
     });
     ui.expectMessage(QStringLiteral("Select a field to delete"));
@@ -283,12 +282,11 @@ TEST_F(EditorTest, AFailedSaveWritesNothingAndKeepsTheEditorOpen)
     });
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        dlgClient& w = editor(d);
-        w.txtPhone->setText(QStringLiteral("123"));
-        w.gdExtra->setCurrentCell(0, dlgClient::ExtraValue);
-        w.cmdFieldDelete->click();
-        w.cmdOK->click();
-        EXPECT_TRUE(w.isVisible());
+        namedChild<QLineEdit>(d, "txtPhone")->setText(QStringLiteral("123"));
+        namedChild<QTableWidget>(d, "gdExtra")->setCurrentCell(0, dlgClient::ExtraValue);
+        namedChild<QPushButton>(d, "cmdFieldDelete")->click();
+        namedChild<QPushButton>(d, "cmdOK")->click();
+        EXPECT_TRUE(d.isVisible());
         return int(QDialog::Rejected);
     });
     ui.expectMessage(QStringLiteral("Delete "), MsgAnswer::Yes);
@@ -308,12 +306,13 @@ TEST_F(EditorTest, MaintenanceRefreshesTheListAfterASave)
     const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientSearch"), [&](QDialog& d) {
-        auto* surname = d.findChild<QLineEdit*>(QStringLiteral("txtSurname"));
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
+        auto* newButton = namedChild<QPushButton>(d, "cmdNew");
+        auto* surname = namedChild<QLineEdit>(d, "txtSurname");
+        auto* grid = namedChild<QTableWidget>(d, "gdClient");
         surname->setText(QStringLiteral("r"));
         EXPECT_EQ(grid->rowCount(), 1);
-        d.findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();  // cancelled
-        d.findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();  // saved
+        newButton->click();  // cancelled
+        newButton->click();  // saved
         EXPECT_EQ(grid->rowCount(), 2);
         grid->selectRow(1);
         emit grid->cellDoubleClicked(1, 1);
@@ -321,18 +320,18 @@ TEST_F(EditorTest, MaintenanceRefreshesTheListAfterASave)
         return int(QDialog::Rejected);
     });
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        editor(d).cmdCancel->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return int(QDialog::Rejected);
     });
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        editor(d).txtSurname->setText(QStringLiteral("Rey"));
-        editor(d).cmdOK->click();
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("Rey"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Are you happy"), MsgAnswer::Yes);
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        editor(d).txtSurname->setText(QStringLiteral("Rojo"));
-        editor(d).cmdOK->click();
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("Rojo"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::No);

@@ -1,12 +1,13 @@
 #include "ClientFixture.h"
 
 #include "clients/ClientHistory.h"
-#include "clients/dlgClientHistory.h"
 #include "clients/ucClientSearch.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -75,22 +76,25 @@ TEST_F(HistoryTest, ClickingAClientListsItAndTheClipboardTextIsTabbedWithCRLF)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
-        auto& w = static_cast<dlgClientHistory&>(d);
-        ucClientSearch& search = *w.ucSearch;
-        search.txtSurname->setText(QStringLiteral("lon"));
-        search.gdClient->selectRow(0);
-        emit search.gdClient->cellClicked(0, 1);
-        EXPECT_EQ(w.gdBookings->rowCount(), 0);
-        w.cmdClipboard->click();  // nothing to copy: no message
-        search.txtSurname->setText(QStringLiteral("ruiz"));
-        search.gdClient->selectRow(0);
-        emit search.gdClient->cellClicked(0, 1);
-        EXPECT_EQ(w.gdBookings->rowCount(), 2);
-        EXPECT_EQ(w.gdBookings->item(1, 5)->text(), QStringLiteral("75.25"));
-        EXPECT_EQ(w.gdBookings->item(0, 4)->text(), QStringLiteral("2"));
-        w.cmdClipboard->click();
-        w.gdBookings->selectRow(1);
-        emit w.gdBookings->cellDoubleClicked(1, 1);
+        auto* search = namedChild<ucClientSearch>(d, "ucClientSearch");
+        auto* surname = namedChild<QLineEdit>(*search, "txtSurname");
+        auto* clients = namedChild<QTableWidget>(*search, "gdClient");
+        auto* bookings = namedChild<QTableWidget>(d, "gdBookings");
+        auto* clipboard = namedChild<QPushButton>(d, "cmdClipboard");
+        surname->setText(QStringLiteral("lon"));
+        clients->selectRow(0);
+        emit clients->cellClicked(0, 1);
+        EXPECT_EQ(bookings->rowCount(), 0);
+        clipboard->click();  // nothing to copy: no message
+        surname->setText(QStringLiteral("ruiz"));
+        clients->selectRow(0);
+        emit clients->cellClicked(0, 1);
+        EXPECT_EQ(bookings->rowCount(), 2);
+        EXPECT_EQ(bookings->item(1, 5)->text(), QStringLiteral("75.25"));
+        EXPECT_EQ(bookings->item(0, 4)->text(), QStringLiteral("2"));
+        clipboard->click();
+        bookings->selectRow(1);
+        emit bookings->cellDoubleClicked(1, 1);
         return int(QDialog::Rejected);
     });
     ui.expectMessage(QStringLiteral("Client History is now on your clipboard."));

@@ -5,6 +5,7 @@
 #include "clients/ClientRetire.h"
 #include "platform/DbError.h"
 #include "support/ClientPick.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 
@@ -99,9 +100,9 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
-        auto click = [&d](const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); };
-        auto* retireLabel = d.findChild<QLabel*>(QStringLiteral("lblClientRetire"));
-        auto* replaceLabel = d.findChild<QLabel*>(QStringLiteral("lblClientReplace"));
+        auto click = [&d](const char* name) { namedChild<QPushButton>(d, name)->click(); };
+        auto* retireLabel = namedChild<QLabel>(d, "lblClientRetire");
+        auto* replaceLabel = namedChild<QLabel>(d, "lblClientReplace");
         click("cmdRetire");             // nothing chosen
         click("cmdClientRetire");
         EXPECT_EQ(retireLabel->text(), QStringLiteral("%1 - Ana Ruiz").arg(old));
@@ -156,14 +157,14 @@ TEST_F(RetireTest, AReplacementGoneOnAnotherPcIsRefusedAndNothingMoves)
         std::vector<std::string> before;
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
-            auto click = [&d](const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); };
+            auto click = [&d](const char* name) { namedChild<QPushButton>(d, name)->click(); };
             click("cmdClientRetire");
             click("cmdClientReplace");
             other->execute(QString::fromLatin1(c.otherPc), {replacement});
             before = fileContents(db());
             click("cmdRetire");
-            EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("lblClientReplace"))->text().isEmpty());
-            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblClientRetire"))->text(),
+            EXPECT_TRUE(namedChild<QLabel>(d, "lblClientReplace")->text().isEmpty());
+            EXPECT_EQ(namedChild<QLabel>(d, "lblClientRetire")->text(),
                       QStringLiteral("%1 - Ana Ruiz").arg(old));
             return int(QDialog::Rejected);
         });

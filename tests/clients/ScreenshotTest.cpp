@@ -8,9 +8,7 @@
 #include "clients/ClientHistory.h"
 #include "clients/ClientSearch.h"
 #include "clients/ViewClient.h"
-#include "clients/dlgClient.h"
-#include "clients/dlgClientHistory.h"
-#include "clients/ucClientSearch.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -54,8 +52,8 @@ TEST_F(ScreenshotTest, ClientWindows)
         const QString lang = QLatin1String(suffix);
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgClientSearch"), [&](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("n"));
-            d.findChild<QTableWidget*>(QStringLiteral("gdClient"))->selectRow(1);
+            namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("n"));
+            namedChild<QTableWidget>(d, "gdClient")->selectRow(1);
             Screenshots::save(d, QStringLiteral("client-search-") + lang);
             return int(QDialog::Rejected);
         });
@@ -63,17 +61,17 @@ TEST_F(ScreenshotTest, ClientWindows)
         search.initialise(main);
 
         ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-            auto& w = static_cast<dlgClient&>(d);
+            auto* tabs = namedChild<QTabWidget>(d, "tbClient");
             Screenshots::save(d, QStringLiteral("client-editor-") + lang);
-            w.tbClient->setCurrentIndex(1);
+            tabs->setCurrentIndex(1);
             Screenshots::save(d, QStringLiteral("client-editor-extra-") + lang);
-            w.tbClient->setCurrentIndex(2);
+            tabs->setCurrentIndex(2);
             Screenshots::save(d, QStringLiteral("client-editor-additional-") + lang);
-            w.tbClient->setCurrentIndex(3);
+            tabs->setCurrentIndex(3);
             Screenshots::save(d, QStringLiteral("client-editor-accounts-") + lang);
-            w.tbClient->setCurrentIndex(4);
+            tabs->setCurrentIndex(4);
             Screenshots::save(d, QStringLiteral("client-editor-transactions-") + lang);
-            w.cmdCompanyLk->click();
+            namedChild<QToolButton>(d, "cmdCompanyLk")->click();
             return int(QDialog::Rejected);
         });
         ui.expectModal(QStringLiteral("dlgCompanylk"), [&](QDialog& d) {
@@ -84,10 +82,10 @@ TEST_F(ScreenshotTest, ClientWindows)
         view.initialise(main, ana);
 
         ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
-            auto& w = static_cast<dlgClientHistory&>(d);
-            w.ucSearch->txtSurname->setText(QStringLiteral("nú"));
-            w.ucSearch->gdClient->selectRow(0);
-            emit w.ucSearch->gdClient->cellClicked(0, 1);
+            namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("nú"));
+            auto* clients = namedChild<QTableWidget>(d, "gdClient");
+            clients->selectRow(0);
+            emit clients->cellClicked(0, 1);
             Screenshots::save(d, QStringLiteral("client-history-") + lang);
             return int(QDialog::Rejected);
         });

@@ -7,6 +7,7 @@
 #include "clients/IClientSearch.h"
 #include "clients/ucClientSearch.h"
 #include "startup/Wiring.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDialog>
@@ -113,42 +114,44 @@ TEST_F(SearchTest, TheControlSearchesOnEveryKeystrokeAndReportsClicks)
     Host host;
     ucClientSearch control;
     control.initialise(db(), host);
-    EXPECT_EQ(control.gdClient->rowCount(), 0);
+    auto* grid = namedChild<QTableWidget>(control, "gdClient");
+    auto* surname = namedChild<QLineEdit>(control, "txtSurname");
+    EXPECT_EQ(grid->rowCount(), 0);
 
-    control.txtSurname->setText(QStringLiteral("sm"));
-    ASSERT_EQ(control.gdClient->rowCount(), 1);
-    EXPECT_EQ(control.gdClient->item(0, 0)->text(), QString::number(smith));
-    EXPECT_EQ(control.gdClient->currentRow(), -1);
+    surname->setText(QStringLiteral("sm"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), QString::number(smith));
+    EXPECT_EQ(grid->currentRow(), -1);
     EXPECT_EQ(control.MadeBy(), 0);
 
-    control.gdClient->selectRow(0);
+    grid->selectRow(0);
     EXPECT_EQ(control.MadeBy(), smith);
     EXPECT_EQ(control.ShortName(), QStringLiteral("smi"));
     // Typing again drops the choice even though the client is still listed.
-    control.txtSurname->setText(QStringLiteral("smi"));
+    surname->setText(QStringLiteral("smi"));
     EXPECT_EQ(control.MadeBy(), 0);
-    ASSERT_EQ(control.gdClient->rowCount(), 1);
+    ASSERT_EQ(grid->rowCount(), 1);
 
-    emit control.gdClient->cellClicked(0, 1);
-    emit control.gdClient->cellDoubleClicked(0, 1);
+    emit grid->cellClicked(0, 1);
+    emit grid->cellDoubleClicked(0, 1);
     EXPECT_EQ(host.singles, 1);
     EXPECT_EQ(host.doubles, 1);
     EXPECT_EQ(control.MadeBy(), smith);
-    emit control.gdClient->cellDoubleClicked(-1, 0);  // the heading row
+    emit grid->cellDoubleClicked(-1, 0);  // the heading row
     EXPECT_EQ(host.doubles, 1);
 
-    control.txtSurname->clear();
-    EXPECT_EQ(control.gdClient->rowCount(), 0);
+    surname->clear();
+    EXPECT_EQ(grid->rowCount(), 0);
 
-    control.txtSurname->setText(QStringLiteral("mcDonald"));
+    surname->setText(QStringLiteral("mcDonald"));
     EXPECT_EQ(control.Surname(), QStringLiteral("McDonald"));
     EXPECT_EQ(control.FirstName(), QString());
     EXPECT_EQ(control.ClientType(), QStringLiteral("I"));
-    control.txtSurname->clear();
+    surname->clear();
     EXPECT_FALSE(control.hasName());
-    control.txtbbclientid->setText(QString::number(smith));
+    namedChild<QLineEdit>(control, "txtbbclientid")->setText(QString::number(smith));
     EXPECT_FALSE(control.hasName());
-    control.txtCompany->setText(QStringLiteral("x"));
+    namedChild<QLineEdit>(control, "txtCompany")->setText(QStringLiteral("x"));
     EXPECT_TRUE(control.hasName());
     EXPECT_EQ(control.ClientType(), QStringLiteral("C"));
 }
@@ -160,26 +163,28 @@ TEST_F(SearchTest, SingleClickModeShowsDeselectWhileAClientIsChosen)
     ucClientSearch control;
     control.show();
     control.initialise(db(), host);
-    EXPECT_FALSE(control.cmdDeselect->isVisible());
+    auto* deselect = namedChild<QPushButton>(control, "cmdDeselect");
+    auto* grid = namedChild<QTableWidget>(control, "gdClient");
+    EXPECT_FALSE(deselect->isVisible());
     control.singleClick();
-    EXPECT_TRUE(control.cmdDeselect->isVisible());
-    EXPECT_EQ(control.frmClientGrid->title(), QStringLiteral("Click to select client"));
-    control.txtSurname->setText(QStringLiteral("s"));
-    control.gdClient->selectRow(0);
-    EXPECT_TRUE(control.cmdDeselect->isVisible());
+    EXPECT_TRUE(deselect->isVisible());
+    EXPECT_EQ(namedChild<QGroupBox>(control, "frmClientGrid")->title(), QStringLiteral("Click to select client"));
+    namedChild<QLineEdit>(control, "txtSurname")->setText(QStringLiteral("s"));
+    grid->selectRow(0);
+    EXPECT_TRUE(deselect->isVisible());
     EXPECT_NE(control.MadeBy(), 0);
-    control.cmdDeselect->click();
+    deselect->click();
     EXPECT_EQ(control.MadeBy(), 0);
-    EXPECT_EQ(control.gdClient->currentRow(), -1);
-    EXPECT_FALSE(control.cmdDeselect->isVisible());
+    EXPECT_EQ(grid->currentRow(), -1);
+    EXPECT_FALSE(deselect->isVisible());
 }
 
 // Types the surname into the picker's control and double-clicks the first row.
 std::function<int(QDialog&)> pickFirst(const QString& surname)
 {
     return [surname](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(surname);
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
+        namedChild<QLineEdit>(d, "txtSurname")->setText(surname);
+        auto* grid = namedChild<QTableWidget>(d, "gdClient");
         EXPECT_GT(grid->rowCount(), 0);
         grid->selectRow(0);
         emit grid->cellDoubleClicked(0, 1);
@@ -190,7 +195,7 @@ std::function<int(QDialog&)> pickFirst(const QString& surname)
 std::function<int(QDialog&)> press(const char* button)
 {
     return [button](QDialog& d) {
-        d.findChild<QPushButton*>(QLatin1String(button))->click();
+        namedChild<QPushButton>(d, button)->click();
         return int(QDialog::Rejected);
     };
 }
@@ -220,8 +225,8 @@ TEST_F(SearchTest, TheExistingClientPickerOffersNoAddNew)
     const qint32 smith = addPerson(QStringLiteral("John"), QStringLiteral("Smith"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientSearch"), [](QDialog& d) {
-        EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("cmdNew"))->isVisible());
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblInstructions"))->text(),
+        EXPECT_FALSE(namedChild<QPushButton>(d, "cmdNew")->isVisible());
+        EXPECT_EQ(namedChild<QLabel>(d, "lblInstructions")->text(),
                   QStringLiteral("Search for an existing client by typing in a few letters in the box below."));
         return press("cmdExit")(d);
     });

@@ -139,13 +139,13 @@ TEST_F(DateZones, TheEditorMovesALeavingDayOntoASkippedMidnight)
     auto moveLeaving = [&](qint32 room, qint32 key, const char* refusal) {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(QDate(2024, 9, 8));
+            namedChild<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 9, 8));
             ScriptedUi inner;
             if (refusal)
                 inner.expectMessage(QString::fromLatin1(refusal));
             else
                 inner.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
-            d.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            namedChild<QPushButton>(d, "cmdSave")->click();
             EXPECT_TRUE(inner.done());
             return QDialog::Rejected;
         });

@@ -98,16 +98,16 @@ TEST_F(WiredProgramTest, RenamingAndRetiringAClientRelabelTheCalendar)
 
     // Clients, Client Search: the client renamed in its editor.
     ui.expectModal(QStringLiteral("dlgClientSearch"), [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("Zubiri"));
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("Zubiri"));
+        auto* grid = namedChild<QTableWidget>(d, "gdClient");
         EXPECT_EQ(grid->rowCount(), 1);
         grid->selectRow(0);
         emit grid->cellDoubleClicked(0, 1);
         return int(QDialog::Rejected);
     });
     ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtSurname"))->setText(QStringLiteral("Yelmo"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QLineEdit>(d, "txtSurname")->setText(QStringLiteral("Yelmo"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return int(QDialog::Accepted);
     });
     ui.expectMessage(QStringLiteral("Did you mean to add a new client?"), MsgAnswer::No);
@@ -117,7 +117,7 @@ TEST_F(WiredProgramTest, RenamingAndRetiringAClientRelabelTheCalendar)
     // Clients, Client Retire: the room's client replaced by another.
     ui.expectModal(QStringLiteral("dlgClientDelete"), [](QDialog& d) {
         for (const char* button : {"cmdClientRetire", "cmdClientReplace", "cmdRetire"})
-            d.findChild<QPushButton*>(QLatin1String(button))->click();
+            namedChild<QPushButton>(d, button)->click();
         return int(QDialog::Rejected);
     });
     ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(zubiri));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/NamedChild.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
@@ -12,8 +14,8 @@
 inline std::function<int(QDialog&)> pickClientKey(qint32 key)
 {
     return [key](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtbbclientid"))->setText(QString::number(key));
-        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gdClient"));
+        namedChild<QLineEdit>(d, "txtbbclientid")->setText(QString::number(key));
+        auto* grid = namedChild<QTableWidget>(d, "gdClient");
         EXPECT_EQ(grid->rowCount(), 1);
         grid->selectRow(0);
         emit grid->cellDoubleClicked(0, 1);
