@@ -2,7 +2,6 @@
 
 #include "accounts/AccountForm.h"
 #include "accounts/dlgAccount.h"
-#include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -15,6 +14,7 @@
 #include "records/Guest.h"
 #include "records/Payment.h"
 #include "support/ScriptedUi.h"
+#include "support/StandInMainWindow.h"
 #include "support/TestFolder.h"
 
 #include <QLabel>
@@ -189,7 +189,7 @@ protected:
     }
 
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
     ScriptedUi ui;
     QStringList opened;
     QString clipboard;
