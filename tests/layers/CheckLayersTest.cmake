@@ -1,6 +1,7 @@
 # The layer check on small source trees made here, each with the verdict it must give.
 # cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P CheckLayersTest.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/PlantFiles.cmake)
 
 set(failures "")
 
@@ -8,15 +9,7 @@ set(failures "")
 function(expect name verdict)
   set(tree ${WORK}/${name})
   file(REMOVE_RECURSE ${tree})
-  set(files ${ARGN})
-  list(LENGTH files count)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET files ${i} path)
-    list(GET files ${j} content)
-    file(WRITE ${tree}/${path} "${content}\n")
-  endforeach()
+  plant_files(${tree} ${ARGN})
   execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree} -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(verdict STREQUAL "PASS")

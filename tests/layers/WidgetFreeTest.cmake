@@ -4,6 +4,7 @@
 # cmake -DMODULE=<WidgetFree.cmake> -DWORK=<scratch folder> -DQT_DIR=<Qt6_DIR>
 #       -DGENERATOR=<generator> -DCXX=<compiler> -P WidgetFreeTest.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/PlantFiles.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 set(project "cmake_minimum_required(VERSION 3.21)\nproject(planted CXX)\n")
@@ -11,18 +12,9 @@ string(APPEND project "set(CMAKE_CXX_STANDARD 20)\nfind_package(Qt6 REQUIRED COM
 set(cases "")
 
 # plant(<case> <PASS | file the build must fail on> <file> <content> [<file> <content>...]),
-# with % standing for the semicolon, which would split the list.
+# with % standing for the semicolon (plant_files).
 macro(plant name verdict)
-  set(files ${ARGN})
-  list(LENGTH files count)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET files ${i} path)
-    list(GET files ${j} content)
-    string(REPLACE "%" ";" content "${content}")
-    file(WRITE ${WORK}/trees/${name}/${path} "${content}\n")
-  endforeach()
+  plant_files(${WORK}/trees/${name} ${ARGN})
   string(APPEND project "deskvel_widgetfree_check(${name} SOURCE_DIR \${CMAKE_SOURCE_DIR}/trees/${name} "
                         "FOLDERS fields records FILES synch/Json*)\n")
   list(APPEND cases ${name})
