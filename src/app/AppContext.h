@@ -12,12 +12,28 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <stdexcept>
+#include <string>
+
+// Thrown when a context without a main window is asked for what only the
+// main window does (repaint the calendar, caption the window, show who is
+// logged in): a fault of the caller or of a test's set-up, reported with the
+// function's name rather than passed over.
+class NoMainWindow : public std::logic_error {
+public:
+    explicit NoMainWindow(const char* function)
+        : std::logic_error(std::string(function) + " needs the main window, and this context has none.")
+    {
+    }
+};
 
 // What every part of the program reads about the running program: the open
 // database, its number, the logged-in user, the establishment setup, the rooms
 // and room types, the preferences and the VAT codes. The main window is one;
 // dialogs receive it in their initialise and call back through it to redraw
-// the calendar. Free of widgets so that a test can stand one up on its own.
+// the calendar. Free of widgets so that a test can stand one up on its own: a
+// bare context does everything but what the main window shows, which throws
+// NoMainWindow on it.
 class AppContext {
 public:
     virtual ~AppContext() = default;
@@ -109,16 +125,16 @@ public:
         return m_calendar.getCalendarCache(night, roomID);
     }
     const CalendarStore& calendar() const { return m_calendar; }
-    // Repaints the calendar from the cache; a bare context has none.
-    virtual void drawCalendar() {}
+    // Repaints the calendar from the cache.
+    virtual void drawCalendar() { throw NoMainWindow("AppContext::drawCalendar"); }
 
-    // The main window shows these; a bare context has nowhere to.
-    virtual void showUserName(const QString&) {}
-    virtual void setChangeUserVisible(bool) {}
+    // Who is logged in, and the Change User button (shown where there are users).
+    virtual void showUserName(const QString&) { throw NoMainWindow("AppContext::showUserName"); }
+    virtual void setChangeUserVisible(bool) { throw NoMainWindow("AppContext::setChangeUserVisible"); }
 
 protected:
-    // The main window repaints its caption here.
-    virtual void setCaption(const QString&) {}
+    // The window's caption names the database above 0.
+    virtual void setCaption(const QString&) { throw NoMainWindow("AppContext::setCaption"); }
 
 private:
     std::unique_ptr<Database> m_db;

@@ -24,6 +24,9 @@ namespace {
 // The strip's controls are one row this high, the grid starts this far below its top.
 constexpr int kStripRow = 28;
 constexpr int kStripHeight = 40;
+// Ctrl+P on the grid opens the status colours; the grid reports a key pressed
+// with Ctrl as its control character (Ctrl+A is 1).
+constexpr int kCtrlP = Qt::Key_P - Qt::Key_A + 1;
 
 void setDateQuietly(QDateEdit* picker, const QDate& date)
 {
@@ -54,7 +57,7 @@ CalendarView::CalendarView(AppContext& context, QWidget* parent) : QWidget(paren
     connect(gdCal, &CalendarGrid::cellDoubleClicked, this, &CalendarView::gdCal_DblClick);
     connect(gdCal, &CalendarGrid::mouseMoved, this, &CalendarView::gdCal_MouseMove);
     connect(gdCal, &CalendarGrid::keyPressed, this, [this](int code) {
-        if (code == 16)
+        if (code == kCtrlP)
             emit statusColoursAsked();
     });
 }

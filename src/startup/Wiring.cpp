@@ -33,6 +33,8 @@
 #include "reports/TransactionsCriteriaForm.h"
 #include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
+#include "synch/ProxyLogin.h"
+#include "synch/ServiceExchange.h"
 #include "synch/SynchTimer.h"
 #include "synch/Upgrade.h"
 
@@ -141,6 +143,7 @@ void wireProgram()
         return search.BBClientID;
     };
     TransactionsReport::criteriaAsker() = askTransactionCriteria;
+    ServiceExchange::proxyCredentialsAsker() = [] { return ProxyLogin().ask(); };
 
     const QStringList missing = unwiredHooks();
     if (!missing.isEmpty())
@@ -151,5 +154,6 @@ void wireProgram()
 QStringList unwiredHooks()
 {
     return emptyHooks(mainWindowSeams().entries()) + emptyHooks(clientHooks().entries()) +
-           emptyHooks(std::tie(clientSearchHook(), TransactionsReport::criteriaAsker()));
+           emptyHooks(std::tie(clientSearchHook(), TransactionsReport::criteriaAsker(),
+                               ServiceExchange::proxyCredentialsAsker()));
 }

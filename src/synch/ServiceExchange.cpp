@@ -3,10 +3,7 @@
 #include "app/Config.h"
 #include "app/MlStringModule.h"
 #include "platform/HttpClient.h"
-#include "platform/Ui.h"
-#include "synch/dlgProxyLogin.h"
 
-#include <QLineEdit>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
@@ -74,15 +71,10 @@ QString reasonFor(const HttpClient& inet)
 // False when the person would rather not say.
 bool askProxyCredentials(HttpClient& inet)
 {
-    dlgProxyLogin dialog;
-    const bool hourglass = Ui::hourglass();
-    Ui::setHourglass(false);
-    const bool given = Ui::runModal(dialog) == QDialog::Accepted;
-    Ui::setHourglass(hourglass);
+    const std::optional<ServiceExchange::ProxyCredentials> given = ServiceExchange::proxyCredentialsAsker()();
     if (given)
-        inet.setProxyCredentials(dialog.txtUser->text(), dialog.txtPassword->text());
-    dialog.txtPassword->clear();
-    return given;
+        inet.setProxyCredentials(given->user, given->password);
+    return given.has_value();
 }
 
 ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByteArray* body,
@@ -118,6 +110,12 @@ ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByt
 } // namespace
 
 namespace ServiceExchange {
+
+ProxyCredentialsAsker& proxyCredentialsAsker()
+{
+    static ProxyCredentialsAsker asker{"ServiceExchange::proxyCredentialsAsker"};
+    return asker;
+}
 
 Reply post(HttpClient& inet, const QString& url, const QByteArray& body, const QByteArray& contentType,
            int timeoutMs)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/Hook.h"
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class HttpClient;
 
@@ -9,8 +12,22 @@ class HttpClient;
 // the windows keep working, read the whole reply in pieces. The Proxy setting
 // applies to every exchange. A proxy that asks for credentials gets them from
 // the person once per transfer object (one synchronisation run, one upgrade,
-// one download) and the exchange is made again with them.
+// one download) and the exchange is made again with them. No window is opened
+// here: the question goes through proxyCredentialsAsker.
 namespace ServiceExchange {
+
+// What a proxy asks for before it lets an exchange through; held in memory
+// only, by the transfer object they were given to.
+struct ProxyCredentials {
+    QString user;
+    QString password;
+};
+
+// How an exchange asks the person for the proxy's credentials: the program's
+// start-up puts the proxy log-in window here. Nothing when the person would
+// rather not say.
+using ProxyCredentialsAsker = Hook<std::optional<ProxyCredentials>()>;
+ProxyCredentialsAsker& proxyCredentialsAsker();
 
 struct Reply {
     QByteArray body;  // empty when none came

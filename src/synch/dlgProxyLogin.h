@@ -7,12 +7,15 @@ class QLineEdit;
 class QPushButton;
 
 // The user name and password a proxy server asks for before it lets the
-// program reach the online service. Its logic is in ServiceExchange.
+// program reach the online service. Its controller is ProxyLogin.
 class dlgProxyLogin : public QDialog {
     Q_OBJECT
 public:
     explicit dlgProxyLogin(QWidget* parent = nullptr);
     void setCaptions();
+
+private:
+    friend class ProxyLogin;
 
     QLabel* lblPrompt = nullptr;
     QLabel* lblUser = nullptr;

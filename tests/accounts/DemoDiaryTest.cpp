@@ -4,7 +4,6 @@
 #include "support/TestFolder.h"
 
 #include "DemoData.h"
-#include "app/AppContext.h"
 #include "bookings/BookingCreation.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -12,6 +11,7 @@
 #include "rates/NoGuests.h"
 #include "rates/RatesCalculator.h"
 #include "records/Account.h"
+#include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
     int count(const QString& sql) { return main.DB().scalar(sql).toInt(); }
 
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
 };
 
 TEST_F(DemoDiary, HoldsWhatEveryWindowAndReportShows)

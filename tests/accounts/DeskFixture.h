@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/AppContext.h"
 #include "clients/ClientHooks.h"
 #include "platform/Database.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
+#include "support/StandInMainWindow.h"
 #include "support/TestFolder.h"
 
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-// A bare context on a fresh delivered database (VAT code 1 at 15 %), logged in
+// A context standing in for the main window on a fresh delivered database (VAT code 1 at 15 %), logged in
 // as "admin", with builders for the rows the account windows show.
 class DeskTest : public ::testing::Test {
 protected:
@@ -50,5 +50,5 @@ protected:
     static void focusIn(QWidget* box);
 
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
 };

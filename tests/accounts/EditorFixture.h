@@ -1,7 +1,6 @@
 #pragma once
 
 #include "accounts/AccountForm.h"
-#include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -15,6 +14,7 @@
 #include "records/Payment.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
+#include "support/StandInMainWindow.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>
@@ -199,7 +199,7 @@ protected:
     }
 
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
     ScriptedUi ui;
     QStringList opened;
     QString clipboard;

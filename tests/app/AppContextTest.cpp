@@ -4,6 +4,9 @@
 #include "platform/DbError.h"
 
 #include <QPushButton>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -78,6 +81,47 @@ TEST_F(AppContextTest, RoomsRoomTypesAndVatCodes)
     EXPECT_EQ(main.getVATCodes().at(1).VatCode, 2);
     EXPECT_DOUBLE_EQ(main.getVatCode(1).VATRate, 15);
     EXPECT_THROW(main.getVatCode(3), DbError);
+}
+
+// A context without a main window holds the database, the setup, the rooms and
+// the calendar cache; what only the window does stops, naming the function.
+TEST(BareContext, RefusesWhatOnlyTheMainWindowDoesNamingIt)
+{
+    TestFolder folder;
+    folder.writeConfig({QStringLiteral("Database1={Beach Lodge}") + folder.file(QStringLiteral("second.db"))});
+    AppContext bare;
+    bare.setDB(folder.createDemoDatabase());  // database 0: no caption to name it in
+    bare.loadRoomList();
+    EXPECT_EQ(bare.RoomName(2), QStringLiteral("Room 2"));
+    bare.addCalEntry(QDate(2024, 3, 1), 2, std::make_shared<CalendarCache>());
+    EXPECT_TRUE(bare.roomIsBooked(QDate(2024, 3, 1), 2));
+
+    struct Case {
+        const char* function;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"AppContext::drawCalendar", [&] { bare.drawCalendar(); }},
+        {"AppContext::showUserName", [&] { bare.showUserName(QStringLiteral("zoe")); }},
+        {"AppContext::setChangeUserVisible", [&] { bare.setChangeUserVisible(false); }},
+        // The log-in offers Change User, or takes it away, on the window.
+        {"AppContext::setChangeUserVisible", [&] { bare.enterPassword(); }},
+        // A database above 0 is named in the window's caption.
+        {"AppContext::setCaption",
+         [&] {
+             bare.DBNumber = 1;
+             bare.setDB(folder.createDatabase(QStringLiteral("second.db")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        try {
+            c.call();
+            ADD_FAILURE() << "nothing refused";
+        } catch (const NoMainWindow& e) {
+            EXPECT_NE(std::string(e.what()).find(c.function), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(frmAbout, VersionLabelAndSplash)

@@ -42,7 +42,7 @@ protected:
     }
 
     TestFolder folder;
-    TestContext main;
+    StandInMainWindow main;
 };
 
 TEST_F(LookupsTest, FreeRoomsForAStay)

@@ -12,6 +12,7 @@
 #include "clients/ClientHooks.h"
 #include "platform/Clock.h"
 #include "support/SharedFile.h"
+#include "support/StandInMainWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -599,7 +600,7 @@ TEST(ThreeDesks, OneDesk)
     if (otherPcNumber() == 0)
         GTEST_SKIP() << "one of the processes of SharedFileTest.ThreeDesksBookEachNightOnce";
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
     main.exchangeDB(Database::open(otherPcFile(), {}));
     main.refreshBBSetup();
     main.loadRoomList();

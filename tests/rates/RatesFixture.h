@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
 #include "platform/Database.h"
+#include "support/StandInMainWindow.h"
 #include "support/TestFolder.h"
 
 #include <QDate>
@@ -115,5 +115,5 @@ protected:
     }
 
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "support/StandInMainWindow.h"
 #include "support/TestFolder.h"
 
 #include <QDate>
@@ -18,7 +18,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-// A bare context over a small diary built by each test, with the report
+// A context standing in for the main window over a small diary built by each test, with the report
 // folder, the desktop opener and the clipboard caught. Dates in the texts are
 // British short dates, so the expected texts are fixed.
 class ReportTest : public ::testing::Test {
@@ -72,7 +72,7 @@ protected:
     QStringList workbooks() const;
 
     TestFolder folder;
-    AppContext main;
+    StandInMainWindow main;
     QString reportFolder;
     QStringList opened;
     bool openSucceeds = true;

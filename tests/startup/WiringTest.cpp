@@ -11,6 +11,7 @@
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
+#include "synch/ServiceExchange.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,10 +33,12 @@ TEST(Wiring, TheProgramsRegistrationFillsEveryHookOfEveryTable)
     clientHooks() = ClientHooks();
     clientSearchHook() = nullptr;
     TransactionsReport::criteriaAsker() = nullptr;
+    ServiceExchange::proxyCredentialsAsker() = nullptr;
     const QStringList empty = unwiredHooks();
     for (const char* name :
          {"MainWindowSeams::quickQuote", "MainWindowSeams::upgrade", "ClientHooks::viewBooking",
-          "ClientHooks::closeEmptyAccountsForClient", "clientSearchHook", "TransactionsReport::criteriaAsker"})
+          "ClientHooks::closeEmptyAccountsForClient", "clientSearchHook", "TransactionsReport::criteriaAsker",
+          "ServiceExchange::proxyCredentialsAsker"})
         EXPECT_TRUE(empty.contains(QLatin1String(name))) << name;
 
     wireProgram();

@@ -2,6 +2,7 @@
 # the verdict it must give.
 # cmake -DCHECK=<CheckMoneySums.cmake> -DWORK=<scratch folder> -P CheckMoneySumsTest.cmake
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/PlantFiles.cmake)
 
 set(failures "")
 set(schema "CREATE TABLE payment (\n    BBPaymentID     INTEGER PRIMARY KEY AUTOINCREMENT,\n    Amount          REAL NOT NULL DEFAULT 0\n)\nCREATE TABLE extra (\n    Qty             REAL NOT NULL DEFAULT 0,\n    Price           REAL NOT NULL DEFAULT 0,\n    NoAdults        INTEGER NOT NULL DEFAULT 0\n)")
@@ -11,15 +12,7 @@ function(expect name verdict schema_text)
   set(tree ${WORK}/${name})
   file(REMOVE_RECURSE ${tree})
   file(WRITE ${tree}/schema.sql "${schema_text}\n")
-  set(files ${ARGN})
-  list(LENGTH files count)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET files ${i} path)
-    list(GET files ${j} content)
-    file(WRITE ${tree}/src/${path} "${content}\n")
-  endforeach()
+  plant_files(${tree}/src ${ARGN})
   execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree}/src -DSCHEMA=${tree}/schema.sql -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(verdict STREQUAL "PASS")

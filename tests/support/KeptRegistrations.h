@@ -4,14 +4,15 @@
 #include "calendar/MainWindowSeams.h"
 #include "clients/ClientHooks.h"
 #include "reports/TransactionsReport.h"
+#include "synch/ServiceExchange.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 // Every table that the program's start-up fills (wireProgram: the main
 // window's seams, the client dialogs' hooks, the client search, the ledger
-// report's criteria window), as it was when this was made, and put back when
-// it goes.
+// report's criteria window, the proxy log-in), as it was when this was made,
+// and put back when it goes.
 class KeptRegistrations {
 public:
     KeptRegistrations() = default;
@@ -21,6 +22,7 @@ public:
         clientHooks() = m_clientHooks;
         clientSearchHook() = m_clientSearch;
         TransactionsReport::criteriaAsker() = m_criteriaAsker;
+        ServiceExchange::proxyCredentialsAsker() = m_proxyAsker;
     }
     KeptRegistrations(const KeptRegistrations&) = delete;
     KeptRegistrations& operator=(const KeptRegistrations&) = delete;
@@ -30,6 +32,7 @@ private:
     ClientHooks m_clientHooks = clientHooks();
     ClientSearchHook m_clientSearch = clientSearchHook();
     TransactionsReport::CriteriaAsker m_criteriaAsker = TransactionsReport::criteriaAsker();
+    ServiceExchange::ProxyCredentialsAsker m_proxyAsker = ServiceExchange::proxyCredentialsAsker();
 };
 
 // Installed by every test program: whatever a test registers (the real

@@ -1,9 +1,12 @@
 #include "app/MlStringModule.h"
 #include "platform/HttpClient.h"
+#include "platform/Ui.h"
 #include "support/HttpTestServers.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
 #include "support/TestFolder.h"
+#include "synch/ProxyLogin.h"
 #include "synch/ServiceExchange.h"
 #include "synch/dlgProxyLogin.h"
 
@@ -11,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -20,11 +25,13 @@ const QByteArray kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 std::function<int(QDialog&)> answerProxy(const QString& user, const QString& password, const char* button = "cmdOK")
 {
     return [=](QDialog& d) {
-        auto* secret = d.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        auto* secret = namedChild<QLineEdit>(d, "txtPassword");
         EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
-        d.findChild<QLineEdit*>(QStringLiteral("txtUser"))->setText(user);
+        // The person types with the ordinary pointer, whatever the exchange showed.
+        EXPECT_FALSE(Ui::hourglass());
+        namedChild<QLineEdit>(d, "txtUser")->setText(user);
         secret->setText(password);
-        d.findChild<QPushButton*>(QLatin1String(button))->click();
+        namedChild<QPushButton>(d, button)->click();
         return d.result();
     };
 }
@@ -52,13 +59,18 @@ protected:
     TestProxy proxy{"desk", "pa55 word"};
 };
 
+// The person asked through the proxy log-in window, as the program's start-up connects it.
 TEST_F(ServiceExchangeTest, AProxyThatAsksGetsCredentialsFromThePersonOncePerTransfer)
 {
+    ServiceExchange::proxyCredentialsAsker() = [] { return ProxyLogin().ask(); };
     server.answers = {{kOk}, {kOk}};
     auto run = transfer();
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgProxyLogin"), answerProxy(QStringLiteral("desk"), QStringLiteral("pa55 word")));
+    Ui::setHourglass(true);
     const ServiceExchange::Reply first = ServiceExchange::post(*run, url(), "message", "text/plain", 5000);
+    EXPECT_TRUE(Ui::hourglass());
+    Ui::setHourglass(false);
     EXPECT_EQ(first.status, 200);
     EXPECT_EQ(first.body, "ok");
     // The next exchange of the same run goes through without a question.
@@ -70,29 +82,63 @@ TEST_F(ServiceExchangeTest, AProxyThatAsksGetsCredentialsFromThePersonOncePerTra
     EXPECT_FALSE(folder.readConfigFile().contains(QLatin1String("pa55")));
 }
 
+// The exchange itself opens no window (no scripted one here): it asks whatever
+// the question is connected to, once, and fails when the answer does not do.
 TEST_F(ServiceExchangeTest, RefusedOrWithheldCredentialsAreAskedForOnceAndTheExchangeFails)
 {
     struct Case {
         const char* name;
-        std::function<int(QDialog&)> answer;
+        std::optional<ServiceExchange::ProxyCredentials> answer;
     };
     const Case cases[] = {
-        {"wrong password", answerProxy(QStringLiteral("desk"), QStringLiteral("guess"))},
-        {"cancelled", answerProxy(QString(), QString(), "cmdCancel")},
+        {"wrong password", ServiceExchange::ProxyCredentials{QStringLiteral("desk"), QStringLiteral("guess")}},
+        {"withheld", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        int asked = 0;
+        ServiceExchange::proxyCredentialsAsker() = [&] {
+            ++asked;
+            return c.answer;
+        };
         auto run = transfer();
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgProxyLogin"), c.answer);
         const ServiceExchange::Reply reply = ServiceExchange::post(*run, url(), "message", "text/plain", 5000);
+        EXPECT_EQ(asked, 1);
         EXPECT_EQ(reply.status, 0);
         EXPECT_TRUE(reply.body.isEmpty());
         EXPECT_FALSE(reply.cancelled);
         EXPECT_EQ(reply.error, QStringLiteral("The proxy asks for a user name and password."));
-        EXPECT_TRUE(ui.done());
     }
     EXPECT_TRUE(server.requests.isEmpty());
+}
+
+// Nothing connected to the question is a fault of the program's start-up,
+// named; the exchange does not stay under way.
+TEST_F(ServiceExchangeTest, AQuestionNothingAnswersNamesItself)
+{
+    ServiceExchange::proxyCredentialsAsker() = nullptr;
+    auto run = transfer();
+    try {
+        ServiceExchange::post(*run, url(), "message", "text/plain", 5000);
+        ADD_FAILURE() << "the exchange went on without credentials";
+    } catch (const HookNotSet& e) {
+        EXPECT_NE(std::string(e.what()).find("ServiceExchange::proxyCredentialsAsker"), std::string::npos);
+    }
+    EXPECT_FALSE(ServiceExchange::inProgress());
+}
+
+TEST(ProxyLogin, GivesWhatWasTypedOrNothingWhenCancelled)
+{
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgProxyLogin"), answerProxy(QStringLiteral("desk"), QStringLiteral("pa55 word")));
+    ui.expectModal(QStringLiteral("dlgProxyLogin"),
+                   answerProxy(QStringLiteral("desk"), QStringLiteral("pa55 word"), "cmdCancel"));
+    const std::optional<ServiceExchange::ProxyCredentials> typed = ProxyLogin().ask();
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->user, QStringLiteral("desk"));
+    EXPECT_EQ(typed->password, QStringLiteral("pa55 word"));
+    EXPECT_FALSE(ProxyLogin().ask().has_value());
+    EXPECT_TRUE(ui.done());
 }
 
 TEST(ServiceExchangeShots, ProxyLogInInBothLanguages)
@@ -101,8 +147,8 @@ TEST(ServiceExchangeShots, ProxyLogInInBothLanguages)
     for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
         changeLanguage(id, QString());
         dlgProxyLogin dialog;
-        dialog.txtUser->setText(QStringLiteral("reception"));
-        dialog.txtPassword->setText(QStringLiteral("secret"));
+        namedChild<QLineEdit>(dialog, "txtUser")->setText(QStringLiteral("reception"));
+        namedChild<QLineEdit>(dialog, "txtPassword")->setText(QStringLiteral("secret"));
         Screenshots::save(dialog, QStringLiteral("dlgProxyLogin_%1").arg(suffix));
     }
     changeLanguage(1033, QString());
