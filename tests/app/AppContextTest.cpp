@@ -2,6 +2,7 @@
 
 #include "app/frmAbout.h"
 #include "platform/DbError.h"
+#include "support/NamedChild.h"
 
 #include <QPushButton>
 
@@ -87,7 +88,7 @@ TEST(frmAbout, VersionLabelAndSplash)
     splash.showAsSplash();
     EXPECT_TRUE(splash.isVisible());
     EXPECT_FALSE(splash.isModal());
-    EXPECT_TRUE(splash.cmdOK->isHidden());
+    EXPECT_TRUE(namedChild<QPushButton>(splash, "cmdOK")->isHidden());
     EXPECT_EQ(splash.windowTitle(), QStringLiteral("Quorvel - Online Booking Diary"));
 }
 

@@ -5,6 +5,7 @@
 #include "app/StatusLists.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
@@ -95,10 +96,10 @@ protected:
         user.update(db());
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-            auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+            auto* list = namedChild<QComboBox>(d, "cboUserName");
             list->setCurrentIndex(list->findData(5));
-            d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("pw"));
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return d.result();
         });
         ASSERT_TRUE(main.enterPassword());
