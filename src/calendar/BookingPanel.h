@@ -50,8 +50,7 @@ public:
     // The leaving day told again with the current language's day and month names.
     void retell();
 
-    // The close box: the panel closed, the leaving day hidden; the frame
-    // closes it so when it loads.
+    // Closes the panel as its close box does; the frame starts with it closed.
     void CloseBox();
 
 signals:
