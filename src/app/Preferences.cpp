@@ -28,7 +28,37 @@ void insertPreference(Database& db, const QString& code, const QString& value)
     db.execute(QStringLiteral("insert into preference (prefcode, prefvalue) values (?, ?)"), {code, value});
 }
 
-void readPreferences(Database& db, dlgPreferences& dialog)
+// The two preferences the window shows and writes back, as stored when it opened.
+QList<RowAsRead> readShownPreferences(Database& db)
+{
+    QList<RowAsRead> shown;
+    for (const QString& code : {PrefCode::DefaultGuests, PrefCode::PrintPayRef})
+        shown << RowAsRead::read(db, QStringLiteral("preference"), QStringLiteral("prefcode"), code,
+                                 {QStringLiteral("prefvalue")});
+    return shown;
+}
+
+} // namespace
+
+QString readPreference(Database& db, const QString& code)
+{
+    Recordset rs = db.query(QStringLiteral("select prefvalue from preference where prefcode = ?"), {code});
+    if (rs.eof())
+        return {};
+    if (fieldText(rs, QStringLiteral("prefvalue")).isEmpty())
+        return {};
+    return rs.getText(QStringLiteral("prefvalue"));
+}
+
+void writePreference(Database& db, const QString& code, const QString& value)
+{
+    Transaction t(db);
+    deletePreference(db, code);
+    insertPreference(db, code, value);
+    t.commit();
+}
+
+void Preferences::readPreferences(Database& db, dlgPreferences& dialog)
 {
     for (Recordset rs = db.query(QStringLiteral("select prefcode, prefvalue from preference")); !rs.eof();
          rs.moveNext()) {
@@ -44,17 +74,7 @@ void readPreferences(Database& db, dlgPreferences& dialog)
     }
 }
 
-// The two preferences the window shows and writes back, as stored when it opened.
-QList<RowAsRead> readShownPreferences(Database& db)
-{
-    QList<RowAsRead> shown;
-    for (const QString& code : {PrefCode::DefaultGuests, PrefCode::PrintPayRef})
-        shown << RowAsRead::read(db, QStringLiteral("preference"), QStringLiteral("prefcode"), code,
-                                 {QStringLiteral("prefvalue")});
-    return shown;
-}
-
-void savePreferences(AppContext& main, dlgPreferences& dialog, const QList<RowAsRead>& shown)
+void Preferences::savePreferences(AppContext& main, dlgPreferences& dialog, const QList<RowAsRead>& shown)
 {
     Database& db = main.DB();
     // Refused, the window stays open with what was chosen.
@@ -76,26 +96,6 @@ void savePreferences(AppContext& main, dlgPreferences& dialog, const QList<RowAs
     Ui::msgBox(getString(1683, QStringLiteral("This information was saved successfully.")), MsgButtons::OK,
                MsgIcon::Information, getString(1892, QStringLiteral("Save successful")));
     dialog.accept();
-}
-
-} // namespace
-
-QString readPreference(Database& db, const QString& code)
-{
-    Recordset rs = db.query(QStringLiteral("select prefvalue from preference where prefcode = ?"), {code});
-    if (rs.eof())
-        return {};
-    if (fieldText(rs, QStringLiteral("prefvalue")).isEmpty())
-        return {};
-    return rs.getText(QStringLiteral("prefvalue"));
-}
-
-void writePreference(Database& db, const QString& code, const QString& value)
-{
-    Transaction t(db);
-    deletePreference(db, code);
-    insertPreference(db, code, value);
-    t.commit();
 }
 
 void Preferences::initialise(AppContext& main)

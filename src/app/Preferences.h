@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class AppContext;
 class Database;
+class RowAsRead;
+class dlgPreferences;
 
 // Preference codes kept in the database (table preference).
 namespace PrefCode {
@@ -27,4 +30,8 @@ public:
     // refreshes the context's preference cache. A typed Emergency Synch access
     // code replaces the stored one; left blank, the stored one stays.
     void initialise(AppContext& main);
+
+private:
+    static void readPreferences(Database& db, dlgPreferences& dialog);
+    static void savePreferences(AppContext& main, dlgPreferences& dialog, const QList<RowAsRead>& shown);
 };

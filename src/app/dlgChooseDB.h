@@ -15,10 +15,14 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ChooseDB;
+
     QListWidget* lstDB = nullptr;  // line k stands for database k + 1
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -18,6 +18,14 @@ public:
 
     void setCaptions();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Password;
+
     QGroupBox* frmPassword = nullptr;
     QLabel* lblUserName = nullptr;
     QComboBox* cboUserName = nullptr;  // item data: the user's id, 0 for "admin"
@@ -26,9 +34,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -19,6 +19,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Preferences;
+
     QGroupBox* frmPreferences = nullptr;
     QLabel* lblDefaultNoGuests = nullptr;
     QComboBox* cboDefaultGuests = nullptr;
@@ -29,6 +34,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -23,6 +23,7 @@ public:
     // "Version " and the version as major.minor.revision.
     static QString versionText(const QVersionNumber& version);
 
+private:
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* Image1 = nullptr;
@@ -31,6 +32,5 @@ public:
     QLabel* lblPhoneNumber = nullptr;
     QPushButton* cmdOK = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -24,16 +24,15 @@ public:
     // writing the configuration; an id that is not offered gives English.
     void LanguageINI(const QString& languageId);
 
+private:
     void ml_RuntimeSupport_LanguageChanged(int languageId, const QString& language);
+    void setCaptions();
+    void fillLanguageList();
+    void OkButton_Click();
 
     QListWidget* LanguageList = nullptr;
     QCheckBox* chkShowOnStartup = nullptr;
     QPushButton* OkButton = nullptr;
-
-private:
-    void setCaptions();
-    void fillLanguageList();
-    void OkButton_Click();
 
     // The check box as last confirmed with OK; nothing reads it yet.
     bool m_showOnStartup = false;

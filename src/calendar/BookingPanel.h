@@ -50,14 +50,7 @@ public:
     // The leaving day told again with the current language's day and month names.
     void retell();
 
-    // The panel's handlers, public so that they can be driven without a mouse.
-    void cmdCheck_Click();
-    void listFreeRooms();
-    void cmdBook_Click();
-    void cmdQuote_Click();
-    void dpInDate_Change();
-    void dpLeaving_CloseUp();
-    void dpLeaving_DropDown();
+    // Closes the panel as its close box does; the frame starts with it closed.
     void CloseBox();
 
 signals:
@@ -72,6 +65,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void cmdCheck_Click();
+    void listFreeRooms();
+    void cmdBook_Click();
+    void cmdQuote_Click();
+    void dpInDate_Change();
+    void dpLeaving_CloseUp();
+    void dpLeaving_DropDown();
     void followSelection();
     void setInDate(const QDate& date);
     int nightsTyped() const;

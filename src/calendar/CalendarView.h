@@ -65,8 +65,6 @@ public:
     // Days or months forward (negative: back); a month keeps the day where
     // the month has it, else its last day.
     void moveFrom(int days, int months);
-    // A week before today, then today's column flashes.
-    void cmdToday_Click();
     void highlightToday();
     // The pause between the flashes of highlightToday.
     int flashPauseMs = 150;
@@ -77,9 +75,9 @@ public:
 
     CalendarSelection selection() const;
 
-    // The grid's handlers, public so that they can be driven without a mouse.
+    // A double click on the grid: the booking of the selection's top-left
+    // cell, or the day note of a header line; the frame's View button does the same.
     void gdCal_DblClick();
-    void gdCal_MouseMove();
 
     // Captions, tool tips and date names in the current language.
     void setCaptions();
@@ -110,6 +108,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A week before today, then today's column flashes.
+    void cmdToday_Click();
+    // The tool tip of the cell under the mouse.
+    void gdCal_MouseMove();
     void buildStrip();
     void dpFrom_Change();
     void getEvents(const QDate& fromDate, const QDate& toDate);

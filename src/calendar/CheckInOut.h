@@ -31,10 +31,9 @@ public:
 
     void initialise(AppContext& main, qint16 mode);
 
+private:
     // A double click on grid row row (0 is the heading row and does nothing).
     void gdBookings_DblClick(int row);
-
-private:
     void setupGrid();
     void fillBookings();
 

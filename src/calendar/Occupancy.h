@@ -15,13 +15,11 @@ class Occupancy
 public:
     void initialise(AppContext& main);
 
-    // Public so that a test can press them without a mouse.
+private:
     void cmdCalc_Click();
     void cmdCalc2_Click();
     void udBeds_DownClick();
     void udBeds_UpClick();
-
-private:
     void loadRooms();
     void calculate();
     void showPercent(qint64 capacity, qint64 sold);

@@ -15,6 +15,11 @@ class dlgBookings : public QDialog
 public:
     explicit dlgBookings(QWidget* parent = nullptr);
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class CheckInOut;
+
     QTableWidget* gdBookings = nullptr;
     QGroupBox* frmInstructions = nullptr;
     QLabel* lblInstructions = nullptr;

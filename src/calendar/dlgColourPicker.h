@@ -21,6 +21,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ColourPicker;
+
     QLabel* lblStatus = nullptr;
     QComboBox* cboStatus = nullptr;
     QGroupBox* frmColourChoose = nullptr;
@@ -35,6 +40,5 @@ public:
     QPushButton* cmdRestore = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

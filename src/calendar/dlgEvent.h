@@ -19,6 +19,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class CalendarEvent;
+
     QGroupBox* frmDate = nullptr;
     QLabel* lblEvent = nullptr;
     QLineEdit* txtEvent = nullptr;
@@ -30,6 +35,5 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdDelete = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

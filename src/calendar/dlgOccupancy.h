@@ -21,6 +21,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Occupancy;
+
     QGroupBox* frmSelectCriteria = nullptr;
     QListWidget* lstRooms = nullptr;
     QLabel* lblStartEnd = nullptr;
@@ -43,6 +48,5 @@ public:
     QLabel* lblPct = nullptr;
     QProgressBar* pbOccupancy = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

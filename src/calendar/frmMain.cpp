@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
+#include "records/DbLog.h"
 #include "synch/SynchTimer.h"
 
 #include <QAction>
@@ -631,7 +632,7 @@ void frmMain::endOfServiceExchange()
 
 bool frmMain::confirmExitWithoutSynch()
 {
-    if (!hasDB() || DB().query(QStringLiteral("select 1 from dblog limit 1")).eof())
+    if (!hasDB() || !journalHasRows(DB()))
         return true;
     return Ui::msgBox(getString(2318, QStringLiteral(" You have not synchronised. Are you sure you want to exit?")),
                       MsgButtons::YesNo, MsgIcon::None,

@@ -56,9 +56,6 @@ public:
     // File, Choose Database is offered only where a second database is configured.
     void setChooseDatabaseVisible(bool visible);
 
-    // The Tools and Accounts questions.
-    void m2DoubleBooking_Click();
-    void m2AccountsCloseEmpty_Click();
     // Which entries are open depends on which other parts are in (MainWindowSeams).
     void updateSeamEntries();
 
@@ -79,6 +76,9 @@ private:
     void layoutMainWindow();
     void layoutBookingPanel();
     bool confirmExitWithoutSynch();
+    // The Tools and Accounts questions.
+    void m2DoubleBooking_Click();
+    void m2AccountsCloseEmpty_Click();
     // Runs an entry that waits for the online service (a synchronisation,
     // Choose Database's setup download, the remote-support download, the
     // upgrade); a close asked for meanwhile drops the exchange and follows

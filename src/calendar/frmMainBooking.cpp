@@ -8,6 +8,7 @@
 #include "calendar/MainWindowSeams.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
+#include "records/BookingLegs.h"
 
 #include <QPlainTextEdit>
 
@@ -63,36 +64,27 @@ void frmMain::showBookingSummary()
         txtDetails->clear();
         return;
     }
-    const Recordset rs = DB().query(
-        QStringLiteral("select client.title, client.firstname, client.surname, client.company, client.phoneno, "
-                       "guest.noadults, guest.child1, guest.child2, booking.notes, booking.source "
-                       "from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
-                       "left join client on guest.bbclientid = client.bbclientid "
-                       "where booking.bbbookingid = ? and guest.bbroomid = ? order by guest.bbguestid"),
-        {booked->bookingID, booked->roomID});
-    if (rs.eof()) {
+    const std::optional<LegSummary> leg = legSummary(DB(), booked->bookingID, booked->roomID);
+    if (!leg) {
         // Changed or removed elsewhere: the calendar catches up.
         m_calendarView->refreshCalendar();
         return;
     }
-    const auto text = [&rs](const char* column) { return fieldText(rs, QLatin1String(column)); };
-    const int adults = static_cast<int>(rs.getInt(QStringLiteral("noadults")));
-    const int children = static_cast<int>(rs.getInt(QStringLiteral("child1")) + rs.getInt(QStringLiteral("child2")));
-    QString details = formatClientName(text("title"), text("firstname"), text("surname"), text("company"));
-    if (!text("phoneno").isEmpty())
-        details += QStringLiteral(" / ") + text("phoneno");
-    details += QStringLiteral(" (") + QString::number(adults) + QStringLiteral(" adult");
-    if (adults >= 2)
+    QString details = formatClientName(leg->title, leg->firstName, leg->surname, leg->company);
+    if (!leg->phone.isEmpty())
+        details += QStringLiteral(" / ") + leg->phone;
+    details += QStringLiteral(" (") + QString::number(leg->adults) + QStringLiteral(" adult");
+    if (leg->adults >= 2)
         details += QLatin1Char('s');
-    if (children == 1)
+    if (leg->children == 1)
         details += QStringLiteral(", 1 Child");
-    else if (children >= 2)
-        details += QStringLiteral(", ") + QString::number(children) + QStringLiteral(" children");
+    else if (leg->children >= 2)
+        details += QStringLiteral(", ") + QString::number(leg->children) + QStringLiteral(" children");
     details += QLatin1Char(')');
-    if (!text("notes").isEmpty())
-        details += QStringLiteral("\r\n") + text("notes");
-    if (!text("source").isEmpty())
-        details += QStringLiteral("\r\n") + getString(1907, QStringLiteral("Source: ")) + text("source");
+    if (!leg->notes.isEmpty())
+        details += QStringLiteral("\r\n") + leg->notes;
+    if (!leg->source.isEmpty())
+        details += QStringLiteral("\r\n") + getString(1907, QStringLiteral("Source: ")) + leg->source;
     txtDetails->setPlainText(details);
 }
 

@@ -18,6 +18,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class PrintBooking;
+
     QGroupBox* frmPrintOption = nullptr;
     QRadioButton* opRegistration = nullptr;
     QRadioButton* opConfirmation = nullptr;
@@ -25,6 +30,5 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

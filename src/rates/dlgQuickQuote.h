@@ -20,6 +20,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class QuickQuote;
+
     QGroupBox* frmBookingInformation = nullptr;
     QLabel* lblArrive = nullptr;
     QDateEdit* dpFrom = nullptr;
@@ -41,6 +46,5 @@ public:
     QPushButton* cmdCopy = nullptr;
     QPushButton* cmdExit = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

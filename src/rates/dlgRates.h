@@ -19,6 +19,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class viewRates;
+
     QTableWidget* gdRates = nullptr;
     QGroupBox* frmRatesApplied = nullptr;
     QLabel* lblRateSheetInUse = nullptr;
@@ -32,6 +37,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -1,5 +1,6 @@
 #include "records/BookingLegs.h"
 
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 
 namespace
@@ -34,6 +35,31 @@ qint32 legOnRoomWithGuest(Database& db, qint32 bookingID, qint32 roomID)
         db.scalar(QStringLiteral("select g.bbguestid from guest g join client c on g.bbclientid = c.bbclientid where "
                                  "g.bbbookingid = ? and g.bbroomid = ? order by g.bbguestid"),
                   {bookingID, roomID}));
+}
+
+std::optional<LegSummary> legSummary(Database& db, qint32 bookingID, qint32 roomID)
+{
+    const Recordset rs = db.query(
+        QStringLiteral("select client.title, client.firstname, client.surname, client.company, client.phoneno, "
+                       "guest.noadults, guest.child1, guest.child2, booking.notes, booking.source "
+                       "from booking inner join guest on booking.bbbookingid = guest.bbbookingid "
+                       "left join client on guest.bbclientid = client.bbclientid "
+                       "where booking.bbbookingid = ? and guest.bbroomid = ? order by guest.bbguestid"),
+        {bookingID, roomID});
+    if (rs.eof())
+        return std::nullopt;
+    const auto text = [&rs](const char* column) { return fieldText(rs, QLatin1String(column)); };
+    LegSummary leg;
+    leg.title = text("title");
+    leg.firstName = text("firstname");
+    leg.surname = text("surname");
+    leg.company = text("company");
+    leg.phone = text("phoneno");
+    leg.adults = static_cast<int>(rs.getInt(QStringLiteral("noadults")));
+    leg.children = static_cast<int>(rs.getInt(QStringLiteral("child1")) + rs.getInt(QStringLiteral("child2")));
+    leg.notes = text("notes");
+    leg.source = text("source");
+    return leg;
 }
 
 Recordset bookingRow(Database& db, qint32 bookingID)

@@ -3,6 +3,8 @@
 #include "platform/Recordset.h"
 
 #include <QList>
+#include <QString>
+#include <optional>
 
 class Database;
 
@@ -16,6 +18,18 @@ class Database;
 qint32 legOnRoom(Database& db, qint32 bookingID, qint32 roomID);
 // The same, among the legs whose guest is a client on file.
 qint32 legOnRoomWithGuest(Database& db, qint32 bookingID, qint32 roomID);
+
+// What the main window says of a booked room: the client of the booking's
+// first leg on it (blank fields without one), the leg's party, and the
+// booking's notes and source.
+struct LegSummary {
+    QString title, firstName, surname, company, phone;
+    int adults = 0;
+    int children = 0;
+    QString notes, source;
+};
+// Nothing when the booking is not there or has no leg on the room.
+std::optional<LegSummary> legSummary(Database& db, qint32 bookingID, qint32 roomID);
 
 // The whole booking row, for the copy kept before it is removed; at its end when none.
 Recordset bookingRow(Database& db, qint32 bookingID);

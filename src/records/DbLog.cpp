@@ -28,3 +28,8 @@ void clearDbLog(Database& db, const QString& tableName, qint32 key)
 {
     db.execute(QStringLiteral("delete from dblog where tablename = ? and bbtableid = ?"), {tableName, key});
 }
+
+bool journalHasRows(Database& db)
+{
+    return db.scalar(QStringLiteral("select 1 from dblog limit 1")).isValid();
+}

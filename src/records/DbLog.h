@@ -16,3 +16,5 @@ void logDelete(Database& db, const QString& tableName, qint32 key);
 void writeDbLog(Database& db, const QString& logType, const QString& tableName, qint32 key);
 // Removes every journal row of the record.
 void clearDbLog(Database& db, const QString& tableName, qint32 key);
+// True when the journal holds a row: changes wait to be sent.
+bool journalHasRows(Database& db);

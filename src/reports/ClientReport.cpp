@@ -200,7 +200,31 @@ void xlClientReport(XLReport& report, const Criteria& criteria)
         [&](ReportText& text) { writeText(text, rows); });
 }
 
-void fillLists(dlgClientRSearch& form)
+void run(XLReport& report)
+{
+    if (const std::optional<Criteria> criteria = ClientReportCriteria::ask(report.owner().DB()))
+        xlClientReport(report, *criteria);
+}
+
+} // namespace ClientReport
+
+std::optional<ClientReport::Criteria> ClientReportCriteria::ask(Database& db)
+{
+    dlgClientRSearch form;
+    fillLists(form);
+    QObject::connect(form.cboFieldType, &QComboBox::activated, &form, [&] { fillValues(db, form); });
+    ClientReport::Criteria criteria;
+    QObject::connect(form.cmdOK, &QPushButton::clicked, &form, [&] {
+        criteria = criteriaOf(form);
+        form.accept();
+    });
+    QObject::connect(form.cmdCancel, &QPushButton::clicked, &form, [&] { form.reject(); });
+    if (Ui::runModal(form) != QDialog::Accepted)
+        return std::nullopt;
+    return criteria;
+}
+
+void ClientReportCriteria::fillLists(dlgClientRSearch& form)
 {
     fillClientTypeList(form.cboClientType, QString());
     form.cboClientType->addItem(getString(2298, QStringLiteral("All")));
@@ -214,7 +238,7 @@ void fillLists(dlgClientRSearch& form)
     form.cboFieldType->setCurrentIndex(-1);
 }
 
-void fillValues(Database& db, dlgClientRSearch& form)
+void ClientReportCriteria::fillValues(Database& db, dlgClientRSearch& form)
 {
     form.cboValue->clear();
     const int at = form.cboFieldType->currentIndex();
@@ -222,44 +246,25 @@ void fillValues(Database& db, dlgClientRSearch& form)
         return;
     for (Recordset rs = db.query(QStringLiteral("select fieldvalue from clientextra where fieldtype = ?"
                                                 " group by fieldvalue order by fieldvalue"),
-                                 {QString::fromLatin1(fieldTypeCodes[at - 1])});
+                                 {QString::fromLatin1(ClientReport::fieldTypeCodes[at - 1])});
          !rs.eof(); rs.moveNext())
         form.cboValue->addItem(rs.value(0).toString());
     if (form.cboValue->count() > 0)
         form.cboValue->setCurrentIndex(0);
 }
 
-Criteria criteriaOf(const dlgClientRSearch& form)
+ClientReport::Criteria ClientReportCriteria::criteriaOf(const dlgClientRSearch& form)
 {
-    Criteria c;
+    ClientReport::Criteria c;
     if (form.cboClientType->currentIndex() != form.cboClientType->count() - 1)
         c.clientType = clientTypeCodeAt(form.cboClientType);
     const int at = form.cboFieldType->currentIndex();
     if (at >= 1 && at <= 4) {
-        c.fieldType = QString::fromLatin1(fieldTypeCodes[at - 1]);
+        c.fieldType = QString::fromLatin1(ClientReport::fieldTypeCodes[at - 1]);
         c.value = form.cboValue->currentIndex() >= 0 ? form.cboValue->currentText() : QString();
     }
     return c;
 }
-
-void run(XLReport& report)
-{
-    dlgClientRSearch form;
-    fillLists(form);
-    Database& db = report.owner().DB();
-    QObject::connect(form.cboFieldType, &QComboBox::activated, &form, [&] { fillValues(db, form); });
-    Criteria criteria;
-    QObject::connect(form.cmdOK, &QPushButton::clicked, &form, [&] {
-        criteria = criteriaOf(form);
-        form.accept();
-    });
-    QObject::connect(form.cmdCancel, &QPushButton::clicked, &form, [&] { form.reject(); });
-    if (Ui::runModal(form) != QDialog::Accepted)
-        return;
-    xlClientReport(report, criteria);
-}
-
-} // namespace ClientReport
 
 void showClientReport(AppContext& main)
 {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class AppContext;
@@ -46,15 +47,22 @@ void writeText(ReportText& text, const std::vector<Row>& rows);
 // Writes the report for criteria.
 void xlClientReport(XLReport& report, const Criteria& criteria);
 
-// The criteria window's lists and what OK makes of them.
-void fillLists(dlgClientRSearch& form);
-void fillValues(Database& db, dlgClientRSearch& form);
-Criteria criteriaOf(const dlgClientRSearch& form);
-
 // Report 4: its own criteria window, then the report when OK is pressed.
 void run(XLReport& report);
 
 } // namespace ClientReport
+
+// The criteria window of the client report: its lists, and what OK makes of them.
+class ClientReportCriteria {
+public:
+    // Shows the window; the criteria chosen, or nothing after Cancel.
+    static std::optional<ClientReport::Criteria> ask(Database& db);
+
+private:
+    static void fillLists(dlgClientRSearch& form);
+    static void fillValues(Database& db, dlgClientRSearch& form);
+    static ClientReport::Criteria criteriaOf(const dlgClientRSearch& form);
+};
 
 // The Clients menu's client report (and Reports menu entry 4): no rights check.
 void showClientReport(AppContext& main);

@@ -18,6 +18,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class ClientReportCriteria;
+
     QGroupBox* frmReportSearchCriteria = nullptr;
     QLabel* lblReportSearchCriteriaNarr = nullptr;
     QLabel* lblClientType = nullptr;
@@ -30,6 +35,5 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

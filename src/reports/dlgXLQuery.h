@@ -19,6 +19,11 @@ public:
 
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class XLReport;
+
     QGroupBox* frmXL = nullptr;
     QLabel* lblSelectDatesNeededNarr = nullptr;
     QLabel* lblFrom = nullptr;
@@ -30,6 +35,5 @@ public:
     QPushButton* cmdRun = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -22,12 +22,13 @@ public:
     // Stores the code's hash; an empty code removes it (no full re-send then).
     static void setAccessCode(Database& db, const QString& code);
 
-    // The OK button: true, and the prompt closes, for the right code.
-    bool tryCode(const QString& typed);
     // Seconds cmdOK stays disabled after the n-th wrong try in a row.
     static int lockoutSeconds(int wrongTries);
 
 private:
+    // The OK button: true, and the prompt closes, for the right code.
+    bool tryCode(const QString& typed);
+
     AppContext* m_main = nullptr;
     dlgEmergencySynch* m_dialog = nullptr;
     bool m_goodCode = false;

@@ -49,7 +49,7 @@ bool SynchMerge::moreToSynch()
 {
     if (!outLogUpdates->isEmpty() || !outAcknowledgements->isEmpty() || !outRequests->isEmpty())
         return true;
-    return m_db.scalar(QStringLiteral("select 1 from dblog limit 1")).isValid();
+    return journalHasRows(m_db);
 }
 
 void SynchMerge::buildLogUpdates()

@@ -55,8 +55,7 @@ void SynchRun::setProgress(const QString& text)
 {
     if (!progressForm)
         return;
-    progressForm->lblProgress->setText(text);
-    progressForm->lblProgress->repaint();
+    progressForm->showProgress(text);
 }
 
 void SynchRun::logRefused(const QString& text)

@@ -7,6 +7,7 @@
 #include "platform/DbDate.h"
 #include "platform/Ui.h"
 #include "records/BBSetup.h"
+#include "records/DbLog.h"
 #include "synch/EmergencySynch.h"
 #include "synch/FullResend.h"
 #include "synch/NewBookingsNotice.h"
@@ -100,7 +101,7 @@ void SynchTimer::autoSynchIfChanged()
 {
     if (!m_main.hasDB())
         return;
-    if (m_main.DB().scalar(QStringLiteral("select 1 from dblog limit 1")).isValid())
+    if (journalHasRows(m_main.DB()))
         Synch(false);
 }
 

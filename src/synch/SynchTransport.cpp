@@ -25,7 +25,7 @@ bool SynchTransport::exchangeInProgress()
 HttpClient& SynchTransport::Inet()
 {
     if (progressForm)
-        return *progressForm->Inet;
+        return progressForm->transfer();
     if (!m_ownInet)
         m_ownInet = std::make_unique<HttpClient>();
     return *m_ownInet;
@@ -68,7 +68,7 @@ void SynchTransport::reportTimeout()
 {
     if (showForm) {
         if (progressForm)
-            progressForm->lblProgress->setText(getString(2011, QStringLiteral("Synchronisation Timeout...")));
+            progressForm->setProgress(getString(2011, QStringLiteral("Synchronisation Timeout...")));
         Ui::setHourglass(false);
         Ui::msgBox(ServiceExchange::couldNotAccess(
                        getString(2014, QStringLiteral("try pressing the Synchronise button again.")), exchangeError),
@@ -88,7 +88,7 @@ void SynchTransport::reportFailure(const QString& text)
 {
     if (showForm) {
         if (progressForm)
-            progressForm->lblProgress->setText(getString(2017, QStringLiteral("Synchronisation failed...")));
+            progressForm->setProgress(getString(2017, QStringLiteral("Synchronisation failed...")));
         Ui::setHourglass(false);
         Ui::msgBox(getString(2018, QStringLiteral("Synchronisation failed - ")) + text.left(100) +
                        QStringLiteral("\r\n") + getString(2019, QStringLiteral("Please call Quorvel support")) +

@@ -12,6 +12,11 @@ class dlgEmergencySynch : public QDialog {
 public:
     explicit dlgEmergencySynch(QWidget* parent = nullptr);
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class EmergencySynch;
+
     QLabel* Label1 = nullptr;
     QLineEdit* txtPassword = nullptr;
     QPushButton* cmdOK = nullptr;

@@ -13,6 +13,11 @@ class dlgLogin : public QDialog {
 public:
     explicit dlgLogin(QWidget* parent = nullptr);
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class login;
+
     QLabel* lblDatabase = nullptr;
     QLabel* lblBBID = nullptr;
     QLineEdit* txtBBID = nullptr;

@@ -18,10 +18,14 @@ public:
     // Captions in the current language; an id without text keeps the English one.
     void setCaptions();
 
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class NewBookingsNotice;
+
     QLabel* lblBookingsReceivedNarr = nullptr;
     QPlainTextEdit* txtDisplay = nullptr;
     QPushButton* cmdExit = nullptr;
 
-private:
     LanguageSubscription ml_RuntimeSupport;
 };

@@ -61,6 +61,17 @@ void dlgSynch::setCaptions()
     }
 }
 
+void dlgSynch::setProgress(const QString& text)
+{
+    lblProgress->setText(text);
+}
+
+void dlgSynch::showProgress(const QString& text)
+{
+    lblProgress->setText(text);
+    lblProgress->repaint();
+}
+
 void dlgSynch::onProgress()
 {
     if (m_finished) {

@@ -23,11 +23,18 @@ public:
     // True once the run has been started (the button reads "Exit").
     bool finished() const { return m_finished; }
 
+    // The progress line; show also paints it at once, as the run keeps the
+    // event loop waiting between its steps.
+    void setProgress(const QString& text);
+    void showProgress(const QString& text);
+    // The transfer object of the run's requests, kept for the window's life.
+    HttpClient& transfer() const { return *Inet; }
+
+private:
     QPushButton* cmdProgress = nullptr;
     QLabel* lblProgress = nullptr;
     HttpClient* Inet = nullptr;
 
-private:
     void onProgress();
 
     Synch* m_synch = nullptr;

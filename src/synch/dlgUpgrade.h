@@ -16,6 +16,14 @@ class dlgUpgrade : public BusyDialog {
 public:
     explicit dlgUpgrade(QWidget* parent = nullptr);
 
+    // Shows text on the progress line and paints it at once.
+    void showProgress(const QString& text);
+
+private:
+    // The controller fills and reads the controls; nothing else does:
+    // others find them by object name.
+    friend class Upgrade;
+
     QGroupBox* frmInstructions = nullptr;
     QLabel* lblUpgradeInstructionsNarr = nullptr;
     QLabel* lblVersion = nullptr;
@@ -23,7 +31,4 @@ public:
     QPushButton* cmdUpgrade = nullptr;
     QPushButton* cmdExit = nullptr;
     HttpClient* Inet = nullptr;
-
-    // Shows text on the progress line and paints it at once.
-    void showProgress(const QString& text);
 };

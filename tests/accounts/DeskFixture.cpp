@@ -11,6 +11,7 @@
 #include "records/Payment.h"
 #include "records/QVGroup.h"
 #include "records/client.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -137,10 +138,10 @@ void DeskTest::logInWithoutRights()
     db().execute(QStringLiteral("insert into qvuser (userid, username, password, groupid) values (21, 'nina', 'n', 3)"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        auto* list = namedChild<QComboBox>(d, "cboUserName");
         list->setCurrentIndex(list->findData(21));
-        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("n"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("n"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     ASSERT_TRUE(main.enterPassword());

@@ -2,6 +2,7 @@
 
 #include "app/frmAbout.h"
 #include "platform/DbError.h"
+#include "support/NamedChild.h"
 
 #include <QPushButton>
 #include <functional>
@@ -131,7 +132,7 @@ TEST(frmAbout, VersionLabelAndSplash)
     splash.showAsSplash();
     EXPECT_TRUE(splash.isVisible());
     EXPECT_FALSE(splash.isModal());
-    EXPECT_TRUE(splash.cmdOK->isHidden());
+    EXPECT_TRUE(namedChild<QPushButton>(splash, "cmdOK")->isHidden());
     EXPECT_EQ(splash.windowTitle(), QStringLiteral("Quorvel - Online Booking Diary"));
 }
 

@@ -24,11 +24,11 @@ namespace {
 std::function<int(QDialog&)> pick(int row)
 {
     return [row](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+        auto* list = namedChild<QListWidget>(d, "lstDB");
         list->clearSelection();
         if (row >= 0)
             list->item(row)->setSelected(true);
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     };
 }
@@ -46,13 +46,13 @@ TEST(ChooseDB, ListsTheNumberedDatabasesAndAnswersTheChoice)
         {pick(1), 2},
         {pick(-1), 2},  // OK without a selection
         {[](QDialog& d) {
-             d.findChild<QListWidget*>(QStringLiteral("lstDB"))->item(0)->setSelected(true);
-             d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+             namedChild<QListWidget>(d, "lstDB")->item(0)->setSelected(true);
+             namedChild<QPushButton>(d, "cmdCancel")->click();
              return d.result();
          },
          2},
         {[](QDialog& d) {
-             auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+             auto* list = namedChild<QListWidget>(d, "lstDB");
              list->clearSelection();
              list->item(0)->setSelected(true);
              emit list->itemDoubleClicked(list->item(0));
@@ -63,7 +63,7 @@ TEST(ChooseDB, ListsTheNumberedDatabasesAndAnswersTheChoice)
     for (const Case& c : cases) {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgChooseDB"), [&c](QDialog& d) {
-            auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+            auto* list = namedChild<QListWidget>(d, "lstDB");
             EXPECT_EQ(list->count(), 3);
             EXPECT_EQ(list->item(2)->text(), QStringLiteral("Three"));
             EXPECT_EQ(list->currentRow(), 1);
@@ -82,7 +82,7 @@ TEST(ChooseDB, AGapEndsTheListAndNoEntryGivesAMessage)
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgChooseDB"), [](QDialog& d) {
-            EXPECT_EQ(d.findChild<QListWidget*>(QStringLiteral("lstDB"))->count(), 1);
+            EXPECT_EQ(namedChild<QListWidget>(d, "lstDB")->count(), 1);
             return pick(0)(d);
         });
         ChooseDB chooser;
@@ -167,7 +167,7 @@ TEST_F(SwitchTest, TheOpenDatabaseOrACancelledLogInLeavesTheOldOneInPlace)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     chooseDatabase(main);
@@ -181,7 +181,7 @@ TEST_F(SwitchTest, CancellingTheAccountAfterARefusedPasswordKeepsTheOldDatabase)
     ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
     ui.expectMessage(QStringLiteral("Incorrect BBID / Password"));
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     chooseDatabase(main);

@@ -3,6 +3,7 @@
 #include "startup/StartUp.h"
 #include "app/frmLanguageSelect.h"
 #include "calendar/frmMain.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -28,7 +29,7 @@ protected:
 
 QListWidget* listOf(QDialog& d)
 {
-    return d.findChild<QListWidget*>(QStringLiteral("LanguageList"));
+    return namedChild<QListWidget>(d, "LanguageList");
 }
 
 void selectLanguage(QDialog& d, int languageId)
@@ -41,7 +42,7 @@ void selectLanguage(QDialog& d, int languageId)
 
 int clickOk(QDialog& d)
 {
-    d.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+    namedChild<QPushButton>(d, "OkButton")->click();
     return d.result();
 }
 
@@ -79,7 +80,7 @@ TEST_F(LanguageSelect, DialogStartsOnTheStoredLanguageAndAlwaysStoresTheResult)
             EXPECT_EQ(list->item(0)->text(), QStringLiteral("English (United States)"));
             EXPECT_EQ(list->item(1)->text(), QStringLiteral("Spanish (International)"));
             EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), c.preselected);
-            EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("chkShowOnStartup"))->isChecked());
+            EXPECT_FALSE(namedChild<QCheckBox>(d, "chkShowOnStartup")->isChecked());
             switch (c.action) {
             case Action::OkEnglish:
                 selectLanguage(d, 1033);
@@ -126,19 +127,19 @@ TEST_F(LanguageSelect, CheckBoxIsRememberedForTheLifeOfTheWindowOnly)
     frmLanguageSelect dialog;
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) {
-        d.findChild<QCheckBox*>(QStringLiteral("chkShowOnStartup"))->setChecked(true);
+        namedChild<QCheckBox>(d, "chkShowOnStartup")->setChecked(true);
         selectLanguage(d, 1033);
         return clickOk(d);
     });
     ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) {
-        EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("chkShowOnStartup"))->isChecked());
+        EXPECT_TRUE(namedChild<QCheckBox>(d, "chkShowOnStartup")->isChecked());
         d.reject();
         return d.result();
     });
     dialog.ShowDialog(true);
     dialog.ShowDialog(true);
     ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) {
-        EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("chkShowOnStartup"))->isChecked());
+        EXPECT_FALSE(namedChild<QCheckBox>(d, "chkShowOnStartup")->isChecked());
         d.reject();
         return d.result();
     });
@@ -151,11 +152,11 @@ TEST_F(LanguageSelect, LanguageIniSwitchesSilentlyAndWritesNothing)
     frmLanguageSelect dialog;
     dialog.LanguageINI(QStringLiteral("3082"));
     EXPECT_EQ(currentLanguageId(), 3082);
-    EXPECT_EQ(dialog.OkButton->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(namedChild<QPushButton>(dialog, "OkButton")->text(), QStringLiteral("Aceptar"));
     EXPECT_FALSE(dialog.isVisible());
     dialog.LanguageINI(QStringLiteral("1031"));
     EXPECT_EQ(currentLanguageId(), 1033);
-    EXPECT_EQ(dialog.OkButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(namedChild<QPushButton>(dialog, "OkButton")->text(), QStringLiteral("OK"));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvconfig.ini"))));
 }
 

@@ -1,6 +1,7 @@
 #include "ContextFixture.h"
 
 #include "app/SharedLookups.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
@@ -95,12 +96,12 @@ TEST_F(LookupsTest, ChildFieldsFollowTheAgeBands)
             w->setObjectName(QLatin1String(name));
         }
         applyChildPolicy(main, form);
-        auto* lbl1 = form.findChild<QLabel*>(QStringLiteral("lblChild1"));
-        auto* lbl2 = form.findChild<QLabel*>(QStringLiteral("lblChild2"));
+        auto* lbl1 = namedChild<QLabel>(form, "lblChild1");
+        auto* lbl2 = namedChild<QLabel>(form, "lblChild2");
         EXPECT_EQ(children->isHidden(), !c.child1);
-        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("txtchild1"))->isHidden(), !c.child1);
+        EXPECT_EQ(namedChild<QWidget>(form, "txtchild1")->isHidden(), !c.child1);
         EXPECT_EQ(lbl1->isHidden(), !c.child1);
-        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("txtChild2"))->isHidden(), !c.child2);
+        EXPECT_EQ(namedChild<QWidget>(form, "txtChild2")->isHidden(), !c.child2);
         EXPECT_EQ(lbl2->isHidden(), !c.child2);
         EXPECT_EQ(lbl1->text(), c.caption1);
         EXPECT_EQ(lbl2->text(), c.caption2);

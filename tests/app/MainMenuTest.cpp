@@ -22,7 +22,7 @@ TEST(MainMenu, ContextEntriesOpenTheirWindowsAndTheOptionsNeedAdmin)
     main.DB().execute(QStringLiteral("insert into qvuser (userid, username, password, groupid) values (3, 'ann', 'pw', 0)"));
     auto closeWith = [](const char* button) {
         return [button](QDialog& d) {
-            d.findChild<QPushButton*>(QLatin1String(button))->click();
+            namedChild<QPushButton>(d, button)->click();
             return d.result();
         };
     };
@@ -43,10 +43,10 @@ TEST(MainMenu, ContextEntriesOpenTheirWindowsAndTheOptionsNeedAdmin)
 
     // Change User: ann logs in, and Options are then refused to her.
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        auto* list = namedChild<QComboBox>(d, "cboUserName");
         list->setCurrentIndex(list->findData(3));
-        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("pw"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     namedChild<QPushButton>(main, "cmdChangeUser")->click();

@@ -6,6 +6,7 @@
 #include "platform/PasswordHash.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
 
@@ -54,10 +55,10 @@ protected:
     // Picks the user with that id, types the password and presses OK.
     static void attempt(QDialog& d, qint32 id, const QString& typed)
     {
-        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        auto* list = namedChild<QComboBox>(d, "cboUserName");
         list->setCurrentIndex(list->findData(id));
-        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(typed);
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QLineEdit>(d, "txtPassword")->setText(typed);
+        namedChild<QPushButton>(d, "cmdOK")->click();
     }
 
     bool logIn(qint32 id, const QString& typed)
@@ -75,7 +76,7 @@ TEST_F(PasswordTest, WrongPasswordIsRefusedThenTheRightOneAdmitsWithTheGroupsRig
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        auto* list = namedChild<QComboBox>(d, "cboUserName");
         QStringList names;
         QList<int> ids;
         for (int i = 0; i < list->count(); ++i) {
@@ -84,12 +85,12 @@ TEST_F(PasswordTest, WrongPasswordIsRefusedThenTheRightOneAdmitsWithTheGroupsRig
         }
         EXPECT_EQ(names, QStringList({"admin", "admin", "bob", "carl", "dora", "zoe"}));
         EXPECT_EQ(ids, QList<int>({0, 11, 7, 9, 13, 5}));
-        auto* typed = d.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        auto* typed = namedChild<QLineEdit>(d, "txtPassword");
         EXPECT_EQ(typed->echoMode(), QLineEdit::Password);
         EXPECT_EQ(typed->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, typed), '*');
         attempt(d, 5, QStringLiteral("secret1"));
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("secret1"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtPassword")->text(), QStringLiteral("secret1"));
         attempt(d, 5, QStringLiteral("Secret1"));
         EXPECT_FALSE(d.isVisible());
         return d.result();
@@ -158,10 +159,10 @@ TEST_F(PasswordTest, CancelKeepsThePreviousUserAndOkWithoutAChoiceDoesNothing)
     ASSERT_TRUE(logIn(5, QStringLiteral("Secret1")));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-        d.findChild<QComboBox*>(QStringLiteral("cboUserName"))->setCurrentIndex(-1);
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QComboBox>(d, "cboUserName")->setCurrentIndex(-1);
+        namedChild<QPushButton>(d, "cmdOK")->click();
         EXPECT_TRUE(d.isVisible());
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     EXPECT_FALSE(main.enterPassword());
@@ -177,8 +178,8 @@ TEST_F(PasswordTest, TheListOpensOnTheLastUserElseTheFirst)
         QString name;
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPassword"), [&name](QDialog& d) {
-            name = d.findChild<QComboBox*>(QStringLiteral("cboUserName"))->currentText();
-            d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            name = namedChild<QComboBox>(d, "cboUserName")->currentText();
+            namedChild<QPushButton>(d, "cmdCancel")->click();
             return d.result();
         });
         main.enterPassword();
@@ -201,8 +202,8 @@ TEST_F(PasswordTest, TheLastUserIsRememberedExactlyAndNeverAddsASetting)
         QString name;
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPassword"), [&name](QDialog& d) {
-            name = d.findChild<QComboBox*>(QStringLiteral("cboUserName"))->currentText();
-            d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            name = namedChild<QComboBox>(d, "cboUserName")->currentText();
+            namedChild<QPushButton>(d, "cmdCancel")->click();
             return d.result();
         });
         main.enterPassword();

@@ -4,6 +4,7 @@
 #include "app/Preferences.h"
 #include "app/dlgPreferences.h"
 #include "platform/PasswordHash.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 #include "support/Screenshots.h"
@@ -33,13 +34,13 @@ void runDialog(AppContext& main, int shownGuests, bool shownTicked, int guests, 
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgPreferences"), [=](QDialog& d) {
-        auto* combo = d.findChild<QComboBox*>(QStringLiteral("cboDefaultGuests"));
-        auto* check = d.findChild<QCheckBox*>(QStringLiteral("ckPrintPayRef"));
+        auto* combo = namedChild<QComboBox>(d, "cboDefaultGuests");
+        auto* check = namedChild<QCheckBox>(d, "ckPrintPayRef");
         EXPECT_EQ(combo->currentText(), shownGuests == 1 ? QStringLiteral("1 Guest") : QStringLiteral("2 Guests"));
         EXPECT_EQ(check->isChecked(), shownTicked);
         combo->setCurrentIndex(guests - 1);
         check->setChecked(ticked);
-        d.findChild<QPushButton*>(QLatin1String(button))->click();
+        namedChild<QPushButton>(d, button)->click();
         return d.result();
     });
     if (QLatin1String(button) == QLatin1String("cmdOK"))
@@ -70,11 +71,11 @@ TEST_F(PreferencesTest, AccessCodeIsStoredHashedAndBlankKeepsIt)
     auto save = [&](const QString& code) {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPreferences"), [=](QDialog& d) {
-            auto* text = d.findChild<QLineEdit*>(QStringLiteral("txtResendCode"));
+            auto* text = namedChild<QLineEdit>(d, "txtResendCode");
             EXPECT_EQ(text->echoMode(), QLineEdit::Password);
             EXPECT_TRUE(text->text().isEmpty());  // the stored code is never shown
             text->setText(code);
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return d.result();
         });
         ui.expectMessage(QStringLiteral("This information was saved successfully."));
@@ -133,11 +134,11 @@ TEST_F(PreferencesTest, AStaleWindowIsRefusedAndWritesNothing)
     OtherPc other(db());
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgPreferences"), [&](QDialog& d) {
-        d.findChild<QCheckBox*>(QStringLiteral("ckPrintPayRef"))->setChecked(true);
+        namedChild<QCheckBox>(d, "ckPrintPayRef")->setChecked(true);
         other.act({QStringLiteral("update preference set prefvalue = '1' where prefcode = 'DEFUSER'")});
         ScriptedUi inner;
         inner.expectMessage(QStringLiteral("was changed or removed on another PC"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QPushButton>(d, "cmdOK")->click();
         EXPECT_TRUE(inner.done());
         EXPECT_TRUE(d.isVisible());
         return int(QDialog::Rejected);

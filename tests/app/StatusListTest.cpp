@@ -147,9 +147,9 @@ TEST_F(StatusList, LanguageMenuReloadsTheStatusNames)
     EXPECT_EQ(getStatus(QStringLiteral("W")).Description, QStringLiteral("Waiting for deposit"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>(QStringLiteral("LanguageList"));
+        auto* list = namedChild<QListWidget>(d, "LanguageList");
         list->setCurrentRow(1);
-        d.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        namedChild<QPushButton>(d, "OkButton")->click();
         return d.result();
     });
     namedChild<QAction>(main, "m2Language")->trigger();

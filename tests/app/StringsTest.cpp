@@ -2,6 +2,7 @@
 #include "app/LanguageSubscription.h"
 #include "app/MlStringModule.h"
 #include "app/frmLanguageSelect.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -26,11 +27,11 @@ protected:
 
 int chooseLanguage(QDialog& dialog, int languageId)
 {
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("LanguageList"));
+    auto* list = namedChild<QListWidget>(dialog, "LanguageList");
     for (int row = 0; row < list->count(); ++row)
         if (list->item(row)->data(Qt::UserRole).toInt() == languageId)
             list->setCurrentRow(row);
-    dialog.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+    namedChild<QPushButton>(dialog, "OkButton")->click();
     return dialog.result();
 }
 
@@ -119,13 +120,13 @@ TEST_F(Strings, OpenWindowRecaptionsOnEverySwitch)
     ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) { return chooseLanguage(d, 3082); });
     chooser.ShowDialog(true);
     EXPECT_EQ(currentLanguageId(), 3082);
-    EXPECT_EQ(open.OkButton->text(), QStringLiteral("Aceptar"));
-    EXPECT_EQ(open.chkShowOnStartup->text(), QStringLiteral("Mostrar este cuadro al iniciar el programa"));
+    EXPECT_EQ(namedChild<QPushButton>(open, "OkButton")->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(namedChild<QCheckBox>(open, "chkShowOnStartup")->text(), QStringLiteral("Mostrar este cuadro al iniciar el programa"));
 
     ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) { return chooseLanguage(d, 1033); });
     chooser.ShowDialog(true);
-    EXPECT_EQ(open.OkButton->text(), QStringLiteral("OK"));
-    EXPECT_EQ(open.chkShowOnStartup->text(), QStringLiteral("Show this dialog when the program starts"));
+    EXPECT_EQ(namedChild<QPushButton>(open, "OkButton")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(namedChild<QCheckBox>(open, "chkShowOnStartup")->text(), QStringLiteral("Show this dialog when the program starts"));
 }
 
 TEST_F(Strings, ListenersHearOnlyWhileTheyLive)

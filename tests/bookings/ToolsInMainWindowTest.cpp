@@ -52,7 +52,7 @@ TEST_F(ToolsInMainWindowTest, TheToolsEntriesAreOpenAndExitFromTheListEndsThePro
         namedChild<QPushButton>(d, "cmdExit")->click();
         return d.result();
     });
-    main->m2DoubleBooking_Click();
+    control<QAction>("m2DoubleBooking")->trigger();
     EXPECT_FALSE(main->hasDB());
 }
 

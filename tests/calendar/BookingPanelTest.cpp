@@ -12,6 +12,30 @@
 
 namespace {
 
+// Drops the picker's calendar down from its arrow, as the person does.
+QCalendarWidget* dropDown(QDateEdit* picker)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(picker, &press);
+    return picker->findChild<QCalendarWidget*>();
+}
+
+// A day chosen in the picker's dropped-down calendar, which then closes.
+void chooseDay(QDateEdit* picker, const QDate& day)
+{
+    QCalendarWidget* calendar = dropDown(picker);
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->activated(day);
+    ASSERT_FALSE(calendar->isVisible());
+}
+
 QStringList listed(const QListWidget* list, bool selectedOnly = false)
 {
     QStringList rooms;
@@ -40,7 +64,6 @@ TEST_F(CalendarWindowTest, DraggedSelectionPreparesTheStayAndPreselectsItsRooms)
 
     // From the 12th Iris is booked; an arrival picked by hand preselects nothing.
     dpInDate()->setDate(jan(12));
-    panel().dpInDate_Change();
     EXPECT_EQ(lstRooms()->count(), 0);
     press("cmdCheck");
     EXPECT_EQ(listed(lstRooms()), QStringList({"Rose#11", "Lily#12"}));
@@ -129,7 +152,6 @@ TEST_F(CalendarWindowTest, NightsAndRoomsAreCheckedBeforeListingAndBooking)
 
     main->calendarView().setFromDate(jan(18));
     dpInDate()->setDate(jan(20));
-    panel().dpInDate_Change();
     txtNights()->setText(QStringLiteral("2"));
     ui.expectMessage(QStringLiteral("There are no rooms free for these dates."));
     press("cmdCheck");
@@ -169,19 +191,15 @@ TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
 {
     main->initialise();
     dpInDate()->setDate(jan(20));
-    panel().dpInDate_Change();
     txtNights()->setText(QStringLiteral("5"));
     lstRooms()->addItem(QStringLiteral("Rose"));
-    dpLeaving()->setDate(jan(23));
-    panel().dpLeaving_CloseUp();
+    chooseDay(dpLeaving(), jan(23));
     EXPECT_EQ(txtNights()->text(), QStringLiteral("3"));
     EXPECT_EQ(lstRooms()->count(), 1);  // a shorter stay keeps the listed rooms
-    dpLeaving()->setDate(jan(26));
-    panel().dpLeaving_CloseUp();
+    chooseDay(dpLeaving(), jan(26));
     EXPECT_EQ(txtNights()->text(), QStringLiteral("6"));
     EXPECT_EQ(lstRooms()->count(), 0);
-    dpLeaving()->setDate(jan(20));
-    panel().dpLeaving_CloseUp();
+    chooseDay(dpLeaving(), jan(20));
     EXPECT_EQ(txtNights()->text(), QString());
 }
 
@@ -191,33 +209,23 @@ TEST_F(CalendarWindowTest, DepartureDateSetsTheNights)
 TEST_F(CalendarWindowTest, DepartureCalendarDropsDownAndClosesUp)
 {
     main->initialise();
-    QDateEdit* picker = dpLeaving();
-    const auto dropDown = [picker] {
-        QStyleOptionComboBox option;
-        option.initFrom(picker);
-        option.editable = true;
-        option.subControls = QStyle::SC_All;
-        const QPoint arrow =
-            picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker).center();
-        QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picker, &press);
-        return picker->findChild<QCalendarWidget*>();
+    struct Case {
+        QDate arrival, chosen;
     };
-    dpInDate()->setDate(jan(20));
-    for (const QDate& chosen : {jan(23), QDate()}) {
-        panel().dpInDate_Change();  // the departure starts on the arrival
+    for (const Case& c : {Case{jan(20), jan(23)}, Case{jan(21), QDate()}}) {
+        dpInDate()->setDate(c.arrival);  // the departure starts on the arrival
+        EXPECT_EQ(dpLeaving()->date(), c.arrival);
         lblOut()->setText(QStringLiteral("Tue 23 Jan 2024"));
-        QCalendarWidget* calendar = dropDown();
+        QCalendarWidget* calendar = dropDown(dpLeaving());
         ASSERT_NE(calendar, nullptr);
         EXPECT_TRUE(calendar->isVisible());
         EXPECT_EQ(lblOut()->text(), QString());
-        if (chosen.isValid())
-            emit calendar->activated(chosen);
+        if (c.chosen.isValid())
+            emit calendar->activated(c.chosen);
         else
             calendar->window()->close();
         EXPECT_FALSE(calendar->isVisible());
-        EXPECT_EQ(txtNights()->text(), chosen.isValid() ? QStringLiteral("3") : QString());
+        EXPECT_EQ(txtNights()->text(), c.chosen.isValid() ? QStringLiteral("3") : QString());
     }
 }
 

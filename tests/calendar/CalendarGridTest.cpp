@@ -126,17 +126,17 @@ TEST_F(CalendarWindowTest, DayNotesColourTheirLineAndTheFirstNoteKeepsADay)
     // Tool tips: the note, the invitation on a bare header, the room type.
     grid().MouseRow = 1;
     grid().MouseCol = col(jan(13));
-    main->calendarView().gdCal_MouseMove();
+    emit grid().mouseMoved();
     EXPECT_EQ(grid().toolTip(), QStringLiteral("Wine festival"));
     grid().MouseCol = col(jan(25));
-    main->calendarView().gdCal_MouseMove();
+    emit grid().mouseMoved();
     EXPECT_EQ(grid().toolTip(), QStringLiteral("Double-click date to add an event"));
     grid().MouseRow = row(2);
     grid().MouseCol = 0;
-    main->calendarView().gdCal_MouseMove();
+    emit grid().mouseMoved();
     EXPECT_EQ(grid().toolTip(), QStringLiteral("Twin"));
     grid().MouseRow = row(3);
-    main->calendarView().gdCal_MouseMove();
+    emit grid().mouseMoved();
     EXPECT_EQ(grid().toolTip(), QString());
 }
 
@@ -163,7 +163,7 @@ TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
         EXPECT_EQ(dpInDate()->date(), c.expected);
         EXPECT_EQ(grid().textMatrix(2, 1), QString::number(c.expected.day()));
     }
-    main->calendarView().cmdToday_Click();
+    press("cmdToday");
     EXPECT_EQ(main->calendarView().fromDate(), jan(8));
     EXPECT_EQ(col(jan(15)), 8);
 }

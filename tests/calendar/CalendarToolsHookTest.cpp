@@ -1,10 +1,9 @@
 #include "CalendarWindowFixture.h"
 
-#include "calendar/dlgBookings.h"
-#include "calendar/dlgEvent.h"
 #include "startup/Wiring.h"
 #include "support/ScriptedUi.h"
 
+#include <QDialog>
 #include <QTableWidget>
 
 namespace
@@ -25,11 +24,10 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
     // on another of its days opens that same note.
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
-        auto& w = static_cast<dlgEvent&>(d);
-        w.txtEvent->setText(QStringLiteral("Fair"));
-        w.dpTo->setDate(jan(19));
-        w.cmdOK->click();
-        return w.result();
+        namedChild<QLineEdit>(d, "txtEvent")->setText(QStringLiteral("Fair"));
+        namedChild<QDateEdit>(d, "dpTo")->setDate(jan(19));
+        namedChild<QPushButton>(d, "cmdOK")->click();
+        return d.result();
     });
     grid().MouseRow = 1;
     grid().MouseCol = col(jan(17));
@@ -39,9 +37,8 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
     EXPECT_EQ(main->calendarView().eventAt(jan(19), 3), nullptr);
 
     ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
-        auto& w = static_cast<dlgEvent&>(d);
-        EXPECT_EQ(w.txtEvent->text(), QStringLiteral("Fair"));
-        EXPECT_TRUE(w.cmdDelete->isVisible());
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtEvent")->text(), QStringLiteral("Fair"));
+        EXPECT_TRUE(namedChild<QPushButton>(d, "cmdDelete")->isVisible());
         return int(QDialog::Rejected);
     });
     grid().MouseCol = col(jan(18));
@@ -50,9 +47,9 @@ TEST_F(CalendarToolsHookTest, EntriesOpenTheirWindowsFromTheMainWindow)
     QList<qint32> opened;
     mainWindowSeams().viewBooking = [&opened](frmMain&, qint32, qint32 key) { opened << key; };
     ui.expectModal(QStringLiteral("dlgBookings"), [](QDialog& d) {
-        auto& w = static_cast<dlgBookings&>(d);
-        EXPECT_EQ(w.gdBookings->rowCount(), 1);
-        emit w.gdBookings->cellDoubleClicked(0, 2);
+        auto* gdBookings = namedChild<QTableWidget>(d, "gdBookings");
+        EXPECT_EQ(gdBookings->rowCount(), 1);
+        emit gdBookings->cellDoubleClicked(0, 2);
         return int(QDialog::Rejected);
     });
     control<QPushButton>("cmdCheckIn")->click();

@@ -2,8 +2,10 @@
 
 #include "app/WidgetHelpers.h"
 #include "calendar/CheckInOut.h"
-#include "calendar/dlgBookings.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 namespace
@@ -61,18 +63,23 @@ TEST_F(CheckInOutTest, DoubleClickOpensTheBookingAndReadsTheListAgain)
     };
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgBookings"), [&](QDialog& d) {
-        auto& w = static_cast<dlgBookings&>(d);
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Check-Ins"));
-        EXPECT_EQ(w.gdBookings->rowCount(), 1);
-        EXPECT_TRUE(w.gdBookings->isColumnHidden(0));
-        EXPECT_TRUE(w.gdBookings->isColumnHidden(1));
-        EXPECT_EQ(cellText(w.gdBookings, 0, 3), QStringLiteral("Mrs Ann Lee"));
-        list.gdBookings_DblClick(0); // the heading row
+        auto* gdBookings = namedChild<QTableWidget>(d, "gdBookings");
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Check-Ins"));
+        EXPECT_EQ(gdBookings->rowCount(), 1);
+        EXPECT_TRUE(gdBookings->isColumnHidden(0));
+        EXPECT_TRUE(gdBookings->isColumnHidden(1));
+        EXPECT_EQ(cellText(gdBookings, 0, 3), QStringLiteral("Mrs Ann Lee"));
+        // A double click on the heading row opens nothing.
+        QHeaderView* heading = gdBookings->horizontalHeader();
+        const QPoint room(heading->sectionViewportPosition(2) + heading->sectionSize(2) / 2, heading->height() / 2);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, room, heading->viewport()->mapToGlobal(room), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(heading->viewport(), &twice);
         EXPECT_TRUE(opened.isEmpty());
-        emit w.gdBookings->cellDoubleClicked(0, 2);
-        EXPECT_EQ(w.gdBookings->rowCount(), 0);
-        w.cmdExit->click();
-        return w.result();
+        emit gdBookings->cellDoubleClicked(0, 2);
+        EXPECT_EQ(gdBookings->rowCount(), 0);
+        namedChild<QPushButton>(d, "cmdExit")->click();
+        return d.result();
     });
     list.initialise(main, 1);
     EXPECT_EQ(opened, (QList<std::pair<qint32, qint32>>{{2, booking}}));

@@ -2,7 +2,6 @@
 
 #include "app/StatusLists.h"
 #include "calendar/ColourPicker.h"
-#include "calendar/dlgColourPicker.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -30,15 +29,15 @@ protected:
             out << stored(QLatin1String(c));
         return out.join(QLatin1Char(' '));
     }
-    static void setRgb(dlgColourPicker& w, int r, int g, int b)
+    static void setRgb(QDialog& d, int r, int g, int b)
     {
-        w.slRed->setValue(r);
-        w.slGreen->setValue(g);
-        w.slBlue->setValue(b);
+        namedChild<QSlider>(d, "slRed")->setValue(r);
+        namedChild<QSlider>(d, "slGreen")->setValue(g);
+        namedChild<QSlider>(d, "slBlue")->setValue(b);
     }
-    static int position(dlgColourPicker& w, const QString& code)
+    static int position(QDialog& d, const QString& code)
     {
-        for (int i = 0; i < w.cboStatus->count(); ++i)
+        for (int i = 0; i < namedChild<QComboBox>(d, "cboStatus")->count(); ++i)
             if (getStatusCodeAt(qint16(i)) == code)
                 return i;
         return -1;
@@ -50,21 +49,23 @@ TEST_F(ColourPickerTest, SlidersShowAtOnceAndWorkingCopiesAreKeptUntilCancel)
     const QString before = allStored();
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgColourPicker"), [&](QDialog& d) {
-        auto& w = static_cast<dlgColourPicker&>(d);
-        EXPECT_EQ(getStatusCodeAt(qint16(w.cboStatus->currentIndex())), QStringLiteral("C"));
-        EXPECT_EQ(w.slRed->value(), 85);
-        EXPECT_EQ(w.txtBlue->text(), QStringLiteral("255"));
-        setRgb(w, 10, 20, 30);
-        EXPECT_EQ(w.txtRed->text(), QStringLiteral("10"));
-        EXPECT_EQ(w.txtGreen->text(), QStringLiteral("20"));
-        EXPECT_EQ(w.picColour->palette().color(QPalette::Window), QColor(10, 20, 30));
-        w.cboStatus->setCurrentIndex(position(w, QStringLiteral("U")));
-        EXPECT_EQ(w.slRed->value(), 200);
-        w.cboStatus->setCurrentIndex(position(w, QStringLiteral("C")));
-        EXPECT_EQ(w.slRed->value(), 10);
-        EXPECT_EQ(w.txtBlue->text(), QStringLiteral("30"));
-        w.cmdCancel->click();
-        return w.result();
+        auto* cboStatus = namedChild<QComboBox>(d, "cboStatus");
+        auto* slRed = namedChild<QSlider>(d, "slRed");
+        auto* txtBlue = namedChild<QLineEdit>(d, "txtBlue");
+        EXPECT_EQ(getStatusCodeAt(qint16(cboStatus->currentIndex())), QStringLiteral("C"));
+        EXPECT_EQ(slRed->value(), 85);
+        EXPECT_EQ(txtBlue->text(), QStringLiteral("255"));
+        setRgb(d, 10, 20, 30);
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtRed")->text(), QStringLiteral("10"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtGreen")->text(), QStringLiteral("20"));
+        EXPECT_EQ(namedChild<QFrame>(d, "picColour")->palette().color(QPalette::Window), QColor(10, 20, 30));
+        cboStatus->setCurrentIndex(position(d, QStringLiteral("U")));
+        EXPECT_EQ(slRed->value(), 200);
+        cboStatus->setCurrentIndex(position(d, QStringLiteral("C")));
+        EXPECT_EQ(slRed->value(), 10);
+        EXPECT_EQ(txtBlue->text(), QStringLiteral("30"));
+        namedChild<QPushButton>(d, "cmdCancel")->click();
+        return d.result();
     });
     ColourPicker().initialise(main);
     EXPECT_EQ(allStored(), before);
@@ -76,14 +77,14 @@ TEST_F(ColourPickerTest, SaveWritesEveryStatusAndTheCalendarUsesThem)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgColourPicker"),
                    [&](QDialog& d) {
-                       auto& w = static_cast<dlgColourPicker&>(d);
-                       setRgb(w, 1, 2, 3);
-                       w.cboStatus->setCurrentIndex(position(w, QStringLiteral("W")));
-                       setRgb(w, 4, 5, 6);
-                       w.cmdSave->click(); // No
-                       EXPECT_EQ(w.result(), 0);
-                       w.cmdSave->click();
-                       return w.result();
+                       auto* cmdSave = namedChild<QPushButton>(d, "cmdSave");
+                       setRgb(d, 1, 2, 3);
+                       namedChild<QComboBox>(d, "cboStatus")->setCurrentIndex(position(d, QStringLiteral("W")));
+                       setRgb(d, 4, 5, 6);
+                       cmdSave->click(); // No
+                       EXPECT_EQ(d.result(), 0);
+                       cmdSave->click();
+                       return d.result();
                    })
         .expectMessage(QStringLiteral("Are you sure you want to save these colours?"), MsgAnswer::No)
         .expectMessage(QStringLiteral("Are you sure you want to save these colours?"), MsgAnswer::Yes);
@@ -100,14 +101,15 @@ TEST_F(ColourPickerTest, RestoreWritesTheBuiltInColoursAndStaysOpen)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgColourPicker"),
                    [&](QDialog& d) {
-                       auto& w = static_cast<dlgColourPicker&>(d);
-                       w.cmdRestore->click(); // No
-                       EXPECT_EQ(w.slRed->value(), 0);
-                       w.cmdRestore->click();
-                       EXPECT_EQ(w.slRed->value(), 85);
-                       EXPECT_EQ(w.result(), 0);
-                       w.cmdCancel->click();
-                       return w.result();
+                       auto* cmdRestore = namedChild<QPushButton>(d, "cmdRestore");
+                       auto* slRed = namedChild<QSlider>(d, "slRed");
+                       cmdRestore->click(); // No
+                       EXPECT_EQ(slRed->value(), 0);
+                       cmdRestore->click();
+                       EXPECT_EQ(slRed->value(), 85);
+                       EXPECT_EQ(d.result(), 0);
+                       namedChild<QPushButton>(d, "cmdCancel")->click();
+                       return d.result();
                    })
         .expectMessage(QStringLiteral("restore the system defaults?"), MsgAnswer::No)
         .expectMessage(QStringLiteral("restore the system defaults?"), MsgAnswer::Yes);

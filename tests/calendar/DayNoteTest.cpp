@@ -2,7 +2,6 @@
 
 #include "calendar/CalendarEvent.h"
 #include "calendar/EventData.h"
-#include "calendar/dlgEvent.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -22,14 +21,13 @@ const QDate jan(int day)
 std::function<int(QDialog&)> enter(const QString& text, const QDate& from, const QDate& to)
 {
     return [=](QDialog& d) {
-        auto& w = static_cast<dlgEvent&>(d);
-        w.txtEvent->setText(text);
-        w.dpFrom->setDate(from);
-        w.dpTo->setDate(to);
-        w.cmdOK->click();
-        if (w.result() != QDialog::Accepted)
-            w.cmdCancel->click();
-        return w.result();
+        namedChild<QLineEdit>(d, "txtEvent")->setText(text);
+        namedChild<QDateEdit>(d, "dpFrom")->setDate(from);
+        namedChild<QDateEdit>(d, "dpTo")->setDate(to);
+        namedChild<QPushButton>(d, "cmdOK")->click();
+        if (d.result() != QDialog::Accepted)
+            namedChild<QPushButton>(d, "cmdCancel")->click();
+        return d.result();
     };
 }
 
@@ -44,14 +42,13 @@ TEST_F(DayNoteTest, NewNoteForTheNightClickedIsStoredWithoutTimeAndJournaled)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
-        auto& w = static_cast<dlgEvent&>(d);
-        EXPECT_EQ(w.frmDate->title(), QStringLiteral("Event note for: Sun 14 Jan 2024"));
-        EXPECT_EQ(w.dpFrom->date(), jan(14));
-        EXPECT_EQ(w.dpTo->date(), jan(14));
-        EXPECT_FALSE(w.cmdDelete->isVisible());
-        w.txtEvent->setText(QStringLiteral("Boda Núñez"));
-        w.cmdOK->click();
-        return w.result();
+        EXPECT_EQ(namedChild<QGroupBox>(d, "frmDate")->title(), QStringLiteral("Event note for: Sun 14 Jan 2024"));
+        EXPECT_EQ(namedChild<QDateEdit>(d, "dpFrom")->date(), jan(14));
+        EXPECT_EQ(namedChild<QDateEdit>(d, "dpTo")->date(), jan(14));
+        EXPECT_FALSE(namedChild<QPushButton>(d, "cmdDelete")->isVisible());
+        namedChild<QLineEdit>(d, "txtEvent")->setText(QStringLiteral("Boda Núñez"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
+        return d.result();
     });
     CalendarEvent editor;
     editor.initialise(main, jan(14), 2, nullptr);
@@ -118,10 +115,9 @@ TEST_F(DayNoteTest, EditingMovesTheNoteWithinItsOwnRangeButNotOntoAnother)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
-        auto& w = static_cast<dlgEvent&>(d);
-        EXPECT_EQ(w.txtEvent->text(), QStringLiteral("Fair"));
-        EXPECT_EQ(w.dpFrom->date(), jan(10));
-        EXPECT_TRUE(w.cmdDelete->isVisible());
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtEvent")->text(), QStringLiteral("Fair"));
+        EXPECT_EQ(namedChild<QDateEdit>(d, "dpFrom")->date(), jan(10));
+        EXPECT_TRUE(namedChild<QPushButton>(d, "cmdDelete")->isVisible());
         return enter(QStringLiteral("Fair (moved)"), jan(11), jan(13))(d);
     });
     CalendarEvent editor;
@@ -147,11 +143,11 @@ TEST_F(DayNoteTest, DeleteAsksFirstAndJournalsTheDeletion)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgEvent"),
                    [](QDialog& d) {
-                       auto& w = static_cast<dlgEvent&>(d);
-                       w.cmdDelete->click(); // answered No: still open
-                       EXPECT_EQ(w.result(), 0);
-                       w.cmdDelete->click();
-                       return w.result();
+                       auto* cmdDelete = namedChild<QPushButton>(d, "cmdDelete");
+                       cmdDelete->click(); // answered No: still open
+                       EXPECT_EQ(d.result(), 0);
+                       cmdDelete->click();
+                       return d.result();
                    })
         .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::No)
         .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::Yes);
@@ -170,10 +166,9 @@ TEST_F(DayNoteTest, CancelSavesNothing)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
-        auto& w = static_cast<dlgEvent&>(d);
-        w.txtEvent->setText(QStringLiteral("never"));
-        w.cmdCancel->click();
-        return w.result();
+        namedChild<QLineEdit>(d, "txtEvent")->setText(QStringLiteral("never"));
+        namedChild<QPushButton>(d, "cmdCancel")->click();
+        return d.result();
     });
     CalendarEvent editor;
     editor.initialise(main, jan(14), 1, nullptr);

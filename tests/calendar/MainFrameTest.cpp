@@ -4,6 +4,7 @@
 #include "app/DatabaseOpen.h"
 #include "platform/DbError.h"
 #include "calendar/ChooseDatabase.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -103,10 +104,10 @@ TEST_F(CalendarWindowTest, ReportsOtherThanOneAndFourNeedTheReportsRight)
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-            auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+            auto* list = namedChild<QComboBox>(d, "cboUserName");
             list->setCurrentIndex(list->findData(3));
-            d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("pw"));
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return d.result();
         });
         ASSERT_TRUE(main->enterPassword());
@@ -161,10 +162,10 @@ TEST_F(CalendarWindowTest, ChoosingADatabaseThatCannotStartKeepsTheOldOneDrawn)
     main->initialise();
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgChooseDB"), [](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>(QStringLiteral("lstDB"));
+        auto* list = namedChild<QListWidget>(d, "lstDB");
         list->clearSelection();
         list->item(1)->setSelected(true);
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     // Offline, the other database cannot start: its setup download failed.

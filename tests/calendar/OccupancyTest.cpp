@@ -2,7 +2,6 @@
 
 #include "calendar/Occupancy.h"
 #include "calendar/OccupancyFigures.h"
-#include "calendar/dlgOccupancy.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -100,49 +99,59 @@ TEST_F(OccupancyTest, DialogCalculatesAndTheArrowsChangeTheCapacityShown)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgOccupancy"),
                    [&](QDialog& d) {
-                       auto& w = static_cast<dlgOccupancy&>(d);
-                       EXPECT_EQ(w.dpStart->date(), jan(1));
-                       EXPECT_EQ(w.dpEnd->date(), jan(31));
-                       EXPECT_EQ(w.lstRooms->count(), 4);
-                       EXPECT_EQ(w.lstRooms->selectedItems().size(), 4);
-                       w.lstRooms->item(2)->setSelected(false);
-                       w.lstRooms->item(3)->setSelected(false);
-                       w.dpEnd->setDate(jan(10));
-                       w.cmdCalc->click();
-                       EXPECT_EQ(w.lblUnits->text(), QStringLiteral("Beds:"));
-                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("4"));
-                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("40"));
-                       EXPECT_EQ(w.lblSold->text(), QStringLiteral("6"));
-                       EXPECT_EQ(w.lblPct->text(), QStringLiteral("15.0%"));
-                       EXPECT_EQ(w.pbOccupancy->value(), 15);
+                       auto* dpStart = namedChild<QDateEdit>(d, "dpStart");
+                       auto* dpEnd = namedChild<QDateEdit>(d, "dpEnd");
+                       auto* lstRooms = namedChild<QListWidget>(d, "lstRooms");
+                       auto* cmdCalc = namedChild<QPushButton>(d, "cmdCalc");
+                       auto* lblUnits = namedChild<QLabel>(d, "lblUnits");
+                       auto* lblBeds = namedChild<QLabel>(d, "lblBeds");
+                       auto* lblNights = namedChild<QLabel>(d, "lblNights");
+                       auto* lblSold = namedChild<QLabel>(d, "lblSold");
+                       auto* lblPct = namedChild<QLabel>(d, "lblPct");
+                       auto* udBedsDown = namedChild<QToolButton>(d, "udBedsDown");
+                       auto* udBedsUp = namedChild<QToolButton>(d, "udBedsUp");
+                       EXPECT_EQ(dpStart->date(), jan(1));
+                       EXPECT_EQ(dpEnd->date(), jan(31));
+                       EXPECT_EQ(lstRooms->count(), 4);
+                       EXPECT_EQ(lstRooms->selectedItems().size(), 4);
+                       lstRooms->item(2)->setSelected(false);
+                       lstRooms->item(3)->setSelected(false);
+                       dpEnd->setDate(jan(10));
+                       cmdCalc->click();
+                       EXPECT_EQ(lblUnits->text(), QStringLiteral("Beds:"));
+                       EXPECT_EQ(lblBeds->text(), QStringLiteral("4"));
+                       EXPECT_EQ(lblNights->text(), QStringLiteral("40"));
+                       EXPECT_EQ(lblSold->text(), QStringLiteral("6"));
+                       EXPECT_EQ(lblPct->text(), QStringLiteral("15.0%"));
+                       EXPECT_EQ(namedChild<QProgressBar>(d, "pbOccupancy")->value(), 15);
 
-                       w.udBedsDown->click(); // 30 beds over 10 nights
-                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("3"));
-                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("30"));
-                       EXPECT_EQ(w.lblPct->text(), QStringLiteral("20.0%"));
-                       w.udBedsUp->click();
-                       w.udBedsUp->click();
-                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("5"));
-                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("50"));
+                       udBedsDown->click(); // 30 beds over 10 nights
+                       EXPECT_EQ(lblBeds->text(), QStringLiteral("3"));
+                       EXPECT_EQ(lblNights->text(), QStringLiteral("30"));
+                       EXPECT_EQ(lblPct->text(), QStringLiteral("20.0%"));
+                       udBedsUp->click();
+                       udBedsUp->click();
+                       EXPECT_EQ(lblBeds->text(), QStringLiteral("5"));
+                       EXPECT_EQ(lblNights->text(), QStringLiteral("50"));
 
-                       w.cmdCalc2->click();
-                       EXPECT_EQ(w.lblUnits->text(), QStringLiteral("Rooms:"));
-                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("20"));
-                       EXPECT_EQ(w.lblSold->text(), QStringLiteral("3"));
-                       w.udBedsDown->click(); // 10 left, sold 3: allowed
-                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("10"));
-                       w.udBedsDown->click(); // would reach 0: nothing
-                       EXPECT_EQ(w.lblNights->text(), QStringLiteral("10"));
-                       EXPECT_EQ(w.lblBeds->text(), QStringLiteral("1"));
+                       namedChild<QPushButton>(d, "cmdCalc2")->click();
+                       EXPECT_EQ(lblUnits->text(), QStringLiteral("Rooms:"));
+                       EXPECT_EQ(lblNights->text(), QStringLiteral("20"));
+                       EXPECT_EQ(lblSold->text(), QStringLiteral("3"));
+                       udBedsDown->click(); // 10 left, sold 3: allowed
+                       EXPECT_EQ(lblNights->text(), QStringLiteral("10"));
+                       udBedsDown->click(); // would reach 0: nothing
+                       EXPECT_EQ(lblNights->text(), QStringLiteral("10"));
+                       EXPECT_EQ(lblBeds->text(), QStringLiteral("1"));
 
-                       w.dpEnd->setDate(jan(9));
-                       w.dpStart->setDate(jan(10));
-                       w.cmdCalc->click(); // end before start
-                       for (int i = 0; i < w.lstRooms->count(); ++i)
-                           w.lstRooms->item(i)->setSelected(false);
-                       w.cmdCalc->click(); // no room
-                       w.cmdExit->click();
-                       return w.result();
+                       dpEnd->setDate(jan(9));
+                       dpStart->setDate(jan(10));
+                       cmdCalc->click(); // end before start
+                       for (int i = 0; i < lstRooms->count(); ++i)
+                           lstRooms->item(i)->setSelected(false);
+                       cmdCalc->click(); // no room
+                       namedChild<QPushButton>(d, "cmdExit")->click();
+                       return d.result();
                    })
         .expectMessage(QStringLiteral("Your End date is before your Start date."))
         .expectMessage(QStringLiteral("There were no rooms found in your selection."));

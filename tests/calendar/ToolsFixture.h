@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "platform/Database.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -75,12 +76,7 @@ protected:
     }
     int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }
 
-    static void click(QDialog& d, const char* name)
-    {
-        auto* button = d.findChild<QPushButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
+    static void click(QDialog& d, const char* name) { namedChild<QPushButton>(d, name)->click(); }
 
     TestFolder folder;
     CountingContext main;

@@ -8,9 +8,6 @@
 #include "calendar/CheckInOut.h"
 #include "calendar/ColourPicker.h"
 #include "calendar/Occupancy.h"
-#include "calendar/dlgColourPicker.h"
-#include "calendar/dlgEvent.h"
-#include "calendar/dlgOccupancy.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,7 +48,7 @@ TEST_F(ToolsScreenshotTest, CalendarToolWindows)
         const QString lang = QLatin1String(suffix);
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgEvent"), [&](QDialog& d) {
-            static_cast<dlgEvent&>(d).txtEvent->setText(QStringLiteral("Congreso médico"));
+            namedChild<QLineEdit>(d, "txtEvent")->setText(QStringLiteral("Congreso médico"));
             Screenshots::save(d, QStringLiteral("day-note-new-") + lang);
             return int(QDialog::Rejected);
         });
@@ -69,16 +66,14 @@ TEST_F(ToolsScreenshotTest, CalendarToolWindows)
         CheckInOut().initialise(main, 1);
 
         ui.expectModal(QStringLiteral("dlgColourPicker"), [&](QDialog& d) {
-            auto& w = static_cast<dlgColourPicker&>(d);
-            w.slGreen->setValue(150);
+            namedChild<QSlider>(d, "slGreen")->setValue(150);
             Screenshots::save(d, QStringLiteral("colour-picker-") + lang);
             return int(QDialog::Rejected);
         });
         ColourPicker().initialise(main);
 
         ui.expectModal(QStringLiteral("dlgOccupancy"), [&](QDialog& d) {
-            auto& w = static_cast<dlgOccupancy&>(d);
-            w.cmdCalc->click();
+            namedChild<QPushButton>(d, "cmdCalc")->click();
             Screenshots::save(d, QStringLiteral("occupancy-") + lang);
             return int(QDialog::Rejected);
         });

@@ -12,6 +12,7 @@
 #include "platform/DbDate.h"
 #include "rates/viewRates.h"
 #include "records/Booking.h"
+#include "support/NamedChild.h"
 
 #include <QDateEdit>
 #include <algorithm>
@@ -169,7 +170,7 @@ TEST_F(DateZones, TheNightlyRatesDialogSavesEveryNightOnItsDay)
     addLeg(booking, 1, 1);
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgRates"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     viewRates v;

@@ -7,6 +7,7 @@
 #include "accounts/AccountIssue.h"
 #include "records/Account.h"
 #include "records/Invoice.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 
 #include <QDialog>
@@ -63,8 +64,8 @@ protected:
     QString confirmationText()
     {
         ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& d) {
-            d.findChild<QRadioButton*>(QStringLiteral("opConfirmation"))->setChecked(true);
-            d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+            namedChild<QRadioButton>(d, "opConfirmation")->setChecked(true);
+            namedChild<QPushButton>(d, "cmdPrint")->click();
             return d.result();
         });
         PrintBooking printer;

@@ -4,6 +4,7 @@
 #include "documents/PrintBooking.h"
 #include "documents/dlgPrintChoose.h"
 #include "platform/DocxTemplate.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 
 #include <QFile>
@@ -20,12 +21,12 @@ std::function<int(QDialog&)> choose(const char* option)
 {
     return [option](QDialog& d) {
         if (!option) {
-            d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            namedChild<QPushButton>(d, "cmdCancel")->click();
             return static_cast<int>(QDialog::Rejected);
         }
-        EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("opRegistration"))->isChecked());
-        d.findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
-        d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        EXPECT_TRUE(namedChild<QRadioButton>(d, "opRegistration")->isChecked());
+        namedChild<QRadioButton>(d, option)->setChecked(true);
+        namedChild<QPushButton>(d, "cmdPrint")->click();
         return d.result();
     };
 }
@@ -250,11 +251,11 @@ TEST_F(BookingLetters, ChoiceWindowCaptionsInBothLanguages)
 {
     dlgPrintChoose window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Print Options"));
-    EXPECT_EQ(window.opWordpad->text(), QStringLiteral("Print to WordPad"));
+    EXPECT_EQ(namedChild<QRadioButton>(window, "opWordpad")->text(), QStringLiteral("Print to WordPad"));
     changeLanguage(3082, QString());
     window.setCaptions();
-    EXPECT_EQ(window.cmdPrint->text(), QStringLiteral("&Imprimir"));
-    EXPECT_EQ(window.frmPrintOption->title(), QStringLiteral("¿Qué desea imprimir?"));
+    EXPECT_EQ(namedChild<QPushButton>(window, "cmdPrint")->text(), QStringLiteral("&Imprimir"));
+    EXPECT_EQ(namedChild<QGroupBox>(window, "frmPrintOption")->title(), QStringLiteral("¿Qué desea imprimir?"));
     if (!Screenshots::folder().isEmpty()) {
         window.adjustSize();
         Screenshots::save(window, QStringLiteral("dlgPrintChoose-es"));

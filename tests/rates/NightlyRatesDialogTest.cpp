@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "platform/DbError.h"
 #include "rates/viewRates.h"
+#include "support/NamedChild.h"
 #include "support/Notation.h"
 #include "support/ScriptedUi.h"
 
@@ -82,10 +83,10 @@ protected:
         v.initialise(main, 1, first, first.addDays(2), sheet);
         return v;
     }
-    static QTableWidget& grid(QDialog& d) { return *d.findChild<QTableWidget*>(QStringLiteral("gdRates")); }
+    static QTableWidget& grid(QDialog& d) { return *namedChild<QTableWidget>(d, "gdRates"); }
     static QString cell(QDialog& d, int row, int column) { return grid(d).item(row, column)->text(); }
-    static QString total(QDialog& d) { return d.findChild<QLabel*>(QStringLiteral("lblTotal"))->text(); }
-    static void click(QDialog& d, const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); }
+    static QString total(QDialog& d) { return namedChild<QLabel>(d, "lblTotal")->text(); }
+    static void click(QDialog& d, const char* name) { namedChild<QPushButton>(d, name)->click(); }
     static void type(QDialog& d, int row, int column, const QString& text) { grid(d).item(row, column)->setText(text); }
 
     const QDate first{2024, 6, 10};
@@ -110,7 +111,7 @@ TEST_F(NightlyRatesTest, OpeningShowsRoomsByNightsAndDropsDuplicateNights)
         EXPECT_EQ(total(d), QStringLiteral("401.00"));
         EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(g.item(0, 2)->flags() & Qt::ItemIsEditable);
-        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("lblCurrency"))->isHidden());
+        EXPECT_TRUE(namedChild<QLabel>(d, "lblCurrency")->isHidden());
         click(d, "cmdCancel");
     });
     EXPECT_FALSE(v.OK);
@@ -159,12 +160,12 @@ TEST_F(NightlyRatesTest, RecalculationAsksFirstAndCancelKeepsTheDatabase)
         EXPECT_EQ(total(d), QStringLiteral("480.00"));
         // A new rate sheet asks again; No keeps the prices.
         ui.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::No);
-        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(1);
+        namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(1);
         EXPECT_EQ(total(d), QStringLiteral("480.00"));
         ui.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::Yes);
-        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(0);
+        namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(0);
         ui.expectMessage(QStringLiteral("recalculate rates based on the new rate sheet"), MsgAnswer::Yes);
-        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(1);
+        namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(1);
         EXPECT_EQ(cell(d, 0, 2), QStringLiteral("500.00"));
         click(d, "cmdCancel");
     });
@@ -181,7 +182,7 @@ TEST_F(NightlyRatesTest, SavingRewritesEveryNightAndAuditsAgainstTheLoadedPrices
         type(d, 0, 3, QStringLiteral("100.004"));
         type(d, 1, 2, QStringLiteral("0.125"));
         ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
-        d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(1);
+        namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(1);
         click(d, "cmdOK");
     });
     EXPECT_TRUE(v.OK);
@@ -212,8 +213,8 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
         return rs.getText(QStringLiteral("currencycode")) + QLatin1Char(' ')
             + QString::number(rs.getDouble(QStringLiteral("exchangerate")));
     };
-    auto label = [](QDialog& d) { return d.findChild<QLabel*>(QStringLiteral("lblCurrency")); };
-    auto rate = [](QDialog& d) { return d.findChild<QLineEdit*>(QStringLiteral("txtExchangeRate")); };
+    auto label = [](QDialog& d) { return namedChild<QLabel>(d, "lblCurrency"); };
+    auto rate = [](QDialog& d) { return namedChild<QLineEdit>(d, "txtExchangeRate"); };
     {
         ScriptedUi ui;
         open(ui, [&](QDialog& d) {
@@ -221,7 +222,7 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
             EXPECT_EQ(label(d)->text(), QStringLiteral("ZAR"));
             EXPECT_EQ(rate(d)->text(), QStringLiteral("1"));
             ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
-            d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(2);
+            namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(2);
             EXPECT_EQ(label(d)->text(), QStringLiteral("EUR"));
             EXPECT_EQ(rate(d)->text(), QStringLiteral("1"));
             // A foreign currency without a rate to convert by is not saved.
@@ -245,7 +246,7 @@ TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)
             EXPECT_EQ(label(d)->text(), QStringLiteral("EUR"));
             EXPECT_EQ(rate(d)->text(), QStringLiteral("1219.5"));
             ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::No);
-            d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(0);
+            namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(0);
             EXPECT_EQ(label(d)->text(), QStringLiteral("ZAR"));
             click(d, "cmdOK");
         }, 2);
@@ -300,8 +301,8 @@ TEST_F(NightlyRatesTest, APriceAndTheExchangeRateAreReadInTheProgramsNotationWha
             EXPECT_EQ(cell(d, 0, 2), QLatin1String(c.cell));
             EXPECT_EQ(total(d), QLatin1String(c.total));
             ui.expectMessage(spanish ? QStringLiteral("nuevo tarifario") : QStringLiteral("new rate sheet"), MsgAnswer::No);
-            d.findChild<QComboBox*>(QStringLiteral("cboRateSheet"))->setCurrentIndex(2);
-            d.findChild<QLineEdit*>(QStringLiteral("txtExchangeRate"))->setText(QString::fromLatin1(c.typed));
+            namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(2);
+            namedChild<QLineEdit>(d, "txtExchangeRate")->setText(QString::fromLatin1(c.typed));
             if (!c.read)
                 ui.expectMessage(spanish ? QStringLiteral("Introduzca un tipo de cambio para esta reserva.")
                                          : QStringLiteral("Enter an exchange rate for this booking."));
@@ -344,7 +345,7 @@ TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
         LanguageNotifier::instance().notify(3082, languageName(3082));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Cambiar las tarifas de esta reserva"));
         EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Habitaciones"));
-        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCopyRight"))->text(), QStringLiteral("Copy Rates Forward"));
+        EXPECT_EQ(namedChild<QPushButton>(d, "cmdCopyRight")->text(), QStringLiteral("Copy Rates Forward"));
         LanguageNotifier::instance().notify(1033, languageName(1033));
         EXPECT_EQ(grid(d).horizontalHeaderItem(1)->text(), QStringLiteral("Rooms"));
         click(d, "cmdCancel");

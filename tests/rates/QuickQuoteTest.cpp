@@ -3,6 +3,7 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "rates/QuickQuote.h"
+#include "support/NamedChild.h"
 #include "support/Notation.h"
 #include "support/ScriptedUi.h"
 
@@ -71,13 +72,13 @@ protected:
         scripted = &ui;
         ui.expectModal(QStringLiteral("dlgQuickQuote"), [drive](QDialog& d) {
             drive(d);
-            d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+            namedChild<QPushButton>(d, "cmdExit")->click();
             return d.result();
         });
         showQuickQuote(main, r);
         scripted = nullptr;
     }
-    template <typename W> static W* get(QDialog& d, const char* name) { return d.findChild<W*>(QLatin1String(name)); }
+    template <typename W> static W* get(QDialog& d, const char* name) { return namedChild<W>(d, name); }
     static QString quote(QDialog& d) { return get<QPlainTextEdit>(d, "txtRates")->toPlainText(); }
     static void click(QDialog& d, const char* name) { get<QPushButton>(d, name)->click(); }
 

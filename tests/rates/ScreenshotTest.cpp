@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "rates/QuickQuote.h"
 #include "rates/viewRates.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
 
@@ -64,8 +65,8 @@ TEST_F(RatesScreenshots, BothWindowsInBothLanguages)
             ScriptedUi ui;
             ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
                 ui.expectMessage(QString(), MsgAnswer::Yes);
-                d.findChild<QPushButton*>(QStringLiteral("cmdRefresh"))->click();
-                d.findChild<QTableWidget*>(QStringLiteral("gdRates"))->setCurrentCell(0, 3);
+                namedChild<QPushButton>(d, "cmdRefresh")->click();
+                namedChild<QTableWidget>(d, "gdRates")->setCurrentCell(0, 3);
                 save(d, QStringLiteral("dlgRates_%1").arg(tag));
                 return int(QDialog::Rejected);
             });

@@ -1,6 +1,7 @@
 #include "RatesFixture.h"
 
 #include "rates/viewRates.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 
@@ -39,7 +40,7 @@ protected:
                                             "values (?, 1, ?, 100)"),
                              {first.addDays(n), room});
     }
-    static QTableWidget& grid(QDialog& d) { return *d.findChild<QTableWidget*>(QStringLiteral("gdRates")); }
+    static QTableWidget& grid(QDialog& d) { return *namedChild<QTableWidget>(d, "gdRates"); }
 
     // Opens the window on the booking, types 120 over Rose's first night,
     // lets the other PC act, and presses OK; the box expected, if any.
@@ -52,7 +53,7 @@ protected:
             ScriptedUi inner;
             if (!message.isEmpty())
                 inner.expectMessage(message);
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            namedChild<QPushButton>(d, "cmdOK")->click();
             EXPECT_TRUE(inner.done());
             if (!message.isEmpty()) {
                 EXPECT_TRUE(d.isVisible()) << "the window stays open";

@@ -5,6 +5,7 @@
 #include "reports/BookingSummaryReport.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -88,9 +89,9 @@ protected:
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(kFrom);
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(kTo);
-            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(kFrom);
+            namedChild<QDateEdit>(d, "dpTo")->setDate(kTo);
+            namedChild<QPushButton>(d, "cmdRun")->click();
             return d.result();
         });
         if (clipboardExpected)
@@ -227,9 +228,9 @@ TEST_F(BookingSummaryTest, AMissingGuestClientIsToldOnceAfterTheReport)
     db().execute(QStringLiteral("delete from client where surname = 'Jones'"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-        d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(kFrom);
-        d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(kTo);
-        d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        namedChild<QDateEdit>(d, "dpFrom")->setDate(kFrom);
+        namedChild<QDateEdit>(d, "dpTo")->setDate(kTo);
+        namedChild<QPushButton>(d, "cmdRun")->click();
         return d.result();
     });
     ui.expectMessage(QStringLiteral("Could not find client (2)"));

@@ -5,6 +5,7 @@
 #include "reports/CalendarPrintoutReport.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -53,11 +54,10 @@ protected:
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QRadioButton*>(portrait ? QStringLiteral("opPortrait") : QStringLiteral("opLandscape"))
-                ->setChecked(true);
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(kFrom);
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(kTo);
-            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            namedChild<QRadioButton>(d, portrait ? "opPortrait" : "opLandscape")->setChecked(true);
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(kFrom);
+            namedChild<QDateEdit>(d, "dpTo")->setDate(kTo);
+            namedChild<QPushButton>(d, "cmdRun")->click();
             return d.result();
         });
         if (clipboardExpected)

@@ -7,6 +7,7 @@
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
 #include "reports/dlgClientRSearch.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
 
@@ -117,9 +118,9 @@ TEST_F(ClientReportTest, DialogRunsTheReportIntoAWorkbook)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientRSearch"), [&](QDialog& d) {
-        auto* types = d.findChild<QComboBox*>(QStringLiteral("cboClientType"));
-        auto* fields = d.findChild<QComboBox*>(QStringLiteral("cboFieldType"));
-        auto* values = d.findChild<QComboBox*>(QStringLiteral("cboValue"));
+        auto* types = namedChild<QComboBox>(d, "cboClientType");
+        auto* fields = namedChild<QComboBox>(d, "cboFieldType");
+        auto* values = namedChild<QComboBox>(d, "cboValue");
         EXPECT_EQ(types->count(), 5);
         EXPECT_EQ(types->currentText(), QStringLiteral("All"));
         EXPECT_EQ(fields->currentIndex(), -1);
@@ -131,7 +132,7 @@ TEST_F(ClientReportTest, DialogRunsTheReportIntoAWorkbook)
         emit fields->activated(0);
         EXPECT_EQ(values->count(), 0);
         types->setCurrentIndex(0);  // Individual
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     showClientReport(main);
@@ -151,7 +152,7 @@ TEST_F(ClientReportTest, CancelRunsNothing)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientRSearch"), [&](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     showClientReport(main);
@@ -168,15 +169,15 @@ TEST_F(ClientReportTest, CriteriaWindowInBothLanguages)
         changeLanguage(language, QString());
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgClientRSearch"), [&](QDialog& d) {
-            auto* fields = d.findChild<QComboBox*>(QStringLiteral("cboFieldType"));
+            auto* fields = namedChild<QComboBox>(d, "cboFieldType");
             fields->setCurrentIndex(1);
             emit fields->activated(1);
             d.adjustSize();
             if (shots)
                 Screenshots::save(d, QStringLiteral("dlgClientRSearch-%1").arg(language == 1033 ? "en" : "es"));
-            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblValue"))->text(),
+            EXPECT_EQ(namedChild<QLabel>(d, "lblValue")->text(),
                       language == 1033 ? QStringLiteral("Value:") : getString(1608, QString()));
-            d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            namedChild<QPushButton>(d, "cmdCancel")->click();
             return d.result();
         });
         showClientReport(main);
@@ -184,8 +185,8 @@ TEST_F(ClientReportTest, CriteriaWindowInBothLanguages)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientRSearch"), [&](QDialog& d) {
         LanguageNotifier::instance().notify(1033, QStringLiteral("English"));
-        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("&OK"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        EXPECT_EQ(namedChild<QPushButton>(d, "cmdOK")->text(), QStringLiteral("&OK"));
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     showClientReport(main);

@@ -9,6 +9,7 @@
 #include "reports/TransactionsCriteriaForm.h"
 #include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDialog>
@@ -57,7 +58,7 @@ TEST_F(DemoReports, EveryReportHasRows)
             ScriptedUi ui;
             if (r.window)
                 ui.expectModal(QString::fromLatin1(r.window), [&](QDialog& d) {
-                    d.findChild<QPushButton*>(QLatin1String(r.run))->click();
+                    namedChild<QPushButton>(d, r.run)->click();
                     return d.result();
                 });
             XLReport(main).initialise(r.report);

@@ -4,6 +4,7 @@
 #include "reports/ExtrasReport.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -64,9 +65,9 @@ TEST_F(ExtrasReportTest, WorkbookReadBack)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-        d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(from);
-        d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(to);
-        d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        namedChild<QDateEdit>(d, "dpFrom")->setDate(from);
+        namedChild<QDateEdit>(d, "dpTo")->setDate(to);
+        namedChild<QPushButton>(d, "cmdRun")->click();
         return d.result();
     });
     runReportFromMenu(main, XLReport::ExtrasReport);

@@ -5,6 +5,7 @@
 #include "reports/OutstandingAccountsReport.h"
 #include "reports/XLReport.h"
 #include "support/HalfCents.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -94,9 +95,9 @@ protected:
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(kFrom);
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(kTo);
-            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(kFrom);
+            namedChild<QDateEdit>(d, "dpTo")->setDate(kTo);
+            namedChild<QPushButton>(d, "cmdRun")->click();
             return d.result();
         });
         if (clipboardExpected)

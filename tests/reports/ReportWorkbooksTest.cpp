@@ -8,6 +8,7 @@
 #include "reports/PaymentsReport.h"
 #include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -52,9 +53,9 @@ protected:
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(from);
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(to);
-            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(from);
+            namedChild<QDateEdit>(d, "dpTo")->setDate(to);
+            namedChild<QPushButton>(d, "cmdRun")->click();
             return d.result();
         });
         runReportFromMenu(main, report);
@@ -91,8 +92,8 @@ TEST_F(ReportWorkbooksTest, EachReportReadsBack)
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(QDate(2024, 1, 12));
-            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 1, 12));
+            namedChild<QPushButton>(d, "cmdRun")->click();
             return d.result();
         });
         runReportFromMenu(main, XLReport::InHouse);

@@ -3,6 +3,7 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
 
@@ -33,9 +34,9 @@ TEST_F(ScreenshotTest, CriteriaWindowInBothLanguages)
                     Screenshots::save(d, QStringLiteral("dlgXLQuery-%1-%2")
                                              .arg(report)
                                              .arg(language == 1033 ? "en" : "es"));
-                const QString run = d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->text();
+                const QString run = namedChild<QPushButton>(d, "cmdRun")->text();
                 EXPECT_EQ(run, language == 1033 ? QStringLiteral("&Run Report") : QStringLiteral("&Ejecutar informe"));
-                d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                namedChild<QPushButton>(d, "cmdCancel")->click();
                 return d.result();
             });
             XLReport(main).initialise(report);
@@ -46,9 +47,9 @@ TEST_F(ScreenshotTest, CriteriaWindowInBothLanguages)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
         LanguageNotifier::instance().notify(1033, QStringLiteral("English"));
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblFrom"))->text(), QStringLiteral("From : "));
-        EXPECT_EQ(d.findChild<QGroupBox*>(QStringLiteral("frmXL"))->title(), QStringLiteral("Report criteria"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        EXPECT_EQ(namedChild<QLabel>(d, "lblFrom")->text(), QStringLiteral("From : "));
+        EXPECT_EQ(namedChild<QGroupBox>(d, "frmXL")->title(), QStringLiteral("Report criteria"));
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     XLReport(main).initialise(12);

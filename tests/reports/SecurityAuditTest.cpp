@@ -4,6 +4,7 @@
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -30,9 +31,9 @@ protected:
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(from);
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(to);
-            d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(from);
+            namedChild<QDateEdit>(d, "dpTo")->setDate(to);
+            namedChild<QPushButton>(d, "cmdRun")->click();
             return d.result();
         });
         if (clipboardExpected)
@@ -106,7 +107,7 @@ TEST_F(SecurityAuditTest, ADatabaseFailureIsToldAndNothingIsWritten)
     });
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        namedChild<QPushButton>(d, "cmdRun")->click();
         return d.result();
     });
     ui.expectMessage(QStringLiteral("could not be read from the database: disk I/O error"));

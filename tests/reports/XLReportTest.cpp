@@ -6,6 +6,7 @@
 #include "records/QVUser.h"
 #include "reports/TransactionsReport.h"
 #include "reports/XLReport.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
@@ -32,20 +33,20 @@ struct Shown {
 Shown look(QDialog& d)
 {
     Shown s;
-    s.title = d.findChild<QGroupBox*>(QStringLiteral("frmXL"))->title();
-    s.from = d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->date();
-    s.to = d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->date();
-    s.toVisible = d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->isVisible();
-    s.orientationVisible = d.findChild<QRadioButton*>(QStringLiteral("opPortrait"))->isVisible()
-        && d.findChild<QRadioButton*>(QStringLiteral("opLandscape"))->isVisible();
-    s.portrait = d.findChild<QRadioButton*>(QStringLiteral("opPortrait"))->isChecked();
-    s.fromLabel = d.findChild<QLabel*>(QStringLiteral("lblFrom"))->text();
+    s.title = namedChild<QGroupBox>(d, "frmXL")->title();
+    s.from = namedChild<QDateEdit>(d, "dpFrom")->date();
+    s.to = namedChild<QDateEdit>(d, "dpTo")->date();
+    s.toVisible = namedChild<QDateEdit>(d, "dpTo")->isVisible();
+    s.orientationVisible = namedChild<QRadioButton>(d, "opPortrait")->isVisible()
+        && namedChild<QRadioButton>(d, "opLandscape")->isVisible();
+    s.portrait = namedChild<QRadioButton>(d, "opPortrait")->isChecked();
+    s.fromLabel = namedChild<QLabel>(d, "lblFrom")->text();
     return s;
 }
 
 void click(QDialog& d, const char* name)
 {
-    d.findChild<QPushButton*>(QLatin1String(name))->click();
+    namedChild<QPushButton>(d, name)->click();
 }
 
 class XLReportTest : public ReportTest {
@@ -111,9 +112,9 @@ TEST_F(XLReportTest, CalendarOrientationIsRememberedOnlyByARun)
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QRadioButton*>(QStringLiteral("opLandscape"))->setChecked(true);
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(QDate(2024, 1, 20));
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(QDate(2024, 1, 19));
+            namedChild<QRadioButton>(d, "opLandscape")->setChecked(true);
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 1, 20));
+            namedChild<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 1, 19));
             click(d, "cmdRun");
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -134,9 +135,9 @@ TEST_F(XLReportTest, CalendarOrientationIsRememberedOnlyByARun)
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-            d.findChild<QRadioButton*>(QStringLiteral("opLandscape"))->setChecked(true);
-            d.findChild<QDateEdit*>(QStringLiteral("dpFrom"))->setDate(QDate(2024, 1, 20));
-            d.findChild<QDateEdit*>(QStringLiteral("dpTo"))->setDate(QDate(2024, 1, 20));
+            namedChild<QRadioButton>(d, "opLandscape")->setChecked(true);
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 1, 20));
+            namedChild<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 1, 20));
             click(d, "cmdRun");
             return d.result();
         });
@@ -180,9 +181,9 @@ TEST_F(XLReportTest, ReportsNeedTheRightExceptTheCalendarAndClientReports)
     {
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-            auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+            auto* list = namedChild<QComboBox>(d, "cboUserName");
             list->setCurrentIndex(list->findData(5));
-            d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
+            namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("pw"));
             click(d, "cmdOK");
             return d.result();
         });

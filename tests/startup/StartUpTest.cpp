@@ -137,7 +137,7 @@ TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
             ui.expectMessage(kOffline);
         } else {
             ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
-                d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                namedChild<QPushButton>(d, "cmdCancel")->click();
                 return d.result();
             });
         }

@@ -1,4 +1,5 @@
 #include "ServiceFixture.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/AccountLink.h"
 
@@ -35,7 +36,7 @@ TEST_F(AccountLinkTest, TheFormOfTheIdAndPasswordIsChecked)
             typeLink(QString::fromUtf8(c.bbid), QString::fromUtf8(c.password))(d);
             if (!accepted) {
                 EXPECT_TRUE(d.isVisible());
-                d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                namedChild<QPushButton>(d, "cmdCancel")->click();
             }
             return d.result();
         });
@@ -69,12 +70,12 @@ TEST_F(AccountLinkTest, ALinkedDatabaseOffersItsValuesAndKeepsTheRestOfTheRow)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Login"));
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblDatabase"))->text(), QStringLiteral("Beach Lodge"));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->text(), QStringLiteral("10001"));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("demo"));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->maxLength(), 5);
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->echoMode(), QLineEdit::Password);
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        EXPECT_EQ(namedChild<QLabel>(d, "lblDatabase")->text(), QStringLiteral("Beach Lodge"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtBBID")->text(), QStringLiteral("10001"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtPassword")->text(), QStringLiteral("demo"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtBBID")->maxLength(), 5);
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtPassword")->echoMode(), QLineEdit::Password);
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     link.initialise();

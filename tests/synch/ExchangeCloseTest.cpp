@@ -105,8 +105,8 @@ TEST_F(ExchangeCloseTest, EveryCloseAsksWhileChangesWaitWhateverRanAndWheneverIt
         {"Choose Database's download", QStringLiteral("/velgate/Synchronisation"),
          [](ScriptedUi& ui) {
              ui.expectModal(QStringLiteral("dlgChooseDB"), [](QDialog& d) {
-                 d.findChild<QListWidget*>(QStringLiteral("lstDB"))->item(1)->setSelected(true);
-                 d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                 namedChild<QListWidget>(d, "lstDB")->item(1)->setSelected(true);
+                 namedChild<QPushButton>(d, "cmdOK")->click();
                  return d.result();
              });
          },

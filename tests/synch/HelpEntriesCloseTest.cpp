@@ -191,7 +191,7 @@ TEST_F(HelpEntriesCloseTest, ClosingDuringTheUpgradesExchangesDropsThemQuietlyTh
         int result = -1;
         ui.expectModal(QStringLiteral("dlgUpgrade"), [&result](QDialog& d) {
             d.show();
-            d.findChild<QPushButton*>(QStringLiteral("cmdUpgrade"))->click();
+            namedChild<QPushButton>(d, "cmdUpgrade")->click();
             result = d.result();
             EXPECT_FALSE(d.isVisible());
             return result;
@@ -215,7 +215,7 @@ TEST_F(HelpEntriesCloseTest, AnUpgradeThatStartedTheNewProgramStillEndsWithoutTh
     service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgUpgrade"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdUpgrade"))->click();
+        namedChild<QPushButton>(d, "cmdUpgrade")->click();
         return d.result();
     });
     openMain();

@@ -5,11 +5,12 @@
 #include "records/Booking.h"
 #include "records/Guest.h"
 #include "records/client.h"
-#include "synch/dlgNewBooking.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -65,8 +66,8 @@ protected:
         QString seen;
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgNewBooking"), [&](QDialog& d) {
-            seen = d.findChild<QPlainTextEdit*>(QStringLiteral("txtDisplay"))->toPlainText();
-            d.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+            seen = namedChild<QPlainTextEdit>(d, "txtDisplay")->toPlainText();
+            namedChild<QPushButton>(d, "cmdExit")->click();
             return d.result();
         });
         NewBookingsNotice::showNewBookings(db());
@@ -123,19 +124,20 @@ TEST_F(NewBookingsNoticeTest, CaptionsAndLabelsFollowTheLanguageAndEscCloses)
     changeLanguage(3082, QString());
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgNewBooking"), [](QDialog& d) {
-        auto* dlg = static_cast<dlgNewBooking*>(&d);
+        auto* cmdExit = namedChild<QPushButton>(d, "cmdExit");
+        auto* txtDisplay = namedChild<QPlainTextEdit>(d, "txtDisplay");
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Reservas nuevas"));
-        EXPECT_EQ(dlg->lblBookingsReceivedNarr->text(),
+        EXPECT_EQ(namedChild<QLabel>(d, "lblBookingsReceivedNarr")->text(),
                   QStringLiteral("Este cuadro muestra las reservas nuevas recibidas del servidor de Quorvel."));
-        EXPECT_EQ(dlg->cmdExit->text(), QStringLiteral("Cerrar"));
-        EXPECT_TRUE(dlg->cmdExit->isDefault());
-        EXPECT_TRUE(dlg->txtDisplay->isReadOnly());
-        EXPECT_EQ(dlg->txtDisplay->toPlainText(),
+        EXPECT_EQ(cmdExit->text(), QStringLiteral("Cerrar"));
+        EXPECT_TRUE(cmdExit->isDefault());
+        EXPECT_TRUE(txtDisplay->isReadOnly());
+        EXPECT_EQ(txtDisplay->toPlainText(),
                   QStringLiteral("Nombre del cliente: Ann Lee\nLlegada: 05/02/2024\nAsignada a: Green\n\n"));
         // A switch of language while it is open re-captions it.
         LanguageNotifier::instance().notify(1033, QStringLiteral("English"));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("New bookings"));
-        EXPECT_EQ(dlg->cmdExit->text(), QStringLiteral("Close"));
+        EXPECT_EQ(cmdExit->text(), QStringLiteral("Close"));
         // Esc closes it as the Close button would.
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&d, &esc);

@@ -12,6 +12,7 @@
 #include "records/Guest.h"
 #include "records/client.h"
 #include "support/HttpTestServers.h"
+#include "support/NamedChild.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "synch/JSON.h"
@@ -215,7 +216,7 @@ TEST_F(RoundsRunTest, TheLockIsReleasedWhenTheRunEndsTheProgram)
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Incorrect BBID / Password"));
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     SynchRun s;
@@ -359,9 +360,9 @@ TEST_F(RoundsRunTest, RefusedAccountIsReportedWithCodeAndMessage)
                    FakeService::Reply::text(R"({"success":false,"error":{"code":7,"message":"Account closed"}})"));
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgSynch"), [](QDialog& d) {
-          auto* button = d.findChild<QPushButton*>(QStringLiteral("cmdProgress"));
+          auto* button = namedChild<QPushButton>(d, "cmdProgress");
           button->click();
-          EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), QStringLiteral("Synchronisation failed..."));
+          EXPECT_EQ(namedChild<QLabel>(d, "lblProgress")->text(), QStringLiteral("Synchronisation failed..."));
           button->click();
           return d.result();
       }).expectMessage(QStringLiteral("7 - Account closed"));

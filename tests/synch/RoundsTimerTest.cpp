@@ -8,6 +8,7 @@
 #include "platform/DbDate.h"
 #include "records/DbLog.h"
 #include "records/client.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/EmergencySynch.h"
 #include "synch/SynchTimer.h"
@@ -69,7 +70,7 @@ protected:
     static std::function<int(QDialog&)> startAndExit()
     {
         return [](QDialog& d) {
-            auto* button = d.findChild<QPushButton*>(QStringLiteral("cmdProgress"));
+            auto* button = namedChild<QPushButton>(d, "cmdProgress");
             button->click();
             button->click();
             return d.result();
@@ -163,7 +164,7 @@ TEST_F(RoundsTimerTest, ManualRunShowsTheNewBookingsThenEmptiesThem)
     QString notice;
     ui.expectModal(QStringLiteral("dlgSynch"), startAndExit())
         .expectModal(QStringLiteral("dlgNewBooking"), [&](QDialog& d) {
-            notice = d.findChild<QPlainTextEdit*>(QStringLiteral("txtDisplay"))->toPlainText();
+            notice = namedChild<QPlainTextEdit>(d, "txtDisplay")->toPlainText();
             return int(QDialog::Accepted);
         });
     timer->m2SynchLDClick();
@@ -215,11 +216,11 @@ TEST_F(RoundsTimerTest, EmergencySynchNeedsTheExactCodeThenResendsEverything)
     ScriptedUi ui;
     // Wrong letter case, then cancel: nothing queued.
     ui.expectModal(QStringLiteral("dlgEmergencySynch"), [](QDialog& d) {
-          d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("resend-42"));
-          auto* ok = d.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+          namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("resend-42"));
+          auto* ok = namedChild<QPushButton>(d, "cmdOK");
           ok->click();
           EXPECT_FALSE(ok->isEnabled()) << "a wrong try slows the next one";
-          d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+          namedChild<QPushButton>(d, "cmdCancel")->click();
           return d.result();
       }).expectMessage(QStringLiteral("Incorrect password."));
     timer->m2SynchFullClick();
@@ -228,8 +229,8 @@ TEST_F(RoundsTimerTest, EmergencySynchNeedsTheExactCodeThenResendsEverything)
 
     // The right code, No: nothing queued.
     auto rightCode = [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Resend-42"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("Resend-42"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     };
     ui.expectModal(QStringLiteral("dlgEmergencySynch"), rightCode)
@@ -255,8 +256,8 @@ TEST_F(RoundsTimerTest, EmergencySynchWithoutAStoredCodeRefusesEveryCode)
     EmergencySynch prompt;
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgEmergencySynch"), [](QDialog& d) {
-          d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-          d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+          namedChild<QPushButton>(d, "cmdOK")->click();
+          namedChild<QPushButton>(d, "cmdCancel")->click();
           return d.result();
       }).expectMessage(QStringLiteral("Incorrect password."));
     prompt.initialise(main);
@@ -272,7 +273,7 @@ TEST(RoundsShots, EmergencySynchPrompt)
 {
     SKIP_WITHOUT_SHOTS();
     dlgEmergencySynch dialog;
-    dialog.txtPassword->setText(QStringLiteral("secret"));
+    namedChild<QLineEdit>(dialog, "txtPassword")->setText(QStringLiteral("secret"));
     dialog.adjustSize();
     Screenshots::save(dialog, QStringLiteral("dlgEmergencySynch"));
 }

@@ -3,6 +3,7 @@
 #include "FakeService.h"
 #include "platform/Database.h"
 #include "platform/HttpClient.h"
+#include "support/NamedChild.h"
 #include "support/TestFolder.h"
 
 #include <QDialog>
@@ -50,9 +51,9 @@ protected:
     static std::function<int(QDialog&)> typeLink(const QString& bbid, const QString& password)
     {
         return [=](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->setText(bbid);
-            d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
-            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            namedChild<QLineEdit>(d, "txtBBID")->setText(bbid);
+            namedChild<QLineEdit>(d, "txtPassword")->setText(password);
+            namedChild<QPushButton>(d, "cmdOK")->click();
             return d.result();
         };
     }

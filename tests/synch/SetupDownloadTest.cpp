@@ -2,6 +2,7 @@
 #include "app/AppContext.h"
 #include "platform/DbError.h"
 #include "platform/PasswordHash.h"
+#include "support/NamedChild.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "synch/JSON.h"
@@ -120,8 +121,8 @@ TEST_F(SetupDownloadTest, LoginFailAsksForTheAccountAgainThenDownloads)
     ui.expectMessage(QStringLiteral("Incorrect BBID / Password"));
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
         // The stored values are offered; the person corrects the password.
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->text(), QStringLiteral("10001"));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("wrong"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtBBID")->text(), QStringLiteral("10001"));
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtPassword")->text(), QStringLiteral("wrong"));
         return typeLink(QStringLiteral("10001"), QStringLiteral("demo"))(d);
     });
     EXPECT_TRUE(download(*db));
@@ -138,7 +139,7 @@ TEST_F(SetupDownloadTest, LoginFailThenCancelEndsTheProgram)
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Incorrect BBID / Password"));
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     EXPECT_THROW(download(*db), ProcessEnded);
@@ -328,15 +329,15 @@ TEST_F(SetupDownloadTest, ANewDatabaseLinksDownloadsAndStarts)
     const StartUpOptions options{QStringLiteral("deskvel-synch-test-%1").arg(QCoreApplication::applicationPid())};
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblDatabase"))->text(), QStringLiteral("Default database"));
-        EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("txtBBID"))->text().isEmpty());
+        EXPECT_EQ(namedChild<QLabel>(d, "lblDatabase")->text(), QStringLiteral("Default database"));
+        EXPECT_TRUE(namedChild<QLineEdit>(d, "txtBBID")->text().isEmpty());
         return typeLink(QStringLiteral("10001"), QStringLiteral("demo"))(d);
     });
     ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
-        auto* list = d.findChild<QComboBox*>(QStringLiteral("cboUserName"));
+        auto* list = namedChild<QComboBox>(d, "cboUserName");
         list->setCurrentIndex(list->findText(QStringLiteral("Manager")));
-        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("manager"));
-        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        namedChild<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("manager"));
+        namedChild<QPushButton>(d, "cmdOK")->click();
         return d.result();
     });
     std::unique_ptr<frmMain> main = startUp(options);
@@ -356,7 +357,7 @@ TEST_F(SetupDownloadTest, CancellingTheLinkOfANewDatabaseEndsTheStartBeforeAnyRe
     const StartUpOptions options{QStringLiteral("deskvel-synch-test-%1").arg(QCoreApplication::applicationPid())};
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgLogin"), [](QDialog& d) {
-        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        namedChild<QPushButton>(d, "cmdCancel")->click();
         return d.result();
     });
     EXPECT_EQ(startUp(options), nullptr);

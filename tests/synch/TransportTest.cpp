@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 #include "app/MlStringModule.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
 #include "synch/JSON.h"
@@ -84,7 +85,7 @@ TEST_F(TransportTest, NoReplyWithTheWindowShowsTheTimeoutMessage)
         QStringLiteral("try pressing the Synchronise button again.\r\n\r\nReason: The service sent an empty reply.")))
         << ui.messages().back().text.toStdString();
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
-    EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Synchronisation Timeout..."));
+    EXPECT_EQ(namedChild<QLabel>(form, "lblProgress")->text(), QStringLiteral("Synchronisation Timeout..."));
 
     // In the person's language, and an error page is never taken for the reply.
     changeLanguage(3082, QString());
@@ -99,7 +100,7 @@ TEST_F(TransportTest, NoReplyWithTheWindowShowsTheTimeoutMessage)
                      QStringLiteral("\r\nPlease call Quorvel support +"));
     t.reportFailure(QString(130, QLatin1Char('z')));
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("Synchronisation failed"));
-    EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Synchronisation failed..."));
+    EXPECT_EQ(namedChild<QLabel>(form, "lblProgress")->text(), QStringLiteral("Synchronisation failed..."));
 }
 
 // The failed exchange's boxes as the person sees them, with their reason.
@@ -212,8 +213,8 @@ public:
     {
         ++runs;
         // While the run works the button cannot start another.
-        EXPECT_FALSE(form->cmdProgress->isEnabled());
-        form->lblProgress->setText(QStringLiteral("Done"));
+        EXPECT_FALSE(namedChild<QPushButton>(*form, "cmdProgress")->isEnabled());
+        form->setProgress(QStringLiteral("Done"));
     }
 };
 
@@ -239,7 +240,7 @@ TEST(dlgSynchTest, TheWindowStaysWhileTheRunGoesOnAndClosesAfter)
     synch.form = &form;
     form.setSynch(&synch);
     form.show();
-    form.cmdProgress->click();
+    namedChild<QPushButton>(form, "cmdProgress")->click();
     EXPECT_TRUE(synch.shownThroughout);
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(form.isVisible());
@@ -256,18 +257,20 @@ TEST(dlgSynchTest, FirstPressRunsSecondPressCloses)
         CountingSynch synch;
         synch.form = &form;
         form.setSynch(&synch);
+        auto* cmdProgress = namedChild<QPushButton>(form, "cmdProgress");
+        auto* lblProgress = namedChild<QLabel>(form, "lblProgress");
         EXPECT_EQ(form.windowTitle(), getString(1441, QString()));
-        EXPECT_EQ(form.cmdProgress->text(), getString(1442, QString()));
-        EXPECT_EQ(form.lblProgress->text(), getString(1443, QString()));
+        EXPECT_EQ(cmdProgress->text(), getString(1442, QString()));
+        EXPECT_EQ(lblProgress->text(), getString(1443, QString()));
         form.show();
-        form.cmdProgress->click();
+        cmdProgress->click();
         EXPECT_EQ(synch.runs, 1);
-        EXPECT_EQ(form.cmdProgress->text(), QStringLiteral("Exit"));
-        EXPECT_TRUE(form.cmdProgress->isEnabled());
-        EXPECT_EQ(form.lblProgress->text(), QStringLiteral("Done"));
+        EXPECT_EQ(cmdProgress->text(), QStringLiteral("Exit"));
+        EXPECT_TRUE(cmdProgress->isEnabled());
+        EXPECT_EQ(lblProgress->text(), QStringLiteral("Done"));
         form.setCaptions();
-        EXPECT_EQ(form.cmdProgress->text(), QStringLiteral("Exit"));
-        form.cmdProgress->click();
+        EXPECT_EQ(cmdProgress->text(), QStringLiteral("Exit"));
+        cmdProgress->click();
         EXPECT_EQ(synch.runs, 1);
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_FALSE(form.isVisible());

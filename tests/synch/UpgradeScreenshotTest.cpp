@@ -2,6 +2,7 @@
 // English and Spanish there, for a person to look at; otherwise does nothing.
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 #include "synch/Upgrade.h"
@@ -25,7 +26,7 @@ TEST(UpgradeScreenshots, TheWindowInBothLanguages)
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
             Screenshots::save(d, QStringLiteral("dlgUpgrade_%1").arg(suffix));
-            d.findChild<QLabel*>(QStringLiteral("lblProgress"))->setText(QStringLiteral("Downloading new software..."));
+            namedChild<QLabel>(d, "lblProgress")->setText(QStringLiteral("Downloading new software..."));
             Screenshots::save(d, QStringLiteral("dlgUpgrade_progress_%1").arg(suffix));
             d.hide();
             return int(QDialog::Rejected);

@@ -5,6 +5,7 @@
 #include "platform/Gzip.h"
 #include "platform/Shell.h"
 #include "platform/UpgradeSignature.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/Upgrade.h"
 
@@ -82,8 +83,8 @@ protected:
         ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
             openDialog = &d;
             d.show();
-            d.findChild<QPushButton*>(QStringLiteral("cmdUpgrade"))->click();
-            progress = d.findChild<QLabel*>(QStringLiteral("lblProgress"))->text();
+            namedChild<QPushButton>(d, "cmdUpgrade")->click();
+            progress = namedChild<QLabel>(d, "lblProgress")->text();
             openDialog = nullptr;
             return d.result();
         });
