@@ -12,16 +12,8 @@ function(expect name verdict)
   plant_files(${tree} ${ARGN})
   execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree} -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(verdict STREQUAL "PASS")
-    if(NOT rc EQUAL 0)
-      set(failures "${failures}${name}: expected no fault, got:\n${out}\n" PARENT_SCOPE)
-    endif()
-  else()
-    string(FIND "${out}" "${verdict}" at)
-    if(rc EQUAL 0 OR at EQUAL -1)
-      set(failures "${failures}${name}: expected a fault naming '${verdict}', got (exit ${rc}):\n${out}\n" PARENT_SCOPE)
-    endif()
-  endif()
+  judge_check(${name} "${verdict}" "${rc}" "${out}")
+  set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
 expect(sound PASS

@@ -15,16 +15,8 @@ function(expect name verdict schema_text)
   plant_files(${tree}/src ${ARGN})
   execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree}/src -DSCHEMA=${tree}/schema.sql -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(verdict STREQUAL "PASS")
-    if(NOT rc EQUAL 0)
-      set(failures "${failures}${name}: expected no fault, got:\n${out}\n" PARENT_SCOPE)
-    endif()
-  else()
-    string(FIND "${out}" "${verdict}" at)
-    if(rc EQUAL 0 OR at EQUAL -1)
-      set(failures "${failures}${name}: expected a fault naming '${verdict}', got (exit ${rc}):\n${out}\n" PARENT_SCOPE)
-    endif()
-  endif()
+  judge_check(${name} "${verdict}" "${rc}" "${out}")
+  set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
 expect(sound PASS "${schema}"

@@ -14,3 +14,19 @@ function(plant_files folder)
     file(WRITE ${folder}/${path} "${content}\n")
   endforeach()
 endfunction()
+
+# judge_check(<case> <verdict> <exit code> <output>): adds to the caller's
+# `failures` what a check's run on a planted tree got wrong: PASS wants a clean
+# run, any other verdict a failed run whose output names it.
+function(judge_check name verdict rc out)
+  if(verdict STREQUAL "PASS")
+    if(NOT rc EQUAL 0)
+      set(failures "${failures}${name}: expected no fault, got:\n${out}\n" PARENT_SCOPE)
+    endif()
+  else()
+    string(FIND "${out}" "${verdict}" at)
+    if(rc EQUAL 0 OR at EQUAL -1)
+      set(failures "${failures}${name}: expected a fault naming '${verdict}', got (exit ${rc}):\n${out}\n" PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
