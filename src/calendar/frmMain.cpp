@@ -488,7 +488,6 @@ SynchTimer& frmMain::synchTimer()
     hooks.mainWindowActive = [] { return true; };
     hooks.setSynchButtonEnabled = [this](bool on) { cmdSynch->setEnabled(on); };
     hooks.focusExit = [this] { cmdExit->setFocus(); };
-    hooks.focusGrid = [this] { m_calendarView->grid().setFocus(); };
     m_synchTimer = new SynchTimer(*this, std::move(hooks), this);
     return *m_synchTimer;
 }

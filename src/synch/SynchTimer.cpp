@@ -163,19 +163,6 @@ void SynchTimer::Synch(bool manual)
     call(m_hooks.focusExit);
 }
 
-void SynchTimer::cmdSynchClick()
-{
-    Synch(true);
-    m_main.initCalendar();
-    m_main.drawCalendar();
-    call(m_hooks.focusGrid);
-}
-
-void SynchTimer::m2SynchLDClick()
-{
-    Synch(true);
-}
-
 void SynchTimer::m2SynchFullClick()
 {
     if (m_busy || !m_main.hasDB())

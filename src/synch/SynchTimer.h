@@ -23,7 +23,6 @@ public:
         // Enables or disables cmdSynch.
         std::function<void(bool)> setSynchButtonEnabled;
         std::function<void()> focusExit;  // cmdExit
-        std::function<void()> focusGrid;  // gdCal
     };
 
     static constexpr int intervalMs = 10000;
@@ -44,10 +43,6 @@ public:
     // An unattended run when the journal has rows.
     void autoSynchIfChanged();
 
-    // The toolbar button: a run, then the calendar redrawn whatever the outcome.
-    void cmdSynchClick();
-    // Menu Synchronisation, Latest Data.
-    void m2SynchLDClick();
     // Menu Synchronisation, Emergency Synch: the full re-send.
     void m2SynchFullClick();
 

@@ -4,12 +4,14 @@
 #include "calendar/MainWindowSeams.h"
 #include "calendar/frmMain.h"
 #include "platform/Clock.h"
+#include "platform/DbDate.h"
 #include "records/client.h"
 #include "startup/Wiring.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -75,6 +77,32 @@ TEST_F(MainWindowSynchTest, TheTickRunsTheWindowsOneTimerWithItsButtonOffMeanwhi
     EXPECT_TRUE(ui.done());
     later(5);
     tick();  // neither a run nor its message, which the scripted boxes would refuse
+}
+
+// The Synchronise button redraws the diary whatever the run's outcome: a
+// booking another PC wrote meanwhile shows although the run failed.
+TEST_F(MainWindowSynchTest, TheButtonRedrawsTheDiaryWhateverTheOutcome)
+{
+    main->initialise();
+    const QDate night(2024, 1, 16);
+    Database& db = main->DB();
+    db.execute(QStringLiteral("insert into booking (fromdate, todate, status) values (?, ?, 'C')"),
+               {DbDate::at(night), DbDate::at(night.addDays(1))});
+    db.execute(QStringLiteral("insert into guest (bbbookingid, bbroomid, noadults) values (?, 1, 2)"),
+               {db.lastInsertId()});
+    journalSomething();
+    service.setRefusing(true);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgSynch"), [](QDialog& d) {
+          auto* button = namedChild<QPushButton>(d, "cmdProgress");
+          button->click();
+          button->click();
+          return d.result();
+      }).expectMessage(QStringLiteral("Could not access the Quorvel server"));
+    EXPECT_FALSE(main->roomIsBooked(night, 1));
+    namedChild<QPushButton>(*main, "cmdSynch")->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(main->roomIsBooked(night, 1));
 }
 
 } // namespace

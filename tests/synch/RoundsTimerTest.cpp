@@ -53,7 +53,6 @@ protected:
         hooks.checkExpired = [this] { calls << "checkExpired"; };
         hooks.setSynchButtonEnabled = [this](bool on) { calls << (on ? "enable" : "disable"); };
         hooks.focusExit = [this] { calls << "focusExit"; };
-        hooks.focusGrid = [this] { calls << "focusGrid"; };
         timer = std::make_unique<SynchTimer>(main, hooks);
     }
 
@@ -167,7 +166,7 @@ TEST_F(RoundsTimerTest, ManualRunShowsTheNewBookingsThenEmptiesThem)
             notice = namedChild<QPlainTextEdit>(d, "txtDisplay")->toPlainText();
             return int(QDialog::Accepted);
         });
-    timer->m2SynchLDClick();
+    timer->Synch(true);
     EXPECT_TRUE(notice.contains(QStringLiteral("First")));
     EXPECT_TRUE(notice.contains(QStringLiteral("Second")));
     EXPECT_EQ(count(main.DB(), QStringLiteral("newbooking")), 0);
@@ -184,21 +183,16 @@ TEST_F(RoundsTimerTest, UnattendedRunWithABookingRedrawsWithoutNotice)
     EXPECT_EQ(calls, (QStringList{"disable", "enable", "initCalendar", "drawCalendar", "focusExit"}));
 }
 
-TEST_F(RoundsTimerTest, ButtonRedrawsWhateverTheOutcomeAndFailedRunsShowWhatArrived)
+// A booking arrives, then the next round fails: the diary still shows it.
+TEST_F(RoundsTimerTest, AFailedRunShowsWhatArrived)
 {
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgSynch"), startAndExit());
-    timer->cmdSynchClick();
-    EXPECT_EQ(calls, (QStringList{"focusExit", "initCalendar", "drawCalendar", "focusGrid"}));
-
-    // A booking arrives, then the next round fails: the diary still shows it.
     rounds.bookOnline(QStringLiteral("Half"), QDate(2024, 2, 1), 1, {1}, 70);
     int cycle = 0;
     QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
         if (r.action() == QLatin1String("pcsynch") && ++cycle == 2)
             service.script(QStringLiteral("pcsynch"), FakeService::Reply::text("not json"));
     });
-    calls.clear();
     journalSomething();
     ui.expectMessage(QStringLiteral("Failure in Auto Synchronisation"));
     timer->autoSynchIfChanged();
