@@ -1,6 +1,7 @@
 #include "records/Account.h"
 
 #include "fields/ExactMoney.h"
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "records/AccommodationTotal.h"
@@ -34,8 +35,7 @@ qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
 // value is an empty text or no day, not a refusal.
 QString textOf(const Recordset& rs, const char* column)
 {
-    const QVariant v = rs.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
+    return fieldText(rs, QLatin1String(column));
 }
 
 QDate dayOf(const Recordset& rs, const char* column)

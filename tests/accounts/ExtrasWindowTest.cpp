@@ -199,20 +199,10 @@ TEST_F(ExtrasTest, ARefusedQuantityOrPriceStopsTheSaveAndChangesNothing)
 {
     book();
     const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
-    struct Case {
-        int language;
-        const char* system;
-        const char* typed;
-    } const cases[] = {
-        {1033, "de_DE", "55,5"}, {1033, "de_DE", "abc"},   {1033, "de_DE", "1e3"},
-        {1033, "de_DE", "1,5,0"}, {1033, "de_DE", "1000000000000000"},
-        {3082, "en_US", "1,2,3"}, {3082, "en_US", "1.2.3"}, {3082, "en_US", "1e3"}, {3082, "en_US", "inf"},
-    };
     for (const char* box : {"txtQty", "txtPrice"}) {
-        for (const auto& c : cases) {
+        for (const Notation::RefusedText& c : Notation::refusedTexts) {
             SCOPED_TRACE(Notation::use(c.language, c.system, c.typed) + " in " + box);
-            const QString message = c.language == 1033 ? QStringLiteral("Please enter a valid amount.")
-                                                       : QStringLiteral("Escriba un importe válido.");
+            const QString message = Notation::invalidAmountMessage(c.language);
             ScriptedUi ui;
             ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
                 const std::vector<std::string> before = fileContents(db());
@@ -227,8 +217,7 @@ TEST_F(ExtrasTest, ARefusedQuantityOrPriceStopsTheSaveAndChangesNothing)
                 EXPECT_EQ(d.result(), int(QDialog::Rejected));
                 EXPECT_TRUE(ui.done());
                 if (!ui.messages().empty()) {
-                    EXPECT_EQ(ui.messages().back().title, c.language == 1033 ? QStringLiteral("Invalid amount")
-                                                                            : QStringLiteral("Importe no válido"));
+                    EXPECT_EQ(ui.messages().back().title, Notation::invalidAmountTitle(c.language));
                 }
                 EXPECT_EQ(amount->text(), QLatin1String(c.typed));
                 EXPECT_EQ(fileContents(db()), before);

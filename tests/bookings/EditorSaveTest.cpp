@@ -259,20 +259,10 @@ TEST_F(EditorSaveTest, ARefusedDepositOrCommissionStopsTheSaveAndChangesNothing)
 {
     const qint32 booking = bookTom(false);
     db().execute(QStringLiteral("update booking set deposit = 40, agentcomm = 7.5"));
-    struct Case {
-        int language;
-        const char* system;
-        const char* typed;
-    } const cases[] = {
-        {1033, "de_DE", "55,5"}, {1033, "de_DE", "abc"},   {1033, "de_DE", "1e3"},
-        {1033, "de_DE", "1,5,0"}, {1033, "de_DE", "1000000000000000"},
-        {3082, "en_US", "1,2,3"}, {3082, "en_US", "1.2.3"}, {3082, "en_US", "1e3"}, {3082, "en_US", "inf"},
-    };
     for (const char* box : {"txtDeposit", "txtAgentComm"}) {
-        for (const auto& c : cases) {
+        for (const Notation::RefusedText& c : Notation::refusedTexts) {
             SCOPED_TRACE(Notation::use(c.language, c.system, c.typed) + " in " + box);
-            const QString message = c.language == 1033 ? QStringLiteral("Please enter a valid amount.")
-                                                       : QStringLiteral("Escriba un importe válido.");
+            const QString message = Notation::invalidAmountMessage(c.language);
             open(1, booking, [&](QDialog& d) {
                 const std::vector<std::string> before = fileContents(db());
                 child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
@@ -284,8 +274,7 @@ TEST_F(EditorSaveTest, ARefusedDepositOrCommissionStopsTheSaveAndChangesNothing)
                 ui.expectMessage(message);
                 EXPECT_FALSE(editor->cmdSave_Click());
                 ASSERT_EQ(ui.messages().size(), 1u);
-                EXPECT_EQ(ui.messages()[0].title, c.language == 1033 ? QStringLiteral("Invalid amount")
-                                                                     : QStringLiteral("Importe no válido"));
+                EXPECT_EQ(ui.messages()[0].title, Notation::invalidAmountTitle(c.language));
                 EXPECT_EQ(amount->text(), QLatin1String(c.typed));
                 EXPECT_EQ(fileContents(db()), before);
             });

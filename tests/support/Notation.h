@@ -34,6 +34,29 @@ struct BoxCase {
     const char* refusal;
 };
 
+// Texts each program language's reader refuses in an amount box (the
+// system's locale set to the other notation), and the one message and title
+// Save refuses them with.
+struct RefusedText {
+    int language;
+    const char* system;
+    const char* typed;
+};
+inline constexpr RefusedText refusedTexts[] = {
+    {1033, "de_DE", "55,5"},  {1033, "de_DE", "abc"},   {1033, "de_DE", "1e3"},
+    {1033, "de_DE", "1,5,0"}, {1033, "de_DE", "1000000000000000"},
+    {3082, "en_US", "1,2,3"}, {3082, "en_US", "1.2.3"}, {3082, "en_US", "1e3"}, {3082, "en_US", "inf"},
+};
+inline QString invalidAmountMessage(int language)
+{
+    return language == 1033 ? QStringLiteral("Please enter a valid amount.")
+                            : QStringLiteral("Escriba un importe válido.");
+}
+inline QString invalidAmountTitle(int language)
+{
+    return language == 1033 ? QStringLiteral("Invalid amount") : QStringLiteral("Importe no válido");
+}
+
 inline void putBack()
 {
     QLocale::setDefault(QLocale::system());
