@@ -52,7 +52,7 @@ QString readPreference(Database& db, const QString& code)
 
 void writePreference(Database& db, const QString& code, const QString& value)
 {
-    Transaction t(db);
+    ImmediateTransaction t(db);
     deletePreference(db, code);
     insertPreference(db, code, value);
     t.commit();
