@@ -486,6 +486,7 @@ SynchTimer& frmMain::synchTimer()
     // The window's own timer asks only while the window is active and has
     // already run the provisional check.
     hooks.mainWindowActive = [] { return true; };
+    hooks.checkExpired = [] {};
     hooks.setSynchButtonEnabled = [this](bool on) { cmdSynch->setEnabled(on); };
     hooks.focusExit = [this] { cmdExit->setFocus(); };
     m_synchTimer = new SynchTimer(*this, std::move(hooks), this);

@@ -30,12 +30,6 @@ private:
     bool& m_flag;
 };
 
-template <typename F> void call(const F& f)
-{
-    if (f)
-        f();
-}
-
 } // namespace
 
 SynchTimer::SynchTimer(AppContext& main, Hooks hooks, QObject* parent)
@@ -82,11 +76,11 @@ void SynchTimer::tick()
     // message of an earlier tick still open: nothing starts.
     if (m_busy || SynchTransport::exchangeInProgress())
         return;
-    if (m_hooks.mainWindowActive && !m_hooks.mainWindowActive())
+    if (!m_hooks.mainWindowActive())
         return;
     {
         BusyGuard guard(m_busy);
-        call(m_hooks.checkExpired);
+        m_hooks.checkExpired();
     }
     if (readConfig(QStringLiteral("AutoSynch"), QString()).isEmpty())
         writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"));
@@ -129,12 +123,10 @@ void SynchTimer::Synch(bool manual)
         ok = s.SynchData();
     } else {
         Ui::setHourglass(true);
-        if (m_hooks.setSynchButtonEnabled)
-            m_hooks.setSynchButtonEnabled(false);
+        m_hooks.setSynchButtonEnabled(false);
         s.setShowForm(false);
         ok = s.SynchData();
-        if (m_hooks.setSynchButtonEnabled)
-            m_hooks.setSynchButtonEnabled(true);
+        m_hooks.setSynchButtonEnabled(true);
         Ui::setHourglass(false);
         if (!s.stopped)
             m_failedUnattended = ok ? 0 : m_failedUnattended + 1;
@@ -160,7 +152,7 @@ void SynchTimer::Synch(bool manual)
             NewBookingsNotice::showNewBookings(db);
         db.execute(QStringLiteral("delete from newbooking"));
     }
-    call(m_hooks.focusExit);
+    m_hooks.focusExit();
 }
 
 void SynchTimer::m2SynchFullClick()

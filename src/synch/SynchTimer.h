@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Hook.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,14 +17,16 @@ class QTimer;
 class SynchTimer : public QObject {
     Q_OBJECT
 public:
+    // Each one is called, never passed over: a timer built without one fails
+    // naming it.
     struct Hooks {
         // True while the main window is the program's active window.
-        std::function<bool()> mainWindowActive;
+        Hook<bool()> mainWindowActive{"SynchTimer::Hooks::mainWindowActive"};
         // Provisional.checkExpired(main window).
-        std::function<void()> checkExpired;
+        Hook<void()> checkExpired{"SynchTimer::Hooks::checkExpired"};
         // Enables or disables cmdSynch.
-        std::function<void(bool)> setSynchButtonEnabled;
-        std::function<void()> focusExit;  // cmdExit
+        Hook<void(bool)> setSynchButtonEnabled{"SynchTimer::Hooks::setSynchButtonEnabled"};
+        Hook<void()> focusExit{"SynchTimer::Hooks::focusExit"};  // cmdExit
     };
 
     static constexpr int intervalMs = 10000;

@@ -58,6 +58,9 @@ protected:
                                           "values ('2024-01-15 09:00:00', 'U', 'client', 1)"));
         SynchTimer::Hooks hooks;
         hooks.mainWindowActive = [] { return true; };
+        hooks.checkExpired = [] {};
+        hooks.setSynchButtonEnabled = [](bool) {};
+        hooks.focusExit = [] {};
         timer = new SynchTimer(*main, hooks, main.get());
         main->show();
         main->activateWindow();

@@ -24,6 +24,9 @@ protected:
         main->refreshBBSetup();
         SynchTimer::Hooks hooks;
         hooks.mainWindowActive = [] { return true; };
+        hooks.checkExpired = [] {};
+        hooks.setSynchButtonEnabled = [](bool) {};
+        hooks.focusExit = [] {};
         timer = new SynchTimer(*main, hooks, main.get());
         mainWindowSeams().autoSynch = [this](frmMain&) { timer->tick(); };
     }

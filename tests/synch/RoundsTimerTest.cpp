@@ -94,6 +94,21 @@ TEST_F(RoundsTimerTest, FirstTickWritesAutoSynchAndRunsAtOnceWhenChangesWait)
     EXPECT_EQ(readConfig(QStringLiteral("LastSynch"), QString()), DbDate::toText(Clock::now()));
 }
 
+// A hook the main window never supplied is a wiring fault: the tick names it
+// rather than passing over the reminder or the Synchronise button.
+TEST_F(RoundsTimerTest, AHookLeftEmptyFailsNamingItself)
+{
+    SynchTimer::Hooks partial;
+    partial.mainWindowActive = [] { return true; };
+    SynchTimer bare(main, partial);
+    try {
+        bare.tick();
+        FAIL() << "the tick passed over an empty hook";
+    } catch (const HookNotSet& e) {
+        EXPECT_NE(std::string(e.what()).find("SynchTimer::Hooks::checkExpired"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(RoundsTimerTest, FiveMinuteRuleCountsFromTheLastRunStart)
 {
     const struct {
