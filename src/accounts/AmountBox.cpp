@@ -16,11 +16,6 @@ void AmountBox::install(QLineEdit* box)
     box->installEventFilter(new AmountBox(box));
 }
 
-QString AmountBox::reformat(const QString& text)
-{
-    return formatTypedAmount(readTypedAmount(text));
-}
-
 void AmountBox::settle(QLineEdit* box)
 {
     const std::optional<double> figure = typedAmountOf(box);

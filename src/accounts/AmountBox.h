@@ -14,10 +14,8 @@ class AmountBox : public QObject
 public:
     // The behaviour lives as long as the box.
     static void install(QLineEdit* box);
-    // What leaving the box makes of a text.
-    static QString reformat(const QString& text);
     // Leaving the box: a figure the program wrote and nobody changed stays
-    // as it is; any other text is reformatted.
+    // as it is; any other text is rewritten as an amount.
     static void settle(QLineEdit* box);
 
 protected:

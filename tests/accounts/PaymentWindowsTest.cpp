@@ -257,8 +257,12 @@ TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
         QApplication::sendEvent(&box, &press);
     }
     EXPECT_EQ(box.text(), QStringLiteral("-123.5"));
-    EXPECT_EQ(AmountBox::reformat(QStringLiteral("1234.5")), QStringLiteral("1234.50"));
-    EXPECT_EQ(AmountBox::reformat(QStringLiteral("abc")), QStringLiteral("0.00"));
+    for (const auto& [typed, shown] : {std::pair{"1234.5", "1234.50"}, std::pair{"abc", "0.00"}}) {
+        box.setText(QString::fromLatin1(typed));
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(&box, &leave);
+        EXPECT_EQ(box.text(), QLatin1String(shown)) << typed;
+    }
 }
 
 } // namespace
