@@ -160,11 +160,6 @@ std::optional<double> readTypedNumber(const QString& text)
     return readTypedNumber(text, programLocale());
 }
 
-double readTypedAmount(const QString& text)
-{
-    return readTypedNumber(text).value_or(0);
-}
-
 QString formatTypedAmount(double x)
 {
     return formatAmount(x, programLocale());

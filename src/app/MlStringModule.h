@@ -37,8 +37,6 @@ QString shortDateText(const QDate& day);
 // accepted) or with "." as the decimal point; nothing when the text is not a
 // plain decimal number.
 std::optional<double> readTypedNumber(const QString& text);
-// The same for a box where a text that is no number counts 0.
-double readTypedAmount(const QString& text);
 // What a box that readTypedNumber reads back shows, in the current language's
 // notation whatever the system's: an amount (formatAmount's "##0.00"), or a
 // number with as many decimals as it has and no group separators.
