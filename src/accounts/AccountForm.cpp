@@ -216,8 +216,11 @@ void AccountForm::saveReference()
                       [&](Account& stored) {
                           stored.Reference = reference;
                           stored.update(db());
-                      }))
+                      })) {
+        // The account is shown afresh; the reference typed stays, for a retry.
+        m_window->txtReference->setText(reference);
         return;
+    }
     m_account.Reference = reference;
     Ui::msgBox(QStringLiteral("Account reference was saved."), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Reference saved"));

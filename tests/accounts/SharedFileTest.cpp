@@ -151,12 +151,14 @@ public:
         if (meanwhile)
             meanwhile();
     }
-    // The account editor after a refusal shows the account as it is.
-    void showsTheAccountAsStored(const QDialog& w, qint32 account)
+    // The account editor after a refusal shows the account as it is, but
+    // for a reference the person typed and was refused, which stays.
+    void showsTheAccountAsStored(const QDialog& w, qint32 account, const QString& typedReference = {})
     {
         const double balance = Account::getBalanceOnAccount(db(), account);
         EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QString::number(balance, 'f', 2));
-        EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(), fetched(account).Reference);
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(),
+                  typedReference.isEmpty() ? fetched(account).Reference : typedReference);
     }
     // The dialog named, which open() shows: type fills it in, the other PC
     // acts, and Save is pressed with the refusal expected, if any. Refused,
@@ -332,7 +334,8 @@ void pressInTheEditor(SharedAccounts& t, const char* button, const QStringList& 
         press(meanwhile, refusal);
         if (refusal.isEmpty())
             return;
-        t.showsTheAccountAsStored(w, t.acct);
+        const bool typedReference = QLatin1String(button) == QLatin1String("cmdSaveReference");
+        t.showsTheAccountAsStored(w, t.acct, typedReference ? QStringLiteral("deposit paid") : QString());
         if (retry)
             press({}, {});
     });
