@@ -16,9 +16,9 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Invoice.h"
+#include "records/RecordStore.h"
 
 #include <QLineEdit>
-#include <optional>
 
 namespace
 {
@@ -31,27 +31,52 @@ bool yes(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Ques
     return Ui::msgBox(text, MsgButtons::YesNo, icon, title) == MsgAnswer::Yes;
 }
 
-} // namespace
-
-void AccountForm::requireUnchanged()
+QString accountChangedText()
 {
-    wholeAccountAsShown(m_account)
-        .require(db(), getString(65502, QStringLiteral("This account was changed on another PC after this window "
-                                                       "read it, so nothing was stored and no number was used. The "
-                                                       "window now shows the account as it is.")));
+    return getString(65502, QStringLiteral("This account was changed on another PC after this window read it, so "
+                                           "nothing was stored and no number was used. The window now shows the "
+                                           "account as it is."));
 }
 
-bool AccountForm::storeAccount(const std::function<void()>& write)
+} // namespace
+
+Account AccountForm::storedAsShown(const RowAsRead& shown, bool withItems)
+{
+    const QString text = accountChangedText();
+    shown.require(db(), text);
+    if (withItems)
+        for (const RowAsRead& rows : m_itemsAsRead)
+            rows.require(db(), text);
+    Account stored;
+    requireRow(stored.fetch(db(), m_account.BBAccountID), QStringLiteral("account"), m_account.BBAccountID);
+    return stored;
+}
+
+bool AccountForm::storeAccount(const RowAsRead& shown, const std::function<void(Account&)>& write)
 {
     const bool stored = storeOrRefuse(*m_owner, [&] {
         ImmediateTransaction t(db());
-        requireUnchanged();
-        write();
+        Account account = storedAsShown(shown);
+        write(account);
         t.commit();
     });
     if (!stored)
         loadAccount(m_account.BBAccountID);
     return stored;
+}
+
+void AccountForm::readInvoice()
+{
+    m_invoice.reset();
+    m_invoiceAsRead = RowAsRead();
+    if (m_account.InvoiceNo <= 0)
+        return;
+    m_invoiceAsRead = RowAsRead::read(db(), QStringLiteral("invoice"), QStringLiteral("invoiceno"),
+                                      m_account.InvoiceNo,
+                                      {QStringLiteral("bbclientid"), QStringLiteral("amount"), QStringLiteral("vat")});
+    Invoice inv;
+    if (inv.fetch(db(), m_account.InvoiceNo))
+        m_invoice = inv;
 }
 
 void AccountForm::invoice()
@@ -91,14 +116,16 @@ void AccountForm::generateInvoice(bool ask)
         return;
     // Number, invoice, lines, ledger row and closed account land together or
     // not at all; the editor's own record changes only after the commit.
-    Account changed = m_account;
     qint32 number = -1;
     const bool stored = storeOrRefuse(*m_owner, [&] {
         number = getDocumentNumber(db(), QStringLiteral("INV"), [&](qint32 n) {
-            // Under the lock, before anything: a change made on another PC
-            // (invoiced there already) gives the number back with the rest.
-            requireUnchanged();
-            writeAccountInvoice(db(), changed, n, Clock::now(), m_owner->getUser().UserName, m_owner->isVat(),
+            // Under the lock, before anything: the account not invoiced, to
+            // the client shown, with the items and prices listed (an invoice
+            // at a total nobody saw gives the number back with the rest).
+            Account account = storedAsShown(accountAsShown(m_account).shown(QStringLiteral("invoiceno"),
+                                                                           m_account.InvoiceNo),
+                                            true);
+            writeAccountInvoice(db(), account, n, Clock::now(), m_owner->getUser().UserName, m_owner->isVat(),
                                 m_owner->getVATCodes(), m_owner->getDefaultVATCode());
         });
     });
@@ -108,7 +135,9 @@ void AccountForm::generateInvoice(bool ask)
     }
     if (number == -1)
         return;
-    m_account = changed;
+    m_account.InvoiceNo = number;
+    m_account.Status = QStringLiteral("C");
+    readInvoice();
     m_window->txtInvoiceNo->setText(QString::number(number));
     showStatus();
     printDocument(QStringLiteral("I"));
@@ -121,13 +150,15 @@ void AccountForm::proforma()
             printDocument(QStringLiteral("P"));
         return;
     }
-    Account changed = m_account;
     qint32 number = -1;
     const bool stored = storeOrRefuse(*m_owner, [&] {
         number = getDocumentNumber(db(), QStringLiteral("PRO"), [&](qint32 n) {
-            requireUnchanged();
-            changed.ProformaNo = n;
-            changed.update(db());
+            // No pro forma yet, for the client and the items listed.
+            Account account = storedAsShown(accountAsShown(m_account).shown(QStringLiteral("proformano"),
+                                                                           m_account.ProformaNo),
+                                            true);
+            account.ProformaNo = n;
+            account.update(db());
         });
     });
     if (!stored) {
@@ -136,7 +167,7 @@ void AccountForm::proforma()
     }
     if (number == -1)
         return;
-    m_account = changed;
+    m_account.ProformaNo = number;
     m_window->txtProformaNo->setText(QString::number(number));
     enableButtons();
     printDocument(QStringLiteral("P"));
@@ -205,45 +236,48 @@ void AccountForm::openClose()
 
 void AccountForm::closeAccount()
 {
-    Account changed = m_account;
-    changed.Status = QStringLiteral("C");
-    if (!storeAccount([&] { changed.update(db()); }))
+    // Still open, for the client shown: "do not invoice this customer".
+    if (!storeAccount(accountAsShown(m_account), [&](Account& account) {
+            account.Status = QStringLiteral("C");
+            account.update(db());
+        }))
         return;
-    m_account = changed;
+    m_account.Status = QStringLiteral("C");
     showStatus();
 }
 
 void AccountForm::reopenAccount()
 {
-    Account changed = m_account;
-    std::optional<Invoice> reversed;
-    if (changed.InvoiceNo > 0) {
-        Invoice inv;
-        if (inv.fetch(db(), changed.InvoiceNo))
-            reversed = inv;
-        else
-            // Told before anything is stored, so no lock waits on the answer.
-            Ui::msgBox(QStringLiteral("The original invoice data could not be found, so a credit note to this client "
-                                      "could not be automatically generated.") +
-                           crlf + crlf +
-                           QStringLiteral("By generating a new invoice you will be altering this client's "
-                                          "outstanding balance to you. The system cannot automatically correct "
-                                          "this.") +
-                           crlf + crlf +
-                           QStringLiteral("Please check the client's outstanding balance after you have generated "
-                                          "this invoice and manually enter a credit note to correct any imbalance."),
-                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invoice data could not be found"));
-    }
-    const bool stored = storeAccount([&] {
-        if (reversed)
-            writeCreditNote(db(), *reversed, Clock::now(), m_owner->getUser().UserName);
-        changed.Status = QStringLiteral("O");
-        changed.InvoiceNo = 0;
-        changed.update(db());
-    });
+    // The invoice reversed is the one read with the account: its number, as
+    // the window shows it, and its client, amount and VAT, as checked under
+    // the lock.
+    if (m_account.InvoiceNo > 0 && !m_invoice)
+        // Told before anything is stored, so no lock waits on the answer.
+        Ui::msgBox(QStringLiteral("The original invoice data could not be found, so a credit note to this client "
+                                  "could not be automatically generated.") +
+                       crlf + crlf +
+                       QStringLiteral("By generating a new invoice you will be altering this client's "
+                                      "outstanding balance to you. The system cannot automatically correct "
+                                      "this.") +
+                       crlf + crlf +
+                       QStringLiteral("Please check the client's outstanding balance after you have generated "
+                                      "this invoice and manually enter a credit note to correct any imbalance."),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invoice data could not be found"));
+    const bool stored = storeAccount(
+        accountStatusAsShown(m_account).shown(QStringLiteral("invoiceno"), m_account.InvoiceNo),
+        [&](Account& account) {
+            m_invoiceAsRead.require(db(), accountChangedText());
+            if (m_invoice)
+                writeCreditNote(db(), *m_invoice, Clock::now(), m_owner->getUser().UserName);
+            account.Status = QStringLiteral("O");
+            account.InvoiceNo = 0;
+            account.update(db());
+        });
     if (!stored)
         return;
-    m_account = changed;
+    m_account.Status = QStringLiteral("O");
+    m_account.InvoiceNo = 0;
+    readInvoice();
     m_window->txtInvoiceNo->clear();
     showStatus();
 }

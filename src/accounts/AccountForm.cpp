@@ -1,5 +1,6 @@
 #include "accounts/AccountForm.h"
 
+#include "accounts/AccountAsRead.h"
 #include "accounts/AccountItemMove.h"
 #include "accounts/AccountLines.h"
 #include "accounts/ClientStatement.h"
@@ -92,6 +93,7 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     Account fresh;
     fresh.fetch(db(), BBAccountID);
     m_account = fresh;
+    readInvoice();
     m_accommodationTotal = 0;
     m_extrasTotal = 0;
     m_paymentsTotal = 0;
@@ -131,6 +133,7 @@ void AccountForm::fillItems()
     QTableWidget* grid = m_window->gdItems;
     const SuspendRedraw redraw(grid);
     clearListGrid(grid);
+    m_itemsAsRead = accountItemsAsRead(db(), m_account.BBAccountID);
     ExactMoney::Sum accommodation;
     for (const AccountBookingLine& b : accountBookingLines(db(), m_account.BBAccountID)) {
         const double amount = getBookingRoomTotal(db(), b.BBBookingID);
@@ -207,11 +210,18 @@ void AccountForm::enableButtons()
 
 void AccountForm::saveReference()
 {
-    Account changed = m_account;
-    changed.Reference = m_window->txtReference->text();
-    if (!storeAccount([&] { changed.update(db()); }))
+    // The reference as shown, on an account still open (the box is shut on a closed one).
+    const QString reference = m_window->txtReference->text();
+    if (!storeAccount(accountStatusAsShown(m_account).shown(QStringLiteral("reference"), m_account.Reference),
+                      [&](Account& stored) {
+                          stored.Reference = reference;
+                          stored.update(db());
+                      })) {
+        // The account is shown afresh; the reference typed stays, for a retry.
+        m_window->txtReference->setText(reference);
         return;
-    m_account = changed;
+    }
+    m_account.Reference = reference;
     Ui::msgBox(QStringLiteral("Account reference was saved."), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Reference saved"));
 }
@@ -291,15 +301,16 @@ void AccountForm::changeInvoiceTo()
     if (!view.ChangesMade)
         return;
 
-    Account changed = m_account;
-    changed.InvoiceTo = view.NewClientID;
-    const bool stored = storeAccount([&] {
-        changed.update(db());
-        movePaymentTrans(changed.InvoiceTo);
+    // The client shown, on an account still open; its payments' ledger rows
+    // are read under the lock, as they are then.
+    const bool stored = storeAccount(accountAsShown(m_account), [&](Account& account) {
+        account.InvoiceTo = view.NewClientID;
+        account.update(db());
+        movePaymentTrans(account.InvoiceTo);
     });
     if (!stored)
         return;
-    m_account = changed;
+    m_account.InvoiceTo = view.NewClientID;
     m_window->outInvoiceTo->setText(view.FullName);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/LanguageSubscription.h"
+#include "app/RowAsRead.h"
 #include "records/Account.h"
+#include "records/Invoice.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class AppContext;
 class Database;
@@ -16,10 +20,12 @@ class dlgAccount;
 // the credit note), moving items, the payments and the statement. Every
 // action is stored at once, each as one transaction; callers re-read what
 // they show after initialise returns. Every change of the account row runs
-// write-locked and first finds the row exactly as this window read it: one
-// changed on another PC meanwhile (invoiced, re-opened, re-addressed there)
-// is refused with nothing stored and no number used, and the window shows
-// the account afresh.
+// write-locked and first finds, as this window showed them, the columns that
+// decide it (an invoice also the items listed, a re-opening the invoice it
+// reverses): one changed on another PC meanwhile (invoiced, re-opened,
+// re-priced there) is refused with nothing stored and no number used, and
+// the window shows the account afresh. What the action does not decide by
+// (the online key the synchronisation stamps) is written back as stored.
 class AccountForm
 {
 public:
@@ -77,17 +83,24 @@ private:
     void openDocument(const QString& type);
     void offerSettledInvoice();
     void closeAccount();
-    // Inside the write lock: throws a Refusal unless the stored row is still m_account as shown.
-    void requireUnchanged();
-    // write in one write-locked transaction after requireUnchanged; false
-    // when refused (the window then shows the stored account).
-    bool storeAccount(const std::function<void()>& write);
+    // Inside the write lock: throws a Refusal unless the account's columns in
+    // shown (and, withItems, the items listed) are as the window showed them;
+    // then the account as stored, for the action to change and write back.
+    Account storedAsShown(const RowAsRead& shown, bool withItems = false);
+    // write, on the account as stored, in one write-locked transaction after
+    // storedAsShown; false when refused (the window then shows the stored account).
+    bool storeAccount(const RowAsRead& shown, const std::function<void(Account&)>& write);
+    // The invoice the account names, as read: what a re-opening reverses.
+    void readInvoice();
     // The ledger rows of the account's payments go to invoiceTo.
     void movePaymentTrans(qint32 invoiceTo);
 
     AppContext* m_owner = nullptr;
     dlgAccount* m_window = nullptr;
     Account m_account;
+    QList<RowAsRead> m_itemsAsRead;
+    RowAsRead m_invoiceAsRead;
+    std::optional<Invoice> m_invoice;
     qint32 m_callerGuestID = 0;
     double m_accommodationTotal = 0;
     double m_extrasTotal = 0;

@@ -202,6 +202,9 @@ bool ClientAccounts::moveToClient(qint32 clientID)
 {
     const QList<qint32> open = fetchOtherOpenAccounts(*m_db, clientID, 0);
     m_targetClient = clientID;
+    // The search lists active clients only; a new client is active too.
+    m_targetClientAsShown = RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), clientID)
+                                .shown(QStringLiteral("active"), QStringLiteral("Y"));
     if (open.isEmpty()) {
         moveItemToAccount(createAccount);
     } else if (open.size() == 1) {
@@ -226,6 +229,9 @@ void ClientAccounts::moveItemToAccount(qint32 target)
         accountAsShown(m_account).require(*m_db, itemMoveRefusedText());
         if (target != createAccount)
             listedOpenAccount(target, m_targetClient).require(*m_db, itemMoveRefusedText());
+        else if (m_targetClient != m_invoiceTo)
+            // A new account is not opened for a client retired or removed meanwhile.
+            m_targetClientAsShown.require(*m_db);
         const bool isBooking = m_itemKind == QLatin1String("B");
         // The item still on the account the window listed it on.
         RowAsRead(isBooking ? QStringLiteral("booking") : QStringLiteral("extra"),

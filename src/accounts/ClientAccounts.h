@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RowAsRead.h"
 #include "records/Account.h"
 
 #include <QList>
@@ -46,6 +47,7 @@ private:
     qint32 m_invoiceTo = 0;
     QList<qint32> m_otherAccounts;
     qint32 m_targetClient = 0;
+    RowAsRead m_targetClientAsShown;  // another client chosen: active, as the search listed it
     qint32 m_newAccountID = 0;
     bool m_refused = false;
     class dlgClientAccounts* m_window = nullptr;

@@ -29,6 +29,8 @@ void ClientTranForm::initialise(AppContext& owner, qint32 clientID)
     m_owner = &owner;
     m_clientID = clientID;
     m_newData = false;
+    m_clientAsRead = RowAsRead::read(owner.DB(), QStringLiteral("client"), QStringLiteral("bbclientid"), clientID,
+                                     {QStringLiteral("active")});
     dlgClientTran window;
     m_window = &window;
     window.cboTranType->addItems({QStringLiteral("CRN"), QStringLiteral("PMT"), QStringLiteral("JNL")});
@@ -114,8 +116,9 @@ void ClientTranForm::saveTransaction(double amount)
     Database& db = m_owner->DB();
     const QString type = w.cboTranType->currentText();
     ImmediateTransaction tx(db);
-    // The client whose ledger the window was opened on is still there.
-    RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), m_clientID).require(db);
+    // The client whose ledger the window was opened on is still there, and
+    // not retired meanwhile (its ledger then went to its replacement).
+    m_clientAsRead.require(db);
     ClientTran tran;
     if (type == QLatin1String("PMT")) {
         Payment payment;

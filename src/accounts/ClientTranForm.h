@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RowAsRead.h"
+
 #include <QString>
 
 class AppContext;
@@ -25,6 +27,7 @@ private:
 
     AppContext* m_owner = nullptr;
     qint32 m_clientID = 0;
+    RowAsRead m_clientAsRead;  // the client whose ledger it is, retired or not
     dlgClientTran* m_window = nullptr;
     bool m_newData = false;
 };

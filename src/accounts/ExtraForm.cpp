@@ -293,19 +293,20 @@ void ExtraForm::saveExtra()
     m_legAsRead.require(*m_db, chargeRefusedText());
     m_bookingAsRead.require(*m_db, chargeRefusedText());
     // An extra that stays on, or leaves, an account invoiced meanwhile would
-    // change what that invoice charged.
+    // change what that invoice charged; who the account is invoiced to does
+    // not decide the charge.
     if (m_extraID != 0 && m_starting.BBAccountID > 0)
-        accountAsShown(m_starting).require(*m_db, chargeRefusedText());
+        accountStatusAsShown(m_starting).require(*m_db, chargeRefusedText());
     extra.ExtraDate = DbDate::at(w.dpExtraDate->date());
     extra.BBStockID = selectedStockID();
     extra.Qty = typedAmountOf(w.txtQty).value_or(0);
     extra.Price = typedAmountOf(w.txtPrice).value_or(0);
     if (m_startingAccount == m_main.BBAccountID || m_startingAccount == m_guest.BBAccountID) {
         if (w.opMainAccount->isChecked()) {
-            accountAsShown(m_main).require(*m_db, chargeRefusedText());
+            accountStatusAsShown(m_main).require(*m_db, chargeRefusedText());
             extra.BBAccountID = m_main.BBAccountID;
         } else if (!m_guestIsMain) {
-            accountAsShown(m_guest).require(*m_db, chargeRefusedText());
+            accountStatusAsShown(m_guest).require(*m_db, chargeRefusedText());
             extra.BBAccountID = m_guest.BBAccountID;
         } else {
             extra.BBAccountID = linkGuestAccount();

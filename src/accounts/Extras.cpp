@@ -105,6 +105,7 @@ void Extras::fillGrid()
     m_listed.clear();
     for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
         m_listed.insert(extra.BBExtraID, RowAsRead(QStringLiteral("extra"), QStringLiteral("bbextraid"), extra.BBExtraID)
+                                             .shown(QStringLiteral("extradate"), extra.ExtraDate.date())
                                              .shown(QStringLiteral("bbstockid"), extra.BBStockID)
                                              .shown(QStringLiteral("qty"), extra.Qty)
                                              .shown(QStringLiteral("price"), extra.Price)

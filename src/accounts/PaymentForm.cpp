@@ -143,7 +143,10 @@ void PaymentForm::savePayment()
     ClientTran tran;
     bool found = false;
     {
-        // The payment as it is now: one deleted on another PC is not saved again.
+        // The payment as it is now: one deleted on another PC is not saved
+        // again, nor a reference changed there overwritten. Only the
+        // reference is written, so its account, amount and online key may
+        // have changed elsewhere.
         ImmediateTransaction t(db);
         m_asShown.require(db);
         requireRow(p.fetch(db, m_paymentID), QStringLiteral("payment"), m_paymentID);
@@ -155,8 +158,9 @@ void PaymentForm::savePayment()
             tran.Reference = p.Reference;
             tran.update(db);
         }
+        // The account it is on now: another PC may have moved it meanwhile.
         if (reference != oldReference)
-            audit.addAudit(db, AuditNotes::paymentRefChanged(m_accountID, oldReference, reference));
+            audit.addAudit(db, AuditNotes::paymentRefChanged(p.BBAccountID, oldReference, reference));
         t.commit();
     }
     // The missing ledger row is reported after the commit, so no lock waits on the answer.

@@ -120,25 +120,29 @@ bool PaymentTranEdit::savePayment()
     if (!referenceChanged && !accountChanged)
         return true;
     bool ledgerFound = true;
-    // Under the write lock, the payment and the accounts it leaves and joins
-    // are still as this window read them: a payment changed or removed on
-    // another PC is not overwritten, nor one moved onto (or off) an account
-    // invoiced there meanwhile.
+    // Under the write lock, what the save changes is still as this window
+    // read it, and only that is written: a reference changed on another PC
+    // is not overwritten, nor a payment moved there put back, nor one moved
+    // onto (or off) an account invoiced or handed to another client there
+    // meanwhile. What the person left alone may have changed elsewhere.
     m_dataChanged = storeOrRefuse(*m_owner, [&] {
         ImmediateTransaction tx(db);
-        RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_payment.BBPaymentID)
-            .shown(QStringLiteral("bbaccountid"), m_payment.BBAccountID)
-            .shown(QStringLiteral("reference"), m_payment.Reference)
-            .require(db);
+        RowAsRead shown(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_payment.BBPaymentID);
+        if (referenceChanged)
+            shown.shown(QStringLiteral("reference"), m_payment.Reference);
+        if (accountChanged)
+            shown.shown(QStringLiteral("bbaccountid"), m_payment.BBAccountID);
+        shown.require(db);
         Payment payment;
         requireRow(payment.fetch(db, m_payment.BBPaymentID), QStringLiteral("payment"), m_payment.BBPaymentID);
         if (accountChanged) {
             for (const qint32 key : {m_payment.BBAccountID, account})
                 if (m_offered.contains(key))
                     accountAsShown(m_offered.value(key)).require(db, chargeRefusedText());
+            payment.BBAccountID = account;
         }
-        payment.Reference = reference;
-        payment.BBAccountID = account;
+        if (referenceChanged)
+            payment.Reference = reference;
         payment.update(db);
         SecurityAudit audit;
         audit.User(m_owner->getUser());
