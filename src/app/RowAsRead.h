@@ -32,9 +32,10 @@ public:
 
     // The rows as stored now. Read before the window reads what it shows, a
     // change landing between the two reads refuses the save rather than
-    // being written over.
+    // being written over. also, when given, narrows them to the rows that
+    // meet it too (the program's own SQL, never typed text).
     static RowAsRead read(Database& db, const QString& table, const QString& where, const QVariant& value,
-                          const QStringList& columns);
+                          const QStringList& columns, const QString& also = {});
 
     // Inside the caller's write-locked transaction: throws a Refusal with the
     // one message (or text, under the same title) unless the rows are as kept.
@@ -53,6 +54,7 @@ private:
     QString m_table;
     QString m_where;
     QVariant m_value;
+    QString m_also;
     QStringList m_columns;
     QList<QVariantList> m_rows;
 };
