@@ -82,12 +82,13 @@ RowAsRead& RowAsRead::shown(const QString& column, const QVariant& value)
 }
 
 RowAsRead RowAsRead::read(Database& db, const QString& table, const QString& where, const QVariant& value,
-                          const QStringList& columns)
+                          const QStringList& columns, const QString& also)
 {
     RowAsRead rows;
     rows.m_table = table;
     rows.m_where = where;
     rows.m_value = value;
+    rows.m_also = also;
     rows.m_columns = columns;
     rows.m_rows = rows.storedRows(db);
     return rows;
@@ -98,8 +99,9 @@ QList<QVariantList> RowAsRead::storedRows(Database& db) const
     // Table and column names are the program's own, never typed text.
     const QString select = m_columns.isEmpty() ? QStringLiteral("1") : m_columns.join(QStringLiteral(", "));
     QList<QVariantList> rows;
-    for (Recordset rs = db.query(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
-                                     .arg(select, m_table, m_where),
+    const QString also = m_also.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(m_also);
+    for (Recordset rs = db.query(QStringLiteral("select %1 from %2 where %3 = ?%4 order by rowid")
+                                     .arg(select, m_table, m_where, also),
                                  {m_value});
          !rs.eof(); rs.moveNext()) {
         QVariantList row;

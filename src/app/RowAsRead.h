@@ -8,13 +8,16 @@
 
 class Database;
 
-// Two PCs may share the file. A window that writes back rows it showed keeps
-// them as it showed them: the rows of one table whose column `where` holds
-// one value (for a key, one row), with the columns it writes back or works
-// from. Its save asks require() under its write lock, which refuses with the
-// one "changed on another PC" message unless those rows are still exactly so:
-// a row gone, or one come in, is a change too. After the window's own write
-// it keeps reread(), so what it stored itself never refuses its next save.
+// Two PCs may share the file. A save compares, under its write lock and
+// through this one helper, the columns it writes, the columns it showed that
+// decide what it writes, and whether the row is still there and still live
+// (a row gone, or one come in, is a change too). It never compares what the
+// synchronisation stamps (online keys, counters) unless it writes them.
+// require() refuses with the one "changed on another PC" message; the window
+// then keeps what was typed and refreshes what it was built from, so that a
+// retry or a reopening can succeed. After its own write it keeps reread(), so
+// that what it stored itself never refuses its next save. What each window
+// compares: docs/ARCHITECTURE.md, "What each saving window compares".
 class RowAsRead
 {
 public:
@@ -32,9 +35,10 @@ public:
 
     // The rows as stored now. Read before the window reads what it shows, a
     // change landing between the two reads refuses the save rather than
-    // being written over.
+    // being written over. also, when given, narrows them to the rows that
+    // meet it too (the program's own SQL, never typed text).
     static RowAsRead read(Database& db, const QString& table, const QString& where, const QVariant& value,
-                          const QStringList& columns);
+                          const QStringList& columns, const QString& also = {});
 
     // Inside the caller's write-locked transaction: throws a Refusal with the
     // one message (or text, under the same title) unless the rows are as kept.
@@ -53,6 +57,7 @@ private:
     QString m_table;
     QString m_where;
     QVariant m_value;
+    QString m_also;
     QStringList m_columns;
     QList<QVariantList> m_rows;
 };

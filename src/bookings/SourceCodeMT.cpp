@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "bookings/dlgSourceCodeMT.h"
 #include "fields/qvLib.h"
@@ -15,6 +16,25 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+
+namespace {
+
+// Every renamed booking is journaled, so the next synchronisation sends each one.
+void renameDeskBookings(Database& db, const QString& oldText, const QString& newText)
+{
+    Recordset rs = db.query(QStringLiteral("select bbbookingid from booking where bookingtype = 'P' and "
+                                           "source = ? order by bbbookingid"),
+                            {oldText});
+    QList<qint32> keys;
+    for (; !rs.eof(); rs.moveNext())
+        keys << qint32(rs.getInt(QStringLiteral("bbbookingid")));
+    for (qint32 key : keys) {
+        logUpdate(db, QStringLiteral("booking"), key);
+        db.execute(QStringLiteral("update booking set source = ? where bbbookingid = ?"), {newText, key});
+    }
+}
+
+} // namespace
 
 void SourceCodeMT::initialise(AppContext& main)
 {
@@ -50,8 +70,12 @@ void SourceCodeMT::fillSources()
     m_window->lblMessage->setText(getString(1762, QStringLiteral("Find the ")) + kind
                                   + getString(1763, QStringLiteral(" you want to replace in Step 1. Then find the new "))
                                   + kind + getString(1764, QStringLiteral(" in Step 2 and Replace.")));
-    Recordset rs = m_main->DB().query(QStringLiteral("select bookingtype, source, count(*) as mycount from booking "
-                                                     "group by bookingtype, source order by source, bookingtype"));
+    m_counted.clear();
+    Database& db = m_main->DB();
+    // The counts and the bookings behind them in one read, so that they agree.
+    Transaction read(db);
+    Recordset rs = db.query(QStringLiteral("select bookingtype, source, count(*) as mycount from booking "
+                                           "group by bookingtype, source order by source, bookingtype"));
     QSet<QString> pairs;
     bool any = false;
     for (; !rs.eof(); rs.moveNext()) {
@@ -67,11 +91,17 @@ void SourceCodeMT::fillSources()
             const QString entry =
                 source + QStringLiteral(" ( ") + QString::number(rs.getInt(QStringLiteral("mycount"))) + QStringLiteral(" )");
             m_window->cboRight->addItem(entry, n);
-            if (type == QLatin1String("P"))
+            if (type == QLatin1String("P")) {
                 m_window->cboWrong->addItem(entry, n);
+                m_counted.insert(source, RowAsRead::read(db, QStringLiteral("booking"), QStringLiteral("source"),
+                                                         source, {QStringLiteral("bbbookingid")},
+                                                         QStringLiteral("bookingtype = 'P'")));
+            }
         }
         any = true;
     }
+    rs = Recordset();
+    read.commit();
     m_window->cboWrong->setCurrentIndex(-1);
     m_window->cboRight->setCurrentIndex(-1);
     Ui::setHourglass(false);
@@ -112,31 +142,42 @@ void SourceCodeMT::cmdReplace_Click()
         != MsgAnswer::Yes)
         return;
 
-    Ui::setHourglass(true);
     Database& db = m_main->DB();
-    try {
-        // Every renamed booking is journaled, so the next synchronisation sends each one.
-        ImmediateTransaction t(db);
-        Recordset rs = db.query(QStringLiteral("select bbbookingid from booking where bookingtype = 'P' and "
-                                               "source = ? order by bbbookingid"),
-                                {oldText});
-        QList<qint32> keys;
-        for (; !rs.eof(); rs.moveNext())
-            keys << qint32(rs.getInt(QStringLiteral("bbbookingid")));
-        for (qint32 key : keys) {
-            logUpdate(db, QStringLiteral("booking"), key);
-            db.execute(QStringLiteral("update booking set source = ? where bbbookingid = ?"), {newText, key});
-        }
-        auditRename(oldText, newText);
-        t.commit();
-    } catch (...) {
-        Ui::setHourglass(false);
-        throw;
+    bool renamed = false;
+    {
+        const Ui::BusyPointer busy;
+        // Only the bookings counted in the list are renamed: one come in, gone
+        // or renamed on another PC since refuses the rename.
+        renamed = storeOrRefuse(*m_main, [&] {
+            ImmediateTransaction t(db);
+            m_counted.value(oldText).require(db);
+            renameDeskBookings(db, oldText, newText);
+            auditRename(oldText, newText);
+            t.commit();
+        });
     }
-    Ui::setHourglass(false);
+    if (!renamed) {
+        // The lists show the sources as they are now, still chosen, so that Replace can be pressed again.
+        refillKeeping(oldText, newText);
+        return;
+    }
     fillSources();
     Ui::msgBox(getString(1778, QStringLiteral("Replace has been successful")), MsgButtons::OK, MsgIcon::Information,
                getString(1779, QStringLiteral("Success")));
+}
+
+void SourceCodeMT::refillKeeping(const QString& oldText, const QString& newText)
+{
+    fillSources();
+    const auto choose = [this](QComboBox* list, const QString& text) {
+        for (int i = 0; i < list->count(); ++i)
+            if (m_sources.value(list->itemData(i).toInt() - 1) == text) {
+                list->setCurrentIndex(i);
+                return;
+            }
+    };
+    choose(m_window->cboWrong, oldText);
+    choose(m_window->cboRight, newText);
 }
 
 void SourceCodeMT::auditRename(const QString& oldText, const QString& newText)

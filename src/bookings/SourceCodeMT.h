@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/RowAsRead.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +17,8 @@ public:
 
 private:
     void fillSources();
+    // Fills the lists again and chooses the two sources again where they are still listed.
+    void refillKeeping(const QString& oldText, const QString& newText);
     void cmdReplace_Click();
     void auditRename(const QString& oldText, const QString& newText);
 
@@ -21,4 +26,6 @@ private:
     dlgSourceCodeMT* m_window = nullptr;
     const QString m_kind = QStringLiteral("Source");
     QStringList m_sources;  // the combo entries point here by 1-based item data
+    // By source of cboWrong: its desk bookings, as counted there, which a rename writes.
+    QHash<QString, RowAsRead> m_counted;
 };

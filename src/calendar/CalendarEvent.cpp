@@ -120,9 +120,9 @@ void CalendarEvent::cmdOK_Click()
         saveEvent();
         t.commit();
     });
-    if (!saved)
-        return;
-    m_dialog->accept();
+    // Refused too, the calendar reads its notes again: reopened, the note is the stored one.
+    if (saved)
+        m_dialog->accept();
     m_main->drawCalendar();
 }
 
@@ -166,8 +166,7 @@ void CalendarEvent::cmdDelete_Click()
         EventData::remove(db, m_note.BBEventID);
         t.commit();
     });
-    if (!removed)
-        return;
-    m_dialog->accept();
+    if (removed)
+        m_dialog->accept();
     m_main->drawCalendar();
 }

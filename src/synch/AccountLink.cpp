@@ -2,6 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/Config.h"
+#include "platform/Database.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/BBSetup.h"
 #include "synch/dlgLogin.h"
@@ -66,17 +68,25 @@ void login::onCancel()
 
 void login::save()
 {
-    BBSetup setup;
-    if (!setup.fetch(*m_db)) {
+    // Only the id and the password: the rest of the row (the counter another
+    // PC's synchronisation stores meanwhile) stays as stored.
+    ImmediateTransaction t(*m_db);
+    const QVariant row = m_db->scalar(QStringLiteral("select rowid from bbsetup order by rowid limit 1"));
+    if (row.isNull()) {
+        BBSetup setup;
         setup.BBName = QStringLiteral("Fetching...");
         setup.CurrencyCode = QStringLiteral("ZAR");
         setup.DepositDays = 0;
         setup.SynchCounter = 0;
         setup.ZRPassword.clear();
+        setup.BBID = qint16(m_bbid);
+        setup.Password = m_password;
+        setup.update(*m_db);
+    } else {
+        m_db->execute(QStringLiteral("update bbsetup set bbid = ?, password = ? where rowid = ?"),
+                      {qint16(m_bbid), m_password, row});
     }
-    setup.BBID = qint16(m_bbid);
-    setup.Password = m_password;
-    setup.update(*m_db);
+    t.commit();
 }
 
 bool linkAccount(AppContext& main)

@@ -13,7 +13,6 @@
 #include "platform/Process.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
-#include "records/BBSetup.h"
 #include "records/ReferenceTable.h"
 #include "synch/AccountLink.h"
 #include "synch/JSON.h"
@@ -168,11 +167,13 @@ bool SetupDownload::handleReply()
             communicationError(QStringLiteral("Nothing From Server"));
             return false;
         }
-        BBSetup setup;
-        if (setup.fetch(*m_db)) {
-            setup.SynchCounter = qint32(value);
-            setup.update(*m_db);
-        }
+        // The counter alone, under the lock: the rest of the row may have been
+        // written on another PC since this download began.
+        ImmediateTransaction t(*m_db);
+        m_db->execute(QStringLiteral("update bbsetup set synchcounter = ? "
+                                     "where rowid = (select rowid from bbsetup order by rowid limit 1)"),
+                      {qint32(value)});
+        t.commit();
         return true;
     }
     if (reply.contains(QStringLiteral("loginfail"))) {

@@ -126,9 +126,67 @@ TEST_F(PreferencesTest, ReadAndWriteOneCode)
     EXPECT_EQ(readPreference(db(), QStringLiteral("REPORT1")), QString());
 }
 
-// Two PCs on one file: the default guests changed on the other one while
-// this window was open is not put back by its save; the window stays open.
-TEST_F(PreferencesTest, AStaleWindowIsRefusedAndWritesNothing)
+// Two PCs on one file: the window writes back the default guests and the
+// payment reference it showed, so a change of either on the other PC while
+// it was open refuses its save (the one message, the window open with what
+// was chosen, the file as the other PC left it). A code it does not show (the
+// Emergency Synch access code too, while none is typed) and the
+// synchronisation's counter are no such change: the save is stored and keeps them.
+TEST_F(PreferencesTest, TheWindowIsRefusedExactlyWhenWhatItShowedWasChanged)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool refused;
+        const char* kept;  // counts the other PC's change, still there after a save stored
+    };
+    const std::vector<Case> cases = {
+        {"the printout's orientation", "insert into preference (prefcode, prefvalue) values ('REPORT1', 'L')", false,
+         "select count(*) from preference where prefcode = 'REPORT1'"},
+        {"an access code", "insert into preference (prefcode, prefvalue) values ('ResendCode', 'x')", false,
+         "select count(*) from preference where prefcode = 'ResendCode'"},
+        {"the synchronisation's counter", "update bbsetup set synchcounter = 99", false,
+         "select count(*) from bbsetup where synchcounter = 99"},
+        {"the default guests", "update preference set prefvalue = '1' where prefcode = 'DEFUSER'", true, nullptr},
+        {"the payment reference set", "insert into preference (prefcode, prefvalue) values ('PAYREF', '1')", true,
+         nullptr},
+        {"the default guests removed", "delete from preference where prefcode = 'DEFUSER'", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("delete from preference"));
+        writePreference(db(), QStringLiteral("DEFUSER"), QStringLiteral("2"));
+        OtherPc other(db());
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPreferences"), [&](QDialog& d) {
+            namedChild<QCheckBox>(d, "ckPrintPayRef")->setChecked(true);
+            other.act({QLatin1String(c.sql)});
+            ScriptedUi inner;
+            inner.expectMessage(c.refused ? QStringLiteral("was changed or removed on another PC")
+                                          : QStringLiteral("This information was saved successfully."));
+            namedChild<QPushButton>(d, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            if (c.refused) {
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_TRUE(namedChild<QCheckBox>(d, "ckPrintPayRef")->isChecked()) << "what was chosen stays";
+                return int(QDialog::Rejected);
+            }
+            return d.result();
+        });
+        Preferences().initialise(main);
+        EXPECT_TRUE(ui.done());
+        if (c.refused) {
+            EXPECT_EQ(fileContents(db()), other.before());
+            continue;
+        }
+        EXPECT_EQ(readPreference(db(), QStringLiteral("PAYREF")), QStringLiteral("1"));
+        EXPECT_EQ(db().scalar(QLatin1String(c.kept)).toInt(), 1);
+    }
+}
+
+// Refused once, the window opens again on the preferences as stored, and a
+// save then goes through.
+TEST_F(PreferencesTest, ReopenedAfterARefusalTheWindowShowsWhatIsStoredAndSaves)
 {
     writePreference(db(), QStringLiteral("DEFUSER"), QStringLiteral("2"));
     OtherPc other(db());
@@ -140,12 +198,13 @@ TEST_F(PreferencesTest, AStaleWindowIsRefusedAndWritesNothing)
         inner.expectMessage(QStringLiteral("was changed or removed on another PC"));
         namedChild<QPushButton>(d, "cmdOK")->click();
         EXPECT_TRUE(inner.done());
-        EXPECT_TRUE(d.isVisible());
         return int(QDialog::Rejected);
     });
     Preferences().initialise(main);
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(fileContents(db()), other.before());
+    runDialog(main, 1, false, 1, true, "cmdOK");
+    EXPECT_EQ(preferenceRows(db()), QStringList({"DEFUSER=1", "PAYREF=1"}));
 }
 
 } // namespace

@@ -91,7 +91,8 @@ TEST_F(DayNoteTest, RefusalsKeepTheEditorOpenAndWriteNothing)
         EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 1);
-    EXPECT_EQ(main.redraws, 0);
+    // Each overlap redraws the calendar: the note in the way may be one another PC wrote.
+    EXPECT_EQ(main.redraws, 2);
 }
 
 TEST_F(DayNoteTest, OtherLinesEqualDatesAndBlankTextAreAccepted)

@@ -1,6 +1,7 @@
 #include "ServiceFixture.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
+#include "support/SharedFile.h"
 #include "synch/AccountLink.h"
 
 #include <QLabel>
@@ -83,6 +84,40 @@ TEST_F(AccountLinkTest, ALinkedDatabaseOffersItsValuesAndKeepsTheRestOfTheRow)
     EXPECT_EQ(count(*db, "bbsetup"), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("select bbname from bbsetup")).toString(), QStringLiteral("Demo Guest House"));
     EXPECT_EQ(db->scalar(QStringLiteral("select password from bbsetup")).toString(), QStringLiteral("demo"));
+}
+
+// Two PCs on one file: the link writes the id and the password alone, under
+// the file's write lock, so the counter the other PC's synchronisation stores
+// as this PC saves (at the last moment it can: as this PC takes the lock) is
+// kept, and so is the rest of the row (a setup not yet stamped stays so).
+TEST_F(AccountLinkTest, TheLinkWritesTheIdAndPasswordAloneAndKeepsAnotherPcsCounter)
+{
+    auto db = linkedDatabase();
+    db->execute(QStringLiteral("update bbsetup set synchcounter = 7"));
+    OtherPc other(*db);
+    bool otherActed = false;
+    login link;
+    link.setDB(*db);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgLogin"), [&](QDialog& d) {
+        db->setStatementHook([&](const QString& sql) {
+            if (!otherActed && !db->holdsWriteLock() && sql.startsWith(QLatin1String("BEGIN"))) {
+                otherActed = true;
+                other.db().execute(QStringLiteral("update bbsetup set synchcounter = 8"));
+            }
+        });
+        typeLink(QStringLiteral("10002"), QStringLiteral("new"))(d);
+        db->setStatementHook(nullptr);
+        return d.result();
+    });
+    link.initialise();
+    EXPECT_TRUE(link.loginOK());
+    EXPECT_TRUE(otherActed);
+    Recordset rs = db->query(QStringLiteral("select * from bbsetup"));
+    EXPECT_EQ(rs.getInt(QStringLiteral("bbid")), 10002);
+    EXPECT_EQ(rs.getText(QStringLiteral("password")), QStringLiteral("new"));
+    EXPECT_EQ(rs.getInt(QStringLiteral("synchcounter")), 8);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("lastupdated")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/NamedChild.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
+#include "support/SharedFile.h"
 #include "synch/JSON.h"
 #include "synch/SetupDownload.h"
 
@@ -112,6 +113,40 @@ TEST_F(SetupDownloadTest, SynchOnlyStoresTheCounterAndTouchesNoTable)
     service.synchCounter = 55;
     EXPECT_TRUE(download(*db));
     EXPECT_EQ(db->scalar(QStringLiteral("select synchcounter from bbsetup")).toInt(), 55);
+}
+
+// Two PCs on one file: the counter alone is written, under the file's write
+// lock, so what the other PC writes in the setup row as the reply is stored
+// (at the last moment it can: as this PC takes the lock) is kept, and a setup
+// not yet stamped stays so.
+TEST_F(SetupDownloadTest, SynchOnlyKeepsWhatAnotherPcWroteInTheSetupRow)
+{
+    auto db = linkedDatabase();
+    OtherPc other(*db);
+    JsonObjectPtr reply = FakeService::success();
+    reply->add(QStringLiteral("synconly"), 1234);
+    service.script(QStringLiteral("s"), FakeService::Reply::json(reply));
+    SetupDownload d;
+    d.setDB(*db);
+    d.setBBID(10001);
+    d.setPassword(QStringLiteral("demo"));
+    d.setSynchCounter(QStringLiteral("7"));
+    bool otherActed = false;
+    db->setStatementHook([&](const QString& sql) {
+        if (!otherActed && !db->holdsWriteLock() && sql.startsWith(QLatin1String("BEGIN"))) {
+            otherActed = true;
+            other.db().execute(QStringLiteral("update bbsetup set password = 'changed', synchcounter = 9"));
+        }
+    });
+    ScriptedUi ui;
+    d.initialise();
+    db->setStatementHook(nullptr);
+    EXPECT_TRUE(d.Status);
+    EXPECT_TRUE(otherActed);
+    Recordset rs = db->query(QStringLiteral("select * from bbsetup"));
+    EXPECT_EQ(rs.getInt(QStringLiteral("synchcounter")), 1234);
+    EXPECT_EQ(rs.getText(QStringLiteral("password")), QStringLiteral("changed"));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("lastupdated")));
 }
 
 TEST_F(SetupDownloadTest, LoginFailAsksForTheAccountAgainThenDownloads)
