@@ -196,8 +196,8 @@ void Cancellations::requireAsListed(Database& db, qint32 guestID, qint32 booking
     if (listed.arrival.isNull())
         return;
     // Read from where the list reads it: the booking's copy, else the live booking.
-    const bool copied = db.scalar(QStringLiteral("select count(*) from bookingdel where bbbookingid = ?"),
-                                  {bookingID}).toInt() > 0;
+    const bool copied =
+        db.scalar(QStringLiteral("select count(*) from bookingdel where bbbookingid = ?"), {bookingID}).toInt() > 0;
     RowAsRead(copied ? QStringLiteral("bookingdel") : QStringLiteral("booking"), QStringLiteral("bbbookingid"),
               bookingID)
         .shown(QStringLiteral("fromdate"), listed.arrival)

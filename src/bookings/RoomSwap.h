@@ -17,7 +17,7 @@ public:
     struct Stay {
         qint32 BBGuestID = 0;
         qint32 BBRoomID = 0;
-        qint32 BBClientID = 0;  // the guest the list names
+        qint32 BBClientID = 0; // the guest the list names
         QDate FromDate;
         QDate ToDate;
         qint32 BBBookingID = 0;

@@ -347,8 +347,8 @@ bool ViewBooking::cmdSave_Click()
     if (ratesMayChange &&
         Ui::msgBox(getString(2074, QStringLiteral("Important booking data relating to rates was changed. Would you "
                                                   "like to check the rates?")),
-                   MsgButtons::YesNo, MsgIcon::Question, getString(2075, QStringLiteral("Make changes to rates?"))) ==
-            MsgAnswer::Yes)
+                   MsgButtons::YesNo, MsgIcon::Question,
+                   getString(2075, QStringLiteral("Make changes to rates?"))) == MsgAnswer::Yes)
         showRates();
     return true;
 }

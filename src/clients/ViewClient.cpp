@@ -46,13 +46,12 @@ QTableWidgetItem* extraItem(const QString& text)
 // meanwhile would land on the record its bookings have left.
 const QStringList& comparedColumns()
 {
-    static const QStringList columns{QStringLiteral("clienttype"), QStringLiteral("title"),
-                                     QStringLiteral("firstname"),  QStringLiteral("surname"),
-                                     QStringLiteral("company"),    QStringLiteral("email"),
-                                     QStringLiteral("phoneno"),    QStringLiteral("notes"),
-                                     QStringLiteral("vatno"),      QStringLiteral("add1"),
-                                     QStringLiteral("add2"),       QStringLiteral("bbratesheetid"),
-                                     QStringLiteral("active")};
+    static const QStringList columns{
+        QStringLiteral("clienttype"), QStringLiteral("title"),   QStringLiteral("firstname"),
+        QStringLiteral("surname"),    QStringLiteral("company"), QStringLiteral("email"),
+        QStringLiteral("phoneno"),    QStringLiteral("notes"),   QStringLiteral("vatno"),
+        QStringLiteral("add1"),       QStringLiteral("add2"),    QStringLiteral("bbratesheetid"),
+        QStringLiteral("active")};
     return columns;
 }
 
@@ -125,8 +124,8 @@ void ViewClient::setCaption()
 bool ViewClient::loadClient()
 {
     // Kept before the window reads what it shows (see RowAsRead).
-    m_clientAsRead = RowAsRead::read(*m_db, QStringLiteral("client"), QStringLiteral("bbclientid"), m_key,
-                                     comparedColumns());
+    m_clientAsRead =
+        RowAsRead::read(*m_db, QStringLiteral("client"), QStringLiteral("bbclientid"), m_key, comparedColumns());
     client c;
     if (!c.fetch(*m_db, m_key)) {
         Ui::msgBox(getString(2116, QStringLiteral("Error: Could not fetch client. Please call quorvel")),

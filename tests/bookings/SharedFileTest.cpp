@@ -1,6 +1,8 @@
 #include "BookingFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "app/Refusal.h"
+#include "app/SharedLookups.h"
 #include "bookings/BookingCreation.h"
 #include "bookings/CancelLog.h"
 #include "bookings/Cancellations.h"
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <optional>
 
 namespace
@@ -170,10 +173,10 @@ protected:
 
     // What the other PC does while a window is open, and what follows.
     struct Change {
-        const char* name;          // what kind of change, and what
-        QStringList otherPc;       // its statements (see otherRuns); none: Tom retired, his bookings handed to Ann
-        QString refusal = {};      // the message; none: the action is stored
-        const char* kept = nullptr;  // stored: a count that is 1 afterwards
+        const char* name;           // what kind of change, and what
+        QStringList otherPc;        // its statements (see otherRuns); none: Tom retired, his bookings handed to Ann
+        QString refusal = {};       // the message; none: the action is stored
+        const char* kept = nullptr; // stored: a count that is 1 afterwards
     };
     // The other PC's statements, with $TWO, $IRIS, $ROSE, $LILY, $TOM and
     // $ANN standing for the keys of the bookings, legs and clients.
@@ -215,10 +218,11 @@ protected:
     }
     static Change paymentOnAccount()
     {
-        return {"unrelated: a payment on the booking's account",
-                {"insert into payment (bbaccountid, amount) select bbaccountid, 50 from booking where bbbookingid = $TWO"},
-                {},
-                "select count(*) from payment where amount = 50"};
+        return {
+            "unrelated: a payment on the booking's account",
+            {"insert into payment (bbaccountid, amount) select bbaccountid, 50 from booking where bbbookingid = $TWO"},
+            {},
+            "select count(*) from payment where amount = 50"};
     }
 
     std::unique_ptr<Database> other;
@@ -359,14 +363,21 @@ TEST_F(SharedFileTest, ARoomTakenOnAnotherPcIsRefusedAndWritesNothing)
 TEST_F(SharedFileTest, TheEditorsSaveRefusesExactlyWhatItWouldOverwrite)
 {
     std::vector<Change> changes = {
-        {"unrelated: Tulip booked on the same nights", tulipBooked("04", "07"), {},
+        {"unrelated: Tulip booked on the same nights",
+         tulipBooked("04", "07"),
+         {},
          "select count(*) from guest where bbroomid = 4"},
         paymentOnAccount(),
-        {"unrelated: the other booking's notes", {"update booking set notes = 'x' where bbbookingid = $IRIS"}, {},
+        {"unrelated: the other booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $IRIS"},
+         {},
          "select count(*) from booking where notes = 'x'"},
-        {"unrelated: the guest's phone", {"update client set phoneno = '1' where bbclientid = $TOM"}, {},
+        {"unrelated: the guest's phone",
+         {"update client set phoneno = '1' where bbclientid = $TOM"},
+         {},
          "select count(*) from client where phoneno = '1'"},
-        {"shown: the stay moved", {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
+        {"shown: the stay moved",
+         {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
          changedElsewhere},
         {"gone: the booking cancelled",
          {"delete from guest where bbbookingid = $TWO", "delete from booking where bbbookingid = $TWO"},
@@ -425,6 +436,44 @@ TEST_F(SharedFileTest, TheEditorsSaveRefusesExactlyWhatItWouldOverwrite)
     }
 }
 
+// Ann, chosen in the editor as the guest of Iris, is retired on the other PC
+// before Save: the save would name a client whose bookings have been handed
+// on, and is refused; her online key set meanwhile is no reason to refuse.
+TEST_F(SharedFileTest, TheEditorsSaveRefusesAClientChosenThereAndRetiredMeanwhile)
+{
+    const std::vector<Change> changes = {
+        {"retired: the client chosen", {"update client set active = 'N' where bbclientid = $ANN"}, changedElsewhere},
+        {"stamped: her online key",
+         {"update client set clientid = 902 where bbclientid = $ANN"},
+         {},
+         "select count(*) from guest join client using (bbclientid) where bbbookingid = $IRIS and clientid = 902"},
+    };
+    clientSearchHook() = [this](AppContext&) { return ann; };
+    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        db().execute(QStringLiteral("update client set active = 'Y'"));
+        before.clear();
+        openEditor(3, iris, [&](QDialog& d) {
+            ScriptedUi ui;
+            ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& e) {
+                child<QPushButton>(e, "cmdOK")->click();
+                return e.result();
+            });
+            child<QToolButton>(d, "cmdGuest1Change")->click();
+            EXPECT_EQ(child<QLabel>(d, "lblGuest")->text(), QStringLiteral("Ann Lee"));
+            otherRuns(c);
+            if (!c.refusal.isEmpty())
+                ui.expectMessage(c.refusal);
+            child<QPushButton>(d, "cmdSave")->click();
+            EXPECT_TRUE(ui.done());
+        });
+        expectOutcome(c);
+    }
+    clientSearchHook() = nullptr;
+}
+
 // Split Booking, Cancel Booking and Cancel Room from the editor on Rose of
 // Tom's two-room booking, the other PC acting while the person answers the
 // action's question: refused when what it moves or removes is not as the
@@ -434,8 +483,8 @@ TEST_F(SharedFileTest, TheEditorsSplitAndCancelRefuseExactlyWhatTheyWouldUndo)
     struct Action {
         const char* button;
         const char* question;
-        bool reason;                 // asks for the audit reason
-        const char* done;            // stored: a count that is 1 afterwards
+        bool reason;      // asks for the audit reason
+        const char* done; // stored: a count that is 1 afterwards
         std::vector<Change> changes;
     };
     const Change stamped = {"stamped: the booking's and legs' online keys",
@@ -448,11 +497,13 @@ TEST_F(SharedFileTest, TheEditorsSplitAndCancelRefuseExactlyWhatTheyWouldUndo)
                               {"update guest set bbroomid = 4 where bbguestid = $ROSE",
                                "update dailyrate set bbroomid = 4 where bbbookingid = $TWO and bbroomid = 1"},
                               changedElsewhere};
-    const Change cancelled = {"gone: the booking cancelled",
-                              {"delete from guest where bbbookingid = $TWO",
-                               "delete from booking where bbbookingid = $TWO"},
-                              changedElsewhere};
-    const Change tulip = {"unrelated: Tulip booked on the same nights", tulipBooked("04", "07"), {},
+    const Change cancelled = {
+        "gone: the booking cancelled",
+        {"delete from guest where bbbookingid = $TWO", "delete from booking where bbbookingid = $TWO"},
+        changedElsewhere};
+    const Change tulip = {"unrelated: Tulip booked on the same nights",
+                          tulipBooked("04", "07"),
+                          {},
                           "select count(*) from guest where bbroomid = 4"};
     const Change lilySplit = {"shown: Lily split off into a booking of its own",
                               {"insert into booking (bookingtype, fromdate, todate, status, madeby) select 'P', "
@@ -461,25 +512,43 @@ TEST_F(SharedFileTest, TheEditorsSplitAndCancelRefuseExactlyWhatTheyWouldUndo)
                                "bbguestid = $LILY"},
                               onlyRoomLeft};
     const std::vector<Action> actions = {
-        {"cmdSplit", "split this leg", false,
+        {"cmdSplit",
+         "split this leg",
+         false,
          "select count(*) from guest where bbguestid = $ROSE and bbbookingid <> $TWO",
-         {tulip, paymentOnAccount(),
-          {"shown: the stay moved", {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
+         {tulip,
+          paymentOnAccount(),
+          {"shown: the stay moved",
+           {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
            changedElsewhere},
-          roseMoved, lilySplit, cancelled, stamped}},
-        {"cmdDelete", "Do you mean to delete the whole booking?", true,
+          roseMoved,
+          lilySplit,
+          cancelled,
+          stamped}},
+        {"cmdDelete",
+         "Do you mean to delete the whole booking?",
+         true,
          "select count(*) from bookingdel where bbbookingid = $TWO",
-         {tulip, paymentOnAccount(),
-          {"written: an extra put on Lily", {"insert into extra (bbguestid, qty, price) values ($LILY, 1, 20)"},
+         {tulip,
+          paymentOnAccount(),
+          {"written: an extra put on Lily",
+           {"insert into extra (bbguestid, qty, price) values ($LILY, 1, 20)"},
            QStringLiteral("Cannot cancel booking while a room has extras")},
-          cancelled, stamped}},
-        {"cmdDeleteRoom", "Cancel this leg of the booking?", true,
+          cancelled,
+          stamped}},
+        {"cmdDeleteRoom",
+         "Cancel this leg of the booking?",
+         true,
          "select count(*) from guestdel where bbguestid = $ROSE",
-         {tulip, paymentOnAccount(), roseMoved,
-          {"written: an extra put on Rose", {"insert into extra (bbguestid, qty, price) values ($ROSE, 1, 20)"},
+         {tulip,
+          paymentOnAccount(),
+          roseMoved,
+          {"written: an extra put on Rose",
+           {"insert into extra (bbguestid, qty, price) values ($ROSE, 1, 20)"},
            QStringLiteral("Cannot cancel room while it has extras")},
           {"shown: Lily cancelled", {"delete from guest where bbguestid = $LILY"}, onlyRoomLeft},
-          {"gone: Rose cancelled", {"delete from guest where bbguestid = $ROSE"}, changedElsewhere}, stamped}},
+          {"gone: Rose cancelled", {"delete from guest where bbguestid = $ROSE"}, changedElsewhere},
+          stamped}},
     };
     for (const Action& a : actions) {
         for (const Change& c : a.changes) {
@@ -576,8 +645,8 @@ TEST_F(SharedFileTest, AfterARefusalTheEditorAndWhatItOpensWorkOnTheBookingAsSto
         addTulip(d, changedElsewhere);
         EXPECT_EQ(arrival->date(), QDate(2024, 3, 6));
         addTulip(d, {});
-        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {twoRooms}),
-                  1);
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {twoRooms}), 1);
 
         moveStay(1);
         ScriptedUi ui;
@@ -624,15 +693,19 @@ TEST_F(SharedFileTest, AddRoomRefusesExactlyWhatItWouldContradict)
           "insert into guest (bbbookingid, bbroomid, bbclientid) select max(bbbookingid), 2, $ANN from booking"},
          {},
          "select count(*) from guest where bbroomid = 2 and bbclientid = $ANN"},
-        {"unrelated: the booking's notes", {"update booking set notes = 'x' where bbbookingid = $IRIS"}, {},
+        {"unrelated: the booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $IRIS"},
+         {},
          "select count(*) from booking where notes = 'x'"},
         {"unrelated: a payment on the booking's account",
          {"insert into payment (bbaccountid, amount) select bbaccountid, 50 from booking where bbbookingid = $IRIS"},
          {},
          "select count(*) from payment where amount = 50"},
-        {"shown: the stay moved", {"update booking set todate = '2024-03-14 00:00:00' where bbbookingid = $IRIS"},
+        {"shown: the stay moved",
+         {"update booking set todate = '2024-03-14 00:00:00' where bbbookingid = $IRIS"},
          changedElsewhere},
-        {"decides the prices: the rate sheet", {"update booking set bbratesheetid = 5 where bbbookingid = $IRIS"},
+        {"decides the prices: the rate sheet",
+         {"update booking set bbratesheetid = 5 where bbbookingid = $IRIS"},
          changedElsewhere},
         {"gone: the booking cancelled",
          {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
@@ -670,8 +743,8 @@ TEST_F(SharedFileTest, AddRoomRefusesExactlyWhatItWouldContradict)
         });
         expectOutcome(c);
         if (c.refusal.isEmpty()) {
-            EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {iris}),
-                      1);
+            EXPECT_EQ(
+                count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {iris}), 1);
         }
     }
 }
@@ -683,18 +756,23 @@ TEST_F(SharedFileTest, AddRoomRefusesExactlyWhatItWouldContradict)
 TEST_F(SharedFileTest, TheRoomSwapRefusesExactlyWhatTheListNoLongerShows)
 {
     const std::vector<Change> changes = {
-        {"unrelated: the other booking's notes", {"update booking set notes = 'x' where bbbookingid = $TWO"}, {},
+        {"unrelated: the other booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $TWO"},
+         {},
          "select count(*) from booking where notes = 'x'"},
         paymentOnAccount(),
-        {"shown: Iris's leg moved to Lily", {"update guest set bbroomid = 2 where bbbookingid = $IRIS"},
+        {"shown: Iris's leg moved to Lily",
+         {"update guest set bbroomid = 2 where bbbookingid = $IRIS"},
          changedElsewhere},
         {"shown: Iris's guest", {"update guest set bbclientid = $ANN where bbbookingid = $IRIS"}, changedElsewhere},
-        {"shown: Iris's stay", {"update booking set todate = '2024-03-12 00:00:00' where bbbookingid = $IRIS"},
+        {"shown: Iris's stay",
+         {"update booking set todate = '2024-03-12 00:00:00' where bbbookingid = $IRIS"},
          changedElsewhere},
         {"gone: Iris's booking cancelled",
          {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
          changedElsewhere},
-        {"stamped: online keys", {"update booking set bookingid = bbbookingid + 900", "update guest set guestid = 901"},
+        {"stamped: online keys",
+         {"update booking set bookingid = bbbookingid + 900", "update guest set guestid = 901"},
          {},
          "select count(*) from booking where bbbookingid = $IRIS and bookingid = $IRIS + 900"},
     };
@@ -702,7 +780,8 @@ TEST_F(SharedFileTest, TheRoomSwapRefusesExactlyWhatTheListNoLongerShows)
         SCOPED_TRACE(c.name);
         bookTom();
         addLeg(addBooking(ann, QDate(2024, 3, 10), 2), 4, ann);
-        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"), {addAccount(tom), twoRooms});
+        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                     {addAccount(tom), twoRooms});
         before.clear();
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgRoomSwap"), [&](QDialog& d) {
@@ -750,13 +829,17 @@ TEST_F(SharedFileTest, TheRoomSwapRefusesExactlyWhatTheListNoLongerShows)
 TEST_F(SharedFileTest, TheRestoreRefusesExactlyWhatTheListNoLongerShows)
 {
     const std::vector<Change> changes = {
-        {"unrelated: Tulip booked on the same nights", tulipBooked("04", "07"), {},
+        {"unrelated: Tulip booked on the same nights",
+         tulipBooked("04", "07"),
+         {},
          "select count(*) from guest where bbroomid = 4"},
         paymentOnAccount(),
         {"shown: the copy cancelled again from another room",
-         {"update guestdel set bbroomid = 4, deldate = '2024-03-01 10:30:00'"}, changedElsewhere},
+         {"update guestdel set bbroomid = 4, deldate = '2024-03-01 10:30:00'"},
+         changedElsewhere},
         {"shown: the copy's guest", {"update guestdel set bbclientid = $ANN"}, changedElsewhere},
-        {"shown: the booking's stay", {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
+        {"shown: the booking's stay",
+         {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
          changedElsewhere},
         {"gone: restored on the other PC",
          {"insert into guest (bbguestid, bbbookingid, bbroomid, bbclientid) select bbguestid, bbbookingid, bbroomid, "
@@ -771,7 +854,8 @@ TEST_F(SharedFileTest, TheRestoreRefusesExactlyWhatTheListNoLongerShows)
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         bookTom();
-        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"), {addAccount(tom), twoRooms});
+        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                     {addAccount(tom), twoRooms});
         CancelLog::deleteRecord(db(), db().query(QStringLiteral("select * from guest where bbguestid = ?"), {lily}),
                                 QStringLiteral("G"), QStringLiteral("zoe"));
         db().execute(QStringLiteral("delete from guest where bbguestid = ?"), {lily});
@@ -810,14 +894,20 @@ TEST_F(SharedFileTest, TheProvisionalReminderRefusesExactlyWhatItWasNotAbout)
 {
     const std::vector<Change> changes = {
         paymentOnAccount(),
-        {"unrelated: the booking's notes", {"update booking set notes = 'x' where bbbookingid = $IRIS"}, {},
+        {"unrelated: the booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $IRIS"},
+         {},
          "select count(*) from booking where notes = 'x'"},
         {"shown: confirmed", {"update booking set status = 'C' where bbbookingid = $IRIS"}, changedElsewhere},
         {"written: put off to another time",
-         {"update booking set reserveduntil = '2024-03-01 09:30:00' where bbbookingid = $IRIS"}, changedElsewhere},
-        {"gone: cancelled", {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
+         {"update booking set reserveduntil = '2024-03-01 09:30:00' where bbbookingid = $IRIS"},
          changedElsewhere},
-        {"stamped: the booking's online key", {"update booking set bookingid = 900 where bbbookingid = $IRIS"}, {},
+        {"gone: cancelled",
+         {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"stamped: the booking's online key",
+         {"update booking set bookingid = 900 where bbbookingid = $IRIS"},
+         {},
          "select count(*) from booking where bookingid = 900"},
     };
     const QString putOff = QStringLiteral("select count(*) from booking where bbbookingid = ? and reserveduntil = "
@@ -825,7 +915,8 @@ TEST_F(SharedFileTest, TheProvisionalReminderRefusesExactlyWhatItWasNotAbout)
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         bookTom();
-        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"), {addAccount(tom), twoRooms});
+        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                     {addAccount(tom), twoRooms});
         db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = '2024-03-01 09:00:00' "
                                     "where bbbookingid = ?"),
                      {iris});
@@ -873,14 +964,20 @@ TEST_F(SharedFileTest, ANewBookingRefusesExactlyWhatItWouldContradict)
           "insert into guest (bbbookingid, bbroomid, bbclientid) select max(bbbookingid), 2, $TOM from booking"},
          {},
          "select count(*) from guest where bbroomid = 2 and bbbookingid > $IRIS"},
-        {"unrelated: Ann's phone", {"update client set phoneno = '1' where bbclientid = $ANN"}, {},
+        {"unrelated: Ann's phone",
+         {"update client set phoneno = '1' where bbclientid = $ANN"},
+         {},
          "select count(*) from client where phoneno = '1'"},
-        {"decides the prices: Ann's rate sheet", {"update client set bbratesheetid = 5 where bbclientid = $ANN"},
+        {"decides the prices: Ann's rate sheet",
+         {"update client set bbratesheetid = 5 where bbclientid = $ANN"},
          changedElsewhere},
         {"retired: Ann, her bookings handed to Tom",
-         {"update client set active = 'N' where bbclientid = $ANN"}, changedElsewhere},
+         {"update client set active = 'N' where bbclientid = $ANN"},
+         changedElsewhere},
         {"gone: Ann removed", {"delete from client where bbclientid = $ANN"}, changedElsewhere},
-        {"stamped: Ann's online key", {"update client set clientid = 902 where bbclientid = $ANN"}, {},
+        {"stamped: Ann's online key",
+         {"update client set clientid = 902 where bbclientid = $ANN"},
+         {},
          "select count(*) from client where clientid = 902"},
     };
     for (const Change& c : changes) {

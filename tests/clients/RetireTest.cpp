@@ -144,8 +144,8 @@ TEST_F(RetireTest, TheRetireWindowRefusesOnlyAClientGoneOrRetired)
 {
     struct Case {
         const char* name;
-        const char* otherPc;  // ? for Ana, ?2 for Bob
-        const char* message;  // none: retired
+        const char* otherPc; // ? for Ana, ?2 for Bob
+        const char* message; // none: retired
         bool anaKept = true;
     } cases[] = {
         {"unrelated: another client's phone", "update client set phoneno = '1' where firstname = 'Cat'", nullptr},
@@ -176,7 +176,8 @@ TEST_F(RetireTest, TheRetireWindowRefusesOnlyAClientGoneOrRetired)
             auto click = [&d](const char* name) { namedChild<QPushButton>(d, name)->click(); };
             click("cmdClientRetire");
             click("cmdClientReplace");
-            other->execute(QString::fromLatin1(c.otherPc).replace(QLatin1String("?1"), QString::number(old))
+            other->execute(QString::fromLatin1(c.otherPc)
+                               .replace(QLatin1String("?1"), QString::number(old))
                                .replace(QLatin1String("?2"), QString::number(replacement)));
             before = fileContents(db());
             click("cmdRetire");

@@ -86,9 +86,11 @@ TEST_F(SharedRates, TheSaveRefusesExactlyWhatItWouldOverwrite)
     };
     const std::vector<Change> changes = {
         {"unrelated: the booking's notes and status, a leg's reference",
-         {"update booking set notes = 'late arrival', status = 'S'", "update guest set reference = 'R-7'"}, true},
+         {"update booking set notes = 'late arrival', status = 'S'", "update guest set reference = 'R-7'"},
+         true},
         {"unrelated: Tulip booked on the same nights",
-         {"insert into booking (bbbookingid, fromdate, todate) values (5, '2024-06-10 00:00:00', '2024-06-11 00:00:00')",
+         {"insert into booking (bbbookingid, fromdate, todate) values (5, '2024-06-10 00:00:00', '2024-06-11 "
+          "00:00:00')",
           "insert into guest (bbbookingid, bbroomid, noadults) values (5, 3, 1)",
           "insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ('2024-06-10 00:00:00', 5, 3, 70)"},
          true},
@@ -111,14 +113,16 @@ TEST_F(SharedRates, TheSaveRefusesExactlyWhatItWouldOverwrite)
           "update guest set bbbookingid = 2 where bbroomid = 2",
           "update dailyrate set bbbookingid = 2 where bbroomid = 2"},
          false},
-        {"written: a price changed", {"update dailyrate set roomrate = 90 where bbroomid = 2 and caldate like '2024-06-11%'"},
+        {"written: a price changed",
+         {"update dailyrate set roomrate = 90 where bbroomid = 2 and caldate like '2024-06-11%'"},
          false},
         {"written: a price gone", {"delete from dailyrate where bbroomid = 2 and caldate like '2024-06-12%'"}, false},
         {"written: another rate sheet", {"update booking set bbratesheetid = 1"}, false},
         {"written: another currency", {"update booking set currencycode = 'USD', exchangerate = 18.2"}, false},
         {"gone: the booking cancelled", {"delete from dailyrate", "delete from guest", "delete from booking"}, false},
         {"stamped: the booking's and legs' online keys",
-         {"update booking set bookingid = 900", "update guest set guestid = bbguestid + 900"}, true},
+         {"update booking set bookingid = 900", "update guest set guestid = bbguestid + 900"},
+         true},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
