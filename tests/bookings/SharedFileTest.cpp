@@ -101,37 +101,12 @@ protected:
         ViewBooking editor;
         editor.initialise(main, roomID, booking);
     }
-    // Saves a changed note (or whatever else drive changed) and expects the
-    // refusal; what was typed stays in the window, to be made again once the
-    // person has opened the booking afresh.
-    static void saveRefused(QDialog& d, const QString& message)
-    {
-        auto* notes = child<QPlainTextEdit>(d, "txtNotes");
-        notes->setPlainText(QStringLiteral("late arrival"));
-        ScriptedUi ui;
-        ui.expectMessage(message);
-        child<QPushButton>(d, "cmdSave")->click();
-        EXPECT_TRUE(ui.done());
-        EXPECT_EQ(notes->toPlainText(), QStringLiteral("late arrival"));
-    }
     // Booking twoRooms's leg on Lily moved to Tulip by the other PC.
     void otherMovesLilyToTulip()
     {
         other->execute(QStringLiteral("update dailyrate set bbroomid = 4 where bbbookingid = ? and bbroomid = 2"),
                        {twoRooms});
         onOtherPc(QStringLiteral("update guest set bbroomid = 4 where bbbookingid = ? and bbroomid = 2"), {twoRooms});
-    }
-    // The leg on Lily split off into a booking of its own by the other PC.
-    void otherSplitsLily()
-    {
-        other->execute(QStringLiteral("insert into booking (bookingtype, fromdate, todate, status, madeby) "
-                                      "select 'P', fromdate, todate, status, madeby from booking where bbbookingid = ?"),
-                       {twoRooms});
-        const qint64 split = other->lastInsertId();
-        other->execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = 2"),
-                       {split, twoRooms});
-        onOtherPc(QStringLiteral("update guest set bbbookingid = ? where bbbookingid = ? and bbroomid = 2"),
-                  {split, twoRooms});
     }
     static void chooseRoom(QDialog& d, const char* list, const QString& name)
     {
@@ -215,6 +190,32 @@ protected:
                     .arg(QLatin1String(day), QLatin1String(leaving)),
                 QStringLiteral("insert into guest (bbbookingid, bbroomid, bbclientid) select max(bbbookingid), 4, $ANN "
                                "from booking")};
+    }
+    // Add Room from the editor, Tulip for two; the other PC acts while it is
+    // open. Refused with refusal, the dialog keeps what was typed.
+    static void addTulip(QDialog& editor, const QString& refusal, const std::function<void()>& otherPcActs)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+            chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
+            auto* adults = child<QLineEdit>(a, "txtnoadults");
+            adults->setText(QStringLiteral("2"));
+            if (otherPcActs)
+                otherPcActs();
+            ScriptedUi inner;
+            inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+            if (!refusal.isEmpty())
+                inner.expectMessage(refusal);
+            child<QPushButton>(a, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(adults->text(), QStringLiteral("2"));
+                a.reject();
+            }
+            return a.result();
+        });
+        child<QPushButton>(editor, "cmdAddRoom")->click();
+        EXPECT_TRUE(ui.done());
     }
     static Change paymentOnAccount()
     {
@@ -608,24 +609,6 @@ TEST_F(SharedFileTest, AfterARefusalTheEditorAndWhatItOpensWorkOnTheBookingAsSto
         child<QPushButton>(d, "cmdViewRates")->click();
         EXPECT_TRUE(ui.done());
     };
-    const auto addTulip = [&](QDialog& d, const QString& refusal) {
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
-            chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
-            child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
-            ScriptedUi inner;
-            inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
-            if (!refusal.isEmpty())
-                inner.expectMessage(refusal);
-            child<QPushButton>(a, "cmdOK")->click();
-            EXPECT_TRUE(inner.done());
-            if (!refusal.isEmpty())
-                a.reject();
-            return a.result();
-        });
-        child<QPushButton>(d, "cmdAddRoom")->click();
-        EXPECT_TRUE(ui.done());
-    };
     main.fillCache(QDate(2024, 3, 1), QDate(2024, 3, 31));
     openEditor(1, twoRooms, [&](QDialog& d) {
         auto* arrival = child<QDateEdit>(d, "dpFrom");
@@ -642,9 +625,9 @@ TEST_F(SharedFileTest, AfterARefusalTheEditorAndWhatItOpensWorkOnTheBookingAsSto
                   120);
 
         moveStay(1);
-        addTulip(d, changedElsewhere);
+        addTulip(d, changedElsewhere, {});
         EXPECT_EQ(arrival->date(), QDate(2024, 3, 6));
-        addTulip(d, {});
+        addTulip(d, {}, {});
         EXPECT_EQ(
             count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {twoRooms}), 1);
 
@@ -720,27 +703,7 @@ TEST_F(SharedFileTest, AddRoomRefusesExactlyWhatItWouldContradict)
         SCOPED_TRACE(c.name);
         bookTom();
         before.clear();
-        openEditor(3, iris, [&](QDialog& d) {
-            ScriptedUi ui;
-            ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
-                chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
-                child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
-                otherRuns(c);
-                ScriptedUi inner;
-                inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
-                if (!c.refusal.isEmpty())
-                    inner.expectMessage(c.refusal);
-                child<QPushButton>(a, "cmdOK")->click();
-                EXPECT_TRUE(inner.done());
-                if (!c.refusal.isEmpty()) {
-                    EXPECT_EQ(child<QLineEdit>(a, "txtnoadults")->text(), QStringLiteral("2"));
-                    a.reject();
-                }
-                return a.result();
-            });
-            child<QPushButton>(d, "cmdAddRoom")->click();
-            EXPECT_TRUE(ui.done());
-        });
+        openEditor(3, iris, [&](QDialog& d) { addTulip(d, c.refusal, [&] { otherRuns(c); }); });
         expectOutcome(c);
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(
