@@ -46,6 +46,7 @@ void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateShee
     m_currentRoomID = currentRoomID;
     BBClientID = madeBy;
     RoomAdded = false;
+    Refused = false;
     dlgAddRoom window;
     m_window = &window;
     QObject::connect(window.cboRooms, &QComboBox::currentIndexChanged, &window, [this] { roomChosen(); });
@@ -178,6 +179,7 @@ void AddRoom::ok()
         return;
     }
     if (!stored) {
+        Refused = true;
         // What is free now; with nothing left the dialog has no more to offer.
         getFreeRooms(*m_main, *w.cboRooms, m_currentRoomID, m_arrival, m_leaving.addDays(-1));
         if (w.cboRooms->count() == 0) {

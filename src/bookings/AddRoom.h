@@ -18,6 +18,8 @@ public:
                     const QString& status, qint32 madeBy, const QDate& arrival, const QDate& leaving);
 
     bool RoomAdded = false;
+    // An add was refused (the booking changed, or the room taken, on another PC).
+    bool Refused = false;
     qint32 NewBBRoomid = 0;
     qint32 BBGuestID = 0;
     qint32 BBClientID = 0;

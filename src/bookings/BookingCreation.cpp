@@ -4,6 +4,7 @@
 #include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
 #include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "bookings/Deposit.h"
 #include "fields/ExactMoney.h"
@@ -58,10 +59,15 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     // Reading first: the booker's rate sheet, the currency and every price,
     // so that the deposit question comes before anything is written.
     qint32 rateSheet = 0;
+    RowAsRead bookerAsRead;
     if (booker.MadeBy != 0) {
+        bookerAsRead = RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), booker.MadeBy)
+                           .shown(QStringLiteral("active"), QStringLiteral("Y"));
         client c;
-        if (c.fetch(db, booker.MadeBy))
+        if (c.fetch(db, booker.MadeBy)) {
             rateSheet = c.BBRateSheetID;
+            bookerAsRead.shown(QStringLiteral("bbratesheetid"), rateSheet);
+        }
     }
     QString currency = main.getBBSetup().CurrencyCode;
     {
@@ -95,6 +101,9 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     for (const PricedRoom& p : priced)
         if (!roomIsFree(db, p.room.BBRoomID, fromDate, toDate))
             throw roomTaken(main, p.room.BBRoomID, fromDate, toDate);
+    // The booker chosen, still active (one retired on another PC has handed
+    // its bookings on), on the rate sheet the nights were priced by.
+    bookerAsRead.require(db);
     if (booker.MadeBy == 0)
         booker.MadeBy = createClient(db, booker);
 

@@ -36,7 +36,9 @@ struct CreatedBooking {
 // room, one priced night per room and night, and the audit line "New Booking
 // (key)". A room that another booking occupies on one of the nights (booked
 // on another PC since this one drew its calendar) throws a Refusal naming it,
-// with nothing stored. Only after the commit does the calendar learn of the
+// with nothing stored; so does, with the one "changed on another PC" message,
+// a booker no longer on file, retired or moved to another rate sheet since
+// the nights were priced. Only after the commit does the calendar learn of the
 // new cells and label. A failure stores nothing and leaves the calendar as it
 // was. booker.MadeBy and booker.ShortName hold the booker after the call.
 CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const QDate& toDate, NewBooker& booker,

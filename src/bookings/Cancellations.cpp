@@ -84,7 +84,8 @@ void Cancellations::fillCancellations()
     // The stay comes from the copy of the booking when the whole booking went,
     // else from the live booking when only this room went.
     QString sql = QStringLiteral(
-        "select guestdel.bbguestid, guestdel.bbroomid, guestdel.bbbookingid, guestdel.deldate, guestdel.deluser, "
+        "select guestdel.bbguestid, guestdel.bbroomid, guestdel.bbbookingid, guestdel.bbclientid, guestdel.deldate, "
+        "guestdel.deluser, "
         "room.roomname, client.title, client.firstname, client.surname, client.company, "
         "coalesce((select fromdate from bookingdel where bookingdel.bbbookingid = guestdel.bbbookingid limit 1), "
         "(select fromdate from booking where booking.bbbookingid = guestdel.bbbookingid)) as arrival, "
@@ -119,9 +120,12 @@ void Cancellations::fillCancellations()
             cell(colDeleted, DbDate::fromValue(rs.value(QStringLiteral("deldate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
             cell(colUser, text("deluser"));
             const qint32 guestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
-            RowAsRead listed(QStringLiteral("guestdel"), QStringLiteral("bbguestid"), guestID);
-            for (const char* column : {"bbroomid", "bbbookingid", "deldate"})
-                listed.shown(QLatin1String(column), rs.value(QLatin1String(column)));
+            Listed listed;
+            listed.copy = RowAsRead(QStringLiteral("guestdel"), QStringLiteral("bbguestid"), guestID);
+            for (const char* column : {"bbroomid", "bbbookingid", "bbclientid", "deldate"})
+                listed.copy.shown(QLatin1String(column), rs.value(QLatin1String(column)));
+            listed.arrival = rs.value(QStringLiteral("arrival"));
+            listed.leaving = rs.value(QStringLiteral("leaving"));
             m_listed.insert(guestID, listed);
         }
     } catch (...) {
@@ -163,8 +167,9 @@ void Cancellations::restoreCancelled(int row)
                                                           "is no longer there.")),
                           getString(65521, QStringLiteral("Booking not restored")));
         // The copy restored is the one the list shows, not one cancelled
-        // again since (from another room or booking).
-        m_listed.value(guestID).require(db);
+        // again since (from another room or booking), and the room comes
+        // back for the stay the list shows.
+        requireAsListed(db, guestID, bookingID);
         db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
         Booking booking;
         if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
@@ -182,6 +187,22 @@ void Cancellations::restoreCancelled(int row)
                getString(1718, QStringLiteral("Booking restored")));
     fillCancellations();
     warnOtherRooms(bookingID);
+}
+
+void Cancellations::requireAsListed(Database& db, qint32 guestID, qint32 bookingID) const
+{
+    const Listed listed = m_listed.value(guestID);
+    listed.copy.require(db);
+    if (listed.arrival.isNull())
+        return;
+    // Read from where the list reads it: the booking's copy, else the live booking.
+    const bool copied =
+        db.scalar(QStringLiteral("select count(*) from bookingdel where bbbookingid = ?"), {bookingID}).toInt() > 0;
+    RowAsRead(copied ? QStringLiteral("bookingdel") : QStringLiteral("booking"), QStringLiteral("bbbookingid"),
+              bookingID)
+        .shown(QStringLiteral("fromdate"), listed.arrival)
+        .shown(QStringLiteral("todate"), listed.leaving)
+        .require(db);
 }
 
 void Cancellations::warnOtherRooms(qint32 BBBookingID)

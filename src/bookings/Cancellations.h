@@ -5,8 +5,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 class AppContext;
+class Database;
 class dlgCancellations;
 
 // The cancelled rooms, newest first, narrowed by the guest's surname; a
@@ -31,6 +33,15 @@ private:
 
     AppContext* m_main = nullptr;
     dlgCancellations* m_window = nullptr;
-    // Each listed cancelled copy as the list shows it, by its leg's key.
-    QHash<qint32, RowAsRead> m_listed;
+    // Under the restore's lock: the copy, and the stay it comes back for, as listed.
+    void requireAsListed(Database& db, qint32 guestID, qint32 bookingID) const;
+
+    // Each listed cancelled copy as the list shows it (room, booking, guest,
+    // when cancelled), with the stay shown, by its leg's key.
+    struct Listed {
+        RowAsRead copy;
+        QVariant arrival;
+        QVariant leaving;
+    };
+    QHash<qint32, Listed> m_listed;
 };

@@ -11,6 +11,7 @@
 #include "platform/Ui.h"
 #include "rates/RateCode.h"
 #include "rates/RateLists.h"
+#include "records/client.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -198,8 +199,14 @@ void ConfirmBooking::cmdOK_Click()
         throw;
     }
     Ui::setHourglass(false);
-    if (created)
+    if (created) {
         m_window->accept();
+        return;
+    }
+    // A booker retired on another PC is no longer offered: the list is read again.
+    client booker;
+    if (MadeBy != 0 && (!booker.fetch(m_main->DB(), MadeBy) || booker.Active != QLatin1String("Y")))
+        search->RefreshGrid();
 }
 
 void ConfirmBooking::createBooking()

@@ -21,16 +21,6 @@
 namespace
 {
 
-QString missingBookingText()
-{
-    return getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel"));
-}
-
-QString dataErrorTitle()
-{
-    return getString(2085, QStringLiteral("Data Error"));
-}
-
 // Split Booking and Cancel Room take one leg away from a booking the window
 // showed with several: the booking must keep another, or it would be left
 // with no room at all (another PC split off or cancelled the others meanwhile).
@@ -46,13 +36,25 @@ void requireAnotherLeg(Database& db, qint32 bookingID, qint32 guestID)
 
 } // namespace
 
+Refusal extrasInTheWay(bool wholeBooking)
+{
+    return wholeBooking ? Refusal(QStringLiteral("Cannot cancel booking while a room has extras. Delete these first."),
+                                  QStringLiteral("Extras exist for booking"))
+                        : Refusal(QStringLiteral("Cannot cancel room while it has extras. Delete these first."),
+                                  QStringLiteral("Extras exist for this room"));
+}
+
 CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit)
 {
     CancelledBooking cancelled;
     ImmediateTransaction transaction(db);
+    // Cancelled on another PC already: said so, and its copy is not made again.
     Recordset booking = bookingRow(db, bookingID);
     if (booking.eof())
-        throw Refusal(missingBookingText(), dataErrorTitle());
+        throw changedElsewhere();
+    // An extra added on another PC since the window looked would be left on no booking.
+    if (bookingHasExtras(db, bookingID))
+        throw extrasInTheWay(true);
     cancelled.arrival = booking.getDate(QStringLiteral("fromdate")).date();
     cancelled.leaving = booking.getDate(QStringLiteral("todate")).date();
     audit.AuditNote = AuditNotes::bookingCancelled(bookingID);
@@ -73,14 +75,19 @@ CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit
     return cancelled;
 }
 
-void cancelLegRow(Database& db, qint32 bookingID, qint32 roomID, const QString& roomName, SecurityAudit& audit)
+void cancelLegRow(Database& db, qint32 bookingID, qint32 guestID, qint32 roomID, const QString& roomName,
+                  SecurityAudit& audit)
 {
     ImmediateTransaction transaction(db);
-    Recordset leg = legRowOnRoom(db, bookingID, roomID);
-    if (leg.eof())
-        throw Refusal(getString(2097, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
-                      getString(2098, QStringLiteral("Error fetching guest record")));
-    const qint32 guestID = qint32(leg.getInt(QStringLiteral("bbguestid")));
+    // The leg as the window showed it: cancelled or moved on another PC, the
+    // calendar cells and the audit line would name the wrong room.
+    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
+        .shown(QStringLiteral("bbbookingid"), bookingID)
+        .shown(QStringLiteral("bbroomid"), roomID)
+        .require(db);
+    if (legHasExtras(db, guestID))
+        throw extrasInTheWay(false);
+    Recordset leg = legRow(db, guestID);
     requireAnotherLeg(db, bookingID, guestID);
     audit.AuditNote = AuditNotes::roomCancelled(bookingID, roomName, roomID);
     audit.addAudit(db);
@@ -98,9 +105,8 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
     Booking& booking = split.booking;
     Guest& leg = split.leg;
     ImmediateTransaction transaction(db);
-    if (!booking.fetch(db, bookingID) || !leg.fetch(db, guestID))
-        throw Refusal(missingBookingText(), dataErrorTitle());
-    // The leg and the stay the editor shows: the nights moved below are theirs.
+    // The leg and the stay the editor shows: the nights moved below are
+    // theirs. A booking or leg cancelled on another PC is gone.
     RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
         .shown(QStringLiteral("bbbookingid"), bookingID)
         .shown(QStringLiteral("bbroomid"), roomID)
@@ -109,6 +115,8 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
         .shown(QStringLiteral("fromdate"), arrival)
         .shown(QStringLiteral("todate"), leaving)
         .require(db);
+    requireRow(booking.fetch(db, bookingID), QStringLiteral("booking"), bookingID);
+    requireRow(leg.fetch(db, guestID), QStringLiteral("guest"), guestID);
     requireAnotherLeg(db, bookingID, guestID);
     if (!roomIsFree(db, roomID, arrival, leaving, {0, guestID}))
         throw roomTaken(context, roomID, arrival, leaving);

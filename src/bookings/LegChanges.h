@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Refusal.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
 
@@ -26,12 +27,20 @@ struct CancelledBooking {
 };
 
 // Removes the booking and its legs, keeping a copy of each row in the
-// cancellation log and an audit line by audit's user and reason.
+// cancellation log and an audit line by audit's user and reason. A booking
+// gone (cancelled on another PC) is refused with the one message.
 CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit);
 
-// Removes the booking's first leg on the room, kept in the cancellation log
-// with an audit line naming roomName, while the booking keeps another leg.
-void cancelLegRow(Database& db, qint32 bookingID, qint32 roomID, const QString& roomName, SecurityAudit& audit);
+// Removes the leg, still on roomID of bookingID as the editor showed it,
+// kept in the cancellation log with an audit line naming roomName, while the
+// booking keeps another leg.
+void cancelLegRow(Database& db, qint32 bookingID, qint32 guestID, qint32 roomID, const QString& roomName,
+                  SecurityAudit& audit);
+
+// Why a booking (wholeBooking) or one room of it cannot be cancelled: an
+// extra hangs on it, to be deleted first. Asked before and again under the
+// cancel's lock.
+Refusal extrasInTheWay(bool wholeBooking);
 
 // The new booking ("P", no online key, made now) that Split Booking copied
 // from the old one, and the leg it moved onto it.

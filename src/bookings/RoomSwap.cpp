@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
-#include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
@@ -51,7 +50,8 @@ void RoomSwap::fillRooms(const QDate& date)
     m_rows.clear();
     // Staying on the date: arrived on or before it, leaving after it.
     Recordset rs = m_main->DB().query(
-        QStringLiteral("select guest.bbbookingid, guest.bbguestid, room.bbroomid, booking.fromdate, booking.todate, "
+        QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbclientid, room.bbroomid, booking.fromdate, "
+                       "booking.todate, "
                        "room.roomname, client.firstname, client.surname, client.company from booking "
                        "join guest on guest.bbbookingid = booking.bbbookingid "
                        "join client on guest.bbclientid = client.bbclientid "
@@ -67,6 +67,7 @@ void RoomSwap::fillRooms(const QDate& date)
         Stay s;
         s.BBGuestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
         s.BBRoomID = qint32(rs.getInt(QStringLiteral("bbroomid")));
+        s.BBClientID = qint32(rs.getInt(QStringLiteral("bbclientid")));
         s.FromDate = rs.getDate(QStringLiteral("fromdate")).date();
         s.ToDate = rs.getDate(QStringLiteral("todate")).date();
         s.BBBookingID = qint32(rs.getInt(QStringLiteral("bbbookingid")));
@@ -131,6 +132,7 @@ void RoomSwap::requireAsListed(Database& db, const Stay& stay)
     RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), stay.BBGuestID)
         .shown(QStringLiteral("bbbookingid"), stay.BBBookingID)
         .shown(QStringLiteral("bbroomid"), stay.BBRoomID)
+        .shown(QStringLiteral("bbclientid"), stay.BBClientID)
         .require(db);
     RowAsRead(QStringLiteral("booking"), QStringLiteral("bbbookingid"), stay.BBBookingID)
         .shown(QStringLiteral("fromdate"), stay.FromDate)
@@ -151,13 +153,13 @@ void RoomSwap::cmdOK_Click()
     bool overlapping = false;
     const bool swapped = storeOrRefuse(*m_main, [&] {
         ImmediateTransaction t(db);
-        Guest guestA, guestB;
-        if (!guestA.fetch(db, a.BBGuestID) || !guestB.fetch(db, b.BBGuestID))
-            throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
-                          QStringLiteral("Data Error"));
-        // The list shows the rooms and stays as they were read.
+        // The list shows the rooms, guests and stays as they were read; a
+        // booking or room cancelled on another PC is gone.
         requireAsListed(db, a);
         requireAsListed(db, b);
+        Guest guestA, guestB;
+        requireRow(guestA.fetch(db, a.BBGuestID), QStringLiteral("guest"), a.BBGuestID);
+        requireRow(guestB.fetch(db, b.BBGuestID), QStringLiteral("guest"), b.BBGuestID);
         if (!canSwap(db, a, b)) {
             overlapping = true;
             return;

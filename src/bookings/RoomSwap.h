@@ -17,6 +17,7 @@ public:
     struct Stay {
         qint32 BBGuestID = 0;
         qint32 BBRoomID = 0;
+        qint32 BBClientID = 0; // the guest the list names
         QDate FromDate;
         QDate ToDate;
         qint32 BBBookingID = 0;
@@ -39,8 +40,9 @@ private:
     void lstRooms_Click(int index);
     void cmdOK_Click();
     void validate();
-    // Under the swap's lock: the leg still on the room and booking, and the
-    // booking still on the dates, the list was read with; else a Refusal.
+    // Under the swap's lock: the leg still on the room and booking, with the
+    // guest, and the booking still on the dates, the list was read with;
+    // else a Refusal.
     static void requireAsListed(Database& db, const Stay& stay);
 
     AppContext* m_main = nullptr;

@@ -58,6 +58,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     Database& db = m_context->DB();
     dlgDetails& w = *formDetails;
     const qint32 legKey = legOnRoom(db, BBBookingID, BBRoomID);
+    mChosenClients.clear();
     mBookingAsRead = readBookingAsShown(BBBookingID);
     mLegAsRead = readLegAsShown(legKey);
     Booking booking;
@@ -115,9 +116,9 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     const bool stored = storeOrRefuse(*m_context, [&] {
         ImmediateTransaction transaction(db);
         Booking current;
+        // Read a moment ago: gone now, it was cancelled on another PC.
         if (!current.fetch(db, mBBBookingID))
-            throw Refusal(getString(2035, QStringLiteral("Error: Could not fetch booking details.")),
-                          getString(2036, QStringLiteral("Could not find booking details")));
+            throw changedElsewhere();
         mAccount = fetchAccount(current.BBAccountID);
         if (mAccount->BBAccountID == 0) {
             mAccount = fetchAccount(getOpenAccount(*m_context, mMadeBy));
@@ -218,6 +219,33 @@ QString ViewBooking::getNoNights() const
     const qint64 nights = formDetails->dpFrom->date().daysTo(formDetails->dpTo->date());
     return getString(1919, QStringLiteral("Staying: ")) + QString::number(nights) +
            (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights")));
+}
+
+void ViewBooking::afterRefusal()
+{
+    m_context->initCalendar();
+    m_context->drawCalendar();
+    // A stay typed here stays as typed; everything else typed stays anyway.
+    Booking booking;
+    if (mChanged || !booking.fetch(m_context->DB(), mBBBookingID))
+        return;
+    // The stay and rate sheet that Add Room, the rates window and Split are
+    // opened on, as stored now: the window shows them, and compares them so.
+    dlgDetails& w = *formDetails;
+    mdtFrom = booking.FromDate.date();
+    mdtLeaving = booking.ToDate.date();
+    mBBRateSheetID = booking.BBRateSheetID;
+    w.dpFrom->setDate(mdtFrom);
+    w.dpTo->setDate(mdtLeaving);
+    mBookingAsRead.shown(QStringLiteral("fromdate"), mdtFrom)
+        .shown(QStringLiteral("todate"), mdtLeaving)
+        .shown(QStringLiteral("bbratesheetid"), mBBRateSheetID);
+    {
+        const QSignalBlocker blocker(w.cboRateCode);
+        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+    }
+    showAccomTotal();
+    mChanged = false;
 }
 
 bool ViewBooking::warnUnsavedChanges()

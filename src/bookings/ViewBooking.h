@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -97,6 +98,11 @@ private:
     void checkClicked(bool in);
     void cboRateCode_Click();
     void markIfChanged(bool changed);
+    // After an action of the window was refused: the calendar reads the
+    // bookings again and, unless a new stay was typed, the window takes the
+    // booking's stay and rate sheet as stored, so that Add Room, the rates
+    // window or Split opened again work from them.
+    void afterRefusal();
     bool occupancyChanged() const;
     // The "Data was changed" guard of the commands that need stored data.
     bool warnUnsavedChanges();
@@ -199,6 +205,10 @@ private:
     // a save finds every column it writes back still so, or writes nothing.
     RowAsRead mBookingAsRead;
     RowAsRead mLegAsRead;
+
+    // The clients chosen in this window since it was loaded or last saved:
+    // the save finds those it names still active.
+    QSet<qint32> mChosenClients;
 
     bool mChanged = false;
     bool mIgnoreClicks = false;

@@ -26,8 +26,8 @@ void ViewBooking::cmdDelete_Click()
     if (permissionDenied(*m_context, 1))
         return;
     if (bookingHasExtras(m_context->DB(), mBBBookingID)) {
-        Ui::msgBox(QStringLiteral("Cannot cancel booking while a room has extras. Delete these first."), MsgButtons::OK,
-                   MsgIcon::Critical, QStringLiteral("Extras exist for booking"));
+        const Refusal refusal = extrasInTheWay(true);
+        Ui::msgBox(refusal.text, MsgButtons::OK, MsgIcon::Critical, refusal.title);
         return;
     }
     const bool several = !formDetails->cmdViewRooms->isHidden();
@@ -54,8 +54,11 @@ bool ViewBooking::cancelBooking()
     const bool removed = storeOrRefuse(*m_context, [&] {
         cancelled = cancelBookingRows(m_context->DB(), mBBBookingID, audit);
     });
-    if (!removed)
+    if (!removed) {
+        Ui::setHourglass(false);
+        afterRefusal();
         return false;
+    }
     // The cache follows only what was committed.
     for (qint32 room : cancelled.rooms)
         deleteCalendarEntries(room, cancelled.arrival, cancelled.leaving);
@@ -69,8 +72,8 @@ void ViewBooking::cmdDeleteRoom_Click()
     if (permissionDenied(*m_context, 2))
         return;
     if (legHasExtras(m_context->DB(), mBBGuestID)) {
-        Ui::msgBox(QStringLiteral("Cannot cancel room while it has extras. Delete these first."), MsgButtons::OK,
-                   MsgIcon::Critical, QStringLiteral("Extras exist for this room"));
+        const Refusal refusal = extrasInTheWay(false);
+        Ui::msgBox(refusal.text, MsgButtons::OK, MsgIcon::Critical, refusal.title);
         return;
     }
     if (Ui::msgBox(getString(2048, QStringLiteral("Cancel this leg of the booking?")), MsgButtons::YesNoDefaultNo,
@@ -86,11 +89,14 @@ void ViewBooking::cancelRoom()
     if (!audit.enterReason())
         return;
     const bool removed = storeOrRefuse(*m_context, [&] {
-        cancelLegRow(m_context->DB(), mBBBookingID, mBBRoomID, m_context->RoomName(mBBRoomID), audit);
+        cancelLegRow(m_context->DB(), mBBBookingID, mBBGuestID, mOrigBBRoomID, m_context->RoomName(mOrigBBRoomID),
+                     audit);
     });
-    if (!removed)
+    if (!removed) {
+        afterRefusal();
         return;
-    deleteCalendarEntries(mBBRoomID, mdtFrom, mdtLeaving);
+    }
+    deleteCalendarEntries(mOrigBBRoomID, mdtFrom, mdtLeaving);
     m_context->drawCalendar();
     formDetails->close();
 }
@@ -112,8 +118,10 @@ bool ViewBooking::splitLeg()
     const bool done = storeOrRefuse(*m_context, [&] {
         split = splitLegOff(*m_context, mBBBookingID, mBBGuestID, mBBRoomID, mdtFrom, mdtLeaving);
     });
-    if (!done)
+    if (!done) {
+        afterRefusal();
         return false;
+    }
     const Booking& booking = split.booking;
     const Guest& leg = split.leg;
     dlgDetails& w = *formDetails;

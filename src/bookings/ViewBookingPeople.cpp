@@ -63,6 +63,7 @@ void ViewBooking::setGuestClient(qint32 newClientID)
     if (newClientID != mBBClientID) {
         formDetails->cmdViewRooms->setEnabled(false);
         mChanged = true;
+        mChosenClients.insert(newClientID);
     }
     mBBClientID = newClientID;
     showNames();
@@ -73,6 +74,7 @@ void ViewBooking::setSecondGuest(qint32 newClientID)
     if (newClientID != mBBClient2ID) {
         formDetails->cmdViewRooms->setEnabled(false);
         mChanged = true;
+        mChosenClients.insert(newClientID);
     }
     mBBClient2ID = newClientID;
     showNames();
@@ -83,6 +85,7 @@ void ViewBooking::changeMadeBy(qint32 newClientID, qint32 clientRateSheetID)
 {
     if (newClientID != mMadeBy) {
         mChanged = true;
+        mChosenClients.insert(newClientID);
         Ui::msgBox(getString(2099, QStringLiteral("You have changed who 'made' this booking.")) +
                        QStringLiteral("\n\n") +
                        getString(2100, QStringLiteral("Check the Account information in case this also needs to "

@@ -56,8 +56,12 @@ void ViewBooking::cmdAddRoom_Click()
     AddRoom dialog;
     dialog.initialise(*m_context, mBBBookingID, mBBRateSheetID, mBBRoomID, selectedStatus(), mMadeBy, w.dpFrom->date(),
                       w.dpTo->date());
-    if (!dialog.RoomAdded)
+    if (!dialog.RoomAdded) {
+        // Opened on this window's stay and rate sheet: a retry needs them as stored.
+        if (dialog.Refused)
+            afterRefusal();
         return;
+    }
     // The new leg is read whole, so nothing of the previous leg (second
     // guest, reference, check-in mark, own account) is carried over to it.
     mBBRoomID = mOrigBBRoomID = dialog.NewBBRoomid;

@@ -20,6 +20,7 @@
 #include "rates/viewRates.h"
 #include "records/BookingLegs.h"
 #include "records/DailyRate.h"
+#include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 
 #include <QCheckBox>
@@ -176,18 +177,21 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
 {
     dlgDetails& w = *formDetails;
     Database& db = m_context->DB();
-    Booking booking;
-    if (!booking.fetch(db, mBBBookingID))
-        throw Refusal(getString(2084, QStringLiteral("Error: Could not find booking data. Call quorvel")),
-                      getString(2085, QStringLiteral("Data Error")));
-    Guest leg;
-    if (!leg.fetch(db, mBBGuestID))
-        throw Refusal(getString(2087, QStringLiteral("Error: Could not find guest data. Call quorvel")),
-                      getString(2085, QStringLiteral("Data Error")));
     // Every column written back is as the window read it, or another PC's
-    // change would be undone.
+    // change would be undone; a booking or room cancelled there is gone.
     mBookingAsRead.require(db);
     mLegAsRead.require(db);
+    // A client chosen here must still be one a booking may name: retired on
+    // another PC meanwhile, its bookings have been handed to another client.
+    for (const qint32 chosen : std::as_const(mChosenClients))
+        if (chosen == mMadeBy || chosen == mBBClientID || chosen == mBBClient2ID)
+            RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), chosen)
+                .shown(QStringLiteral("active"), QStringLiteral("Y"))
+                .require(db);
+    Booking booking;
+    requireRow(booking.fetch(db, mBBBookingID), QStringLiteral("booking"), mBBBookingID);
+    Guest leg;
+    requireRow(leg.fetch(db, mBBGuestID), QStringLiteral("guest"), mBBGuestID);
     const QList<qint32> rooms = datesChanged ? getBookingRoomIds() : roomChanged ? QList<qint32>{mBBRoomID}
                                                                                  : QList<qint32>{};
     if (const qint32 taken = takenRoom(rooms))
@@ -313,10 +317,12 @@ bool ViewBooking::cmdSave_Click()
     }
     if (!saved) {
         Ui::setHourglass(false);
+        afterRefusal();
         return false;
     }
     mBookingAsRead = stored;
     mLegAsRead = storedLeg;
+    mChosenClients.clear();
     m_context->cacheGuest(mBBClientID, mGuestShortName);
     m_context->initCalendar();
     m_context->drawCalendar();
@@ -326,13 +332,10 @@ bool ViewBooking::cmdSave_Click()
     w.cmdViewRooms->setEnabled(true);
     w.cmdExit->setFocus();
 
-    if (((status != QLatin1String("U") && dates) || mBBRateID != mOrigBBRateID || room || occupancyChanged()) &&
-        Ui::msgBox(getString(2074, QStringLiteral("Important booking data relating to rates was changed. Would you "
-                                                  "like to check the rates?")),
-                   MsgButtons::YesNo, MsgIcon::Question, getString(2075, QStringLiteral("Make changes to rates?"))) ==
-            MsgAnswer::Yes)
-        showRates();
-
+    const bool ratesMayChange =
+        (status != QLatin1String("U") && dates) || mBBRateID != mOrigBBRateID || room || occupancyChanged();
+    // What was stored is what the window now holds, before the rates window
+    // is opened on it.
     mdtFrom = w.dpFrom->date();
     mdtLeaving = w.dpTo->date();
     mNoAdults = guestCountOf(w.txtnoadults);
@@ -341,6 +344,12 @@ bool ViewBooking::cmdSave_Click()
     mOrigBBRateID = mBBRateID;
     mOrigBBRoomID = mBBRoomID;
     mChanged = false;
+    if (ratesMayChange &&
+        Ui::msgBox(getString(2074, QStringLiteral("Important booking data relating to rates was changed. Would you "
+                                                  "like to check the rates?")),
+                   MsgButtons::YesNo, MsgIcon::Question,
+                   getString(2075, QStringLiteral("Make changes to rates?"))) == MsgAnswer::Yes)
+        showRates();
     return true;
 }
 
@@ -353,6 +362,12 @@ void ViewBooking::showRates()
         // Stored by the rates window: the booking as this window knows it now.
         mBBRateSheetID = rates.BBRateSheetID;
         mBookingAsRead.shown(QStringLiteral("bbratesheetid"), mBBRateSheetID);
+    }
+    if (rates.Refused) {
+        // The stay and rate sheet it was opened on are this window's: they
+        // are read again, or the rates window would be refused once more.
+        afterRefusal();
+        return;
     }
     showAccomTotal();
 }

@@ -7,6 +7,7 @@
 #include "clients/ClientSearch.h"
 #include "clients/dlgClientDelete.h"
 #include "platform/Ui.h"
+#include "records/client.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,17 @@ void ClientDelete::choose(qint32& key, QLabel* label)
     label->setText(description);
 }
 
+void ClientDelete::recheck(qint32& key, QLabel* label)
+{
+    client chosen;
+    if (key == 0 || !chosen.fetch(m_main->DB(), key) || chosen.Active != QLatin1String("Y")) {
+        key = 0;
+        label->clear();
+        return;
+    }
+    label->setText(describeClient(m_main->DB(), key));
+}
+
 void ClientDelete::retire()
 {
     if (m_retireKey == 0 || m_replaceKey == 0) {
@@ -77,9 +89,10 @@ void ClientDelete::retire()
         return;
     }
     if (!retired) {
-        // The replacement cannot be used: that step counts as not chosen.
-        m_window->lblClientReplace->clear();
-        m_replaceKey = 0;
+        // A client retired or gone meanwhile counts as not chosen; the other
+        // choice shows its client as it is now.
+        recheck(m_retireKey, m_window->lblClientRetire);
+        recheck(m_replaceKey, m_window->lblClientReplace);
         return;
     }
     m_main->initCalendar();

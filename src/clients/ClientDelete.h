@@ -14,6 +14,9 @@ public:
 
 private:
     void choose(qint32& key, QLabel* label);
+    // After a refusal: a choice no longer there or active is dropped, the
+    // other shown as it is now.
+    void recheck(qint32& key, QLabel* label);
     void retire();
 
     AppContext* m_main = nullptr;

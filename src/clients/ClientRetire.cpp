@@ -3,6 +3,7 @@
 #include "app/AuditNotes.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -55,6 +56,12 @@ void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 n
         throw Refusal(getString(65508, QStringLiteral("The replacement client has been retired meanwhile, perhaps on "
                                                       "another PC. Nothing was changed; choose another replacement.")),
                       getString(65509, QStringLiteral("Replacement client retired")));
+    // The client to retire as the window showed it: still there and active.
+    // Retired on another PC meanwhile, its references have gone elsewhere
+    // already, and a second audit row would name another replacement.
+    RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), oldKey)
+        .shown(QStringLiteral("active"), QStringLiteral("Y"))
+        .require(db);
     moveEach<Booking>(db,
                       keys(db, QStringLiteral("select bbbookingid from booking where madeby = ? order by bbbookingid"),
                            oldKey),

@@ -41,15 +41,17 @@ QTableWidgetItem* extraItem(const QString& text)
     return new QTableWidgetItem(text);
 }
 
-// The columns of the client row that a save writes back from the window.
-const QStringList& writtenColumns()
+// The columns of the client row that a save writes back from the window,
+// and whether the client is still active: a save onto a client retired
+// meanwhile would land on the record its bookings have left.
+const QStringList& comparedColumns()
 {
-    static const QStringList columns{QStringLiteral("clienttype"), QStringLiteral("title"),
-                                     QStringLiteral("firstname"),  QStringLiteral("surname"),
-                                     QStringLiteral("company"),    QStringLiteral("email"),
-                                     QStringLiteral("phoneno"),    QStringLiteral("notes"),
-                                     QStringLiteral("vatno"),      QStringLiteral("add1"),
-                                     QStringLiteral("add2"),       QStringLiteral("bbratesheetid")};
+    static const QStringList columns{
+        QStringLiteral("clienttype"), QStringLiteral("title"),   QStringLiteral("firstname"),
+        QStringLiteral("surname"),    QStringLiteral("company"), QStringLiteral("email"),
+        QStringLiteral("phoneno"),    QStringLiteral("notes"),   QStringLiteral("vatno"),
+        QStringLiteral("add1"),       QStringLiteral("add2"),    QStringLiteral("bbratesheetid"),
+        QStringLiteral("active")};
     return columns;
 }
 
@@ -122,11 +124,8 @@ void ViewClient::setCaption()
 bool ViewClient::loadClient()
 {
     // Kept before the window reads what it shows (see RowAsRead).
-    m_clientAsRead = RowAsRead::read(*m_db, QStringLiteral("client"), QStringLiteral("bbclientid"), m_key,
-                                     writtenColumns());
-    m_extrasAsRead = RowAsRead::read(*m_db, QStringLiteral("clientextra"), QStringLiteral("bbclientid"), m_key,
-                                     {QStringLiteral("bbclientextraid"), QStringLiteral("fieldtype"),
-                                      QStringLiteral("fieldvalue")});
+    m_clientAsRead =
+        RowAsRead::read(*m_db, QStringLiteral("client"), QStringLiteral("bbclientid"), m_key, comparedColumns());
     client c;
     if (!c.fetch(*m_db, m_key)) {
         Ui::msgBox(getString(2116, QStringLiteral("Error: Could not fetch client. Please call quorvel")),
@@ -188,6 +187,7 @@ void ViewClient::fillExtras()
     const SuspendRedraw redraw(grid);
     grid->setRowCount(0);
     m_loadedExtraKeys.clear();
+    m_fieldsAsRead.clear();
     for (const ExtraFieldRow& row : loadClientExtras(*m_db, m_key)) {
         const int r = grid->rowCount();
         grid->insertRow(r);
@@ -197,6 +197,12 @@ void ViewClient::fillExtras()
         grid->setItem(r, dlgClient::ExtraType, type);
         grid->setItem(r, dlgClient::ExtraValue, extraItem(row.value));
         m_loadedExtraKeys.append(row.key);
+        // Only the fields listed here are written back or deleted; another
+        // field added meanwhile is left as it is.
+        m_fieldsAsRead << RowAsRead(QStringLiteral("clientextra"), QStringLiteral("bbclientextraid"), row.key)
+                              .shown(QStringLiteral("bbclientid"), m_key)
+                              .shown(QStringLiteral("fieldtype"), row.type)
+                              .shown(QStringLiteral("fieldvalue"), row.value);
     }
 }
 
@@ -337,11 +343,11 @@ void ViewClient::saveClient()
         c.CreatedOn = QStringLiteral("P");
         c.Active = QStringLiteral("Y");
     } else {
-        // The client and its fields as the window showed them, every column
-        // written back included; the rest of the row (retired, the online
-        // key) stays as stored.
+        // The client, still active, and the fields it listed as the window
+        // showed them; the rest of the row (the online key) stays as stored.
         m_clientAsRead.require(*m_db);
-        m_extrasAsRead.require(*m_db);
+        for (const RowAsRead& field : m_fieldsAsRead)
+            field.require(*m_db);
         requireRow(c.fetch(*m_db, m_key), QStringLiteral("client"), m_key);
     }
     c.ClientType = clientTypeCode(w.cboClientType->currentIndex());

@@ -62,9 +62,10 @@ private:
     QString m_loadedCompany;
     QString m_retired;
     QList<qint32> m_loadedExtraKeys;
-    // The client row's written columns and its fields as the window read them.
+    // The client row's written columns and its liveness, and each field
+    // listed, as the window read them.
     RowAsRead m_clientAsRead;
-    RowAsRead m_extrasAsRead;
+    QList<RowAsRead> m_fieldsAsRead;
     // The ledger's balance; nothing when it cannot be worked out.
     std::optional<double> m_balance = 0.0;
 };

@@ -66,6 +66,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     m_lastNight = lastNight;
     BBRateSheetID = bbRateSheetID;
     OK = false;
+    Refused = false;
     m_loaded.clear();
 
     dlgRates dlg;
@@ -358,8 +359,10 @@ void viewRates::saveRates()
         Ui::msgBox(errorText(e), MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
         return;
     }
-    if (!stored)
+    if (!stored) {
+        Refused = true;
         return;
+    }
     BBRateSheetID = selected;
     Ui::setHourglass(false);
     OK = true;

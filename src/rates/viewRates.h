@@ -16,6 +16,9 @@ class viewRates {
 public:
     // True when the prices were saved with OK.
     bool OK = false;
+    // True when a save was refused: the booking, as the caller handed it
+    // over, was changed on another PC.
+    bool Refused = false;
     // The booking's rate sheet after the dialog: the one passed in, or the one saved.
     qint32 BBRateSheetID = 0;
 

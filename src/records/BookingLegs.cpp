@@ -72,11 +72,9 @@ Recordset legRows(Database& db, qint32 bookingID)
     return db.query(QStringLiteral("select * from guest where bbbookingid = ? order by bbguestid"), {bookingID});
 }
 
-Recordset legRowOnRoom(Database& db, qint32 bookingID, qint32 roomID)
+Recordset legRow(Database& db, qint32 guestID)
 {
-    return db.query(
-        QStringLiteral("select * from guest where bbbookingid = ? and bbroomid = ? order by bbguestid limit 1"),
-        {bookingID, roomID});
+    return db.query(QStringLiteral("select * from guest where bbguestid = ?"), {guestID});
 }
 
 QList<qint32> legRooms(Database& db, qint32 bookingID)

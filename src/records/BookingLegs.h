@@ -36,8 +36,8 @@ Recordset bookingRow(Database& db, qint32 bookingID);
 // The whole guest rows of the booking, by key: for the copy kept before they
 // are removed, or to price their nights.
 Recordset legRows(Database& db, qint32 bookingID);
-// The whole guest row of the booking's first leg on the room; at its end when none.
-Recordset legRowOnRoom(Database& db, qint32 bookingID, qint32 roomID);
+// The whole guest row of the leg; at its end when there is none.
+Recordset legRow(Database& db, qint32 guestID);
 
 // The rooms of the booking's legs, by leg key.
 QList<qint32> legRooms(Database& db, qint32 bookingID);

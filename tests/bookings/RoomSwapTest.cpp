@@ -135,7 +135,7 @@ TEST_F(RoomSwapTest, AVanishedGuestRowStopsTheSwapAndChangesNothing)
         click(d, 0);
         click(d, 1);
         db().execute(QStringLiteral("delete from guest where bbguestid = ?"), {b.BBGuestID});
-        ui.expectMessage(QStringLiteral("Error: Could not find guest data."));
+        ui.expectMessage(QStringLiteral("was changed or removed on another PC"));
         child<QPushButton>(d, "cmdOK")->click();
         EXPECT_TRUE(d.isVisible() || d.result() == 0);
         EXPECT_EQ(child<QListWidget>(d, "lstRooms")->count(), 1);

@@ -1,6 +1,8 @@
 #include "BookingFixture.h"
 
+#include "accounts/AccountValidator.h"
 #include "app/Refusal.h"
+#include "app/SharedLookups.h"
 #include "bookings/BookingCreation.h"
 #include "bookings/CancelLog.h"
 #include "bookings/Cancellations.h"
@@ -10,6 +12,7 @@
 #include "bookings/SourceCodeMT.h"
 #include "bookings/ViewBooking.h"
 #include "clients/ClientHooks.h"
+#include "clients/ClientRetire.h"
 #include "platform/Clock.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <optional>
 
 namespace
@@ -53,11 +57,12 @@ protected:
     // Tom's two bookings afresh, priced at rate code 11.
     void bookTom()
     {
-        for (const char* table : {"booking", "guest", "dailyrate", "account", "audit", "dblog"})
+        for (const char* table : {"booking", "guest", "dailyrate", "account", "payment", "extra", "bookingdel",
+                                  "guestdel", "audit", "dblog"})
             db().execute(QStringLiteral("delete from ") + QLatin1String(table));
         twoRooms = addBooking(tom, QDate(2024, 3, 4), 3);
         rose = addLeg(twoRooms, 1, tom);
-        addLeg(twoRooms, 2, tom);
+        lily = addLeg(twoRooms, 2, tom);
         iris = addBooking(tom, QDate(2024, 3, 10), 3);
         addLeg(iris, 3, tom);
         db().execute(QStringLiteral("update guest set bbrateid = 11"));
@@ -96,37 +101,12 @@ protected:
         ViewBooking editor;
         editor.initialise(main, roomID, booking);
     }
-    // Saves a changed note (or whatever else drive changed) and expects the
-    // refusal; what was typed stays in the window, to be made again once the
-    // person has opened the booking afresh.
-    static void saveRefused(QDialog& d, const QString& message)
-    {
-        auto* notes = child<QPlainTextEdit>(d, "txtNotes");
-        notes->setPlainText(QStringLiteral("late arrival"));
-        ScriptedUi ui;
-        ui.expectMessage(message);
-        child<QPushButton>(d, "cmdSave")->click();
-        EXPECT_TRUE(ui.done());
-        EXPECT_EQ(notes->toPlainText(), QStringLiteral("late arrival"));
-    }
     // Booking twoRooms's leg on Lily moved to Tulip by the other PC.
     void otherMovesLilyToTulip()
     {
         other->execute(QStringLiteral("update dailyrate set bbroomid = 4 where bbbookingid = ? and bbroomid = 2"),
                        {twoRooms});
         onOtherPc(QStringLiteral("update guest set bbroomid = 4 where bbbookingid = ? and bbroomid = 2"), {twoRooms});
-    }
-    // The leg on Lily split off into a booking of its own by the other PC.
-    void otherSplitsLily()
-    {
-        other->execute(QStringLiteral("insert into booking (bookingtype, fromdate, todate, status, madeby) "
-                                      "select 'P', fromdate, todate, status, madeby from booking where bbbookingid = ?"),
-                       {twoRooms});
-        const qint64 split = other->lastInsertId();
-        other->execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = 2"),
-                       {split, twoRooms});
-        onOtherPc(QStringLiteral("update guest set bbbookingid = ? where bbbookingid = ? and bbroomid = 2"),
-                  {split, twoRooms});
     }
     static void chooseRoom(QDialog& d, const char* list, const QString& name)
     {
@@ -166,16 +146,96 @@ protected:
                        noAvailability);
     }
 
+    // What the other PC does while a window is open, and what follows.
+    struct Change {
+        const char* name;           // what kind of change, and what
+        QStringList otherPc;        // its statements (see otherRuns); none: Tom retired, his bookings handed to Ann
+        QString refusal = {};       // the message; none: the action is stored
+        const char* kept = nullptr; // stored: a count that is 1 afterwards
+    };
+    // The other PC's statements, with $TWO, $IRIS, $ROSE, $LILY, $TOM and
+    // $ANN standing for the keys of the bookings, legs and clients.
+    QString withKeys(QString sql) const
+    {
+        const std::pair<const char*, qint32> keys[] = {{"$TWO", twoRooms}, {"$IRIS", iris}, {"$ROSE", rose},
+                                                       {"$LILY", lily},    {"$TOM", tom},   {"$ANN", ann}};
+        for (const auto& [token, key] : keys)
+            sql.replace(QLatin1String(token), QString::number(key));
+        return sql;
+    }
+    void otherRuns(const Change& c)
+    {
+        if (c.otherPc.isEmpty())
+            retireClient(*other, QStringLiteral("zoe"), tom, ann);
+        for (const QString& sql : c.otherPc)
+            other->execute(withKeys(sql));
+        before = fileContents(db());
+    }
+    // After the action: refused, the file as the other PC left it; stored,
+    // with the other PC's change kept.
+    void expectOutcome(const Change& c)
+    {
+        ASSERT_FALSE(before.empty()) << "the other PC never acted";
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(fileContents(db()), before);
+        } else if (c.kept) {
+            EXPECT_EQ(count(withKeys(QLatin1String(c.kept))), 1);
+        }
+    }
+    // The other PC's statements that book Tulip for Ann from day to leaving.
+    static QStringList tulipBooked(const char* day, const char* leaving)
+    {
+        return {QStringLiteral("insert into booking (bookingtype, fromdate, todate, status, madeby) values ('P', "
+                               "'2024-03-%1 00:00:00', '2024-03-%2 00:00:00', 'C', $ANN)")
+                    .arg(QLatin1String(day), QLatin1String(leaving)),
+                QStringLiteral("insert into guest (bbbookingid, bbroomid, bbclientid) select max(bbbookingid), 4, $ANN "
+                               "from booking")};
+    }
+    // Add Room from the editor, Tulip for two; the other PC acts while it is
+    // open. Refused with refusal, the dialog keeps what was typed.
+    static void addTulip(QDialog& editor, const QString& refusal, const std::function<void()>& otherPcActs)
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+            chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
+            auto* adults = child<QLineEdit>(a, "txtnoadults");
+            adults->setText(QStringLiteral("2"));
+            if (otherPcActs)
+                otherPcActs();
+            ScriptedUi inner;
+            inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+            if (!refusal.isEmpty())
+                inner.expectMessage(refusal);
+            child<QPushButton>(a, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(adults->text(), QStringLiteral("2"));
+                a.reject();
+            }
+            return a.result();
+        });
+        child<QPushButton>(editor, "cmdAddRoom")->click();
+        EXPECT_TRUE(ui.done());
+    }
+    static Change paymentOnAccount()
+    {
+        return {
+            "unrelated: a payment on the booking's account",
+            {"insert into payment (bbaccountid, amount) select bbaccountid, 50 from booking where bbbookingid = $TWO"},
+            {},
+            "select count(*) from payment where amount = 50"};
+    }
+
     std::unique_ptr<Database> other;
     std::vector<std::string> before;
-    qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, iris = 0;
+    qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, lily = 0, iris = 0;
 };
 
-// Each window below was opened before the other PC changed what it shows;
+// Each window below was opened before the other PC booked a room it takes;
 // the action is refused with its message and writes nothing, not even an
 // audit or journal row. The other PC acts while the window is open, or while
 // this PC's person reads a question asked after the window's own checks.
-TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
+TEST_F(SharedFileTest, ARoomTakenOnAnotherPcIsRefusedAndWritesNothing)
 {
     struct Case {
         const char* name;
@@ -241,19 +301,6 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
                                 noAvailability);
              });
          }},
-        {"split after the stay was moved on the other PC",
-         [&] {
-             openEditor(1, twoRooms, [&](QDialog& d) {
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes, [&] {
-                     onOtherPc(QStringLiteral("update booking set todate = ? where bbbookingid = ?"),
-                               {QDate(2024, 3, 9), twoRooms});
-                 });
-                 ui.expectMessage(changedElsewhere);
-                 child<QPushButton>(d, "cmdSplit")->click();
-                 EXPECT_TRUE(ui.done());
-             });
-         }},
         {"room swap onto a night booked since the choice",
          [&] {
              addLeg(addBooking(ann, QDate(2024, 3, 10), 2), 4, ann);
@@ -297,157 +344,7 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
                                 noAvailability);
              });
          }},
-        {"split after the booking's other leg was split off on the other PC",
-         [&] {
-             openEditor(1, twoRooms, [&](QDialog& d) {
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes, [&] { otherSplitsLily(); });
-                 ui.expectMessage(onlyRoomLeft);
-                 child<QPushButton>(d, "cmdSplit")->click();
-                 EXPECT_TRUE(ui.done());
-             });
-         }},
-        {"room cancelled after the booking's other leg was cancelled on the other PC",
-         [&] {
-             openEditor(1, twoRooms, [&](QDialog& d) {
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes, [&] {
-                     onOtherPc(QStringLiteral("delete from guest where bbbookingid = ? and bbroomid = 2"), {twoRooms});
-                 });
-                 ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
-                 ui.expectMessage(onlyRoomLeft);
-                 child<QPushButton>(d, "cmdDeleteRoom")->click();
-                 EXPECT_TRUE(ui.done());
-             });
-         }},
-        {"save after the booking was cancelled on the other PC",
-         [&] {
-             openEditor(3, iris, [&](QDialog& d) {
-                 other->execute(QStringLiteral("delete from guest where bbbookingid = ?"), {iris});
-                 onOtherPc(QStringLiteral("delete from booking where bbbookingid = ?"), {iris});
-                 saveRefused(d, QStringLiteral("Could not find booking data"));
-             });
-         }},
-        {"save after the room was cancelled on the other PC",
-         [&] {
-             openEditor(1, twoRooms, [&](QDialog& d) {
-                 onOtherPc(QStringLiteral("delete from guest where bbguestid = ?"), {rose});
-                 saveRefused(d, QStringLiteral("Could not find guest data"));
-             });
-         }},
-        {"save after the stay was moved on the other PC",
-         [&] {
-             openEditor(3, iris, [&](QDialog& d) {
-                 onOtherPc(QStringLiteral("update booking set todate = ? where bbbookingid = ?"),
-                           {QDate(2024, 3, 14), iris});
-                 saveRefused(d, changedElsewhere);
-             });
-         }},
-        {"room cancelled twice",
-         [&] {
-             openEditor(1, twoRooms, [&](QDialog& d) {
-                 onOtherPc(QStringLiteral("delete from guest where bbguestid = ?"), {rose});
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("Cancel this leg of the booking?"), MsgAnswer::Yes);
-                 ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
-                 ui.expectMessage(QStringLiteral("Could not fetch guest record"));
-                 child<QPushButton>(d, "cmdDeleteRoom")->click();
-                 EXPECT_TRUE(ui.done());
-             });
-         }},
-        {"room added after the booking's rate sheet was changed on the other PC",
-         [&] {
-             openEditor(3, iris, [&](QDialog& d) {
-                 ScriptedUi ui;
-                 ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
-                     chooseRoom(a, "cboRooms", QStringLiteral("Tulip"));
-                     child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
-                     onOtherPc(QStringLiteral("update booking set bbratesheetid = 5 where bbbookingid = ?"), {iris});
-                     ScriptedUi inner;
-                     inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
-                     inner.expectMessage(changedElsewhere);
-                     child<QPushButton>(a, "cmdOK")->click();
-                     EXPECT_TRUE(inner.done());
-                     EXPECT_TRUE(a.isVisible());
-                     return QDialog::Rejected;
-                 });
-                 child<QPushButton>(d, "cmdAddRoom")->click();
-             });
-         }},
-        {"cancelled room restored after it was cancelled again from another room on the other PC",
-         [&] {
-             const qint32 lily = count(QStringLiteral("select bbguestid from guest where bbroomid = 2"));
-             CancelLog::deleteRecord(db(), db().query(QStringLiteral("select * from guest where bbguestid = ?"), {lily}),
-                                     QStringLiteral("G"), QStringLiteral("zoe"));
-             db().execute(QStringLiteral("delete from guest where bbguestid = ?"), {lily});
-             ScriptedUi ui;
-             ui.expectModal(QStringLiteral("dlgCancellations"), [&](QDialog& d) {
-                 onOtherPc(QStringLiteral("update guestdel set bbroomid = 4, deldate = '2024-03-01 10:30:00'"));
-                 ScriptedUi inner;
-                 inner.expectMessage(QStringLiteral("Restore this booking?"), MsgAnswer::Yes);
-                 inner.expectMessage(changedElsewhere);
-                 auto* list = child<QTableWidget>(d, "gdBookings");
-                 emit list->cellDoubleClicked(0, 3);
-                 EXPECT_TRUE(inner.done());
-                 return QDialog::Rejected;
-             });
-             Cancellations().initialise(main);
-         }},
-        {"provisional booking put off after it was confirmed on the other PC",
-         [&] {
-             db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = '2024-03-01 09:00:00' "
-                                         "where bbbookingid = ?"),
-                          {iris});
-             ScriptedUi ui;
-             ui.expectMessage(QStringLiteral("This is a reminder for one of your bookings"), MsgAnswer::No, [&] {
-                 onOtherPc(QStringLiteral("update booking set status = 'C' where bbbookingid = ?"), {iris});
-             });
-             ui.expectMessage(changedElsewhere);
-             Provisional().checkExpired(main);
-             EXPECT_TRUE(ui.done());
-         }},
-        {"booking cancelled twice",
-         [&] {
-             openEditor(3, iris, [&](QDialog& d) {
-                 other->execute(QStringLiteral("delete from guest where bbbookingid = ?"), {iris});
-                 onOtherPc(QStringLiteral("delete from booking where bbbookingid = ?"), {iris});
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("Cancel this booking"), MsgAnswer::Yes);
-                 ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
-                 ui.expectMessage(QStringLiteral("Could not find booking data"));
-                 child<QPushButton>(d, "cmdDelete")->click();
-                 EXPECT_TRUE(ui.done());
-             });
-         }},
     };
-    // A save writes back every column the window shows, so one changed on the
-    // other PC since the window read it refuses the save, whichever it is.
-    const std::vector<std::pair<const char*, const char*>> staleColumns = {
-        {"notes", "update booking set notes = 'VIP, wants a quiet room' where bbbookingid = ?"},
-        {"deposit", "update booking set deposit = 120 where bbbookingid = ?"},
-        {"status", "update booking set status = 'C' where bbbookingid = ?"},
-        {"source", "update booking set source = 'Walk-in' where bbbookingid = ?"},
-        {"agent's commission", "update booking set agentcomm = 10 where bbbookingid = ?"},
-        {"booker", "update booking set madeby = madeby + 1 where bbbookingid = ?"},
-        {"rate sheet (a moved stay's new nights are priced by it)",
-         "update booking set bbratesheetid = 7 where bbbookingid = ?"},
-        {"adults", "update guest set noadults = 3 where bbbookingid = ?"},
-        {"children", "update guest set child1 = 1 where bbbookingid = ?"},
-        {"older children", "update guest set child2 = 2 where bbbookingid = ?"},
-        {"guest", "update guest set bbclientid = bbclientid + 1 where bbbookingid = ?"},
-        {"second guest", "update guest set bbclient2id = bbclientid where bbbookingid = ?"},
-        {"rate code", "update guest set bbrateid = 0 where bbbookingid = ?"},
-        {"check-in mark", "update guest set checkinout = 'I' where bbbookingid = ?"},
-        {"reference", "update guest set reference = 'ROOM-7' where bbbookingid = ?"},
-        {"leg's own account", "update guest set bbaccountid = 99 where bbbookingid = ?"},
-    };
-    for (const auto& [column, sql] : staleColumns)
-        cases.push_back({column, [&, sql] {
-                             openEditor(3, iris, [&](QDialog& d) {
-                                 onOtherPc(QLatin1String(sql), {iris});
-                                 saveRefused(d, changedElsewhere);
-                             });
-                         }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bookTom();
@@ -456,6 +353,637 @@ TEST_F(SharedFileTest, AStaleWindowIsRefusedAndWritesNothing)
         c.act();
         ASSERT_FALSE(before.empty()) << "the other PC never acted";
         EXPECT_EQ(fileContents(db()), before);
+    }
+}
+
+// The booking editor on Rose of Tom's two-room booking; the other PC changes
+// the file while it is open, and Save is pressed with a note typed. A change
+// to what the save writes back or works from, a row gone or Tom retired
+// refuses it with the one message (the file as the other PC left it, the
+// note still typed); anything else is stored with the note.
+TEST_F(SharedFileTest, TheEditorsSaveRefusesExactlyWhatItWouldOverwrite)
+{
+    std::vector<Change> changes = {
+        {"unrelated: Tulip booked on the same nights",
+         tulipBooked("04", "07"),
+         {},
+         "select count(*) from guest where bbroomid = 4"},
+        paymentOnAccount(),
+        {"unrelated: the other booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $IRIS"},
+         {},
+         "select count(*) from booking where notes = 'x'"},
+        {"unrelated: the guest's phone",
+         {"update client set phoneno = '1' where bbclientid = $TOM"},
+         {},
+         "select count(*) from client where phoneno = '1'"},
+        {"shown: the stay moved",
+         {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
+         changedElsewhere},
+        {"gone: the booking cancelled",
+         {"delete from guest where bbbookingid = $TWO", "delete from booking where bbbookingid = $TWO"},
+         changedElsewhere},
+        {"gone: the room cancelled", {"delete from guest where bbguestid = $ROSE"}, changedElsewhere},
+        {"retired: Tom, his bookings handed to Ann", {}, changedElsewhere},
+        {"stamped: the booking's, legs' and guest's online keys",
+         {"update booking set bookingid = 900 where bbbookingid = $TWO",
+          "update guest set guestid = bbguestid + 900 where bbbookingid = $TWO",
+          "update client set clientid = 902 where bbclientid = $TOM"},
+         {},
+         "select count(*) from booking join guest using (bbbookingid) join client on client.bbclientid = "
+         "guest.bbclientid where bbguestid = $ROSE and bookingid = 900 and guestid = $ROSE + 900 and clientid = 902"},
+    };
+    // Every column the save writes back from the window.
+    const std::pair<const char*, const char*> written[] = {
+        {"notes", "update booking set notes = 'VIP, wants a quiet room' where bbbookingid = $TWO"},
+        {"deposit", "update booking set deposit = 120 where bbbookingid = $TWO"},
+        {"status", "update booking set status = 'C' where bbbookingid = $TWO"},
+        {"source", "update booking set source = 'Walk-in' where bbbookingid = $TWO"},
+        {"agent's commission", "update booking set agentcomm = 10 where bbbookingid = $TWO"},
+        {"booker", "update booking set madeby = $ANN where bbbookingid = $TWO"},
+        {"rate sheet (a moved stay's new nights are priced by it)",
+         "update booking set bbratesheetid = 7 where bbbookingid = $TWO"},
+        {"adults", "update guest set noadults = 3 where bbguestid = $ROSE"},
+        {"children", "update guest set child1 = 1 where bbguestid = $ROSE"},
+        {"older children", "update guest set child2 = 2 where bbguestid = $ROSE"},
+        {"guest", "update guest set bbclientid = $ANN where bbguestid = $ROSE"},
+        {"second guest", "update guest set bbclient2id = $ANN where bbguestid = $ROSE"},
+        {"rate code", "update guest set bbrateid = 0 where bbguestid = $ROSE"},
+        {"check-in mark", "update guest set checkinout = 'I' where bbguestid = $ROSE"},
+        {"reference", "update guest set reference = 'ROOM-7' where bbguestid = $ROSE"},
+        {"leg's own account", "update guest set bbaccountid = 99 where bbguestid = $ROSE"},
+    };
+    for (const auto& [column, sql] : written)
+        changes.push_back({column, {QLatin1String(sql)}, changedElsewhere});
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        before.clear();
+        openEditor(1, twoRooms, [&](QDialog& d) {
+            auto* notes = child<QPlainTextEdit>(d, "txtNotes");
+            notes->setPlainText(QStringLiteral("late arrival"));
+            otherRuns(c);
+            ScriptedUi ui;
+            if (!c.refusal.isEmpty())
+                ui.expectMessage(c.refusal);
+            child<QPushButton>(d, "cmdSave")->click();
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(notes->toPlainText(), QStringLiteral("late arrival"));
+        });
+        expectOutcome(c);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from booking where notes = 'late arrival'")), 1);
+        }
+    }
+}
+
+// Ann, chosen in the editor as the guest of Iris, is retired on the other PC
+// before Save: the save would name a client whose bookings have been handed
+// on, and is refused; her online key set meanwhile is no reason to refuse.
+TEST_F(SharedFileTest, TheEditorsSaveRefusesAClientChosenThereAndRetiredMeanwhile)
+{
+    const std::vector<Change> changes = {
+        {"retired: the client chosen", {"update client set active = 'N' where bbclientid = $ANN"}, changedElsewhere},
+        {"stamped: her online key",
+         {"update client set clientid = 902 where bbclientid = $ANN"},
+         {},
+         "select count(*) from guest join client using (bbclientid) where bbbookingid = $IRIS and clientid = 902"},
+    };
+    clientSearchHook() = [this](AppContext&) { return ann; };
+    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        db().execute(QStringLiteral("update client set active = 'Y'"));
+        before.clear();
+        openEditor(3, iris, [&](QDialog& d) {
+            ScriptedUi ui;
+            ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& e) {
+                child<QPushButton>(e, "cmdOK")->click();
+                return e.result();
+            });
+            child<QToolButton>(d, "cmdGuest1Change")->click();
+            EXPECT_EQ(child<QLabel>(d, "lblGuest")->text(), QStringLiteral("Ann Lee"));
+            otherRuns(c);
+            if (!c.refusal.isEmpty())
+                ui.expectMessage(c.refusal);
+            child<QPushButton>(d, "cmdSave")->click();
+            EXPECT_TRUE(ui.done());
+        });
+        expectOutcome(c);
+    }
+    clientSearchHook() = nullptr;
+}
+
+// Split Booking, Cancel Booking and Cancel Room from the editor on Rose of
+// Tom's two-room booking, the other PC acting while the person answers the
+// action's question: refused when what it moves or removes is not as the
+// window showed it, or gone; stored otherwise.
+TEST_F(SharedFileTest, TheEditorsSplitAndCancelRefuseExactlyWhatTheyWouldUndo)
+{
+    struct Action {
+        const char* button;
+        const char* question;
+        bool reason;      // asks for the audit reason
+        const char* done; // stored: a count that is 1 afterwards
+        std::vector<Change> changes;
+    };
+    const Change stamped = {"stamped: the booking's and legs' online keys",
+                            {"update booking set bookingid = 900 where bbbookingid = $TWO",
+                             "update guest set guestid = bbguestid + 900 where bbbookingid = $TWO"},
+                            {},
+                            "select count(*) from (select bookingid from booking union all select bookingid from "
+                            "bookingdel) where bookingid = 900"};
+    const Change roseMoved = {"shown: Rose's leg moved to Tulip",
+                              {"update guest set bbroomid = 4 where bbguestid = $ROSE",
+                               "update dailyrate set bbroomid = 4 where bbbookingid = $TWO and bbroomid = 1"},
+                              changedElsewhere};
+    const Change cancelled = {
+        "gone: the booking cancelled",
+        {"delete from guest where bbbookingid = $TWO", "delete from booking where bbbookingid = $TWO"},
+        changedElsewhere};
+    const Change tulip = {"unrelated: Tulip booked on the same nights",
+                          tulipBooked("04", "07"),
+                          {},
+                          "select count(*) from guest where bbroomid = 4"};
+    const Change lilySplit = {"shown: Lily split off into a booking of its own",
+                              {"insert into booking (bookingtype, fromdate, todate, status, madeby) select 'P', "
+                               "fromdate, todate, status, madeby from booking where bbbookingid = $TWO",
+                               "update guest set bbbookingid = (select max(bbbookingid) from booking) where "
+                               "bbguestid = $LILY"},
+                              onlyRoomLeft};
+    const std::vector<Action> actions = {
+        {"cmdSplit",
+         "split this leg",
+         false,
+         "select count(*) from guest where bbguestid = $ROSE and bbbookingid <> $TWO",
+         {tulip,
+          paymentOnAccount(),
+          {"shown: the stay moved",
+           {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
+           changedElsewhere},
+          roseMoved,
+          lilySplit,
+          cancelled,
+          stamped}},
+        {"cmdDelete",
+         "Do you mean to delete the whole booking?",
+         true,
+         "select count(*) from bookingdel where bbbookingid = $TWO",
+         {tulip,
+          paymentOnAccount(),
+          {"written: an extra put on Lily",
+           {"insert into extra (bbguestid, qty, price) values ($LILY, 1, 20)"},
+           QStringLiteral("Cannot cancel booking while a room has extras")},
+          cancelled,
+          stamped}},
+        {"cmdDeleteRoom",
+         "Cancel this leg of the booking?",
+         true,
+         "select count(*) from guestdel where bbguestid = $ROSE",
+         {tulip,
+          paymentOnAccount(),
+          roseMoved,
+          {"written: an extra put on Rose",
+           {"insert into extra (bbguestid, qty, price) values ($ROSE, 1, 20)"},
+           QStringLiteral("Cannot cancel room while it has extras")},
+          {"shown: Lily cancelled", {"delete from guest where bbguestid = $LILY"}, onlyRoomLeft},
+          {"gone: Rose cancelled", {"delete from guest where bbguestid = $ROSE"}, changedElsewhere},
+          stamped}},
+    };
+    for (const Action& a : actions) {
+        for (const Change& c : a.changes) {
+            SCOPED_TRACE(std::string(a.button) + ": " + c.name);
+            bookTom();
+            before.clear();
+            openEditor(1, twoRooms, [&](QDialog& d) {
+                ScriptedUi ui;
+                ui.expectMessage(QLatin1String(a.question), MsgAnswer::Yes, [&] { otherRuns(c); });
+                if (a.reason)
+                    ui.expectInput(QStringLiteral("reason"), QStringLiteral("not needed"));
+                if (!c.refusal.isEmpty())
+                    ui.expectMessage(c.refusal);
+                child<QPushButton>(d, a.button)->click();
+                EXPECT_TRUE(ui.done());
+            });
+            expectOutcome(c);
+            if (c.refusal.isEmpty()) {
+                EXPECT_EQ(count(withKeys(QLatin1String(a.done))), 1);
+            }
+        }
+    }
+}
+
+// After a refusal, what the editor opens is built on the booking as stored:
+// the rates window, Add Room and Split, refused because the other PC moved
+// the stay (or changed the rate sheet), work when opened again from the same
+// editor; the editor itself, refused, is closed and opened again and saves.
+TEST_F(SharedFileTest, AfterARefusalTheEditorAndWhatItOpensWorkOnTheBookingAsStored)
+{
+    bookTom();
+    db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (5, 'AGENT')"));
+    const auto moveStay = [&](int days) {
+        other->execute(QStringLiteral("update booking set fromdate = datetime(fromdate, '+%1 day'), todate = "
+                                      "datetime(todate, '+%1 day') where bbbookingid = ?")
+                           .arg(days),
+                       {twoRooms});
+        other->execute(QStringLiteral("update dailyrate set caldate = datetime(caldate, '+%1 day') where "
+                                      "bbbookingid = ?")
+                           .arg(days),
+                       {twoRooms});
+    };
+    const auto rates = [&](QDialog& d, const QString& refusal) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& r) {
+            auto* grid = child<QTableWidget>(r, "gdRates");
+            grid->item(0, 2)->setText(QStringLiteral("120"));
+            ScriptedUi inner;
+            if (!refusal.isEmpty())
+                inner.expectMessage(refusal);
+            child<QPushButton>(r, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            if (!refusal.isEmpty())
+                r.reject();
+            return r.result();
+        });
+        child<QPushButton>(d, "cmdViewRates")->click();
+        EXPECT_TRUE(ui.done());
+    };
+    main.fillCache(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    openEditor(1, twoRooms, [&](QDialog& d) {
+        auto* arrival = child<QDateEdit>(d, "dpFrom");
+        moveStay(1);
+        other->execute(QStringLiteral("update booking set bbratesheetid = 5 where bbbookingid = ?"), {twoRooms});
+        rates(d, changedElsewhere);
+        // The calendar reads the bookings again, and the editor shows the stay as stored.
+        EXPECT_FALSE(main.calendar().isCached(QDate(2024, 3, 5)));
+        EXPECT_EQ(arrival->date(), QDate(2024, 3, 5));
+        rates(d, {});
+        EXPECT_EQ(count(QStringLiteral("select roomrate from dailyrate where bbbookingid = ? and bbroomid = 1 and "
+                                       "caldate = '2024-03-05 00:00:00'"),
+                        {twoRooms}),
+                  120);
+
+        moveStay(1);
+        addTulip(d, changedElsewhere, {});
+        EXPECT_EQ(arrival->date(), QDate(2024, 3, 6));
+        addTulip(d, {}, {});
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {twoRooms}), 1);
+
+        moveStay(1);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes).expectMessage(changedElsewhere);
+        ui.expectMessage(QStringLiteral("split this leg"), MsgAnswer::Yes);
+        child<QPushButton>(d, "cmdSplit")->click();
+        EXPECT_EQ(arrival->date(), QDate(2024, 3, 7));
+        child<QPushButton>(d, "cmdSplit")->click();
+        EXPECT_TRUE(ui.done());
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest join booking using (bbbookingid) where bbroomid = 4 and "
+                                   "bbbookingid <> ? and fromdate = '2024-03-07 00:00:00'"),
+                    {twoRooms}),
+              1);
+
+    openEditor(1, twoRooms, [&](QDialog& d) {
+        other->execute(QStringLiteral("update booking set notes = 'VIP' where bbbookingid = ?"), {twoRooms});
+        auto* notes = child<QPlainTextEdit>(d, "txtNotes");
+        notes->setPlainText(QStringLiteral("late arrival"));
+        ScriptedUi ui;
+        ui.expectMessage(changedElsewhere);
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("late arrival"));
+    });
+    openEditor(1, twoRooms, [&](QDialog& d) {
+        auto* notes = child<QPlainTextEdit>(d, "txtNotes");
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("VIP"));
+        notes->setPlainText(QStringLiteral("VIP, late arrival"));
+        child<QPushButton>(d, "cmdSave")->click();
+    });
+    EXPECT_EQ(db().scalar(QStringLiteral("select notes from booking where bbbookingid = ?"), {twoRooms}).toString(),
+              QStringLiteral("VIP, late arrival"));
+}
+
+// Add Room on Tom's booking of Iris, the other PC acting while the dialog is
+// open: refused when the booking's stay or rate sheet (the nights the room is
+// added and priced for) changed or the booking is gone; stored otherwise.
+TEST_F(SharedFileTest, AddRoomRefusesExactlyWhatItWouldContradict)
+{
+    const std::vector<Change> changes = {
+        {"unrelated: Lily booked on the same nights",
+         {"insert into booking (fromdate, todate, madeby) values ('2024-03-10 00:00:00', '2024-03-13 00:00:00', $ANN)",
+          "insert into guest (bbbookingid, bbroomid, bbclientid) select max(bbbookingid), 2, $ANN from booking"},
+         {},
+         "select count(*) from guest where bbroomid = 2 and bbclientid = $ANN"},
+        {"unrelated: the booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $IRIS"},
+         {},
+         "select count(*) from booking where notes = 'x'"},
+        {"unrelated: a payment on the booking's account",
+         {"insert into payment (bbaccountid, amount) select bbaccountid, 50 from booking where bbbookingid = $IRIS"},
+         {},
+         "select count(*) from payment where amount = 50"},
+        {"shown: the stay moved",
+         {"update booking set todate = '2024-03-14 00:00:00' where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"decides the prices: the rate sheet",
+         {"update booking set bbratesheetid = 5 where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"gone: the booking cancelled",
+         {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"stamped: the booking's and leg's online keys",
+         {"update booking set bookingid = 900 where bbbookingid = $IRIS",
+          "update guest set guestid = 901 where bbbookingid = $IRIS"},
+         {},
+         "select count(*) from booking join guest using (bbbookingid) where bookingid = 900 and guestid = 901"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        before.clear();
+        openEditor(3, iris, [&](QDialog& d) { addTulip(d, c.refusal, [&] { otherRuns(c); }); });
+        expectOutcome(c);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(
+                count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 4"), {iris}), 1);
+        }
+    }
+}
+
+// Swapping Iris (Tom) and Tulip (Ann) on 11 March while the other PC changes
+// the file: refused when a chosen leg's booking, room or guest, or its stay,
+// is not as listed, or it is gone; stored otherwise. After a refusal the list
+// shows what is there now, and the swap chosen from it is stored.
+TEST_F(SharedFileTest, TheRoomSwapRefusesExactlyWhatTheListNoLongerShows)
+{
+    const std::vector<Change> changes = {
+        {"unrelated: the other booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $TWO"},
+         {},
+         "select count(*) from booking where notes = 'x'"},
+        paymentOnAccount(),
+        {"shown: Iris's leg moved to Lily",
+         {"update guest set bbroomid = 2 where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"shown: Iris's guest", {"update guest set bbclientid = $ANN where bbbookingid = $IRIS"}, changedElsewhere},
+        {"shown: Iris's stay",
+         {"update booking set todate = '2024-03-12 00:00:00' where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"gone: Iris's booking cancelled",
+         {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"stamped: online keys",
+         {"update booking set bookingid = bbbookingid + 900", "update guest set guestid = 901"},
+         {},
+         "select count(*) from booking where bbbookingid = $IRIS and bookingid = $IRIS + 900"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        addLeg(addBooking(ann, QDate(2024, 3, 10), 2), 4, ann);
+        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                     {addAccount(tom), twoRooms});
+        before.clear();
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgRoomSwap"), [&](QDialog& d) {
+            auto* list = child<QListWidget>(d, "lstRooms");
+            const auto swapBoth = [&] {
+                emit list->itemClicked(list->item(0));
+                emit list->itemClicked(list->item(1));
+                child<QPushButton>(d, "cmdOK")->click();
+            };
+            EXPECT_EQ(list->count(), 2);
+            if (list->count() != 2)
+                return int(QDialog::Rejected);
+            ScriptedUi inner;
+            if (!c.refusal.isEmpty())
+                inner.expectMessage(c.refusal);
+            emit list->itemClicked(list->item(0));
+            emit list->itemClicked(list->item(1));
+            otherRuns(c);
+            child<QPushButton>(d, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            if (c.refusal.isEmpty())
+                return d.result();
+            expectOutcome(c);
+            // The list as it is now; the swap chosen from it is stored.
+            if (list->count() == 2)
+                swapBoth();
+            return d.result();
+        });
+        RoomSwap swap;
+        swap.initialise(main, QDate(2024, 3, 11));
+        EXPECT_TRUE(ui.done());
+        if (c.refusal.isEmpty())
+            expectOutcome(c);
+        if (count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {iris}) == 1) {
+            EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbbookingid = ?"), {iris}), 4);
+        }
+    }
+}
+
+// Restoring Lily, cancelled from Tom's two-room booking, while the other PC
+// changes the file: refused when the cancelled copy or the stay it comes back
+// for is not as listed, or it is back already; stored otherwise. After a
+// refusal the list shows what is there now, and the restore made from it is
+// stored.
+TEST_F(SharedFileTest, TheRestoreRefusesExactlyWhatTheListNoLongerShows)
+{
+    const std::vector<Change> changes = {
+        {"unrelated: Tulip booked on the same nights",
+         tulipBooked("04", "07"),
+         {},
+         "select count(*) from guest where bbroomid = 4"},
+        paymentOnAccount(),
+        {"shown: the copy cancelled again from another room",
+         {"update guestdel set bbroomid = 4, deldate = '2024-03-01 10:30:00'"},
+         changedElsewhere},
+        {"shown: the copy's guest", {"update guestdel set bbclientid = $ANN"}, changedElsewhere},
+        {"shown: the booking's stay",
+         {"update booking set todate = '2024-03-09 00:00:00' where bbbookingid = $TWO"},
+         changedElsewhere},
+        {"gone: restored on the other PC",
+         {"insert into guest (bbguestid, bbbookingid, bbroomid, bbclientid) select bbguestid, bbbookingid, bbroomid, "
+          "bbclientid from guestdel",
+          "delete from guestdel"},
+         QStringLiteral("This booking is still live.")},
+        {"stamped: the booking's and the copy's online keys",
+         {"update booking set bookingid = 900 where bbbookingid = $TWO", "update guestdel set guestid = 901"},
+         {},
+         "select count(*) from guest join booking using (bbbookingid) where guestid = 901 and bookingid = 900"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                     {addAccount(tom), twoRooms});
+        CancelLog::deleteRecord(db(), db().query(QStringLiteral("select * from guest where bbguestid = ?"), {lily}),
+                                QStringLiteral("G"), QStringLiteral("zoe"));
+        db().execute(QStringLiteral("delete from guest where bbguestid = ?"), {lily});
+        before.clear();
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgCancellations"), [&](QDialog& d) {
+            auto* list = child<QTableWidget>(d, "gdBookings");
+            otherRuns(c);
+            ScriptedUi inner;
+            inner.expectMessage(QStringLiteral("Restore this booking?"), MsgAnswer::Yes);
+            inner.expectMessage(c.refusal.isEmpty() ? QStringLiteral("This booking has been restored.") : c.refusal);
+            emit list->cellDoubleClicked(0, 3);
+            EXPECT_TRUE(inner.done());
+            if (c.refusal.isEmpty() || list->rowCount() == 0)
+                return QDialog::Rejected;
+            expectOutcome(c);
+            inner.expectMessage(QStringLiteral("Restore this booking?"), MsgAnswer::Yes);
+            inner.expectMessage(QStringLiteral("This booking has been restored."));
+            emit list->cellDoubleClicked(0, 3);
+            EXPECT_TRUE(inner.done());
+            return QDialog::Rejected;
+        });
+        Cancellations().initialise(main);
+        EXPECT_TRUE(ui.done());
+        if (c.refusal.isEmpty())
+            expectOutcome(c);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel")), 0);
+    }
+}
+
+// The reminder of Tom's provisional booking of Iris is answered No while the
+// other PC changes the file: the reminder is put off unless the booking is no
+// longer the provisional one it was about, or gone. Refused, the next check
+// asks about it as it is now, and No puts it off.
+TEST_F(SharedFileTest, TheProvisionalReminderRefusesExactlyWhatItWasNotAbout)
+{
+    const std::vector<Change> changes = {
+        paymentOnAccount(),
+        {"unrelated: the booking's notes",
+         {"update booking set notes = 'x' where bbbookingid = $IRIS"},
+         {},
+         "select count(*) from booking where notes = 'x'"},
+        {"shown: confirmed", {"update booking set status = 'C' where bbbookingid = $IRIS"}, changedElsewhere},
+        {"written: put off to another time",
+         {"update booking set reserveduntil = '2024-03-01 09:30:00' where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"gone: cancelled",
+         {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"stamped: the booking's online key",
+         {"update booking set bookingid = 900 where bbbookingid = $IRIS"},
+         {},
+         "select count(*) from booking where bookingid = 900"},
+    };
+    const QString putOff = QStringLiteral("select count(*) from booking where bbbookingid = ? and reserveduntil = "
+                                          "'2024-03-01 14:00:00'");
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                     {addAccount(tom), twoRooms});
+        db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = '2024-03-01 09:00:00' "
+                                    "where bbbookingid = ?"),
+                     {iris});
+        before.clear();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("This is a reminder for one of your bookings"), MsgAnswer::No,
+                         [&] { otherRuns(c); });
+        if (!c.refusal.isEmpty())
+            ui.expectMessage(c.refusal);
+        Provisional().checkExpired(main);
+        EXPECT_TRUE(ui.done());
+        expectOutcome(c);
+        EXPECT_EQ(count(putOff, {iris}), c.refusal.isEmpty() ? 1 : 0);
+    }
+    // Put off elsewhere to a time gone by as well: asked again, and put off.
+    ScriptedUi ui;
+    for (const Change& c : changes)
+        if (QLatin1String(c.name).startsWith(QLatin1String("written"))) {
+            bookTom();
+            db().execute(QStringLiteral("update booking set status = 'P', reserveduntil = '2024-03-01 09:00:00' "
+                                        "where bbbookingid = ?"),
+                         {iris});
+            ui.expectMessage(QStringLiteral("This is a reminder for one of your bookings"), MsgAnswer::No,
+                             [&] { otherRuns(c); });
+            ui.expectMessage(c.refusal);
+            Provisional().checkExpired(main);
+        }
+    ui.expectMessage(QStringLiteral("This is a reminder for one of your bookings"), MsgAnswer::No);
+    Provisional().checkExpired(main);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(count(putOff, {iris}), 1);
+}
+
+// A new booking of Tulip from 2 March, Ann Lee chosen as the booker, stored
+// while the other PC changes the file (during the note that the nights have
+// no price yet): refused when Ann is no longer a client that may book, or is
+// on another rate sheet than the nights were priced by; stored otherwise.
+// Refused, the window keeps what was typed, no longer offers a retired Ann,
+// and a booking made again from it is stored.
+TEST_F(SharedFileTest, ANewBookingRefusesExactlyWhatItWouldContradict)
+{
+    const std::vector<Change> changes = {
+        {"unrelated: Lily booked on the same nights",
+         {"insert into booking (fromdate, todate, madeby) values ('2024-03-02 00:00:00', '2024-03-04 00:00:00', $TOM)",
+          "insert into guest (bbbookingid, bbroomid, bbclientid) select max(bbbookingid), 2, $TOM from booking"},
+         {},
+         "select count(*) from guest where bbroomid = 2 and bbbookingid > $IRIS"},
+        {"unrelated: Ann's phone",
+         {"update client set phoneno = '1' where bbclientid = $ANN"},
+         {},
+         "select count(*) from client where phoneno = '1'"},
+        {"decides the prices: Ann's rate sheet",
+         {"update client set bbratesheetid = 5 where bbclientid = $ANN"},
+         changedElsewhere},
+        {"retired: Ann, her bookings handed to Tom",
+         {"update client set active = 'N' where bbclientid = $ANN"},
+         changedElsewhere},
+        {"gone: Ann removed", {"delete from client where bbclientid = $ANN"}, changedElsewhere},
+        {"stamped: Ann's online key",
+         {"update client set clientid = 902 where bbclientid = $ANN"},
+         {},
+         "select count(*) from client where clientid = 902"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        db().execute(QStringLiteral("delete from client where bbclientid = ?"), {ann});
+        ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        before.clear();
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgBookConfirm"), [&](QDialog& d) {
+            auto* surname = child<QLineEdit>(d, "txtSurname");
+            auto* clients = child<QTableWidget>(d, "gdClient");
+            surname->setText(QStringLiteral("Lee"));
+            clients->selectRow(0);
+            ScriptedUi inner;
+            inner.expectMessage(QStringLiteral("to add room rates"), MsgAnswer::OK, [&] { otherRuns(c); });
+            if (!c.refusal.isEmpty())
+                inner.expectMessage(c.refusal);
+            child<QPushButton>(d, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            if (c.refusal.isEmpty())
+                return d.result();
+            expectOutcome(c);
+            EXPECT_EQ(surname->text(), QStringLiteral("Lee")) << "what was typed stays";
+            const bool annLeft = count(withKeys(QStringLiteral("select count(*) from client where bbclientid = $ANN "
+                                                               "and active = 'Y'"))) == 1;
+            EXPECT_EQ(clients->rowCount(), annLeft ? 1 : 0);
+            if (!annLeft) {
+                surname->setText(QStringLiteral("Berg"));
+                clients->selectRow(0);
+            }
+            inner.expectMessage(QStringLiteral("to add room rates"));
+            child<QPushButton>(d, "cmdOK")->click();
+            EXPECT_TRUE(inner.done());
+            return d.result();
+        });
+        ConfirmBooking confirm;
+        confirm.openEditor = [](AppContext&, qint32, qint32) {};
+        confirm.initialise(main, QDate(2024, 3, 2), 2, {4});
+        EXPECT_TRUE(ui.done());
+        if (c.refusal.isEmpty())
+            expectOutcome(c);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbroomid = 4")), 1) << "booked, once";
     }
 }
 
@@ -468,7 +996,6 @@ TEST_F(SharedFileTest, ASaveAfterTheWindowsOwnWritesIsStored)
 {
     bookTom();
     db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (5, 'AGENT')"));
-    const qint32 lily = count(QStringLiteral("select bbguestid from guest where bbroomid = 2"));
     const qint32 account = addAccount(ann);
     clientHooks().accountForm = [&](AppContext&, qint32, qint32 guestID) {
         db().execute(QStringLiteral("update guest set bbaccountid = ? where bbguestid = ?"), {account, guestID});

@@ -135,48 +135,111 @@ TEST_F(RetireTest, TheDialogChecksTheChoiceAsksAndRedrawsTheCalendar)
     EXPECT_EQ(ui.messages().at(3).buttons, MsgButtons::YesNoDefaultNo);
 }
 
-// The replacement chosen in the window is retired, or removed, on another PC
-// before Retire is pressed: found so under the write lock, nothing is moved,
-// and the replacement counts as not chosen.
-TEST_F(RetireTest, AReplacementGoneOnAnotherPcIsRefusedAndNothingMoves)
+// Ana and her replacement Bob are chosen in the window; the other PC changes
+// the file before Retire is pressed. Ana or Bob no longer there or active is
+// found so under the write lock: nothing is moved, and that choice counts as
+// not chosen (the other stays). Anything else (what the labels show, another
+// client, the online keys) is no reason to refuse: Ana is retired.
+TEST_F(RetireTest, TheRetireWindowRefusesOnlyAClientGoneOrRetired)
 {
     struct Case {
         const char* name;
-        const char* otherPc;  // what the other PC does to the replacement
-        const char* message;
+        const char* otherPc; // ? for Ana, ?2 for Bob
+        const char* message; // none: retired
+        bool anaKept = true;
     } cases[] = {
-        {"retired", "update client set active = 'N' where bbclientid = ?", "The replacement client has been retired"},
-        {"removed", "delete from client where bbclientid = ?", "Error fetching client - "},
+        {"unrelated: another client's phone", "update client set phoneno = '1' where firstname = 'Cat'", nullptr},
+        {"unrelated: a payment on Ana's account",
+         "insert into payment (bbaccountid, amount) select bbaccountid, 50 from account where invoiceto = ?1", nullptr},
+        {"shown, deciding nothing: Ana's name", "update client set surname = 'Ruiz-Poe' where bbclientid = ?1",
+         nullptr},
+        {"gone: the replacement retired", "update client set active = 'N' where bbclientid = ?2",
+         "The replacement client has been retired"},
+        {"gone: the replacement removed", "delete from client where bbclientid = ?2", "Error fetching client - "},
+        {"retired: Ana retired already", "update client set active = 'N' where bbclientid = ?1",
+         "was changed or removed on another PC", false},
+        {"gone: Ana removed", "delete from client where bbclientid = ?1", "was changed or removed on another PC",
+         false},
+        {"stamped: both clients' online keys", "update client set clientid = bbclientid + 700", nullptr},
     };
     auto other = Database::open(db().path(), {});
+    const qint32 cat = addPerson(QStringLiteral("Cat"), QStringLiteral("Poe"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint32 old = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
         const qint32 replacement = addPerson(QStringLiteral("Bob"), QStringLiteral("Lee"));
-        addGuest(addBooking(old, QDate(2024, 3, 1), 2), 1, old);
+        const qint32 booking = addBooking(old, QDate(2024, 3, 1), 2, addAccount(old));
+        addGuest(booking, 1, old);
         std::vector<std::string> before;
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
             auto click = [&d](const char* name) { namedChild<QPushButton>(d, name)->click(); };
             click("cmdClientRetire");
             click("cmdClientReplace");
-            other->execute(QString::fromLatin1(c.otherPc), {replacement});
+            other->execute(QString::fromLatin1(c.otherPc)
+                               .replace(QLatin1String("?1"), QString::number(old))
+                               .replace(QLatin1String("?2"), QString::number(replacement)));
             before = fileContents(db());
             click("cmdRetire");
-            EXPECT_TRUE(namedChild<QLabel>(d, "lblClientReplace")->text().isEmpty());
-            EXPECT_EQ(namedChild<QLabel>(d, "lblClientRetire")->text(),
-                      QStringLiteral("%1 - Ana Ruiz").arg(old));
+            if (c.message) {
+                // The one chosen that is no longer a client is dropped.
+                EXPECT_EQ(namedChild<QLabel>(d, "lblClientReplace")->text().isEmpty(), c.anaKept);
+                EXPECT_EQ(namedChild<QLabel>(d, "lblClientRetire")->text().isEmpty(), !c.anaKept);
+            }
             return int(QDialog::Rejected);
         });
         ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(old));
         ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(replacement));
         ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
-        ui.expectMessage(QString::fromLatin1(c.message));
+        ui.expectMessage(QString::fromLatin1(c.message ? c.message : "This client has been retired"));
         ClientDelete retire;
         retire.initialise(main);
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(fileContents(db()), before);
+        if (c.message) {
+            EXPECT_EQ(fileContents(db()), before);
+            continue;
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from client where bbclientid = ? and active = 'N'"), {old}), 1);
+        EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {booking}), replacement);
     }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client where bbclientid = ? and phoneno = '1'"), {cat}), 1);
+}
+
+// Ana was retired on another PC while chosen here: refused, she is no longer
+// chosen and Bob still is; Cat, chosen in her place, is retired.
+TEST_F(RetireTest, AfterARefusalTheNextChoiceIsRetired)
+{
+    const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    const qint32 bob = addPerson(QStringLiteral("Bob"), QStringLiteral("Lee"));
+    const qint32 cat = addPerson(QStringLiteral("Cat"), QStringLiteral("Poe"));
+    const qint32 booking = addBooking(cat, QDate(2024, 3, 1), 2);
+    auto other = Database::open(db().path(), {});
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientDelete"), [&](QDialog& d) {
+        auto click = [&d](const char* name) { namedChild<QPushButton>(d, name)->click(); };
+        click("cmdClientRetire");
+        click("cmdClientReplace");
+        other->execute(QStringLiteral("update client set active = 'N', surname = 'Ruiz-Poe' where bbclientid = ?"),
+                       {ana});
+        other->execute(QStringLiteral("update client set surname = 'Lee-Ray' where bbclientid = ?"), {bob});
+        click("cmdRetire");
+        EXPECT_TRUE(namedChild<QLabel>(d, "lblClientRetire")->text().isEmpty());
+        EXPECT_EQ(namedChild<QLabel>(d, "lblClientReplace")->text(), QStringLiteral("%1 - Bob Lee-Ray").arg(bob));
+        click("cmdClientRetire");
+        click("cmdRetire");
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(ana));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(bob));
+    ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("was changed or removed on another PC"));
+    ui.expectModal(QStringLiteral("dlgClientSearch"), pickClientKey(cat));
+    ui.expectMessage(QStringLiteral("Are you ready to retire this client?"), MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("This client has been retired"));
+    ClientDelete retire;
+    retire.initialise(main);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {booking}), bob);
 }
 
 } // namespace

@@ -71,62 +71,78 @@ protected:
     const QDate first{2024, 6, 10};
 };
 
-// The window was opened before the other PC changed what its save rewrites
-// or works from: the save is refused and writes nothing.
-TEST_F(SharedRates, AStaleWindowIsRefusedAndWritesNothing)
+// The window was opened before the other PC changed the file. A change to
+// what its save rewrites or works from (the stay, legs, rate sheet, currency,
+// prices), or the booking cancelled, refuses the save and writes nothing;
+// anything else, the synchronisation's online keys among it, is stored with
+// the prices typed. A duplicate price the window dropped itself as it opened
+// is no change elsewhere.
+TEST_F(SharedRates, TheSaveRefusesExactlyWhatItWouldOverwrite)
 {
-    const std::vector<std::pair<const char*, QStringList>> cases = {
-        {"a leg moved to another room",
-         {"update guest set bbroomid = 3 where bbroomid = 2", "update dailyrate set bbroomid = 3 where bbroomid = 2"}},
-        {"the stay moved to other dates",
+    struct Change {
+        const char* name;
+        QStringList otherPc;
+        bool stored;
+    };
+    const std::vector<Change> changes = {
+        {"unrelated: the booking's notes and status, a leg's reference",
+         {"update booking set notes = 'late arrival', status = 'S'", "update guest set reference = 'R-7'"},
+         true},
+        {"unrelated: Tulip booked on the same nights",
+         {"insert into booking (bbbookingid, fromdate, todate) values (5, '2024-06-10 00:00:00', '2024-06-11 "
+          "00:00:00')",
+          "insert into guest (bbbookingid, bbroomid, noadults) values (5, 3, 1)",
+          "insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ('2024-06-10 00:00:00', 5, 3, 70)"},
+         true},
+        {"unrelated: a leg's occupancy", {"update guest set noadults = 1 where bbroomid = 2"}, true},
+        {"shown: a leg moved to another room",
+         {"update guest set bbroomid = 3 where bbroomid = 2", "update dailyrate set bbroomid = 3 where bbroomid = 2"},
+         false},
+        {"shown: the stay moved to other dates",
          {"update booking set fromdate = '2024-06-11 00:00:00', todate = '2024-06-14 00:00:00'",
-          "update dailyrate set caldate = datetime(caldate, '+1 day')"}},
-        {"a room added to the booking",
+          "update dailyrate set caldate = datetime(caldate, '+1 day')"},
+         false},
+        {"shown: a room added to the booking",
          {"insert into guest (bbbookingid, bbroomid, noadults) values (1, 3, 1)",
           "insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
-          "select caldate, 1, 3, 80 from dailyrate where bbroomid = 1"}},
-        {"a leg split off into a booking of its own",
+          "select caldate, 1, 3, 80 from dailyrate where bbroomid = 1"},
+         false},
+        {"shown: a leg split off into a booking of its own",
          {"insert into booking (bbbookingid, fromdate, todate, status) select 2, fromdate, todate, status "
           "from booking where bbbookingid = 1",
           "update guest set bbbookingid = 2 where bbroomid = 2",
-          "update dailyrate set bbbookingid = 2 where bbroomid = 2"}},
-        {"a price changed", {"update dailyrate set roomrate = 90 where bbroomid = 2 and caldate like '2024-06-11%'"}},
-        {"a price gone", {"delete from dailyrate where bbroomid = 2 and caldate like '2024-06-12%'"}},
-        {"another rate sheet", {"update booking set bbratesheetid = 1"}},
-        {"another currency", {"update booking set currencycode = 'USD', exchangerate = 18.2"}},
-        {"the booking cancelled", {"delete from dailyrate", "delete from guest", "delete from booking"}},
+          "update dailyrate set bbbookingid = 2 where bbroomid = 2"},
+         false},
+        {"written: a price changed",
+         {"update dailyrate set roomrate = 90 where bbroomid = 2 and caldate like '2024-06-11%'"},
+         false},
+        {"written: a price gone", {"delete from dailyrate where bbroomid = 2 and caldate like '2024-06-12%'"}, false},
+        {"written: another rate sheet", {"update booking set bbratesheetid = 1"}, false},
+        {"written: another currency", {"update booking set currencycode = 'USD', exchangerate = 18.2"}, false},
+        {"gone: the booking cancelled", {"delete from dailyrate", "delete from guest", "delete from booking"}, false},
+        {"stamped: the booking's and legs' online keys",
+         {"update booking set bookingid = 900", "update guest set guestid = bbguestid + 900"},
+         true},
     };
-    for (const auto& [name, statements] : cases) {
-        SCOPED_TRACE(name);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
         bookAfresh();
+        db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                    "values (?, 1, 1, 999)"),
+                     {first.addDays(1)});
         OtherPc other(db());
-        EXPECT_FALSE(saveAfter([&] { other.act(statements); }, changedElsewhere));
+        EXPECT_EQ(saveAfter([&] { other.act(c.otherPc); }, c.stored ? QString() : changedElsewhere), c.stored);
         ASSERT_FALSE(other.before().empty()) << "the other PC never acted";
-        EXPECT_EQ(fileContents(db()), other.before());
+        if (!c.stored) {
+            EXPECT_EQ(fileContents(db()), other.before());
+            continue;
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = 1")), 6);
+        EXPECT_EQ(count(QStringLiteral("select roomrate from dailyrate where bbbookingid = 1 and bbroomid = 1 "
+                                       "and caldate like '2024-06-10%'")),
+                  120);
     }
-}
-
-// Neither what the window stored itself (the duplicate price it drops as it
-// opens) nor another PC's change to what the save neither writes nor works
-// from makes a save stale.
-TEST_F(SharedRates, ASaveWithNoChangeElsewhereIsStored)
-{
-    db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values (?, 1, 1, 999)"),
-                 {first.addDays(1)});
-    OtherPc other(db());
-    EXPECT_TRUE(saveAfter([&] {
-        other.act({"update booking set notes = 'late arrival', status = 'S'", "update guest set reference = 'R-7'",
-                   "insert into booking (bbbookingid, fromdate, todate) values (5, '2024-06-10 00:00:00', "
-                   "'2024-06-11 00:00:00')",
-                   "insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) values ('2024-06-10 00:00:00', 5, "
-                   "3, 70)"});
-    }));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = 1")), 6);
-    EXPECT_EQ(count(QStringLiteral("select roomrate from dailyrate where bbbookingid = 1 and bbroomid = 1 "
-                                   "and caldate like '2024-06-10%'")),
-              120);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where notes = 'late arrival' and status = 'S'")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = 5")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bookingid = 900")), 1);
 }
 
 } // namespace
