@@ -36,8 +36,11 @@ QString getDatabasePath(int n)
         const QString value = readConfig(QStringLiteral("Database"), QString());
         if (!value.isEmpty())
             return value;
-        writeConfig(QStringLiteral("Database"), ProgramFolder::file(FileNames::defaultDatabase));
-        return readConfig(QStringLiteral("Database"), QString());
+        const QString path = ProgramFolder::file(FileNames::defaultDatabase);
+        writeConfig(QStringLiteral("Database"), path);
+        // A path longer than a setting holds is not written, and is used all the same.
+        const QString written = readConfig(QStringLiteral("Database"), QString());
+        return written.isEmpty() ? path : written;
     }
     const QString value = readConfig(databaseKey(n), QString());
     const int close = value.indexOf(QLatin1Char('}'));

@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "app/WindowMetrics.h"
+#include "fields/qvLib.h"
 #include "platform/Ui.h"
 
 #include <QAbstractItemView>
@@ -58,7 +59,13 @@ std::optional<double> typedAmountOf(const QLineEdit* box)
     const QVariant written = box->property(writtenText);
     if (written.isValid() && written.toString() == text)
         return box->property(writtenFigure).toDouble();
-    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : readTypedNumber(text);
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    // A typed figure counts as the amount its box shows once left, never
+    // the third decimal the box no longer shows.
+    if (const std::optional<double> typed = readTypedNumber(text))
+        return roundAmount(*typed);
+    return std::nullopt;
 }
 
 void rewriteTypedAmount(QLineEdit* box)
@@ -69,6 +76,7 @@ void rewriteTypedAmount(QLineEdit* box)
 
 std::optional<double> typedAmountOrRefuse(QLineEdit* box)
 {
+    rewriteTypedAmount(box);
     if (const std::optional<double> value = typedAmountOf(box))
         return value;
     Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK, MsgIcon::Critical,

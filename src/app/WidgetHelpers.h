@@ -48,8 +48,9 @@ private:
 // amount the service sent), so an untouched box never stops a save.
 void showTypedAmount(QLineEdit* box, double value);
 // The figure of an amount box: the program's own while its text is unchanged,
-// else the text read in the program language's notation, empty counting 0;
-// nothing for a text the reader refuses.
+// else the amount the box shows once left, that is the text read in the
+// program language's notation and rounded to cents ("55.555" is 55.56, "0.004"
+// is 0), empty counting 0; nothing for a text the reader refuses.
 std::optional<double> typedAmountOf(const QLineEdit* box);
 
 // Leaving an amount box: a figure the program reads, or an empty box (0), is
@@ -57,10 +58,12 @@ std::optional<double> typedAmountOf(const QLineEdit* box);
 // typed for Save to refuse, never turned into 0.00.
 void rewriteTypedAmount(QLineEdit* box);
 
-// The figure of an amount box as Save reads it, empty text counting 0. A text
-// the reader refuses gets the one invalid-amount message and the focus, with
-// its text selected for typing again, and gives nothing: the caller saves
-// nothing, so the stored amount stays as it was.
+// The figure of an amount box as Save reads it, empty text counting 0: the box
+// is settled as leaving it settles it, so a Save taken with the focus still in
+// the box stores and shows what leaving first would. A text the reader refuses
+// gets the one invalid-amount message and the focus, with its text selected
+// for typing again, and gives nothing: the caller saves nothing, so the stored
+// amount stays as it was.
 std::optional<double> typedAmountOrRefuse(QLineEdit* box);
 
 // The read-only lists of the client, account and calendar dialogs. Headings

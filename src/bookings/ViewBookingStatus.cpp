@@ -129,6 +129,8 @@ void ViewBooking::setDefaultAgentComm()
     if (!commission)
         return;
     // In the notation the save reads it back in: "1.125" is no 1125 in Spanish.
+    // Then settled as leaving the box settles it, so that it shows what Save stores.
     w.txtAgentComm->setText(commission->isNull() ? QString() : typedNumberText(commission->toDouble()));
+    rewriteTypedAmount(w.txtAgentComm);
     mChanged = true;
 }

@@ -10,7 +10,7 @@ const D hundredth = D::of(0.01);  // exactly 1 × 10^-2: the shortest form of 0.
 // amount × part / whole in cents.
 double cents(double amount, const D& part, const D& whole)
 {
-    return (D::of(amount) * part).centsOver(whole).toDouble();
+    return (D::of(amount) * part).centsOver(whole);
 }
 
 } // namespace

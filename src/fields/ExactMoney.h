@@ -14,9 +14,9 @@ namespace ExactMoney {
 // go past it: a ledger of two such entries still has a balance.
 inline constexpr double limit = 1e15;
 
-// An amount given that is not finite, a result no finite double holds, or
-// digits so far apart that their exact value outgrows the 128 bits of the
-// arithmetic: never rounded in binary instead.
+// An amount given that is not finite, or a result no finite double holds:
+// never rounded in binary instead. Figures far below a cent or far apart
+// (10^-300 beside 10^15) are worked out like any other.
 using OutOfRange = ExactDecimal::OutOfRange;
 
 // A running total of many amounts held exactly, read with value(); a

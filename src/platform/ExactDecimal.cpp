@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -76,25 +77,93 @@ double readNearest(bool negative, const std::string& digits, int exponent)
     return value == 0 ? 0.0 : value;
 }
 
-// x + y or x - y of digit texts without leading zeros, x not the smaller for a difference.
-std::string addDigits(const std::string& x, const std::string& y, bool difference)
+// A whole number of up to 256 bits, hi × 2^128 + lo: a product, or a sum
+// of digits lying far apart, before it is brought back to 128 bits.
+struct Wide {
+    u128 hi = 0;
+    u128 lo = 0;
+};
+
+Wide wideProduct(u128 a, u128 b)
 {
-    std::string r;
-    int carry = 0;
-    for (std::size_t i = 0; i < x.size() || i < y.size() || carry != 0; ++i) {
-        const int dx = i < x.size() ? x[x.size() - 1 - i] - '0' : 0;
-        const int dy = i < y.size() ? y[y.size() - 1 - i] - '0' : 0;
-        int digit = difference ? dx - dy - carry : dx + dy + carry;
-        carry = difference ? (digit < 0 ? 1 : 0) : digit / 10;
-        digit = difference ? (digit + 10) % 10 : digit % 10;
-        if (difference && i >= x.size())
-            break;
-        r.push_back(char('0' + digit));
-    }
-    while (r.size() > 1 && r.back() == '0')
-        r.pop_back();
-    std::reverse(r.begin(), r.end());
+    const u128 half = ~std::uint64_t(0);
+    const u128 a0 = a & half, a1 = a >> 64, b0 = b & half, b1 = b >> 64;
+    const u128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0;
+    const u128 middle = (p00 >> 64) + (p01 & half) + (p10 & half);
+    return {a1 * b1 + (p01 >> 64) + (p10 >> 64) + (middle >> 64), (middle << 64) | (p00 & half)};
+}
+
+bool notLess(const Wide& a, const Wide& b)
+{
+    return a.hi != b.hi ? a.hi > b.hi : a.lo >= b.lo;
+}
+
+Wide wideSum(const Wide& a, const Wide& b)
+{
+    Wide r{a.hi + b.hi, a.lo + b.lo};
+    if (r.lo < a.lo)
+        ++r.hi;
     return r;
+}
+
+// a - b for a not less than b.
+Wide wideDifference(const Wide& a, const Wide& b)
+{
+    Wide r{a.hi - b.hi, a.lo - b.lo};
+    if (a.lo < b.lo)
+        --r.hi;
+    return r;
+}
+
+// w / 10 in place; gives back the digit dropped.
+unsigned dropDigit(Wide& w)
+{
+    std::uint64_t limbs[4] = {std::uint64_t(w.hi >> 64), std::uint64_t(w.hi), std::uint64_t(w.lo >> 64),
+                              std::uint64_t(w.lo)};
+    u128 rest = 0;
+    for (std::uint64_t& limb : limbs) {
+        const u128 part = (rest << 64) | limb;
+        limb = std::uint64_t(part / 10);
+        rest = part % 10;
+    }
+    w.hi = (u128(limbs[0]) << 64) | limbs[1];
+    w.lo = (u128(limbs[2]) << 64) | limbs[3];
+    return unsigned(rest);
+}
+
+// (rest × 10 + digit) / d, the new rest left in rest; rest < d. Worked out
+// by repeated addition where rest × 10 would outgrow 128 bits.
+unsigned nextQuotientDigit(u128& rest, unsigned digit, u128 d)
+{
+    if (d <= maxU128 / 10) {
+        const u128 part = rest * 10 + digit;
+        rest = part % d;
+        return unsigned(part / d);
+    }
+    unsigned q = 0;
+    u128 next = digit;  // below d, which has 38 digits or more
+    for (int i = 0; i < 10; ++i) {
+        if (next >= d - rest) {
+            next -= d - rest;
+            ++q;
+        } else {
+            next += rest;
+        }
+    }
+    rest = next;
+    return q;
+}
+
+// digits + 1, in decimal.
+void addOne(std::string& digits)
+{
+    auto i = digits.rbegin();
+    for (; i != digits.rend() && *i == '9'; ++i)
+        *i = '0';
+    if (i == digits.rend())
+        digits.insert(digits.begin(), '1');
+    else
+        ++*i;
 }
 
 } // namespace
@@ -157,6 +226,22 @@ ExactDecimal ExactDecimal::operator-() const
     return ExactDecimal(m_coefficient != 0 && !m_negative, m_coefficient, m_exponent);
 }
 
+ExactDecimal ExactDecimal::fitted(bool negative, u128 high, u128 low, int exponent, bool beyond)
+{
+    Wide w{high, low};
+    if (w.hi == 0 && !beyond)
+        return ExactDecimal(negative && w.lo != 0, w.lo, exponent);
+    while (w.hi != 0 || w.lo >= wholePowers.p[37]) {
+        beyond = dropDigit(w) != 0 || beyond;
+        ++exponent;
+    }
+    if (beyond) {
+        w.lo = w.lo * 10 + 1;
+        --exponent;
+    }
+    return ExactDecimal(negative && w.lo != 0, w.lo, exponent);
+}
+
 ExactDecimal operator+(const ExactDecimal& x, const ExactDecimal& y)
 {
     using u128 = ExactDecimal::u128;
@@ -167,32 +252,56 @@ ExactDecimal operator+(const ExactDecimal& x, const ExactDecimal& y)
     const ExactDecimal& a = x.m_exponent >= y.m_exponent ? x : y;  // the larger exponent
     const ExactDecimal& b = x.m_exponent >= y.m_exponent ? y : x;
     u128 ac = 0;
-    if (!scaled(a.m_coefficient, a.m_exponent - b.m_exponent, ac))
-        refuse();
-    ExactDecimal r(false, 0, b.m_exponent);
-    if (a.m_negative == b.m_negative) {
-        if (ac > maxU128 - b.m_coefficient)
-            refuse();
-        r.m_coefficient = ac + b.m_coefficient;
-        r.m_negative = a.m_negative;
-    } else if (ac >= b.m_coefficient) {
-        r.m_coefficient = ac - b.m_coefficient;
-        r.m_negative = a.m_negative && r.m_coefficient != 0;
-    } else {
-        r.m_coefficient = b.m_coefficient - ac;
-        r.m_negative = b.m_negative;
+    if (scaled(a.m_coefficient, a.m_exponent - b.m_exponent, ac)
+        && (a.m_negative != b.m_negative || ac <= maxU128 - b.m_coefficient)) {
+        ExactDecimal r(false, 0, b.m_exponent);
+        if (a.m_negative == b.m_negative) {
+            r.m_coefficient = ac + b.m_coefficient;
+            r.m_negative = a.m_negative;
+        } else if (ac >= b.m_coefficient) {
+            r.m_coefficient = ac - b.m_coefficient;
+            r.m_negative = a.m_negative && r.m_coefficient != 0;
+        } else {
+            r.m_coefficient = b.m_coefficient - ac;
+            r.m_negative = b.m_negative;
+        }
+        return r;
     }
-    return r;
+    // a's digits raised toward b's exponent as far as 256 bits hold them
+    // (10^38 × 2^128 < 2^255); b's digits below the exponent reached are
+    // dropped, and only whether any was not 0 is kept.
+    const int gap = a.m_exponent - b.m_exponent;
+    const int raise = std::min(gap, 38);
+    const int drop = gap - raise;
+    const Wide aw = wideProduct(a.m_coefficient, wholePowers.p[raise]);
+    Wide bw{0, drop > 38 ? 0 : b.m_coefficient / wholePowers.p[drop]};
+    const bool beyond = drop > 38 || b.m_coefficient % wholePowers.p[drop] != 0;
+    const int exponent = b.m_exponent + drop;
+    if (a.m_negative == b.m_negative) {
+        const Wide sum = wideSum(aw, bw);
+        return ExactDecimal::fitted(a.m_negative, sum.hi, sum.lo, exponent, beyond);
+    }
+    if (!notLess(aw, bw)) {  // only with nothing dropped: a raised by 38 digits exceeds what is left of b
+        const Wide difference = wideDifference(bw, aw);
+        return ExactDecimal::fitted(b.m_negative, difference.hi, difference.lo, exponent, false);
+    }
+    // A dropped part of b puts the exact value between the difference of
+    // the kept digits less one and that difference.
+    if (beyond)
+        bw = wideSum(bw, Wide{0, 1});
+    const Wide difference = wideDifference(aw, bw);
+    return ExactDecimal::fitted(a.m_negative, difference.hi, difference.lo, exponent, beyond);
 }
 
 ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b)
 {
-    ExactDecimal r;
-    if (!times(a.m_coefficient, b.m_coefficient, r.m_coefficient))
-        refuse();
-    r.m_exponent = a.m_exponent + b.m_exponent;
-    r.m_negative = r.m_coefficient != 0 && a.m_negative != b.m_negative;
-    return r;
+    const bool negative = a.m_negative != b.m_negative;
+    const int exponent = a.m_exponent + b.m_exponent;
+    ExactDecimal::u128 c = 0;
+    if (times(a.m_coefficient, b.m_coefficient, c))
+        return ExactDecimal(negative && c != 0, c, exponent);
+    const Wide w = wideProduct(a.m_coefficient, b.m_coefficient);
+    return ExactDecimal::fitted(negative, w.hi, w.lo, exponent, false);
 }
 
 double ExactDecimal::toDouble() const
@@ -229,50 +338,53 @@ double ExactDecimal::over(const ExactDecimal& divisor) const
     return readNearest(m_negative != divisor.m_negative, digits, m_exponent - divisor.m_exponent - scale);
 }
 
-ExactDecimal ExactDecimal::centsOver(const ExactDecimal& divisor) const
+double ExactDecimal::centsOver(const ExactDecimal& divisor) const
 {
     if (divisor.m_coefficient == 0)
         refuse();
+    const bool negative = m_negative != divisor.m_negative;
     // value = (n / d) × 10^(n.e - d.e); cents = value × 100.
     const int shift = m_exponent - divisor.m_exponent + 2;
     u128 n = m_coefficient;
     u128 d = divisor.m_coefficient;
     u128& raised = shift >= 0 ? n : d;
-    if (!scaled(raised, std::abs(shift), raised))
-        refuse();
-    u128 cents = n / d;
-    const u128 rest = n % d;
-    const u128 other = d - rest;  // compared without doubling rest, which could overflow
-    if (rest > other || (rest == other && cents % 2 == 1))
-        ++cents;
-    return ExactDecimal(cents != 0 && m_negative != divisor.m_negative, cents, -2);
+    if (scaled(raised, std::abs(shift), raised)) {
+        u128 cents = n / d;
+        const u128 rest = n % d;
+        const u128 other = d - rest;  // compared without doubling rest, which could overflow
+        if (rest > other || (rest == other && cents % 2 == 1))
+            ++cents;
+        return ExactDecimal(cents != 0 && negative, cents, -2).toDouble();
+    }
+    n = m_coefficient;
+    d = divisor.m_coefficient;
+    if (shift < 0) {
+        // d × 10^-shift outgrows 128 bits, so the value is less than a cent:
+        // one cent when past half of it, n > 5 × d × 10^(-shift - 1), else none.
+        u128 tenth = 0;
+        const bool pastHalf = scaled(d, -shift - 1, tenth) && tenth <= maxU128 / 5 && n > 5 * tenth;
+        return pastHalf ? (negative ? -0.01 : 0.01) : 0.0;
+    }
+    // The cents outgrow 128 bits: n × 10^shift / d by long division, digit by digit.
+    const std::string raisedDigits = digitsOf(n).append(std::size_t(shift), '0');
+    std::string cents;
+    u128 rest = 0;
+    for (const char digit : raisedDigits) {
+        const unsigned q = nextQuotientDigit(rest, unsigned(digit - '0'), d);
+        if (q != 0 || !cents.empty())
+            cents.push_back(char('0' + q));
+    }
+    if (cents.empty())
+        cents = "0";
+    const u128 other = d - rest;
+    if (rest > other || (rest == other && (cents.back() - '0') % 2 == 1))
+        addOne(cents);
+    return readNearest(negative, cents, -2);
 }
 
 double ExactDecimal::nearestSum(const ExactDecimal& a, const ExactDecimal& b)
 {
-    try {
-        return (a + b).toDouble();
-    } catch (const OutOfRange&) {
-        if (a.m_coefficient == 0 || b.m_coefficient == 0)
-            throw;  // one alone lies beyond every finite double
-    }
-    const int e = std::min(a.m_exponent, b.m_exponent);
-    std::string x = digitsOf(a.m_coefficient).append(std::size_t(a.m_exponent - e), '0');
-    std::string y = digitsOf(b.m_coefficient).append(std::size_t(b.m_exponent - e), '0');
-    bool negative = a.m_negative;
-    std::string digits;
-    if (a.m_negative == b.m_negative) {
-        digits = addDigits(x, y, false);
-    } else {
-        if (x.size() < y.size() || (x.size() == y.size() && x < y)) {
-            std::swap(x, y);
-            negative = b.m_negative;
-        }
-        digits = addDigits(x, y, true);
-    }
-    if (digits == "0")
-        return 0.0;
-    return readNearest(negative, digits, e);
+    return (a + b).toDouble();
 }
 
 ExactTotal& ExactTotal::operator+=(double x)
@@ -286,15 +398,7 @@ ExactTotal& ExactTotal::operator+=(double x)
 
 ExactTotal& ExactTotal::operator+=(const ExactDecimal& x)
 {
-    try {
-        m_total = m_total + x;
-    } catch (const ExactDecimal::OutOfRange&) {
-        try {
-            m_total = ExactDecimal::of(ExactDecimal::nearestSum(m_total, x));
-        } catch (const ExactDecimal::OutOfRange&) {
-            m_unworkable = true;  // past every finite double
-        }
-    }
+    m_total = m_total + x;
     return *this;
 }
 

@@ -9,8 +9,8 @@
 // aggregates (Database) both work in it; it lives down here so that both can.
 class ExactDecimal {
 public:
-    // A value that is not finite, or a result whose digits outgrow the 128
-    // bits: never rounded in binary instead.
+    // A value that is not finite, a result past every finite double, or a
+    // division by 0: never rounded in binary instead.
     class OutOfRange : public std::range_error {
     public:
         OutOfRange();
@@ -24,7 +24,11 @@ public:
     bool isZero() const { return m_coefficient == 0; }
     ExactDecimal operator-() const;
 
-    // Exact; OutOfRange when the result outgrows 128 bits.
+    // Exact while the result's digits fit the 128 bits. Beyond (an amount and
+    // a residue of 10^-300, a product of two long figures) the result keeps
+    // the exact value's leading 37 digits and, when a digit dropped was not 0,
+    // a 1 after them standing for the dropped part: off by less than one part
+    // in 10^36, on the same side of the digits kept, and never OutOfRange.
     friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
     friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) { return a + -b; }
     friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
@@ -35,11 +39,11 @@ public:
     // The double nearest this / divisor (of at most nineteen digits), the
     // digits worked out well past the last one a double holds.
     double over(const ExactDecimal& divisor) const;
-    // this / divisor in whole cents, an exact half going to the even cent.
-    ExactDecimal centsOver(const ExactDecimal& divisor) const;
-    // The double nearest a + b, also where their digits lie too far apart
-    // for 128 bits (an amount and a residue of 10^-17): then the exact sum is
-    // written out in full and read to the nearest double.
+    // The double nearest this / divisor in whole cents, an exact half going
+    // to the even cent, however far apart their exponents lie: a value below
+    // half a cent is 0, and OutOfRange only for cents past every finite double.
+    double centsOver(const ExactDecimal& divisor) const;
+    // The double nearest a + b.
     static double nearestSum(const ExactDecimal& a, const ExactDecimal& b);
 
 private:
@@ -48,6 +52,9 @@ private:
         : m_negative(negative), m_coefficient(coefficient), m_exponent(exponent)
     {
     }
+    // sign × (high × 2^128 + low) × 10^exponent, plus a part of one more
+    // unit when beyond, brought back to 128 bits as + and × do.
+    static ExactDecimal fitted(bool negative, u128 high, u128 low, int exponent, bool beyond);
 
     // sign × coefficient × 10^exponent.
     bool m_negative = false;
@@ -57,8 +64,8 @@ private:
 
 // A running total of many amounts, held exactly (a ledger's balance, the
 // nights of a report, the exact_sum of a query). An amount whose digits lie
-// too far from the total's for 128 bits is added as nearestSum adds it. An
-// amount that is not finite leaves the total unworkable: value() then throws
+// too far from the total's for 128 bits is added as + adds it. An amount
+// that is not finite leaves the total unworkable: value() then throws
 // OutOfRange, so a list can still show every line before its total.
 class ExactTotal {
 public:

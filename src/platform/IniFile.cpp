@@ -182,9 +182,10 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) const
 {
-    // Refused whole rather than stored without the breaks: a setting stored
-    // otherwise than given would be a value nobody chose.
-    if (!fitsOneLine(section) || !fitsOneLine(key) || !fitsOneLine(value))
+    // Refused whole rather than stored without the breaks, or stored whole
+    // and read back cut: a setting read otherwise than given would be a value
+    // nobody chose.
+    if (!fitsOneLine(section) || !fitsOneLine(key) || !fitsOneLine(value) || value.size() > MaxValueLength)
         return false;
     IniText text = readText(m_path);
     const QStringList& lines = text.lines;

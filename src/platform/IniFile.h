@@ -25,9 +25,10 @@ public:
     // Creates the file, the section or the key as needed. A value that read()
     // would not give back as it is (blanks at either end, or quotes around it)
     // is written inside double quotes, which read() takes off. Answers false,
-    // leaving the file as it was, when the file could not be written or when
-    // the section, key or value holds a line break or NUL (callers of the
-    // settings ignore it).
+    // leaving the file as it was, when the file could not be written, when
+    // the section, key or value holds a line break or NUL, or when the value
+    // is longer than the MaxValueLength characters read() gives back (callers
+    // of the settings ignore it).
     bool write(const QString& section, const QString& key, const QString& value) const;
 
     // Every line of the file decoded as read() decodes it, without line ends

@@ -191,6 +191,44 @@ TEST_F(ExtrasTest, QuantityAndPriceAreShownAndReadInTheProgramsNotationWhateverT
     }
 }
 
+// A quantity or price typed with a third decimal is stored as its box shows
+// it once left, whether Save follows leaving the box or is taken with the
+// focus still in it.
+TEST_F(ExtrasTest, AQuantityOrPriceTypedWithAThirdDecimalIsStoredAsShown)
+{
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+    for (const char* box : {"txtQty", "txtPrice"}) {
+        for (const Notation::ThirdDecimal& c : Notation::thirdDecimals) {
+            for (const bool leaveFirst : {true, false}) {
+                SCOPED_TRACE(Notation::use(c.language, c.system, c.typed) + " in " + box
+                             + (leaveFirst ? ", left" : ", saved in the box"));
+                db().execute(QStringLiteral("update extra set qty = 2, price = 10"));
+                ScriptedUi ui;
+                ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+                    auto* amount = child<QLineEdit>(d, box);
+                    focusIn(amount);
+                    amount->setText(QString::fromLatin1(c.typed));
+                    if (leaveFirst) {
+                        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                        QApplication::sendEvent(amount, &out);
+                        EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+                    }
+                    click(d, "cmdSave");
+                    EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+                    return d.result();
+                });
+                ExtraForm().initialise(main, room, extra);
+                Extra stored;
+                ASSERT_TRUE(stored.fetch(db(), extra));
+                const bool qty = box == std::string("txtQty");
+                EXPECT_EQ(qty ? stored.Qty : stored.Price, c.stored);
+                EXPECT_EQ(qty ? stored.Price : stored.Qty, qty ? 10 : 2);
+            }
+        }
+    }
+}
+
 // A text the chosen language's reader refuses, in the quantity or the price,
 // is never stored as 0: leaving the box keeps it (entering the price again
 // does not put the item's price over it), Save shows the one message and

@@ -172,6 +172,43 @@ TEST_F(PaymentWindows, TheAmountItWritesOnLeavingIsTheAmountSaveStoresWhicheverN
     EXPECT_DOUBLE_EQ(first.Amount, 50);
 }
 
+// A figure typed with a third decimal is stored as the box shows it once
+// left, whether Save follows leaving the box or is taken with the focus
+// still in it; one that shows as 0.00 is refused as no amount.
+TEST_F(PaymentWindows, AnAmountTypedWithAThirdDecimalIsStoredAsShownAndRefusedWhenItShowsZero)
+{
+    QList<double> expected;
+    for (const Notation::ThirdDecimal& c : Notation::thirdDecimals) {
+        for (const bool leaveFirst : {true, false}) {
+            SCOPED_TRACE(Notation::use(c.language, c.system, c.typed)
+                         + (leaveFirst ? ", left" : ", saved in the box"));
+            withEditor(0, [&](QDialog& w) {
+                auto* amount = namedChild<QLineEdit>(w, "txtAmount");
+                amount->setText(QString::fromLatin1(c.typed));
+                if (leaveFirst) {
+                    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                    QApplication::sendEvent(amount, &out);
+                    EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+                }
+                if (c.stored == 0)
+                    ui.expectMessage(c.language == 1033 ? QStringLiteral("Please type in an amount.")
+                                                        : QStringLiteral("Escriba un importe."));
+                click(w, "cmdSave");
+                EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+                if (c.stored == 0)
+                    click(w, "cmdCancel");
+            });
+            if (c.stored != 0)
+                expected << c.stored;
+        }
+    }
+    QList<double> stored;
+    for (Recordset rs = db().query(QStringLiteral("select amount from payment order by bbpaymentid")); !rs.eof();
+         rs.moveNext())
+        stored << rs.getDouble(QStringLiteral("amount"));
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_F(PaymentWindows, AChangedReferenceReachesTheLedgerRowWithItsAuditNote)
 {
     Payment p;

@@ -1,7 +1,10 @@
 #include "app/Config.h"
+#include "platform/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +15,20 @@ TEST(Config, DatabaseZeroDefaultIsWrittenOnFirstRead)
     EXPECT_EQ(getDatabasePath(0), folder.file(QStringLiteral("QVbase.db")));
     EXPECT_TRUE(folder.readConfigFile().contains(QStringLiteral("Database=") + folder.file(QStringLiteral("QVbase.db"))));
     EXPECT_FALSE(hasSecondDatabase());
+}
+
+// A program folder so deep that the default path passes what a setting holds:
+// the path is not written (it would read back cut) and is used as it is.
+TEST(Config, ADefaultDatabasePathTooLongForTheFileIsUsedUnwritten)
+{
+    TestFolder folder;
+    const QString deep = folder.file(QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(120, QLatin1Char('e')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ProgramFolder::set(deep);
+    const QString path = ProgramFolder::file(QStringLiteral("QVbase.db"));
+    ASSERT_GT(path.size(), 254);
+    EXPECT_EQ(getDatabasePath(0), path);
+    EXPECT_FALSE(QFile::exists(ProgramFolder::file(QStringLiteral("qvconfig.ini"))));
 }
 
 TEST(Config, NumberedDatabaseEntries)

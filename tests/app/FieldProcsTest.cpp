@@ -349,6 +349,7 @@ TEST_F(FieldProcs, MoneyPastOneTypedAmountIsWorkedOutAndOnlyTheUnworkableIsRefus
         {"a product past it", ExactMoney::times(3, 6e14), 1.8e15},
         {"a rounded ratio past it", ExactMoney::ratio(5e14, 3, 1), 1.5e15},
         {"far past it", ExactMoney::add(1e300, 1e300), 2e300},
+        {"a product outgrowing 128 bits", ExactMoney::less(1234567.89, 1e-30), 1234567.89},
     };
     for (const Case& c : workable)
         EXPECT_EQ(c.got, c.exact) << c.what;
@@ -375,10 +376,38 @@ TEST_F(FieldProcs, MoneyPastOneTypedAmountIsWorkedOutAndOnlyTheUnworkableIsRefus
         {"no double holds it", [] { return ExactMoney::times(1e300, 1e300); }},
         {"no whole", [] { return ExactMoney::ratio(10, 1, 0); }},
         {"no divisor", [] { return ExactMoney::quotient(10, 0); }},
-        {"digits too far apart", [] { return ExactMoney::less(1234567.89, 1e-30); }},
+        {"cents no double holds", [] { return ExactMoney::ratio(1e300, 1e300, 1e-300); }},
     };
     for (const Refused& c : refused)
         EXPECT_THROW(c.work(), ExactMoney::OutOfRange) << c.what;
+}
+
+// Figures far below a cent, or far from each other, are worked out as any
+// other: a value below half a cent is 0.00, and a residue of 10^-300 still
+// decides which side of a half cent the exact value lies.
+TEST_F(FieldProcs, MoneyFarBelowACentOrFarApartIsWorkedOutExactly)
+{
+    struct Case {
+        const char* what;
+        std::function<double()> work;
+        double exact;
+    } const cases[] = {
+        {"an average of residues", [] { return ExactMoney::ratio(3e-300, 1, 3); }, 0},
+        {"a negative residue less 5 %", [] { return ExactMoney::less(-1e-300, 5); }, 0},
+        {"VAT in a residue", [] { return ExactMoney::includedPart(1e-300, 20); }, 0},
+        {"a residue of a residue", [] { return ExactMoney::percentOf(1e-300, 1e-300); }, 0},
+        {"a half cent less a residue", [] { return ExactMoney::less(0.135, 1e-300); }, 0.13},
+        {"a half cent and a residue", [] { return ExactMoney::less(0.125, -1e-300); }, 0.13},
+        {"a residue beside a large amount", [] { return ExactMoney::add(1e300, 1e-300); }, 1e300},
+        {"a large amount over three", [] { return ExactMoney::ratio(1e300, 1, 3); }, 1e300 / 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.work(), c.exact) << c.what;
+    ExactMoney::Sum total;
+    for (const double amount : {1e-300, 10.005, -1e-300, 1e-300})
+        total += amount;
+    EXPECT_EQ(total.value(), 10.005);
+    EXPECT_EQ(ExactMoney::ratio(total.value(), 1, 1), 10.0);
 }
 
 TEST_F(FieldProcs, TypedNumbersReadThroughTheLanguagesLocaleWhateverTheSystems)

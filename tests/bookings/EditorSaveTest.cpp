@@ -252,6 +252,37 @@ TEST_F(EditorSaveTest, DepositAndCommissionAreShownAndReadInTheProgramsNotationW
     }
 }
 
+// A figure typed with a third decimal is stored as the box shows it once
+// left, whether Save follows leaving the box or is taken with the focus
+// still in it; the box then shows the figure stored.
+TEST_F(EditorSaveTest, ADepositOrCommissionTypedWithAThirdDecimalIsStoredAsShown)
+{
+    const qint32 booking = bookTom(false);
+    for (const char* box : {"txtDeposit", "txtAgentComm"}) {
+        for (const Notation::ThirdDecimal& c : Notation::thirdDecimals) {
+            for (const bool leaveFirst : {true, false}) {
+                SCOPED_TRACE(Notation::use(c.language, c.system, c.typed) + " in " + box
+                             + (leaveFirst ? ", left" : ", saved in the box"));
+                db().execute(QStringLiteral("update booking set deposit = 40, agentcomm = 7.5"));
+                open(1, booking, [&](QDialog& d) {
+                    auto* amount = child<QLineEdit>(d, box);
+                    amount->setText(QString::fromLatin1(c.typed));
+                    if (leaveFirst) {
+                        emit amount->editingFinished();
+                        EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+                    }
+                    ScriptedUi ui;
+                    EXPECT_TRUE(editor->cmdSave_Click());
+                    EXPECT_EQ(amount->text(), QLatin1String(c.shown));
+                });
+                Booking stored;
+                ASSERT_TRUE(stored.fetch(db(), booking));
+                EXPECT_EQ(box == std::string("txtDeposit") ? stored.Deposit : stored.AgentComm, c.stored);
+            }
+        }
+    }
+}
+
 // A text the chosen language's reader refuses, in either box, is never stored
 // as 0: Save shows the one message, the box keeps what was typed for
 // correcting, and nothing in the file changes (the other edit neither).

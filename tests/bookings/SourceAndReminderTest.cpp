@@ -66,10 +66,11 @@ TEST_F(BookingTest, SourcePickerListsNarrowsAddsAndIgnoresTheHeading)
     }
 }
 
+// The commission taken shows as an amount, as Save stores it: 12.125 is 12.12.
 TEST_F(BookingTest, ANewSourceTakesTheCommissionOfItsNewestBookingUnlessOneIsEntered)
 {
     const qint32 tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
-    for (double commission : {10.0, 12.5}) {
+    for (double commission : {10.0, 12.125}) {
         const qint32 b =
             addBooking(tom, {2024, 2, 1}, 1, QStringLiteral("C"), 0, QStringLiteral("P"), QStringLiteral("Agency"));
         db().execute(QStringLiteral("update booking set agentcomm = ? where bbbookingid = ?"), {commission, b});
@@ -84,7 +85,7 @@ TEST_F(BookingTest, ANewSourceTakesTheCommissionOfItsNewestBookingUnlessOneIsEnt
             namedChild<QToolButton>(d, "cmdSources")->click();
             EXPECT_EQ(namedChild<QLabel>(d, "lblSource")->text(), QStringLiteral("Agency"));
             EXPECT_EQ(namedChild<QLineEdit>(d, "txtAgentComm")->text(),
-                      entered == QLatin1String("5") ? entered : QStringLiteral("12.5"));
+                      entered == QLatin1String("5") ? entered : QStringLiteral("12.12"));
             EXPECT_TRUE(editor.changed());
             return QDialog::Rejected;
         });

@@ -1,8 +1,10 @@
 // Test programs run with the program's own application object (offscreen),
 // and a process end turns into an exception that the test can expect. A box
 // or dialog that no ScriptedUi expects fails the test and is cancelled, so
-// nothing waits for a person. What a test registers is undone after it.
+// nothing waits for a person. What a test registers is undone after it. No
+// query a test runs may add money in binary (support/BinaryMoneySums).
 #include "app/DeskApplication.h"
+#include "support/BinaryMoneySums.h"
 #include "support/KeptRegistrations.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
@@ -41,6 +43,7 @@ public:
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    BinaryMoneySums::guardEveryConnection();
     DeskApplication app(argc, argv);
     Process::setExitHandler([](int code) { throw ProcessEnded{code}; });
     UnscriptedUi unscripted;

@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/ExactDecimal.h"
 #include "platform/Transaction.h"
+#include "support/BinaryMoneySums.h"
 #include "support/HalfCents.h"
 #include "support/SharedFile.h"
 
@@ -354,6 +355,7 @@ TEST_F(DatabaseTest, ExactSumAndAverageAddAmountsInDecimal)
     struct Group {
         long long mills = 0;
         long long count = 0;
+        double binary = 0;  // the amounts added as doubles
     };
     std::map<int, Group> groups;
     {
@@ -364,20 +366,53 @@ TEST_F(DatabaseTest, ExactSumAndAverageAddAmountsInDecimal)
                 const long long signedMills = random() % 5 == 0 ? -mills : mills;
                 db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), {g, HalfCents::amount(signedMills)});
                 groups[g].mills += signedMills;
+                groups[g].binary += HalfCents::amount(signedMills);
                 ++groups[g].count;
             }
         t.commit();
     }
     int binaryMisses = 0;
-    for (Recordset rs = db->query(QStringLiteral("select n, exact_sum(x), exact_avg(x), sum(x) from t group by n"));
+    for (Recordset rs = db->query(QStringLiteral("select n, exact_sum(x), exact_avg(x) from t group by n"));
          !rs.eof(); rs.moveNext()) {
         const Group& g = groups.at(rs.value(0).toInt());
         const double sum = HalfCents::amount(g.mills);
         EXPECT_EQ(rs.value(1).toDouble(), sum) << "group " << rs.value(0).toInt();
         EXPECT_EQ(rs.value(2).toDouble(), double(g.mills) / double(1000 * g.count)) << "group " << rs.value(0).toInt();
-        binaryMisses += rs.value(3).toDouble() != sum ? 1 : 0;
+        binaryMisses += g.binary != sum ? 1 : 0;
     }
-    EXPECT_GT(binaryMisses, 10) << "the table must be one that sum() gets wrong";
+    EXPECT_GT(binaryMisses, 10) << "the table must be one that binary addition gets wrong";
+}
+
+// In the test programs SQLite's own sum(), avg() and total() refuse a figure
+// with decimals, so that no query a test runs adds money in binary; whole
+// numbers add up as SQLite adds them.
+TEST_F(DatabaseTest, TheTestsRefuseABinarySumOfFiguresWithDecimals)
+{
+    const QVariantList rows[] = {{1, 2}, {1, 3.0}, {1, QVariant()}, {2, 0.1}, {2, 5}, {3, 9223372036854775807LL},
+                                 {3, 1}, {4, QStringLiteral("0.5")}};
+    for (const QVariantList& row : rows)
+        db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), row);
+    const QVariant whole = db->scalar(QStringLiteral("select sum(n) from t where n < 3"));
+    EXPECT_EQ(whole.typeId(), QMetaType::LongLong);
+    EXPECT_EQ(whole.toLongLong(), 7);
+    EXPECT_EQ(db->scalar(QStringLiteral("select sum(x) from t where n = 1")).toDouble(), 5.0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select total(x) from t where n = 9")).toDouble(), 0.0);
+    EXPECT_TRUE(db->scalar(QStringLiteral("select sum(x) from t where n = 9")).isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("select avg(x) from t where n = 1")).toDouble(), 2.5);
+    EXPECT_EQ(db->scalar(QStringLiteral("select total(x) from t where n = 3")).toDouble(), 9223372036854775808.0);
+    for (const char* sql : {"select sum(x) from t where n = 2", "select avg(x) from t",
+                            "select total(x) from t where n = 4"}) {
+        SCOPED_TRACE(sql);
+        try {
+            db->scalar(QString::fromLatin1(sql));
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(BinaryMoneySums::refusal))) << e.what();
+        }
+    }
+    const QString past64Bits = QStringLiteral(" from (select 9223372036854775807 as v union all select 1)");
+    EXPECT_THROW(db->scalar(QStringLiteral("select sum(v)") + past64Bits), DbError);  // integer overflow
+    EXPECT_EQ(db->scalar(QStringLiteral("select total(v)") + past64Bits).toDouble(), 9223372036854775808.0);
 }
 
 TEST_F(DatabaseTest, ExactAggregatesSkipNullTakeAnyAmountAndRefuseOnlyTheUnworkable)

@@ -14,6 +14,19 @@ struct ReadCase {
     QString expected;
 };
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 class IniFileRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniFileRead, FollowsProfileRules)
@@ -48,12 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"crlf_file", "[Param]\r\nLanguage=3082\r\n", "Language", "0", "3082"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A longer value, put there by another program, reads as its first 254
+// characters; the program itself writes only what reads back whole.
 TEST(IniFile, LongValueIsCutTo254Characters)
 {
     QTemporaryDir dir;
     const IniFile ini(dir.filePath(QStringLiteral("a.ini")));
-    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Proxy"), QString(300, QLatin1Char('x'))));
+    writeBytes(ini.path(), "[Param]\r\nProxy=" + QByteArray(300, 'x') + "\r\n");
     EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Proxy"), {}), QString(254, QLatin1Char('x')));
+    ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("Proxy"), QString(254, QLatin1Char('y'))));
+    EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("Proxy"), {}), QString(254, QLatin1Char('y')));
 }
 
 TEST(IniFile, WriteKeepsOtherLinesAndReplacesInPlace)
@@ -74,19 +91,6 @@ TEST(IniFile, WriteKeepsOtherLinesAndReplacesInPlace)
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
               QStringLiteral("; settings\n[Param]\nLanguage=3082\nDatabase=/a.db\nBackupDir=/b\n\n[Other]\nKeep=1\n"
                              "[New]\nK=v\n"));
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // A settings file carried over from Windows is in its western code page: the
@@ -228,9 +232,10 @@ TEST(IniFile, WriteChangesOnlyItsOwnLine)
 }
 
 // A value is one line of the file: one holding a line break or a NUL would
-// add a key or a section of its own, or be cut, so it is refused whole and
-// the file keeps every byte; the key keeps its old value.
-TEST(IniFile, AValueWithALineBreakOrNulIsRefusedAndTheFileKeptAsItWas)
+// add a key or a section of its own, or be cut, and one past 254 characters
+// would read back cut, so it is refused whole and the file keeps every byte;
+// the key keeps its old value.
+TEST(IniFile, AValueWithALineBreakOrNulOrTooLongIsRefusedAndTheFileKeptAsItWas)
 {
     struct Case {
         const char* name;
@@ -242,6 +247,8 @@ TEST(IniFile, AValueWithALineBreakOrNulIsRefusedAndTheFileKeptAsItWas)
         {"a section", QStringLiteral("zoe\r\n[Other]")},
         {"a break at the end", QStringLiteral("zoe\n")},
         {"NUL", QStringLiteral("zoe") + QChar(0) + QStringLiteral("Server=evil.example")},
+        {"255 characters", QString(255, QLatin1Char('z'))},
+        {"255 characters read back without their quotes", QLatin1Char(' ') + QString(254, QLatin1Char('z'))},
     };
     const QByteArray before = "[Param]\r\nLastUser=dora\r\nLanguage=3082\r\n[Other]\r\nKeep=1\r\n";
     for (const Case& c : cases) {

@@ -144,6 +144,24 @@ TEST_F(QuickQuoteTest, CountsNoSixteenBitNumberHoldsAreRefusedAndTheQuoteStays)
     });
 }
 
+// A package priced far below a cent (only another program writes such; a
+// package's prices are taken as they are stored) quotes as 0.00, the daily
+// figure too, beside the other rates as they stand.
+TEST_F(QuickQuoteTest, PricesFarBelowACentQuoteAsZero)
+{
+    PackageRow nightly;
+    nightly.blockAll = QStringLiteral("N");
+    package(nightly);
+    packageRT(31, 1, 1);
+    rateCode(31, QStringLiteral("P"), 31);
+    packageRate(1, 31, 0, {1e-300, 3e-300, 1e-300, 1e-300, 1e-300});
+    run(request({1}, QStringLiteral("3")), [this](QDialog& d) {
+        EXPECT_TRUE(quote(d).contains("PKG = " + cur + "0.00   (Daily " + cur + "0.00)")) << quote(d).toStdString();
+        EXPECT_TRUE(quote(d).contains("Double - Bed & Breakfast = " + cur + "480.00   (Daily " + cur + "160.00)"))
+            << quote(d).toStdString();
+    });
+}
+
 TEST_F(QuickQuoteTest, CurrencyOfTheChosenRateSheet)
 {
     run(request({1}), [this](QDialog& d) {

@@ -126,6 +126,38 @@ TEST_F(ReportTest, BookingSummaryAddsNightsAndExtrasInExactDecimal)
     EXPECT_EQ(row.extras, 2.98);
 }
 
+// Amounts far below a cent (only another program writes such) are worked out
+// like any other: the average of three nights of 10^-300 is 0.00, and the
+// period is reported whole, the other booking as it stands.
+TEST_F(ReportTest, BookingSummaryOverAmountsFarBelowACentShowsThemAsZero)
+{
+    addRoom(1, QStringLiteral("Blue"), 1);
+    addRoom(2, QStringLiteral("Red"), 2);
+    const qint32 anna = addClient(QStringLiteral("Anna"), QStringLiteral("Smith"));
+    BookingSpec tiny = stay(QDate(2024, 2, 10), QDate(2024, 2, 13), anna);
+    tiny.agentComm = 10;
+    tiny.account = addAccount(anna);
+    addPayment(tiny.account, 1e-300);
+    const qint32 booking = addBooking(tiny);
+    const qint32 guest = addGuest(booking, 1, anna);
+    addRates(booking, 1, QDate(2024, 2, 10), {1e-300, 2e-300, 1e-300});
+    addExtra(guest, QDate(2024, 2, 11), 3, 1e-300, tiny.account);
+    const qint32 other = addBooking(stay(QDate(2024, 2, 10), QDate(2024, 2, 12), anna));
+    addGuest(other, 2, anna);
+    addRates(other, 2, QDate(2024, 2, 10), {60.03, 40});
+    const auto data = BookingSummaryReport::gather(main, QDate(2024, 2, 10), QDate(2024, 2, 12));
+    ASSERT_EQ(data.rows.size(), 2u);
+    for (const auto& row : data.rows) {
+        SCOPED_TRACE(row.bbbookingid);
+        const bool isTiny = row.bbbookingid == booking;
+        EXPECT_EQ(row.avgroomrate, isTiny ? 0.0 : 50.02);
+        EXPECT_EQ(row.revenue, isTiny ? 0.0 : 100.04);
+        EXPECT_EQ(row.agentcomm, 0.0);
+        EXPECT_EQ(row.extras, 0.0);
+        EXPECT_EQ(row.payments, 0.0);
+    }
+}
+
 TEST_F(BookingSummaryTest, ClipboardTextByteForByte)
 {
     folder.writeConfig({QStringLiteral("ReportsToClipboard=Y")});

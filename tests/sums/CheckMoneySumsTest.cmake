@@ -22,7 +22,10 @@ endfunction()
 expect(sound PASS "${schema}"
   records/Payment.cpp "auto q = db.scalar(QStringLiteral(\"select exact_sum(amount) from payment\"))"
   reports/Sheet.cpp "sheet.setFormula(row, 5, QStringLiteral(\"=subtotal(9,e3:e9)\"), total.value())\ndouble t = r.total()"
-  documents/Guests.cpp "db.query(QStringLiteral(\"select sum(noadults) as totguests, exact_avg(x.price) from extra x\"))")
+  documents/Guests.cpp "db.query(QStringLiteral(\"select sum(noadults) as totguests, exact_avg(x.price) from extra x\"))"
+  documents/Rooms.cpp "db.query(QStringLiteral(\"select sum(n) from (select noadults as n, price as p from extra)\"))"
+  documents/Heads.cpp "db.query(QStringLiteral(\"with g(n) as (select noadults from extra) select total(n) from g\"))"
+  documents/Split.cpp "db.scalar(QStringLiteral(\"select sum\" \"(noadults\"\n\"  + 1\"\n\"  ) from extra\"))")
 expect(sum_of_an_amount "records/Payment.cpp:2: "
   "${schema}"
   records/Payment.cpp "// the payments\nauto q = db.scalar(QStringLiteral(\"select sum(amount) from payment\"))")
@@ -38,6 +41,19 @@ expect(statement_going_on_in_the_next_literal "documents/Receipts.cpp:1: "
 expect(a_new_money_column_of_the_schema "bookings/Tips.cpp:1: "
   "${schema}\nCREATE TABLE tip (\n    Tip             REAL NOT NULL DEFAULT 0\n)"
   bookings/Tips.cpp "db.scalar(QStringLiteral(\"select sum(tip) from tip\"))")
+
+expect(sum_of_an_alias "reports/Alias.cpp:2: "
+  "${schema}"
+  reports/Alias.cpp "// paid in\nauto q = db.scalar(QStringLiteral(\"select sum(a) from (select amount as a from payment)\"))")
+expect(total_of_a_cte_column "reports/Cte.cpp:3: "
+  "${schema}"
+  reports/Cte.cpp "db.query(QStringLiteral(\"with p(paid, n) as (\"\n\"  select amount, bbpaymentid from payment)\"\n\" select total(paid) from p\"))")
+expect(literals_split_before_the_bracket "accounts/Split.cpp:1: "
+  "${schema}"
+  accounts/Split.cpp "db.scalar(QStringLiteral(\"select sum\" \"(amount) from payment\"))")
+expect(column_two_lines_after_the_bracket "accounts/Late.cpp:1: "
+  "${schema}"
+  accounts/Late.cpp "db.scalar(QStringLiteral(\"select ifnull(sum(\"\n\"  0 +\"\n\"  x.qty * x.price), 0) from extra x\"))")
 
 if(failures)
   message(FATAL_ERROR "${failures}")

@@ -57,6 +57,23 @@ inline QString invalidAmountTitle(int language)
     return language == 1033 ? QStringLiteral("Invalid amount") : QStringLiteral("Importe no válido");
 }
 
+// Figures typed with a third decimal, what an amount box shows once left
+// (two decimals, a half going to the even cent) and the figure that is then
+// stored: the one shown, never the one typed.
+struct ThirdDecimal {
+    int language;
+    const char* system;
+    const char* typed;
+    const char* shown;
+    double stored;
+};
+inline constexpr ThirdDecimal thirdDecimals[] = {
+    {1033, "de_DE", "55.555", "55.56", 55.56}, {1033, "de_DE", "10.005", "10.00", 10},
+    {1033, "de_DE", "3.333", "3.33", 3.33},    {1033, "de_DE", "0.004", "0.00", 0},
+    {3082, "en_US", "55,555", "55,56", 55.56}, {3082, "en_US", "2,675", "2,68", 2.68},
+    {3082, "en_US", "0,004", "0,00", 0},       {3082, "en_US", "-0,004", "0,00", 0},
+};
+
 inline void putBack()
 {
     QLocale::setDefault(QLocale::system());
