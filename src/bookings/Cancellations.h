@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 #include "bookings/DoubleBook.h"
 
 #include <QHash>
@@ -33,4 +34,6 @@ private:
     dlgCancellations* m_window = nullptr;
     // Each listed cancelled copy as the list shows it, by its leg's key.
     QHash<qint32, RowAsRead> m_listed;
+    // The rows of the list not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };

@@ -10,8 +10,8 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
-#include "platform/DbDate.h"
 #include "platform/Ui.h"
+#include "records/ListCells.h"
 #include "records/client.h"
 
 #include <QApplication>
@@ -20,11 +20,6 @@
 #include <QTableWidget>
 
 namespace {
-
-QDate day(const Recordset& rs, const char* column)
-{
-    return DbDate::fromValue(rs.value(QLatin1String(column))).date();
-}
 
 QString longDate(const QDate& d)
 {
@@ -53,11 +48,14 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
                        "order by b.fromdate, b.bbbookingid"),
         {clientID, clientID, clientID, clientID});
     for (; !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
         HistoryBooking h;
         h.BBBookingID = qint32(rs.getInt(QStringLiteral("BBBookingID")));
-        h.fromDate = day(rs, "FromDate");
-        h.toDate = day(rs, "ToDate");
+        h.fromDate = cells.day(QStringLiteral("FromDate"));
+        h.toDate = cells.day(QStringLiteral("ToDate"));
+        // Worked out by the statement itself, strictly.
         h.total = rs.getDouble(QStringLiteral("total"));
+        h.readInFull = cells.readInFull();
         list.append(h);
     }
     return list;
@@ -78,6 +76,7 @@ QString historyClipboardText(const QString& title, const QList<QStringList>& row
 void ClientHistory::initialise(AppContext& main)
 {
     m_main = &main;
+    m_unread = UnreadRows();
     m_db = &main.DB();
     dlgClientHistory window;
     m_window = &window;
@@ -112,14 +111,16 @@ void ClientHistory::fillHistory()
     clearListGrid(grid);
     for (const HistoryBooking& h : clientHistory(*m_db, m_window->ucSearch->MadeBy())) {
         const QString id = QString::number(h.BBBookingID);
+        const QString nights = h.fromDate && h.toDate ? QString::number(h.fromDate->daysTo(*h.toDate)) : QString();
         appendListRow(grid,
-                      {id, id, longDate(h.fromDate), longDate(h.toDate), QString::number(h.fromDate.daysTo(h.toDate)),
-                       formatAmount(h.total)},
+                      {id, id, cellOf(h.fromDate, longDate), cellOf(h.toDate, longDate), nights, formatAmount(h.total)},
                       {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
                        Qt::AlignRight});
+        m_unread.note(h.readInFull, grid, grid->rowCount() - 1);
     }
     grid->setCurrentCell(-1, -1);
     Ui::setHourglass(false);
+    m_unread.tell();
 }
 
 void ClientHistory::doubleClick()

@@ -1,6 +1,7 @@
 #include "records/ExtrasFromAccount.h"
 
 #include "platform/Database.h"
+#include "records/ListCells.h"
 
 RecordList<Extra> ExtrasFromAccount::getExtras(Database& db, qint32 accountKey)
 {
@@ -34,4 +35,29 @@ RecordList<Extra> ExtrasFromAccount::getExtrasByRoomAndAccount(Database& db, qin
 RecordList<Extra> ExtrasFromAccount::loadExtras(Database& db, const QString& sql, const QVariantList& params)
 {
     return readRecords<Extra>(db.query(sql, params));
+}
+
+QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listByRoom(Database& db, qint32 guestKey)
+{
+    QList<Listed> extras;
+    // An extra whose stock item has gone is listed without a name.
+    for (Recordset rs = db.query(QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
+                                                " e.bbaccountid, s.stockname from extra e"
+                                                " left join stock s on s.bbstockid = e.bbstockid"
+                                                " where e.bbguestid = ? order by e.extradate, e.bbextraid"),
+                                 {guestKey});
+         !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
+        Listed e;
+        e.BBExtraID = qint32(rs.getInt(QStringLiteral("bbextraid")));
+        e.ExtraDate = cells.day(QStringLiteral("extradate"));
+        e.Qty = cells.number(QStringLiteral("qty"));
+        e.Price = cells.number(QStringLiteral("price"));
+        e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
+        e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
+        e.StockName = cells.text(QStringLiteral("stockname"));
+        e.readInFull = cells.readInFull();
+        extras << e;
+    }
+    return extras;
 }

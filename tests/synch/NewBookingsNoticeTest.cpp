@@ -2,6 +2,7 @@
 
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "app/UnreadRows.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
 #include "records/client.h"
@@ -83,7 +84,8 @@ TEST_F(NewBookingsNoticeTest, DescribesBookerArrivalAndRoomsAndSkipsVanishedBook
     const qint32 first = addBooking(1, 5, {3, 1, 2});
     const qint32 roomless = addBooking(2, 29, {});
     const qint32 orphan = addBooking(9, 7, {1});  // its booker is gone
-    EXPECT_EQ(NewBookingsNotice::describeNewBookings(db(), {first, 77, orphan, roomless}),
+    UnreadRows unread;
+    EXPECT_EQ(NewBookingsNotice::describeNewBookings(db(), {first, 77, orphan, roomless}, unread),
               QStringLiteral("Client Name: Ann Lee\r\nArriving: 05/02/2024\r\n"
                              "Allocated to: Red\r\nAllocated to: Blue\r\nAllocated to: Green\r\n\r\n"
                              "Client Name: Acme\r\nArriving: 29/02/2024\r\n\r\n"));
