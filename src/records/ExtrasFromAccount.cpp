@@ -39,13 +39,27 @@ RecordList<Extra> ExtrasFromAccount::loadExtras(Database& db, const QString& sql
 
 QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listByRoom(Database& db, qint32 guestKey)
 {
+    return listExtras(db, QStringLiteral("bbguestid"), guestKey);
+}
+
+QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listOnAccount(Database& db, qint32 accountKey)
+{
+    return listExtras(db, QStringLiteral("bbaccountid"), accountKey);
+}
+
+QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listExtras(Database& db, const QString& whereColumn, qint32 key)
+{
     QList<Listed> extras;
-    // An extra whose stock item has gone is listed without a name.
+    // An extra whose stock item has gone is listed without a name. The column
+    // name is the program's own.
     for (Recordset rs = db.query(QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
-                                                " e.bbaccountid, s.stockname from extra e"
+                                                " e.bbaccountid, e.bbguestid, s.stockname,"
+                                                " ifnull(g.bbbookingid, 0) as roombooking from extra e"
                                                 " left join stock s on s.bbstockid = e.bbstockid"
-                                                " where e.bbguestid = ? order by e.extradate, e.bbextraid"),
-                                 {guestKey});
+                                                " left join guest g on g.bbguestid = e.bbguestid"
+                                                " where e.%1 = ? order by e.extradate, e.bbextraid")
+                                     .arg(whereColumn),
+                                 {key});
          !rs.eof(); rs.moveNext()) {
         ListCells cells(rs);
         Listed e;
@@ -55,7 +69,9 @@ QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listByRoom(Database& db, qin
         e.Price = cells.number(QStringLiteral("price"));
         e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
         e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
+        e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));
         e.StockName = cells.text(QStringLiteral("stockname"));
+        e.RoomBookingID = cells.whole(QStringLiteral("roombooking"));
         e.readInFull = cells.readInFull();
         extras << e;
     }

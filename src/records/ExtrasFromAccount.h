@@ -20,8 +20,9 @@ public:
     static RecordList<Extra> getExtrasByBookingAndAccount(Database& db, qint32 bookingKey, qint32 accountKey);
     static RecordList<Extra> getExtrasByRoomAndAccount(Database& db, qint32 guestKey, qint32 accountKey);
 
-    // A room's extras as its extras list shows them (read through ListCells),
-    // by day and key, each with its stock item's name.
+    // The extras of a room or of an account as their lists show them (read
+    // through ListCells), by day and key, each with its stock item's name and
+    // the booking of its room (0 when that room row has gone).
     struct Listed {
         qint32 BBExtraID = 0;
         std::optional<QDate> ExtraDate;
@@ -29,11 +30,15 @@ public:
         std::optional<double> Price;
         std::optional<qint32> BBStockID;
         std::optional<qint32> BBAccountID;
+        std::optional<qint32> BBGuestID;
         QString StockName;
+        std::optional<qint32> RoomBookingID;
         bool readInFull = true;
     };
     static QList<Listed> listByRoom(Database& db, qint32 guestKey);
+    static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
 
 private:
+    static QList<Listed> listExtras(Database& db, const QString& whereColumn, qint32 key);
     static RecordList<Extra> loadExtras(Database& db, const QString& sql, const QVariantList& params);
 };

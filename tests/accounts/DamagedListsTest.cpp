@@ -3,6 +3,7 @@
 // what cannot be read is an empty cell, and the person is told once.
 #include "DeskFixture.h"
 
+#include "accounts/AccountForm.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/InvoiceView.h"
 #include "accounts/Payments.h"
@@ -42,9 +43,21 @@ protected:
         EXPECT_FALSE(text.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << text.toStdString();
     }
 
+    // An account of its own for the account editor: a booking of Smith, then two extras.
+    qint32 editorAccount(const QString& secondExtra)
+    {
+        const qint32 own = addAccount(smith);
+        const qint32 room = addGuest(addBooking(smith, own, QDate(2024, 2, 1)), smith, own, 2);
+        addExtra(room, own, addStock(QStringLiteral("Tea"), 2), 1, 2, QDate(2024, 2, 1));
+        extraOnEditor = addExtra(room, own, addStock(secondExtra, 8), 1, 8, QDate(2024, 2, 2));
+        return own;
+    }
+
     qint32 smith = 0;
     qint32 account = 0;
     qint32 guest = 0;
+    qint32 onEditor = 0;
+    qint32 extraOnEditor = 0;
 };
 
 // Each list: three rows, one of them damaged in one cell.
@@ -96,6 +109,20 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
          },
          [this] { showExtras(main, guest); }, "dlgExtras", "gdExtras", 1, {3, 5},
          QStringLiteral("Beer"), "lblTotalAmount", QString()},
+        {"account editor, an extra's price",
+         [this] {
+             onEditor = editorAccount(QStringLiteral("Port"));
+             damage("extra", "price", "bbextraid", extraOnEditor, QByteArray("\x01\x02"));
+         },
+         [this] { showAccountForm(main, onEditor); }, "dlgAccount", "gdItems", 2, {3}, QStringLiteral("Port"),
+         "lblExtras", QString()},
+        {"account editor, a booking's arrival",
+         [this] {
+             onEditor = editorAccount(QStringLiteral("Gin"));
+             db().execute(QStringLiteral("update booking set fromdate = 'February' where bbaccountid = ?"), {onEditor});
+         },
+         [this] { showAccountForm(main, onEditor); }, "dlgAccount", "gdItems", 0, {1}, QStringLiteral("* Smith"),
+         "lblExtras", formatAmount(10)},
         {"invoice viewer",
          [this] {
              db().execute(QStringLiteral("insert into invoice (bbinvoiceid, invoiceno, bbclientid, bbaccountid) "
