@@ -155,7 +155,7 @@ void AccountForm::fillItems()
         extrasKnown = extrasKnown && priced;
         // The room column names the room of every extra: an empty one marks a booking line.
         appendListRow(grid,
-                      {QString::number(e.BBExtraID), cellOf(e.ExtraDate, [](const QDate& d) { return shortDateText(d); }),
+                      {QString::number(e.BBExtraID), cellOf(e.ExtraDate, shortDateText),
                        cellOf(e.Qty, quantityText) + QStringLiteral(" x ") + e.StockName,
                        priced ? formatAmount(amount) : QString(), cellOf(e.RoomBookingID, number),
                        getGuestRoomName(db(), e.BBGuestID.value_or(0))},

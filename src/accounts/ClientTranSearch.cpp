@@ -59,15 +59,12 @@ LedgerCriteria defaultLedgerCriteria(const QDate& today)
 
 QList<LedgerRow> findLedgerRows(Database& db, const LedgerFilter& filter)
 {
-    QList<LedgerRow> rows;
     const QString sql = QStringLiteral("select client.bbclientid, clienttran.trandate, clienttran.trantype, "
                                        "clienttran.tranno, clienttran.amount, clienttran.reference, client.title, "
                                        "client.firstname, client.surname, client.company from clienttran join client "
                                        "on clienttran.bbclientid = client.bbclientid where ")
         + filter.where + QStringLiteral(" order by clienttran.trandate desc, clienttran.bbclienttranid desc");
-    for (Recordset rs = db.query(sql, filter.params); !rs.eof(); rs.moveNext()) {
-        ListCells cells(rs);
-        LedgerRow row;
+    const auto fill = [](const Recordset& rs, ListCells& cells, LedgerRow& row) {
         // The client's own key, which the join matched.
         row.BBClientID = qint32(rs.getInt(QStringLiteral("bbclientid")));
         row.tranDate = cells.day(QStringLiteral("trandate"));
@@ -78,10 +75,8 @@ QList<LedgerRow> findLedgerRows(Database& db, const LedgerFilter& filter)
                                cells.text(QStringLiteral("surname")), cells.text(QStringLiteral("company")));
         row.amount = cells.number(QStringLiteral("amount"));
         row.reference = cells.text(QStringLiteral("reference"));
-        row.readInFull = cells.readInFull();
-        rows.append(row);
-    }
-    return rows;
+    };
+    return readListed<LedgerRow>(db.query(sql, filter.params), fill);
 }
 
 void ClientTranSearch::initialise(AppContext& owner)

@@ -63,7 +63,7 @@ void Payments::fillGrid()
         clearListGrid(grid);
         for (const Payment::Listed& p : Payment::listOnAccount(m_owner->DB(), m_accountID)) {
             appendListRow(grid,
-                          {QString::number(p.BBPaymentID), cellOf(p.PaymentDate, [](const QDate& d) { return shortDateText(d); }),
+                          {QString::number(p.BBPaymentID), cellOf(p.PaymentDate, shortDateText),
                            paymentTypeName(p.PaymentType), p.Reference,
                            cellOf(p.Amount, [](double a) { return formatAmount(a); })},
                           paymentAlign);

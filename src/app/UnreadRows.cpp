@@ -47,6 +47,7 @@ void UnreadRows::tell()
     for (const QString& name : names.first(qMin(names.size(), namedAtMost)))
         text += QStringLiteral("\n") + name;
     if (names.size() > namedAtMost)
-        text += QStringLiteral("\n") + getString(65792, QStringLiteral("... and %1 more.")).arg(names.size() - namedAtMost);
+        text += QStringLiteral("\n")
+            + getString(65792, QStringLiteral("... and %1 more.")).arg(names.size() - namedAtMost);
     Ui::msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, getString(65791, QStringLiteral("Rows not read in full")));
 }

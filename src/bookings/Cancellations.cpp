@@ -122,8 +122,8 @@ void Cancellations::fillCancellations()
             const QString client = formatClientName(text("title"), text("firstname"), text("surname"), text("company"));
             cell(colClient, client);
             grid->item(row, colClient)->setToolTip(client);
-            cell(colDeleted, cellOf(cells.dateTime(QStringLiteral("deldate")),
-                                    [](const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }));
+            const auto minute = [](const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd HH:mm")); };
+            cell(colDeleted, cellOf(cells.dateTime(QStringLiteral("deldate")), minute));
             cell(colUser, text("deluser"));
             m_unread.note(cells.readInFull(), grid, row);
             if (!guestID)

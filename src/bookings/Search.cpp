@@ -218,14 +218,15 @@ void Search::fillResults(const QList<qint32>& found)
             const std::optional<qint32> room = cells.whole(QStringLiteral("BBRoomID"));
             const std::optional<QDate> arrival = cells.day(QStringLiteral("FromDate"));
             const auto text = [&](const char* column) { return cells.text(QString::fromLatin1(column)); };
-            grid->setItem(row, colRoomID, new QTableWidgetItem(cellOf(room, [](qint32 n) { return QString::number(n); })));
+            const auto number = [](qint32 n) { return QString::number(n); };
+            grid->setItem(row, colRoomID, new QTableWidgetItem(cellOf(room, number)));
             grid->setItem(row, colMadeBy,
                           new QTableWidgetItem(formatClientName(QString(), text("firstname"), text("surname"),
                                                                 text("company"))));
             grid->setItem(row, colGuest,
                           new QTableWidgetItem(formatClientName(QString(), text("gfirst"), text("gsurname"),
                                                                 text("gcompany"))));
-            auto* date = new QTableWidgetItem(cellOf(arrival, [](const QDate& d) { return shortDateText(d); }));
+            auto* date = new QTableWidgetItem(cellOf(arrival, shortDateText));
             date->setData(Qt::UserRole, arrival.value_or(QDate()));
             grid->setItem(row, colArrival, date);
             grid->setItem(row, colRoom, new QTableWidgetItem(room ? m_main->RoomName(*room) : QString()));

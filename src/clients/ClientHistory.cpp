@@ -32,33 +32,28 @@ const QString crlf = QStringLiteral("\r\n");
 
 QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
 {
-    QList<HistoryBooking> list;
-    // The keys stay inside the statement as a subquery with bound values, so
-    // a client with any number of bookings fits.
-    Recordset rs = db.query(
-        QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(exact_sum(d.roomrate), 0) as total "
-                       "from booking b join guest g on g.bbbookingid = b.bbbookingid "
-                       "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
-                       "where b.bbbookingid in ("
-                       "select bbbookingid from booking where madeby = ? "
-                       "union select bk.bbbookingid from booking bk join account a on a.bbaccountid = bk.bbaccountid "
-                       "where a.invoiceto = ? "
-                       "union select bbbookingid from guest where bbclientid = ? or bbclient2id = ?) "
-                       "group by b.bbbookingid, b.fromdate, b.todate "
-                       "order by b.fromdate, b.bbbookingid"),
-        {clientID, clientID, clientID, clientID});
-    for (; !rs.eof(); rs.moveNext()) {
-        ListCells cells(rs);
-        HistoryBooking h;
+    const auto fill = [](const Recordset& rs, ListCells& cells, HistoryBooking& h) {
         h.BBBookingID = qint32(rs.getInt(QStringLiteral("BBBookingID")));
         h.fromDate = cells.day(QStringLiteral("FromDate"));
         h.toDate = cells.day(QStringLiteral("ToDate"));
         // Worked out by the statement itself, strictly.
         h.total = rs.getDouble(QStringLiteral("total"));
-        h.readInFull = cells.readInFull();
-        list.append(h);
-    }
-    return list;
+    };
+    // The keys stay inside the statement as a subquery with bound values, so
+    // a client with any number of bookings fits.
+    return readListed<HistoryBooking>(
+        db.query(QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(exact_sum(d.roomrate), 0) as total "
+                                "from booking b join guest g on g.bbbookingid = b.bbbookingid "
+                                "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
+                                "where b.bbbookingid in ("
+                                "select bbbookingid from booking where madeby = ? "
+                                "union select bk.bbbookingid from booking bk "
+                                "join account a on a.bbaccountid = bk.bbaccountid where a.invoiceto = ? "
+                                "union select bbbookingid from guest where bbclientid = ? or bbclient2id = ?) "
+                                "group by b.bbbookingid, b.fromdate, b.todate "
+                                "order by b.fromdate, b.bbbookingid"),
+                 {clientID, clientID, clientID, clientID}),
+        fill);
 }
 
 QString historyClipboardText(const QString& title, const QList<QStringList>& rows)

@@ -66,16 +66,15 @@ void ViewClient::fillAccounts()
 
 QString ViewClient::describeAccount(qint32 accountID, bool& readInFull)
 {
-    const auto day = [](const QDate& d) { return shortDateText(d); };
     if (const auto booking = Account::getFirstBooking(*m_db, accountID)) {
         readInFull = readInFull && booking->readInFull;
         return QStringLiteral("BkID ") + QString::number(booking->BBBookingID) + QLatin1Char(' ')
-            + cellOf(booking->FromDate, day) + QLatin1Char(' ')
+            + cellOf(booking->FromDate, shortDateText) + QLatin1Char(' ')
             + formatClientName(QString(), booking->FirstName, booking->Surname, booking->Company);
     }
     if (const auto extra = Account::getFirstExtra(*m_db, accountID)) {
         readInFull = readInFull && extra->readInFull;
-        return cellOf(extra->ExtraDate, day) + QStringLiteral(" (")
+        return cellOf(extra->ExtraDate, shortDateText) + QStringLiteral(" (")
             + cellOf(extra->Qty, [](double q) { return QString::number(q); }) + QStringLiteral(" x ")
             + extra->StockName + QStringLiteral(" @") + cellOf(extra->Price, [](double p) { return formatAmount(p); })
             + QLatin1Char(')');
@@ -96,7 +95,7 @@ void ViewClient::fillClientTrans()
                 balance += *t.Amount;
             balanceKnown = balanceKnown && t.Amount;
             appendListRow(grid,
-                          {QString::number(t.BBClientTranID), cellOf(t.TranDate, [](const QDate& d) { return shortDateText(d); }),
+                          {QString::number(t.BBClientTranID), cellOf(t.TranDate, shortDateText),
                            t.TranType, cellOf(t.TranNo, [](qint32 n) { return QString::number(n); }),
                            cellOf(t.Amount, [](double a) { return formatAmount(a); }), t.Reference},
                           tranAlign);

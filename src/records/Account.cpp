@@ -103,20 +103,14 @@ RecordList<Payment> Account::getPayments(Database& db, qint32 accountKey)
 
 QList<Account::Listed> Account::getClientAccounts(Database& db, qint32 clientKey)
 {
-    QList<Listed> accounts;
-    for (Recordset rs = db.query(QStringLiteral("select bbaccountid, status, reference from account where invoiceto = ?"
-                                                " order by status desc, bbaccountid desc"),
-                                 {clientKey});
-         !rs.eof(); rs.moveNext()) {
-        ListCells cells(rs);
-        Listed a;
-        a.BBAccountID = qint32(rs.getInt(QStringLiteral("BBAccountID")));
-        a.Status = cells.text(QStringLiteral("Status"));
-        a.Reference = cells.text(QStringLiteral("Reference"));
-        a.readInFull = cells.readInFull();
-        accounts << a;
-    }
-    return accounts;
+    return readListed<Listed>(db.query(QStringLiteral("select bbaccountid, status, reference from account"
+                                                      " where invoiceto = ? order by status desc, bbaccountid desc"),
+                                       {clientKey}),
+                              [](const Recordset& rs, ListCells& cells, Listed& a) {
+                                  a.BBAccountID = qint32(rs.getInt(QStringLiteral("BBAccountID")));
+                                  a.Status = cells.text(QStringLiteral("Status"));
+                                  a.Reference = cells.text(QStringLiteral("Reference"));
+                              });
 }
 
 std::optional<Account::FirstBooking> Account::getFirstBooking(Database& db, qint32 accountKey)

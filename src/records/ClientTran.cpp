@@ -67,24 +67,18 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
 
 QList<ClientTran::LedgerLine> ClientTran::getClientLedger(Database& db, qint32 clientKey)
 {
-    QList<LedgerLine> lines;
-    for (Recordset rs = db.query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount, reference"
-                                                " from clienttran where bbclientid = ?"
-                                                " order by trandate desc, bbclienttranid desc"),
-                                 {clientKey});
-         !rs.eof(); rs.moveNext()) {
-        ListCells cells(rs);
-        LedgerLine line;
-        line.BBClientTranID = qint32(rs.getInt(QStringLiteral("BBClientTranID")));
-        line.TranDate = cells.day(QStringLiteral("TranDate"));
-        line.TranType = cells.text(QStringLiteral("TranType"));
-        line.TranNo = cells.whole(QStringLiteral("TranNo"));
-        line.Amount = cells.number(QStringLiteral("Amount"));
-        line.Reference = cells.text(QStringLiteral("Reference"));
-        line.readInFull = cells.readInFull();
-        lines << line;
-    }
-    return lines;
+    return readListed<LedgerLine>(db.query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount,"
+                                                          " reference from clienttran where bbclientid = ?"
+                                                          " order by trandate desc, bbclienttranid desc"),
+                                           {clientKey}),
+                                  [](const Recordset& rs, ListCells& cells, LedgerLine& line) {
+                                      line.BBClientTranID = qint32(rs.getInt(QStringLiteral("BBClientTranID")));
+                                      line.TranDate = cells.day(QStringLiteral("TranDate"));
+                                      line.TranType = cells.text(QStringLiteral("TranType"));
+                                      line.TranNo = cells.whole(QStringLiteral("TranNo"));
+                                      line.Amount = cells.number(QStringLiteral("Amount"));
+                                      line.Reference = cells.text(QStringLiteral("Reference"));
+                                  });
 }
 
 double ClientTran::balanceThrough(Database& db) const

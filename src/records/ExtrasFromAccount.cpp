@@ -49,31 +49,25 @@ QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listOnAccount(Database& db, 
 
 QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listExtras(Database& db, const QString& whereColumn, qint32 key)
 {
-    QList<Listed> extras;
     // An extra whose stock item has gone is listed without a name. The column
     // name is the program's own.
-    for (Recordset rs = db.query(QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
-                                                " e.bbaccountid, e.bbguestid, s.stockname,"
-                                                " ifnull(g.bbbookingid, 0) as roombooking from extra e"
-                                                " left join stock s on s.bbstockid = e.bbstockid"
-                                                " left join guest g on g.bbguestid = e.bbguestid"
-                                                " where e.%1 = ? order by e.extradate, e.bbextraid")
-                                     .arg(whereColumn),
-                                 {key});
-         !rs.eof(); rs.moveNext()) {
-        ListCells cells(rs);
-        Listed e;
-        e.BBExtraID = qint32(rs.getInt(QStringLiteral("bbextraid")));
-        e.ExtraDate = cells.day(QStringLiteral("extradate"));
-        e.Qty = cells.number(QStringLiteral("qty"));
-        e.Price = cells.number(QStringLiteral("price"));
-        e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
-        e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
-        e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));
-        e.StockName = cells.text(QStringLiteral("stockname"));
-        e.RoomBookingID = cells.whole(QStringLiteral("roombooking"));
-        e.readInFull = cells.readInFull();
-        extras << e;
-    }
-    return extras;
+    return readListed<Listed>(db.query(QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
+                                                      " e.bbaccountid, e.bbguestid, s.stockname,"
+                                                      " ifnull(g.bbbookingid, 0) as roombooking from extra e"
+                                                      " left join stock s on s.bbstockid = e.bbstockid"
+                                                      " left join guest g on g.bbguestid = e.bbguestid"
+                                                      " where e.%1 = ? order by e.extradate, e.bbextraid")
+                                           .arg(whereColumn),
+                                       {key}),
+                              [](const Recordset& rs, ListCells& cells, Listed& e) {
+                                  e.BBExtraID = qint32(rs.getInt(QStringLiteral("bbextraid")));
+                                  e.ExtraDate = cells.day(QStringLiteral("extradate"));
+                                  e.Qty = cells.number(QStringLiteral("qty"));
+                                  e.Price = cells.number(QStringLiteral("price"));
+                                  e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
+                                  e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
+                                  e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));
+                                  e.StockName = cells.text(QStringLiteral("stockname"));
+                                  e.RoomBookingID = cells.whole(QStringLiteral("roombooking"));
+                              });
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/Recordset.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
-
-class Recordset;
 
 // A list shows every row it can. The cells of one row of a list are read
 // through here, from the current row of its query: a value that cannot be
@@ -39,3 +40,21 @@ private:
     const Recordset& m_rs;
     bool m_readInFull = true;
 };
+
+// The rows of a list, one per remaining row of rs, in the query's order: fill
+// reads a row's cells from the current row of rs (its key as the record
+// classes read it, the rest through cells), and each row is marked read in
+// full or not. Row is a list's own struct with a bool readInFull.
+template <typename Row, typename Fill>
+QList<Row> readListed(Recordset rs, Fill fill)
+{
+    QList<Row> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
+        Row row;
+        fill(rs, cells, row);
+        row.readInFull = cells.readInFull();
+        rows << row;
+    }
+    return rows;
+}

@@ -72,22 +72,17 @@ void Payment::fillFields(const Recordset& rs)
 
 QList<Payment::Listed> Payment::listOnAccount(Database& db, qint32 accountKey)
 {
-    QList<Listed> payments;
-    for (Recordset rs = db.query(QStringLiteral("select bbpaymentid, paymentdate, paymenttype, reference, amount"
-                                                " from payment where bbaccountid = ? order by paymentdate, bbpaymentid"),
-                                 {accountKey});
-         !rs.eof(); rs.moveNext()) {
-        ListCells cells(rs);
-        Listed p;
-        p.BBPaymentID = qint32(rs.getInt(QStringLiteral("BBPaymentID")));
-        p.PaymentDate = cells.day(QStringLiteral("PaymentDate"));
-        p.PaymentType = cells.text(QStringLiteral("PaymentType"));
-        p.Reference = cells.text(QStringLiteral("Reference"));
-        p.Amount = cells.number(QStringLiteral("Amount"));
-        p.readInFull = cells.readInFull();
-        payments << p;
-    }
-    return payments;
+    return readListed<Listed>(db.query(QStringLiteral("select bbpaymentid, paymentdate, paymenttype, reference, amount"
+                                                      " from payment where bbaccountid = ?"
+                                                      " order by paymentdate, bbpaymentid"),
+                                       {accountKey}),
+                              [](const Recordset& rs, ListCells& cells, Listed& p) {
+                                  p.BBPaymentID = qint32(rs.getInt(QStringLiteral("BBPaymentID")));
+                                  p.PaymentDate = cells.day(QStringLiteral("PaymentDate"));
+                                  p.PaymentType = cells.text(QStringLiteral("PaymentType"));
+                                  p.Reference = cells.text(QStringLiteral("Reference"));
+                                  p.Amount = cells.number(QStringLiteral("Amount"));
+                              });
 }
 
 double Payment::totalOnAccount(Database& db, qint32 accountKey)

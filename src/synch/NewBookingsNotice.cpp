@@ -54,8 +54,9 @@ QString NewBookingsNotice::describeNewBookings(Database& db, const QList<qint32>
     const QString roomLabel = getString(2246, QStringLiteral("Allocated to: "));
     QString result;
     for (qint32 key : bookingKeys) {
-        Recordset rs = db.query(QStringLiteral("select booking.fromdate, title, firstname, surname, company from booking,"
-                                               " client where booking.madeby = client.bbclientid and bbbookingid = ?"),
+        Recordset rs = db.query(QStringLiteral("select booking.fromdate, title, firstname, surname, company"
+                                               " from booking, client"
+                                               " where booking.madeby = client.bbclientid and bbbookingid = ?"),
                                 {key});
         if (rs.eof())
             continue;
@@ -77,7 +78,10 @@ QString NewBookingsNotice::describeNewBookings(Database& db, const QList<qint32>
             block += roomLabel + room.text(QStringLiteral("roomname")) + kCrLf;
             readInFull = readInFull && room.readInFull();
         }
-        unread.note(readInFull, [&] { return getString(1710, QStringLiteral("Booking ID")) + QLatin1Char(' ') + QString::number(key); });
+        const auto name = [&] {
+            return getString(1710, QStringLiteral("Booking ID")) + QLatin1Char(' ') + QString::number(key);
+        };
+        unread.note(readInFull, name);
         result += block + kCrLf;
     }
     return result;

@@ -198,7 +198,8 @@ TEST_F(DamagedListsTest, TheClientEditorOpensFromTheLedgerSearchOverItsDamagedRo
         if (accounts->rowCount() != 1 || ledger->rowCount() != 2)
             return int(QDialog::Rejected);
         EXPECT_EQ(accounts->item(0, 1)->text(), QString::number(account));
-        EXPECT_TRUE(accounts->item(0, 2)->text().startsWith(QStringLiteral("BkID "))) << accounts->item(0, 2)->text().toStdString();
+        const QString described = accounts->item(0, 2)->text();
+        EXPECT_TRUE(described.startsWith(QStringLiteral("BkID "))) << described.toStdString();
         // Newest first: the stored text "whenever" sorts after every date.
         EXPECT_EQ(ledger->item(0, 1)->text(), QString());
         EXPECT_EQ(ledger->item(0, 5)->text(), QStringLiteral("lost"));
