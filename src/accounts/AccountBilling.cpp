@@ -215,7 +215,8 @@ void AccountForm::openProforma()
 void AccountForm::offerSettledInvoice()
 {
     const double payments = roundAmount(m_paymentsTotal);
-    if (payments > 0 && shownBalance() == 0 && m_account.InvoiceNo == 0 &&
+    const std::optional<double> balance = shownBalance();
+    if (payments > 0 && balance && *balance == 0 && m_account.InvoiceNo == 0 &&
         yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"), generateTitle))
         generateInvoice(false);
 }

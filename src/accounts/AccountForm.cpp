@@ -11,6 +11,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "clients/ViewClient.h"
 #include "fields/ExactMoney.h"
@@ -21,8 +22,6 @@
 #include "records/AccommodationTotal.h"
 #include "records/ClientTran.h"
 #include "records/ExtrasFromAccount.h"
-#include "records/Guest.h"
-#include "records/Stock.h"
 #include "records/client.h"
 
 #include <QLabel>
@@ -61,6 +60,7 @@ Database& AccountForm::db() const
 void AccountForm::initialise(AppContext& owner, qint32 BBAccountID, qint32 callerGuestID)
 {
     m_owner = &owner;
+    m_unread = UnreadRows();
     m_callerGuestID = callerGuestID;
     dlgAccount window;
     m_window = &window;
@@ -95,7 +95,7 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     m_account = fresh;
     readInvoice();
     m_accommodationTotal = 0;
-    m_extrasTotal = 0;
+    m_extrasTotal = 0.0;
     m_paymentsTotal = 0;
     // Numbers of the account shown before must not stay when this one has none.
     m_window->txtProformaNo->clear();
@@ -140,30 +140,37 @@ void AccountForm::fillItems()
         accommodation += amount;
         const QString key = QString::number(b.BBBookingID);
         appendListRow(grid,
-                      {key, shortDateText(b.FromDate.date()), QStringLiteral("* ") + bookerDisplayName(b),
-                       formatAmount(amount), key, QString()},
+                      {key, cellOf(b.FromDate, [](const QDateTime& d) { return shortDateText(d.date()); }),
+                       QStringLiteral("* ") + bookerDisplayName(b), formatAmount(amount), key, QString()},
                       itemAlign);
+        m_unread.note(b.readInFull, grid, grid->rowCount() - 1);
     }
     m_accommodationTotal = accommodation.value();
+    // An extra whose quantity or price cannot be read leaves its amount and
+    // the extras' total empty; the rows are listed all the same.
     ExactMoney::Sum extras;
-    for (const Extra& e : ExtrasFromAccount::getExtras(db(), m_account.BBAccountID)) {
-        Guest room;
-        room.fetch(db(), e.BBGuestID);
-        Stock stock;
-        stock.fetch(db(), e.BBStockID);
-        const double amount = ExactMoney::times(e.Qty, e.Price);
+    bool extrasKnown = true;
+    const auto number = [](qint32 n) { return QString::number(n); };
+    for (const ExtrasFromAccount::Listed& e : ExtrasFromAccount::listOnAccount(db(), m_account.BBAccountID)) {
+        const bool priced = e.Qty && e.Price;
+        const double amount = priced ? ExactMoney::times(*e.Qty, *e.Price) : 0;
         extras += amount;
+        extrasKnown = extrasKnown && priced;
+        // The room column names the room of every extra: an empty one marks a booking line.
         appendListRow(grid,
-                      {QString::number(e.BBExtraID), shortDateText(e.ExtraDate.date()),
-                       quantityText(e.Qty) + QStringLiteral(" x ") + stock.StockName, formatAmount(amount),
-                       QString::number(room.BBBookingID), getGuestRoomName(db(), e.BBGuestID)},
+                      {QString::number(e.BBExtraID), cellOf(e.ExtraDate, shortDateText),
+                       cellOf(e.Qty, quantityText) + QStringLiteral(" x ") + e.StockName,
+                       priced ? formatAmount(amount) : QString(), cellOf(e.RoomBookingID, number),
+                       getGuestRoomName(db(), e.BBGuestID.value_or(0))},
                       itemAlign);
+        m_unread.note(e.readInFull, grid, grid->rowCount() - 1);
     }
-    m_extrasTotal = extras.value();
+    m_extrasTotal = extrasKnown ? std::optional<double>(extras.value()) : std::nullopt;
     grid->setCurrentCell(-1, -1);
     widenToContents(grid);
     m_window->lblAccommodation->setText(formatAmount(m_accommodationTotal));
-    m_window->lblExtras->setText(formatAmount(m_extrasTotal));
+    m_window->lblExtras->setText(cellOf(m_extrasTotal, [](double t) { return formatAmount(t); }));
+    m_unread.tell();
 }
 
 void AccountForm::getPaymentsTotal()
@@ -174,18 +181,20 @@ void AccountForm::getPaymentsTotal()
     m_window->lblPayments->setText(formatAmount(m_paymentsTotal));
 }
 
-double AccountForm::shownBalance() const
+std::optional<double> AccountForm::shownBalance() const
 {
+    if (!m_extrasTotal)
+        return std::nullopt;
     ExactMoney::Sum balance;
     balance += roundAmount(m_accommodationTotal);
-    balance += roundAmount(m_extrasTotal);
+    balance += roundAmount(*m_extrasTotal);
     balance -= roundAmount(m_paymentsTotal);
     return balance.value();
 }
 
 void AccountForm::showBalance()
 {
-    m_window->outBalance->setText(formatAmount(shownBalance()));
+    m_window->outBalance->setText(cellOf(shownBalance(), [](double b) { return formatAmount(b); }));
 }
 
 void AccountForm::showStatus()

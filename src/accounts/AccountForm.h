@@ -2,6 +2,7 @@
 
 #include "app/LanguageSubscription.h"
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 #include "records/Account.h"
 #include "records/Invoice.h"
 
@@ -73,7 +74,8 @@ private:
     void getPaymentsTotal();
     // The balance as the three labels show it: their figures, each at the
     // cent, added up exactly; a balance of 0.004 shows 0.00 and is settled.
-    double shownBalance() const;
+    // Nothing when an extra's amount could not be read.
+    std::optional<double> shownBalance() const;
     void showBalance();
     void showStatus();
     void enableButtons();
@@ -103,9 +105,11 @@ private:
     std::optional<Invoice> m_invoice;
     qint32 m_callerGuestID = 0;
     double m_accommodationTotal = 0;
-    double m_extrasTotal = 0;
+    std::optional<double> m_extrasTotal = 0.0;
     double m_paymentsTotal = 0;
     LanguageSubscription m_language;
+    // The items not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };
 
 // Entry points: the booking editor's account and guest-account buttons, the

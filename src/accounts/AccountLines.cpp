@@ -3,9 +3,11 @@
 #include "app/DiaryLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/Stock.h"
 
 QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey)
@@ -18,10 +20,12 @@ QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey)
                        " where booking.bbaccountid = ? order by booking.fromdate, booking.todate, booking.bbbookingid"),
         {accountKey});
     for (; !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
         AccountBookingLine line;
         line.BBBookingID =
             checkedRange<qint32>(rs.getInt(QStringLiteral("bbbookingid")), QStringLiteral("bbbookingid"));
-        line.FromDate = rs.getDate(QStringLiteral("fromdate"));
+        line.FromDate = cells.dateTime(QStringLiteral("fromdate"));
+        line.readInFull = cells.readInFull();
         line.bookerFound = !rs.isNull(QStringLiteral("bookerid"));
         line.FirstName = rs.value(QStringLiteral("firstname")).toString();
         line.Surname = rs.value(QStringLiteral("surname")).toString();
@@ -48,10 +52,13 @@ Invoice invoiceFromAccount(Database& db, qint32 accountKey, qint32 invoiceTo, qi
     invoice.CreateUser = user;
     invoice.BBAccountID = accountKey;
     for (const AccountBookingLine& b : accountBookingLines(db, accountKey)) {
+        // What is invoiced must be read in full.
+        if (!b.FromDate)
+            throw DbError(QStringLiteral("The arrival of booking %1 cannot be read").arg(b.BBBookingID));
         InvoiceItem item;
         item.itemType = QStringLiteral("B");
         item.ItemID = b.BBBookingID;
-        item.ItemDate = DbDate::at(b.FromDate.date());
+        item.ItemDate = DbDate::at(b.FromDate->date());
         item.Description =
             QStringLiteral("(Bk ID %1) ").arg(b.BBBookingID) + (b.bookerFound ? b.Surname : bookerDisplayName(b));
         item.Qty = 1;

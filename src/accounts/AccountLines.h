@@ -5,20 +5,23 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 
 // What an account holds, as its editor lists it and its invoice stores it:
 // the bookings charged to it by arrival (then departure, then key), then its
 // extras by day and key. A booking whose booker row is missing is kept, so
-// that the lines always add up to what the balance counts.
+// that the lines always add up to what the balance counts. The invoice
+// refuses a line that could not be read in full.
 struct AccountBookingLine {
     qint32 BBBookingID = 0;
-    QDateTime FromDate;
+    std::optional<QDateTime> FromDate;  // nothing when it cannot be read (records/ListCells)
     bool bookerFound = false;
     QString FirstName;
     QString Surname;
     QString Company;
+    bool readInFull = true;
 };
 
 QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey);

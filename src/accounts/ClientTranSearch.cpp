@@ -5,12 +5,14 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
+#include "records/ListCells.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -57,25 +59,24 @@ LedgerCriteria defaultLedgerCriteria(const QDate& today)
 
 QList<LedgerRow> findLedgerRows(Database& db, const LedgerFilter& filter)
 {
-    QList<LedgerRow> rows;
-    const QString sql = QStringLiteral("select clienttran.*, client.title, client.firstname, client.surname, "
-                                       "client.company from clienttran join client on clienttran.bbclientid = "
-                                       "client.bbclientid where ")
+    const QString sql = QStringLiteral("select client.bbclientid, clienttran.trandate, clienttran.trantype, "
+                                       "clienttran.tranno, clienttran.amount, clienttran.reference, client.title, "
+                                       "client.firstname, client.surname, client.company from clienttran join client "
+                                       "on clienttran.bbclientid = client.bbclientid where ")
         + filter.where + QStringLiteral(" order by clienttran.trandate desc, clienttran.bbclienttranid desc");
-    for (Recordset rs = db.query(sql, filter.params); !rs.eof(); rs.moveNext()) {
-        LedgerRow row;
+    const auto fill = [](const Recordset& rs, ListCells& cells, LedgerRow& row) {
+        // The client's own key, which the join matched.
         row.BBClientID = qint32(rs.getInt(QStringLiteral("bbclientid")));
-        row.tranDate = rs.getDate(QStringLiteral("trandate")).date();
-        row.tranType = fieldText(rs, QStringLiteral("trantype"));
-        row.tranNo = qint32(rs.getInt(QStringLiteral("tranno")));
+        row.tranDate = cells.day(QStringLiteral("trandate"));
+        row.tranType = cells.text(QStringLiteral("trantype"));
+        row.tranNo = cells.whole(QStringLiteral("tranno"));
         row.client = QLatin1Char('(') + QString::number(row.BBClientID) + QStringLiteral(") ")
-            + formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
-                               fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company")));
-        row.amount = rs.getDouble(QStringLiteral("amount"));
-        row.reference = fieldText(rs, QStringLiteral("reference"));
-        rows.append(row);
-    }
-    return rows;
+            + formatClientName(cells.text(QStringLiteral("title")), cells.text(QStringLiteral("firstname")),
+                               cells.text(QStringLiteral("surname")), cells.text(QStringLiteral("company")));
+        row.amount = cells.number(QStringLiteral("amount"));
+        row.reference = cells.text(QStringLiteral("reference"));
+    };
+    return readListed<LedgerRow>(db.query(sql, filter.params), fill);
 }
 
 void ClientTranSearch::initialise(AppContext& owner)
@@ -207,16 +208,23 @@ void ClientTranList::initialise(AppContext& owner, const ClientTranSearch& searc
 void ClientTranList::fillTransactions()
 {
     QTableWidget* grid = m_window->gdTransactions;
-    const SuspendRedraw redraw(grid);
-    clearListGrid(grid);
-    for (const LedgerRow& row : findLedgerRows(m_owner->DB(), m_search->getSQL()))
-        appendListRow(grid,
-                      {QString::number(row.BBClientID), listDate(row.tranDate),
-                       row.tranType, QString::number(row.tranNo), row.client, formatAmount(row.amount), row.reference},
-                      {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,
-                       Qt::AlignRight, Qt::AlignLeft});
-    widenToContents(grid);
-    grid->setCurrentCell(-1, -1);
+    UnreadRows unread;
+    {
+        const SuspendRedraw redraw(grid);
+        clearListGrid(grid);
+        for (const LedgerRow& row : findLedgerRows(m_owner->DB(), m_search->getSQL())) {
+            appendListRow(grid,
+                          {QString::number(row.BBClientID), cellOf(row.tranDate, listDate), row.tranType,
+                           cellOf(row.tranNo, [](qint32 n) { return QString::number(n); }), row.client,
+                           cellOf(row.amount, [](double a) { return formatAmount(a); }), row.reference},
+                          {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,
+                           Qt::AlignRight, Qt::AlignLeft});
+            unread.note(row.readInFull, grid, grid->rowCount() - 1);
+        }
+        widenToContents(grid);
+        grid->setCurrentCell(-1, -1);
+    }
+    unread.tell();
 }
 
 void ClientTranList::rowDoubleClicked()

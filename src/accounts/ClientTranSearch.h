@@ -34,12 +34,13 @@ LedgerCriteria defaultLedgerCriteria(const QDate& today);
 
 struct LedgerRow {
     qint32 BBClientID = 0;
-    QDate tranDate;
+    std::optional<QDate> tranDate;  // each optional: nothing when it could not be read (records/ListCells)
     QString tranType;
-    qint32 tranNo = 0;
+    std::optional<qint32> tranNo;
     QString client;  // "(12) Jane Doe"
-    double amount = 0;
+    std::optional<double> amount;
     QString reference;
+    bool readInFull = true;
 };
 
 // The ledger rows passing the filter, newest date first, then last entered first.

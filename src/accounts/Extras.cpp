@@ -12,6 +12,7 @@
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
 #include "app/SharedLookups.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
@@ -23,7 +24,6 @@
 #include "records/ExtrasFromAccount.h"
 #include "records/Guest.h"
 #include "records/RecordStore.h"
-#include "records/Stock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +61,7 @@ Account Extras::getDefaultAccount(Database& db, qint32 guestID)
 void Extras::initialise(AppContext& owner, qint32 guestID)
 {
     m_owner = &owner;
+    m_unread = UnreadRows();
     m_db = &owner.DB();
     m_guestID = guestID;
     dlgExtras window;
@@ -100,39 +101,57 @@ void Extras::setupGrid()
 void Extras::fillGrid()
 {
     QTableWidget* grid = m_window->gdExtras;
-    const SuspendRedraw redraw(grid);
-    clearListGrid(grid);
-    m_listed.clear();
-    for (const Extra& extra : ExtrasFromAccount::getExtrasByRoom(*m_db, m_guestID)) {
-        m_listed.insert(extra.BBExtraID, RowAsRead(QStringLiteral("extra"), QStringLiteral("bbextraid"), extra.BBExtraID)
-                                             .shown(QStringLiteral("extradate"), extra.ExtraDate.date())
-                                             .shown(QStringLiteral("bbstockid"), extra.BBStockID)
-                                             .shown(QStringLiteral("qty"), extra.Qty)
-                                             .shown(QStringLiteral("price"), extra.Price)
-                                             .shown(QStringLiteral("bbaccountid"), extra.BBAccountID));
-        Stock stock;
-        const QString name = stock.fetch(*m_db, extra.BBStockID) ? stock.StockName : QString();
-        appendListRow(grid,
-                      {QString::number(extra.BBExtraID), listDate(extra.ExtraDate.date()),
-                       name, QString::number(extra.Qty), formatAmount(extra.Price),
-                       formatAmount(ExactMoney::times(extra.Qty, extra.Price)), QString::number(extra.BBAccountID)},
-                      {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
-                       Qt::AlignHCenter});
+    {
+        const SuspendRedraw redraw(grid);
+        clearListGrid(grid);
+        m_listed.clear();
+        const auto amount = [](double a) { return formatAmount(a); };
+        for (const ExtrasFromAccount::Listed& extra : ExtrasFromAccount::listByRoom(*m_db, m_guestID)) {
+            // Kept as shown: a value that could not be read was not shown and decides nothing.
+            RowAsRead listed(QStringLiteral("extra"), QStringLiteral("bbextraid"), extra.BBExtraID);
+            if (extra.ExtraDate)
+                listed.shown(QStringLiteral("extradate"), *extra.ExtraDate);
+            if (extra.BBStockID)
+                listed.shown(QStringLiteral("bbstockid"), *extra.BBStockID);
+            if (extra.Qty)
+                listed.shown(QStringLiteral("qty"), *extra.Qty);
+            if (extra.Price)
+                listed.shown(QStringLiteral("price"), *extra.Price);
+            if (extra.BBAccountID)
+                listed.shown(QStringLiteral("bbaccountid"), *extra.BBAccountID);
+            m_listed.insert(extra.BBExtraID, listed);
+            const QString total =
+                extra.Qty && extra.Price ? formatAmount(ExactMoney::times(*extra.Qty, *extra.Price)) : QString();
+            appendListRow(grid,
+                          {QString::number(extra.BBExtraID), cellOf(extra.ExtraDate, listDate), extra.StockName,
+                           cellOf(extra.Qty, [](double q) { return QString::number(q); }), cellOf(extra.Price, amount),
+                           total, cellOf(extra.BBAccountID, [](qint32 n) { return QString::number(n); })},
+                          {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                           Qt::AlignHCenter});
+            m_unread.note(extra.readInFull, grid, grid->rowCount() - 1);
+        }
+        widenToContents(grid);
+        grid->setCurrentCell(-1, -1);
+        grid->clearSelection();
+        m_window->cmdDelete->setEnabled(grid->rowCount() > 0);
     }
-    widenToContents(grid);
-    grid->setCurrentCell(-1, -1);
-    grid->clearSelection();
-    m_window->cmdDelete->setEnabled(grid->rowCount() > 0);
+    m_unread.tell();
     showTotal();
 }
 
 void Extras::showTotal()
 {
-    // From the cells as shown, so the total uses the two-decimal unit price.
+    // From the cells as shown, so the total uses the two-decimal unit price; a
+    // quantity or price that could not be read leaves it empty, said with its row.
     QTableWidget* grid = m_window->gdExtras;
     ExactMoney::Sum total;
-    for (int row = 0; row < grid->rowCount(); ++row)
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (cellText(grid, row, colTotal).isEmpty()) {
+            m_window->lblTotalAmount->clear();
+            return;
+        }
         total += ExactMoney::times(leadingNumber(cellText(grid, row, colQty)), toDouble(cellText(grid, row, colAmount)));
+    }
     m_window->lblTotalAmount->setText(formatAmount(total.value()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 #include "records/Account.h"
 
 #include <QHash>
@@ -41,4 +42,6 @@ private:
     Account m_default;
     // Each listed extra as the list shows it (and a delete's audit line tells), by key.
     QHash<qint32, RowAsRead> m_listed;
+    // The rows of the list not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };

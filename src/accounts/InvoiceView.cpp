@@ -3,6 +3,7 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/dlgInvoiceView.h"
 #include "app/AppContext.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "documents/InvoicePrint.h"
 #include "fields/ExactMoney.h"
@@ -13,6 +14,7 @@
 #include "records/ClientTran.h"
 #include "records/CreditNote.h"
 #include "records/Invoice.h"
+#include "records/ListCells.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -36,19 +38,29 @@ QString invoiceQtyText(double qty)
 InvoiceItemsView invoiceItemsView(Database& db, qint32 invoiceNo)
 {
     InvoiceItemsView view;
-    for (Recordset rs = db.query(QStringLiteral("select invoiceitem.* from invoiceitem join invoice on "
+    for (Recordset rs = db.query(QStringLiteral("select invoiceitem.bbinvoiceitemid, invoiceitem.itemdate, "
+                                                "invoiceitem.description, invoiceitem.qty, invoiceitem.price "
+                                                "from invoiceitem join invoice on "
                                                 "invoiceitem.bbinvoiceid = invoice.bbinvoiceid where invoice.invoiceno = ? "
                                                 "order by invoiceitem.itemdate, invoiceitem.bbinvoiceitemid"),
                                  {invoiceNo});
          !rs.eof(); rs.moveNext()) {
-        const double qty = rs.getDouble(QStringLiteral("qty"));
-        const double price = rs.getDouble(QStringLiteral("price"));
-        const double line = ExactMoney::times(qty, price);
+        ListCells cells(rs);
+        const std::optional<double> qty = cells.number(QStringLiteral("qty"));
+        const std::optional<double> price = cells.number(QStringLiteral("price"));
+        const bool priced = qty && price;
+        const double line = priced ? ExactMoney::times(*qty, *price) : 0;
+        const auto amount = [](double a) { return formatAmount(roundAmount(a)); };
         view.rows.append({QString::number(rs.getInt(QStringLiteral("bbinvoiceitemid"))),
-                          listDate(rs.getDate(QStringLiteral("itemdate")).date()),
-                          fieldText(rs, QStringLiteral("description")),
-                          invoiceQtyText(qty), formatAmount(roundAmount(price)), formatAmount(roundAmount(line))});
-        view.total = ExactMoney::add(view.total, line);
+                          cellOf(cells.day(QStringLiteral("itemdate")), listDate),
+                          cells.text(QStringLiteral("description")), cellOf(qty, invoiceQtyText),
+                          cellOf(price, amount), priced ? amount(line) : QString()});
+        if (!cells.readInFull())
+            view.notReadInFull << view.rows.size() - 1;
+        if (!priced)
+            view.total.reset();
+        else if (view.total)
+            view.total = ExactMoney::add(*view.total, line);
     }
     return view;
 }
@@ -63,17 +75,21 @@ void InvoiceView::initialise(AppContext& owner, qint32 invoiceNo)
                   {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("QTY"),
                    QStringLiteral("Price"), QStringLiteral("Total")},
                   {0, 1200, 3000, 1000, 1000, 1000});
+    UnreadRows unread;
     {
         const SuspendRedraw redraw(grid);
         const InvoiceItemsView view = invoiceItemsView(db, invoiceNo);
-        for (const QStringList& row : view.rows)
+        for (const QStringList& row : view.rows) {
             appendListRow(grid, row,
                           {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                            Qt::AlignRight});
+            unread.note(!view.notReadInFull.contains(grid->rowCount() - 1), grid, grid->rowCount() - 1);
+        }
         widenToContents(grid);
         grid->setCurrentCell(-1, -1);
-        window.lblInvoiceTotal->setText(formatAmount(view.total));
+        window.lblInvoiceTotal->setText(cellOf(view.total, [](double t) { return formatAmount(t); }));
     }
+    unread.tell();
     Ui::runModal(window);
 }
 

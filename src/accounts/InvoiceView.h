@@ -3,16 +3,20 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class AppContext;
 class Database;
 class dlgInvoiceView;
 
 // The stored items of an invoice: rows of the six cells the viewer shows, and
-// the total of the unrounded line amounts.
+// the total of the unrounded line amounts. A cell that could not be read is
+// empty (records/ListCells); its row is among those not read in full, and the
+// total is nothing when a line's amount could not be worked out so.
 struct InvoiceItemsView {
     QList<QStringList> rows;  // id, date, description, qty, price, total
-    double total = 0;
+    QList<qsizetype> notReadInFull;
+    std::optional<double> total = 0.0;
 };
 
 InvoiceItemsView invoiceItemsView(Database& db, qint32 invoiceNo);

@@ -5,11 +5,12 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Ui.h"
-#include "records/Account.h"
+#include "records/Payment.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,7 @@ Payments::Payments() : m_language([](int id, const QString& name) { changeLangua
 void Payments::initialise(AppContext& owner, qint32 BBAccountID)
 {
     m_owner = &owner;
+    m_unread = UnreadRows();
     m_accountID = BBAccountID;
     dlgPayments window;
     m_window = &window;
@@ -56,24 +58,37 @@ void Payments::setupGrid()
 void Payments::fillGrid()
 {
     QTableWidget* grid = m_window->gdPayment;
-    const SuspendRedraw redraw(grid);
-    clearListGrid(grid);
-    for (const Payment& p : Account::getPayments(m_owner->DB(), m_accountID))
-        appendListRow(grid,
-                      {QString::number(p.BBPaymentID), shortDateText(p.PaymentDate.date()),
-                       paymentTypeName(p.PaymentType), p.Reference, formatAmount(p.Amount)},
-                      paymentAlign);
-    grid->setCurrentCell(-1, -1);
-    widenToContents(grid);
+    {
+        const SuspendRedraw redraw(grid);
+        clearListGrid(grid);
+        for (const Payment::Listed& p : Payment::listOnAccount(m_owner->DB(), m_accountID)) {
+            appendListRow(grid,
+                          {QString::number(p.BBPaymentID), cellOf(p.PaymentDate, shortDateText),
+                           paymentTypeName(p.PaymentType), p.Reference,
+                           cellOf(p.Amount, [](double a) { return formatAmount(a); })},
+                          paymentAlign);
+            m_unread.note(p.readInFull, grid, grid->rowCount() - 1);
+        }
+        grid->setCurrentCell(-1, -1);
+        widenToContents(grid);
+    }
+    m_unread.tell();
     showTotal();
 }
 
 void Payments::showTotal()
 {
-    // Each payment counts as listed, at the cent.
+    // Each payment counts as listed, at the cent; an amount that could not be
+    // read leaves the total empty, said with its row.
     ExactMoney::Sum total;
-    for (int row = 0; row < m_window->gdPayment->rowCount(); ++row)
-        total += toDouble(cellText(m_window->gdPayment, row, 4));
+    for (int row = 0; row < m_window->gdPayment->rowCount(); ++row) {
+        const QString amount = cellText(m_window->gdPayment, row, 4);
+        if (amount.isEmpty()) {
+            m_window->lblTotal->clear();
+            return;
+        }
+        total += toDouble(amount);
+    }
     m_window->lblTotal->setText(formatAmount(total.value()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LanguageSubscription.h"
+#include "app/UnreadRows.h"
 
 #include <QtGlobal>
 
@@ -29,4 +30,6 @@ private:
     qint32 m_accountID = 0;
     dlgPayments* m_window = nullptr;
     LanguageSubscription m_language;
+    // The rows of the list not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "bookings/CancelLog.h"
 #include "bookings/dlgCancellations.h"
@@ -14,6 +15,7 @@
 #include "platform/Ui.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
+#include "records/ListCells.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,18 +25,12 @@ namespace {
 
 enum Column { colGuestID, colRoomID, colBookingID, colRoom, colArrival, colLeaving, colClient, colDeleted, colUser };
 
-QString day(const QVariant& stored)
-{
-    if (stored.isNull())
-        return getString(1801, QStringLiteral("Unknown"));
-    return DbDate::fromValue(stored).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 void Cancellations::initialise(AppContext& main, DoubleBook::QuitHook quit)
 {
     m_main = &main;
+    m_unread = UnreadRows();
     dlgCancellations window;
     m_window = &window;
     QObject::connect(window.txtSearch, &QLineEdit::textChanged, &window, [this] { fillCancellations(); });
@@ -102,31 +98,44 @@ void Cancellations::fillCancellations()
     try {
         Recordset rs = m_main->DB().query(sql, params);
         for (; !rs.eof(); rs.moveNext()) {
+            ListCells cells(rs);
             const int row = grid->rowCount();
             grid->insertRow(row);
             const auto cell = [&](int column, const QString& text) {
                 grid->setItem(row, column, new QTableWidgetItem(text));
             };
-            const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };
-            cell(colGuestID, text("bbguestid"));
-            cell(colRoomID, text("bbroomid"));
-            cell(colBookingID, text("bbbookingid"));
+            const auto number = [](qint32 n) { return QString::number(n); };
+            const auto text = [&](const char* column) { return cells.text(QString::fromLatin1(column)); };
+            // A stay whose booking is in neither table is unknown; one that is there but no date, empty.
+            const auto stay = [&](const char* column) {
+                const QString name = QString::fromLatin1(column);
+                if (rs.isNull(name))
+                    return getString(1801, QStringLiteral("Unknown"));
+                return cellOf(cells.day(name), [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); });
+            };
+            const std::optional<qint32> guestID = cells.whole(QStringLiteral("bbguestid"));
+            cell(colGuestID, cellOf(guestID, number));
+            cell(colRoomID, cellOf(cells.whole(QStringLiteral("bbroomid")), number));
+            cell(colBookingID, cellOf(cells.whole(QStringLiteral("bbbookingid")), number));
             cell(colRoom, text("roomname"));
-            cell(colArrival, day(rs.value(QStringLiteral("arrival"))));
-            cell(colLeaving, day(rs.value(QStringLiteral("leaving"))));
+            cell(colArrival, stay("arrival"));
+            cell(colLeaving, stay("leaving"));
             const QString client = formatClientName(text("title"), text("firstname"), text("surname"), text("company"));
             cell(colClient, client);
             grid->item(row, colClient)->setToolTip(client);
-            cell(colDeleted, DbDate::fromValue(rs.value(QStringLiteral("deldate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+            const auto minute = [](const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd HH:mm")); };
+            cell(colDeleted, cellOf(cells.dateTime(QStringLiteral("deldate")), minute));
             cell(colUser, text("deluser"));
-            const qint32 guestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
+            m_unread.note(cells.readInFull(), grid, row);
+            if (!guestID)
+                continue;
             Listed listed;
-            listed.copy = RowAsRead(QStringLiteral("guestdel"), QStringLiteral("bbguestid"), guestID);
+            listed.copy = RowAsRead(QStringLiteral("guestdel"), QStringLiteral("bbguestid"), *guestID);
             for (const char* column : {"bbroomid", "bbbookingid", "bbclientid", "deldate"})
                 listed.copy.shown(QLatin1String(column), rs.value(QLatin1String(column)));
             listed.arrival = rs.value(QStringLiteral("arrival"));
             listed.leaving = rs.value(QStringLiteral("leaving"));
-            m_listed.insert(guestID, listed);
+            m_listed.insert(*guestID, listed);
         }
     } catch (...) {
         Ui::setHourglass(false);
@@ -135,6 +144,7 @@ void Cancellations::fillCancellations()
     grid->resizeColumnsToContents();
     m_window->fitToColumns(colClient);
     Ui::setHourglass(false);
+    m_unread.tell();
 }
 
 void Cancellations::gdBookings_DblClick(int row)

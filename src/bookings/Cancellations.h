@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 #include "bookings/DoubleBook.h"
 
 #include <QHash>
@@ -44,4 +45,6 @@ private:
         QVariant leaving;
     };
     QHash<qint32, Listed> m_listed;
+    // The rows of the list not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };

@@ -10,6 +10,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 #include <QComboBox>
@@ -111,6 +112,7 @@ std::optional<QList<qint32>> Search::findBookings(Database& db, const BookingSea
 void Search::initialise(AppContext& main, MoveCalendar moveCalendar)
 {
     m_main = &main;
+    m_unread = UnreadRows();
     m_move = std::move(moveCalendar);
     dlgSearch window;
     m_window = &window;
@@ -210,29 +212,33 @@ void Search::fillResults(const QList<qint32>& found)
             params << key;
         Recordset rs = m_main->DB().query(sql.arg(RecordStore::parameterMarks(params.size())), params);
         for (; !rs.eof(); rs.moveNext()) {
+            ListCells cells(rs);
             const int row = grid->rowCount();
             grid->insertRow(row);
-            const qint32 room = qint32(rs.getInt(QStringLiteral("BBRoomID")));
-            const QDate arrival = rs.getDate(QStringLiteral("FromDate")).date();
-            const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };
-            grid->setItem(row, colRoomID, new QTableWidgetItem(QString::number(room)));
+            const std::optional<qint32> room = cells.whole(QStringLiteral("BBRoomID"));
+            const std::optional<QDate> arrival = cells.day(QStringLiteral("FromDate"));
+            const auto text = [&](const char* column) { return cells.text(QString::fromLatin1(column)); };
+            const auto number = [](qint32 n) { return QString::number(n); };
+            grid->setItem(row, colRoomID, new QTableWidgetItem(cellOf(room, number)));
             grid->setItem(row, colMadeBy,
                           new QTableWidgetItem(formatClientName(QString(), text("firstname"), text("surname"),
                                                                 text("company"))));
             grid->setItem(row, colGuest,
                           new QTableWidgetItem(formatClientName(QString(), text("gfirst"), text("gsurname"),
                                                                 text("gcompany"))));
-            auto* date = new QTableWidgetItem(shortDateText(arrival));
-            date->setData(Qt::UserRole, arrival);
+            auto* date = new QTableWidgetItem(cellOf(arrival, shortDateText));
+            date->setData(Qt::UserRole, arrival.value_or(QDate()));
             grid->setItem(row, colArrival, date);
-            grid->setItem(row, colRoom, new QTableWidgetItem(m_main->RoomName(room)));
+            grid->setItem(row, colRoom, new QTableWidgetItem(room ? m_main->RoomName(*room) : QString()));
             grid->setItem(row, colBookingID,
                           new QTableWidgetItem(QString::number(rs.getInt(QStringLiteral("BBBookingID")))));
+            m_unread.note(cells.readInFull(), grid, row);
         }
     }
     for (int c = colMadeBy; c <= colRoom; ++c)
         grid->resizeColumnToContents(c);
     Ui::setHourglass(false);
+    m_unread.tell();
 }
 
 void Search::gdBookings_DblClick(int row)
@@ -251,6 +257,9 @@ void Search::cmdMove_Click()
     if (row < 0 || row >= grid->rowCount())
         return;
     const QDate arrival = grid->item(row, colArrival)->data(Qt::UserRole).toDate();
+    // A booking whose arrival could not be read has no place in the calendar to move to.
+    if (!arrival.isValid())
+        return;
     if (m_move)
         m_move(arrival.addDays(-3));
     m_window->accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UnreadRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -53,4 +55,6 @@ private:
     AppContext* m_main = nullptr;
     MoveCalendar m_move;
     dlgSearch* m_window = nullptr;
+    // The rows found not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };

@@ -10,8 +10,8 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
-#include "platform/DbDate.h"
 #include "platform/Ui.h"
+#include "records/ListCells.h"
 #include "records/client.h"
 
 #include <QApplication>
@@ -20,11 +20,6 @@
 #include <QTableWidget>
 
 namespace {
-
-QDate day(const Recordset& rs, const char* column)
-{
-    return DbDate::fromValue(rs.value(QLatin1String(column))).date();
-}
 
 QString longDate(const QDate& d)
 {
@@ -37,30 +32,28 @@ const QString crlf = QStringLiteral("\r\n");
 
 QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
 {
-    QList<HistoryBooking> list;
+    const auto fill = [](const Recordset& rs, ListCells& cells, HistoryBooking& h) {
+        h.BBBookingID = qint32(rs.getInt(QStringLiteral("BBBookingID")));
+        h.fromDate = cells.day(QStringLiteral("FromDate"));
+        h.toDate = cells.day(QStringLiteral("ToDate"));
+        // Worked out by the statement itself, strictly.
+        h.total = rs.getDouble(QStringLiteral("total"));
+    };
     // The keys stay inside the statement as a subquery with bound values, so
     // a client with any number of bookings fits.
-    Recordset rs = db.query(
-        QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(exact_sum(d.roomrate), 0) as total "
-                       "from booking b join guest g on g.bbbookingid = b.bbbookingid "
-                       "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
-                       "where b.bbbookingid in ("
-                       "select bbbookingid from booking where madeby = ? "
-                       "union select bk.bbbookingid from booking bk join account a on a.bbaccountid = bk.bbaccountid "
-                       "where a.invoiceto = ? "
-                       "union select bbbookingid from guest where bbclientid = ? or bbclient2id = ?) "
-                       "group by b.bbbookingid, b.fromdate, b.todate "
-                       "order by b.fromdate, b.bbbookingid"),
-        {clientID, clientID, clientID, clientID});
-    for (; !rs.eof(); rs.moveNext()) {
-        HistoryBooking h;
-        h.BBBookingID = qint32(rs.getInt(QStringLiteral("BBBookingID")));
-        h.fromDate = day(rs, "FromDate");
-        h.toDate = day(rs, "ToDate");
-        h.total = rs.getDouble(QStringLiteral("total"));
-        list.append(h);
-    }
-    return list;
+    return readListed<HistoryBooking>(
+        db.query(QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(exact_sum(d.roomrate), 0) as total "
+                                "from booking b join guest g on g.bbbookingid = b.bbbookingid "
+                                "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
+                                "where b.bbbookingid in ("
+                                "select bbbookingid from booking where madeby = ? "
+                                "union select bk.bbbookingid from booking bk "
+                                "join account a on a.bbaccountid = bk.bbaccountid where a.invoiceto = ? "
+                                "union select bbbookingid from guest where bbclientid = ? or bbclient2id = ?) "
+                                "group by b.bbbookingid, b.fromdate, b.todate "
+                                "order by b.fromdate, b.bbbookingid"),
+                 {clientID, clientID, clientID, clientID}),
+        fill);
 }
 
 QString historyClipboardText(const QString& title, const QList<QStringList>& rows)
@@ -78,6 +71,7 @@ QString historyClipboardText(const QString& title, const QList<QStringList>& row
 void ClientHistory::initialise(AppContext& main)
 {
     m_main = &main;
+    m_unread = UnreadRows();
     m_db = &main.DB();
     dlgClientHistory window;
     m_window = &window;
@@ -112,14 +106,16 @@ void ClientHistory::fillHistory()
     clearListGrid(grid);
     for (const HistoryBooking& h : clientHistory(*m_db, m_window->ucSearch->MadeBy())) {
         const QString id = QString::number(h.BBBookingID);
+        const QString nights = h.fromDate && h.toDate ? QString::number(h.fromDate->daysTo(*h.toDate)) : QString();
         appendListRow(grid,
-                      {id, id, longDate(h.fromDate), longDate(h.toDate), QString::number(h.fromDate.daysTo(h.toDate)),
-                       formatAmount(h.total)},
+                      {id, id, cellOf(h.fromDate, longDate), cellOf(h.toDate, longDate), nights, formatAmount(h.total)},
                       {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
                        Qt::AlignRight});
+        m_unread.note(h.readInFull, grid, grid->rowCount() - 1);
     }
     grid->setCurrentCell(-1, -1);
     Ui::setHourglass(false);
+    m_unread.tell();
 }
 
 void ClientHistory::doubleClick()

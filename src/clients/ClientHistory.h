@@ -1,22 +1,26 @@
 #pragma once
 
+#include "app/UnreadRows.h"
 #include "clients/IClientSearch.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class AppContext;
 class Database;
 class dlgClientHistory;
 
-// One booking of a client's history.
+// One booking of a client's history; a date that could not be read is
+// nothing (records/ListCells).
 struct HistoryBooking {
     qint32 BBBookingID = 0;
-    QDate fromDate;
-    QDate toDate;
+    std::optional<QDate> fromDate;
+    std::optional<QDate> toDate;
     double total = 0;  // the nightly rates of all its rooms
+    bool readInFull = true;
 };
 
 // The bookings a client made, is invoiced for through the booking's account,
@@ -46,4 +50,6 @@ private:
     AppContext* m_main = nullptr;
     Database* m_db = nullptr;
     dlgClientHistory* m_window = nullptr;
+    // The bookings listed not read in full, each told once while the window is open.
+    UnreadRows m_unread;
 };

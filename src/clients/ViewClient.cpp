@@ -71,6 +71,7 @@ void ViewClient::initialise(AppContext& main, qint32 clientID)
     m_db = &main.DB();
     m_key = clientID < 0 ? 0 : clientID;
     m_openedKey = m_key;
+    m_unread = UnreadRows();
     NewClientID = clientID;
     ChangesMade = false;
     dlgClient window;
@@ -163,6 +164,7 @@ bool ViewClient::loadClient()
     fillExtras();
     fillAccounts();
     fillClientTrans();
+    m_unread.tell();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 
 #include <QList>
 #include <QString>
@@ -43,10 +44,12 @@ private:
     void ok();
     void saveClient();
 
-    // The accounts and transactions tabs.
+    // The accounts and transactions tabs. The fillings gather the rows they
+    // could not read in full; their callers tell them once.
     void setupAccountGrids();
     void fillAccounts();
-    QString describeAccount(qint32 accountID);
+    // Clears readInFull when what describes the account could not be read in full.
+    QString describeAccount(qint32 accountID, bool& readInFull);
     void fillClientTrans();
     void accountDoubleClicked(int row);
     void tranDoubleClicked(int row);
@@ -68,4 +71,5 @@ private:
     QList<RowAsRead> m_fieldsAsRead;
     // The ledger's balance; nothing when it cannot be worked out.
     std::optional<double> m_balance = 0.0;
+    UnreadRows m_unread;
 };

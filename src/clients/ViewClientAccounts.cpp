@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/UnreadRows.h"
 #include "app/WorkedOut.h"
 #include "app/WidgetHelpers.h"
 #include "clients/ClientHooks.h"
@@ -45,29 +46,39 @@ void ViewClient::setupAccountGrids()
 void ViewClient::fillAccounts()
 {
     QTableWidget* grid = m_window->gdAccounts;
-    const SuspendRedraw redraw(grid);
-    clearListGrid(grid);
-    for (const Account& a : Account::getClientAccounts(*m_db, m_key)) {
-        const QString id = QString::number(a.BBAccountID);
-        const QString shown =
-            a.Status == QLatin1String("O") && a.Reference.isEmpty() ? describeAccount(a.BBAccountID) : a.Reference;
-        appendListRow(grid, {id, id, shown, accountStatusText(a.Status)}, accountAlign);
+    {
+        const SuspendRedraw redraw(grid);
+        clearListGrid(grid);
+        for (const Account::Listed& a : Account::getClientAccounts(*m_db, m_key)) {
+            const QString id = QString::number(a.BBAccountID);
+            bool readInFull = a.readInFull;
+            const QString shown = a.Status == QLatin1String("O") && a.Reference.isEmpty()
+                ? describeAccount(a.BBAccountID, readInFull)
+                : a.Reference;
+            appendListRow(grid, {id, id, shown, accountStatusText(a.Status)}, accountAlign);
+            m_unread.note(readInFull, grid, grid->rowCount() - 1);
+        }
+        // "Uninvoiced" is wider than the status column's designed width.
+        widenToContents(grid);
+        grid->setCurrentCell(-1, -1);
     }
-    // "Uninvoiced" is wider than the status column's designed width.
-    widenToContents(grid);
-    grid->setCurrentCell(-1, -1);
 }
 
-QString ViewClient::describeAccount(qint32 accountID)
+QString ViewClient::describeAccount(qint32 accountID, bool& readInFull)
 {
-    if (const auto booking = Account::getFirstBooking(*m_db, accountID))
+    if (const auto booking = Account::getFirstBooking(*m_db, accountID)) {
+        readInFull = readInFull && booking->readInFull;
         return QStringLiteral("BkID ") + QString::number(booking->BBBookingID) + QLatin1Char(' ')
-            + shortDateText(booking->FromDate) + QLatin1Char(' ')
+            + cellOf(booking->FromDate, shortDateText) + QLatin1Char(' ')
             + formatClientName(QString(), booking->FirstName, booking->Surname, booking->Company);
-    if (const auto extra = Account::getFirstExtra(*m_db, accountID))
-        return shortDateText(extra->ExtraDate) + QStringLiteral(" (") + QString::number(extra->Qty)
-            + QStringLiteral(" x ") + extra->StockName + QStringLiteral(" @") + formatAmount(extra->Price)
+    }
+    if (const auto extra = Account::getFirstExtra(*m_db, accountID)) {
+        readInFull = readInFull && extra->readInFull;
+        return cellOf(extra->ExtraDate, shortDateText) + QStringLiteral(" (")
+            + cellOf(extra->Qty, [](double q) { return QString::number(q); }) + QStringLiteral(" x ")
+            + extra->StockName + QStringLiteral(" @") + cellOf(extra->Price, [](double p) { return formatAmount(p); })
             + QLatin1Char(')');
+    }
     return QStringLiteral("Error: could not find any data");
 }
 
@@ -75,21 +86,27 @@ void ViewClient::fillClientTrans()
 {
     QTableWidget* grid = m_window->gdClientTran;
     ExactMoney::Sum balance;
+    bool balanceKnown = true;
     {
         const SuspendRedraw redraw(grid);
         clearListGrid(grid);
-        for (const ClientTran& t : ClientTran::getClientLedger(*m_db, m_key)) {
-            balance += t.Amount;
+        for (const ClientTran::LedgerLine& t : ClientTran::getClientLedger(*m_db, m_key)) {
+            if (t.Amount)
+                balance += *t.Amount;
+            balanceKnown = balanceKnown && t.Amount;
             appendListRow(grid,
-                          {QString::number(t.BBClientTranID), shortDateText(t.TranDate.date()), t.TranType,
-                           QString::number(t.TranNo), formatAmount(t.Amount), t.Reference},
+                          {QString::number(t.BBClientTranID), cellOf(t.TranDate, shortDateText),
+                           t.TranType, cellOf(t.TranNo, [](qint32 n) { return QString::number(n); }),
+                           cellOf(t.Amount, [](double a) { return formatAmount(a); }), t.Reference},
                           tranAlign);
+            m_unread.note(t.readInFull, grid, grid->rowCount() - 1);
         }
         widenToContents(grid);
         grid->setCurrentCell(-1, -1);
     }
-    // Every row is listed even when their balance cannot be worked out.
-    m_balance = workedOut([&] { return balance.value(); });
+    // Every row is listed even when their balance cannot be worked out; an
+    // amount that could not be read leaves it empty, said with its row.
+    m_balance = balanceKnown ? workedOut([&] { return balance.value(); }) : std::nullopt;
     m_window->lblAccountBalance->setText(m_balance ? formatAmount(*m_balance) : QString());
 }
 
@@ -99,6 +116,7 @@ void ViewClient::accountDoubleClicked(int row)
         return;
     clientHooks().accountForm(*m_main, cellText(m_window->gdAccounts, row, 0).toInt(), 0);
     fillAccounts();
+    m_unread.tell();
 }
 
 void ViewClient::tranDoubleClicked(int row)
@@ -113,8 +131,10 @@ void ViewClient::tranDoubleClicked(int row)
     } else if (type == QLatin1String("CRN")) {
         hooks.creditNoteView(*m_main, tranNo);
     } else if (type == QLatin1String("PMT")) {
-        if (hooks.paymentTranEdit(*m_main, m_key, tranNo))
+        if (hooks.paymentTranEdit(*m_main, m_key, tranNo)) {
             fillClientTrans();
+            m_unread.tell();
+        }
     }
 }
 
@@ -123,8 +143,10 @@ void ViewClient::addClientTran()
     // Before the client row exists there is no ledger to add to.
     if (m_key == 0)
         return;
-    if (clientHooks().clientTranForm(*m_main, m_key))
+    if (clientHooks().clientTranForm(*m_main, m_key)) {
         fillClientTrans();
+        m_unread.tell();
+    }
 }
 
 void ViewClient::statement()

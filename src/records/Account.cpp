@@ -1,12 +1,11 @@
 #include "records/Account.h"
 
 #include "fields/ExactMoney.h"
-#include "fields/qvLib.h"
 #include "platform/Database.h"
-#include "platform/DbDate.h"
 #include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -29,18 +28,6 @@ double sumOf(Database& db, const QString& sql, qint32 key)
 qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
 {
     return checkedRange<qint32>(db.scalar(sql, params).toLongLong(), QStringLiteral("count"));
-}
-
-// A list's description shows what it can of a row: a Null or unreadable
-// value is an empty text or no day, not a refusal.
-QString textOf(const Recordset& rs, const char* column)
-{
-    return fieldText(rs, QLatin1String(column));
-}
-
-QDate dayOf(const Recordset& rs, const char* column)
-{
-    return DbDate::fromValue(rs.value(QLatin1String(column))).date();
 }
 
 } // namespace
@@ -114,10 +101,16 @@ RecordList<Payment> Account::getPayments(Database& db, qint32 accountKey)
         QStringLiteral("select * from payment where bbaccountid = ? order by paymentdate, bbpaymentid"), {accountKey}));
 }
 
-RecordList<Account> Account::getClientAccounts(Database& db, qint32 clientKey)
+QList<Account::Listed> Account::getClientAccounts(Database& db, qint32 clientKey)
 {
-    return readRecords<Account>(db.query(
-        QStringLiteral("select * from account where invoiceto = ? order by status desc, bbaccountid desc"), {clientKey}));
+    return readListed<Listed>(db.query(QStringLiteral("select bbaccountid, status, reference from account"
+                                                      " where invoiceto = ? order by status desc, bbaccountid desc"),
+                                       {clientKey}),
+                              [](const Recordset& rs, ListCells& cells, Listed& a) {
+                                  a.BBAccountID = qint32(rs.getInt(QStringLiteral("BBAccountID")));
+                                  a.Status = cells.text(QStringLiteral("Status"));
+                                  a.Reference = cells.text(QStringLiteral("Reference"));
+                              });
 }
 
 std::optional<Account::FirstBooking> Account::getFirstBooking(Database& db, qint32 accountKey)
@@ -130,8 +123,12 @@ std::optional<Account::FirstBooking> Account::getFirstBooking(Database& db, qint
         {accountKey});
     if (rs.eof())
         return std::nullopt;
-    return FirstBooking{qint32(rs.getInt(QStringLiteral("BBBookingID"))), dayOf(rs, "FromDate"),
-                        textOf(rs, "FirstName"), textOf(rs, "Surname"), textOf(rs, "Company")};
+    ListCells cells(rs);
+    FirstBooking first{qint32(rs.getInt(QStringLiteral("BBBookingID"))), cells.day(QStringLiteral("FromDate")),
+                       cells.text(QStringLiteral("FirstName")), cells.text(QStringLiteral("Surname")),
+                       cells.text(QStringLiteral("Company"))};
+    first.readInFull = cells.readInFull();
+    return first;
 }
 
 std::optional<Account::FirstExtra> Account::getFirstExtra(Database& db, qint32 accountKey)
@@ -144,6 +141,9 @@ std::optional<Account::FirstExtra> Account::getFirstExtra(Database& db, qint32 a
                                   {accountKey});
     if (rs.eof())
         return std::nullopt;
-    return FirstExtra{dayOf(rs, "ExtraDate"), rs.value(QStringLiteral("Qty")).toDouble(),
-                      rs.value(QStringLiteral("Price")).toDouble(), textOf(rs, "StockName")};
+    ListCells cells(rs);
+    FirstExtra first{cells.day(QStringLiteral("ExtraDate")), cells.number(QStringLiteral("Qty")),
+                     cells.number(QStringLiteral("Price")), cells.text(QStringLiteral("StockName"))};
+    first.readInFull = cells.readInFull();
+    return first;
 }

@@ -43,26 +43,35 @@ public:
     // By payment date, then key.
     static RecordList<Payment> getPayments(Database& db, qint32 accountKey);
 
-    // The accounts invoiced to the client: open ones first, each kind newest first.
-    static RecordList<Account> getClientAccounts(Database& db, qint32 clientKey);
+    // The accounts invoiced to the client as their list shows them (read
+    // through ListCells): open ones first, each kind newest first.
+    struct Listed {
+        qint32 BBAccountID = 0;
+        QString Status;
+        QString Reference;
+        bool readInFull = true;
+    };
+    static QList<Listed> getClientAccounts(Database& db, qint32 clientKey);
 
-    // What an account without a reference is known by: its first booking (by
-    // arrival, then key) with the name of the client it is invoiced to, or,
-    // without bookings, its first extra (by date, then key) with the stock
-    // item's name. Nothing when the account has no such row.
+    // What an account without a reference is known by in that list: its
+    // first booking (by arrival, then key) with the name of the client it is
+    // invoiced to, or, without bookings, its first extra (by date, then key)
+    // with the stock item's name. Nothing when the account has no such row.
     struct FirstBooking {
         qint32 BBBookingID = 0;
-        QDate FromDate;
+        std::optional<QDate> FromDate;
         QString FirstName;
         QString Surname;
         QString Company;
+        bool readInFull = true;
     };
     static std::optional<FirstBooking> getFirstBooking(Database& db, qint32 accountKey);
     struct FirstExtra {
-        QDate ExtraDate;
-        double Qty = 0;
-        double Price = 0;
+        std::optional<QDate> ExtraDate;
+        std::optional<double> Qty;
+        std::optional<double> Price;
         QString StockName;
+        bool readInFull = true;
     };
     static std::optional<FirstExtra> getFirstExtra(Database& db, qint32 accountKey);
 

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -64,11 +65,20 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
     return true;
 }
 
-RecordList<ClientTran> ClientTran::getClientLedger(Database& db, qint32 clientKey)
+QList<ClientTran::LedgerLine> ClientTran::getClientLedger(Database& db, qint32 clientKey)
 {
-    return readRecords<ClientTran>(db.query(QStringLiteral("select * from clienttran where bbclientid = ? "
-                                                           "order by trandate desc, bbclienttranid desc"),
-                                            {clientKey}));
+    return readListed<LedgerLine>(db.query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount,"
+                                                          " reference from clienttran where bbclientid = ?"
+                                                          " order by trandate desc, bbclienttranid desc"),
+                                           {clientKey}),
+                                  [](const Recordset& rs, ListCells& cells, LedgerLine& line) {
+                                      line.BBClientTranID = qint32(rs.getInt(QStringLiteral("BBClientTranID")));
+                                      line.TranDate = cells.day(QStringLiteral("TranDate"));
+                                      line.TranType = cells.text(QStringLiteral("TranType"));
+                                      line.TranNo = cells.whole(QStringLiteral("TranNo"));
+                                      line.Amount = cells.number(QStringLiteral("Amount"));
+                                      line.Reference = cells.text(QStringLiteral("Reference"));
+                                  });
 }
 
 double ClientTran::balanceThrough(Database& db) const

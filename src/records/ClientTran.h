@@ -1,12 +1,14 @@
 #pragma once
 
 #include "records/KeyHandBack.h"
-#include "records/RecordList.h"
 
 #include "platform/DbDate.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -40,8 +42,18 @@ public:
     // The client's newest row never takes part. Not journaled.
     static void matchTransactions(Database& db, qint32 clientKey);
 
-    // The client's rows, newest first (by date, then key).
-    static RecordList<ClientTran> getClientLedger(Database& db, qint32 clientKey);
+    // The client's rows as the client's ledger list shows them (read through
+    // ListCells), newest first (by date, then key).
+    struct LedgerLine {
+        qint32 BBClientTranID = 0;
+        std::optional<QDate> TranDate;
+        QString TranType;
+        std::optional<qint32> TranNo;
+        std::optional<double> Amount;
+        QString Reference;
+        bool readInFull = true;
+    };
+    static QList<LedgerLine> getClientLedger(Database& db, qint32 clientKey);
 
     // What the client owed as of this row: the client's rows up to and
     // including it in the statement's order (date, then key), summed exactly

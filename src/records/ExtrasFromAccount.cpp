@@ -1,6 +1,7 @@
 #include "records/ExtrasFromAccount.h"
 
 #include "platform/Database.h"
+#include "records/ListCells.h"
 
 RecordList<Extra> ExtrasFromAccount::getExtras(Database& db, qint32 accountKey)
 {
@@ -34,4 +35,39 @@ RecordList<Extra> ExtrasFromAccount::getExtrasByRoomAndAccount(Database& db, qin
 RecordList<Extra> ExtrasFromAccount::loadExtras(Database& db, const QString& sql, const QVariantList& params)
 {
     return readRecords<Extra>(db.query(sql, params));
+}
+
+QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listByRoom(Database& db, qint32 guestKey)
+{
+    return listExtras(db, QStringLiteral("bbguestid"), guestKey);
+}
+
+QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listOnAccount(Database& db, qint32 accountKey)
+{
+    return listExtras(db, QStringLiteral("bbaccountid"), accountKey);
+}
+
+QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listExtras(Database& db, const QString& whereColumn, qint32 key)
+{
+    // An extra whose stock item has gone is listed without a name. The column
+    // name is the program's own.
+    return readListed<Listed>(db.query(QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
+                                                      " e.bbaccountid, e.bbguestid, s.stockname,"
+                                                      " ifnull(g.bbbookingid, 0) as roombooking from extra e"
+                                                      " left join stock s on s.bbstockid = e.bbstockid"
+                                                      " left join guest g on g.bbguestid = e.bbguestid"
+                                                      " where e.%1 = ? order by e.extradate, e.bbextraid")
+                                           .arg(whereColumn),
+                                       {key}),
+                              [](const Recordset& rs, ListCells& cells, Listed& e) {
+                                  e.BBExtraID = qint32(rs.getInt(QStringLiteral("bbextraid")));
+                                  e.ExtraDate = cells.day(QStringLiteral("extradate"));
+                                  e.Qty = cells.number(QStringLiteral("qty"));
+                                  e.Price = cells.number(QStringLiteral("price"));
+                                  e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
+                                  e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
+                                  e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));
+                                  e.StockName = cells.text(QStringLiteral("stockname"));
+                                  e.RoomBookingID = cells.whole(QStringLiteral("roombooking"));
+                              });
 }

@@ -5,6 +5,7 @@
 #include "platform/Transaction.h"
 #include "records/ClientTran.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -67,6 +68,21 @@ void Payment::fillFields(const Recordset& rs)
     p.Reference = rs.getText(QStringLiteral("Reference"));
     p.Amount = rs.getDouble(QStringLiteral("Amount"));
     *this = p;
+}
+
+QList<Payment::Listed> Payment::listOnAccount(Database& db, qint32 accountKey)
+{
+    return readListed<Listed>(db.query(QStringLiteral("select bbpaymentid, paymentdate, paymenttype, reference, amount"
+                                                      " from payment where bbaccountid = ?"
+                                                      " order by paymentdate, bbpaymentid"),
+                                       {accountKey}),
+                              [](const Recordset& rs, ListCells& cells, Listed& p) {
+                                  p.BBPaymentID = qint32(rs.getInt(QStringLiteral("BBPaymentID")));
+                                  p.PaymentDate = cells.day(QStringLiteral("PaymentDate"));
+                                  p.PaymentType = cells.text(QStringLiteral("PaymentType"));
+                                  p.Reference = cells.text(QStringLiteral("Reference"));
+                                  p.Amount = cells.number(QStringLiteral("Amount"));
+                              });
 }
 
 double Payment::totalOnAccount(Database& db, qint32 accountKey)

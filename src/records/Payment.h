@@ -4,8 +4,11 @@
 
 #include "platform/DbDate.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -34,6 +37,17 @@ public:
     // False, fields unchanged, when there is no such payment.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
+    // The account's payments as its payments list shows them (read through
+    // ListCells), by payment date, then key.
+    struct Listed {
+        qint32 BBPaymentID = 0;
+        std::optional<QDate> PaymentDate;
+        QString PaymentType;
+        QString Reference;
+        std::optional<double> Amount;
+        bool readInFull = true;
+    };
+    static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
     // The sum of the payments on the account, not rounded; 0 when there are none.
     static double totalOnAccount(Database& db, qint32 accountKey);
 

@@ -1,10 +1,12 @@
 #include "synch/NewBookingsNotice.h"
 
 #include "app/MlStringModule.h"
+#include "app/UnreadRows.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "synch/dlgNewBooking.h"
 
 #include <QPlainTextEdit>
@@ -31,7 +33,9 @@ void NewBookingsNotice::showNewBookings(Database& db)
     if (keys.isEmpty())
         return;
 
-    QString text = describeNewBookings(db, keys);
+    UnreadRows unread;
+    QString text = describeNewBookings(db, keys, unread);
+    unread.tell();
     if (more)
         text = getString(2244, QStringLiteral("Only first 20 bookings are shown.")) + kCrLf + kCrLf + text;
 
@@ -43,29 +47,41 @@ void NewBookingsNotice::showNewBookings(Database& db)
     Ui::runModal(dialog);
 }
 
-QString NewBookingsNotice::describeNewBookings(Database& db, const QList<qint32>& bookingKeys)
+QString NewBookingsNotice::describeNewBookings(Database& db, const QList<qint32>& bookingKeys, UnreadRows& unread)
 {
     const QString nameLabel = getString(2245, QStringLiteral("Client Name: "));
     const QString arrivingLabel = getString(1296, QStringLiteral("Arriving: "));
     const QString roomLabel = getString(2246, QStringLiteral("Allocated to: "));
     QString result;
     for (qint32 key : bookingKeys) {
-        Recordset rs = db.query(QStringLiteral("select booking.*, title, firstname, surname, company from booking, client"
+        Recordset rs = db.query(QStringLiteral("select booking.fromdate, title, firstname, surname, company"
+                                               " from booking, client"
                                                " where booking.madeby = client.bbclientid and bbbookingid = ?"),
                                 {key});
         if (rs.eof())
             continue;
+        ListCells cells(rs);
         QString block = nameLabel
-                        + formatClientName(rs.getText(QStringLiteral("title")), rs.getText(QStringLiteral("firstname")),
-                                             rs.getText(QStringLiteral("surname")), rs.getText(QStringLiteral("company")))
+                        + formatClientName(cells.text(QStringLiteral("title")), cells.text(QStringLiteral("firstname")),
+                                           cells.text(QStringLiteral("surname")), cells.text(QStringLiteral("company")))
                         + kCrLf;
-        block += arrivingLabel + rs.getDate(QStringLiteral("fromdate")).toString(QStringLiteral("dd/MM/yyyy")) + kCrLf;
-        const qint32 bookingKey = toInt32(rs, QStringLiteral("bbbookingid"));
+        block += arrivingLabel
+                 + cellOf(cells.day(QStringLiteral("fromdate")),
+                          [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); })
+                 + kCrLf;
+        bool readInFull = cells.readInFull();
         for (Recordset rooms = db.query(QStringLiteral("select roomname from guest, room where room.bbroomid = guest.bbroomid"
                                                        " and bbbookingid = ? order by guest.bbguestid"),
-                                        {bookingKey});
-             !rooms.eof(); rooms.moveNext())
-            block += roomLabel + rooms.getText(QStringLiteral("roomname")) + kCrLf;
+                                        {key});
+             !rooms.eof(); rooms.moveNext()) {
+            ListCells room(rooms);
+            block += roomLabel + room.text(QStringLiteral("roomname")) + kCrLf;
+            readInFull = readInFull && room.readInFull();
+        }
+        const auto name = [&] {
+            return getString(1710, QStringLiteral("Booking ID")) + QLatin1Char(' ') + QString::number(key);
+        };
+        unread.note(readInFull, name);
         result += block + kCrLf;
     }
     return result;

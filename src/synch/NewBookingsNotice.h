@@ -4,6 +4,7 @@
 #include <QString>
 
 class Database;
+class UnreadRows;
 
 // Tells the desk which bookings a synchronisation brought in: the bookings
 // waiting in newbooking, with booker, arrival and rooms. Reads only; the
@@ -16,6 +17,7 @@ public:
     // Shows the notice modally when bookings wait; nothing otherwise.
     static void showNewBookings(Database& db);
     // The notice text for those bookings, in that order, lines ended by CR LF.
-    // A booking or booker that has gone is left out.
-    static QString describeNewBookings(Database& db, const QList<qint32>& bookingKeys);
+    // A booking or booker that has gone is left out; what could not be read
+    // is left empty, and its booking gathered in unread.
+    static QString describeNewBookings(Database& db, const QList<qint32>& bookingKeys, UnreadRows& unread);
 };

@@ -401,7 +401,8 @@ TEST_F(ViewerTest, QuantitiesRoundToOneDecimalAndTheTotalAddsUnroundedLines)
     EXPECT_LT(view.rows[1][0].toInt(), view.rows[2][0].toInt());
     for (const QStringList& row : view.rows)
         EXPECT_EQ(row[5], formatAmount(0));
-    EXPECT_EQ(formatAmount(view.total), formatAmount(0.01));
+    ASSERT_TRUE(view.total);
+    EXPECT_EQ(formatAmount(*view.total), formatAmount(0.01));
     view = invoiceItemsView(db(), 8);
     EXPECT_EQ(view.rows[0].mid(3), QStringList({"1.2", formatAmount(10), formatAmount(12.5)}));
     EXPECT_TRUE(invoiceItemsView(db(), 99).rows.isEmpty());

@@ -203,7 +203,7 @@ TEST_F(LedgerSearchTest, FilterFindsRowsByTypeNumberDatesReferenceAndSignedAmoun
     const auto found = [&](LedgerCriteria c) {
         QStringList rows;
         for (const LedgerRow& r : findLedgerRows(db(), buildLedgerFilter(c)))
-            rows << r.tranType + QString::number(r.tranNo);
+            rows << r.tranType + QString::number(r.tranNo.value_or(-1));
         return rows;
     };
     struct Case {

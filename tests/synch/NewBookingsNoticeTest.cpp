@@ -2,6 +2,7 @@
 
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "app/UnreadRows.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
 #include "records/client.h"
@@ -83,10 +84,38 @@ TEST_F(NewBookingsNoticeTest, DescribesBookerArrivalAndRoomsAndSkipsVanishedBook
     const qint32 first = addBooking(1, 5, {3, 1, 2});
     const qint32 roomless = addBooking(2, 29, {});
     const qint32 orphan = addBooking(9, 7, {1});  // its booker is gone
-    EXPECT_EQ(NewBookingsNotice::describeNewBookings(db(), {first, 77, orphan, roomless}),
+    UnreadRows unread;
+    EXPECT_EQ(NewBookingsNotice::describeNewBookings(db(), {first, 77, orphan, roomless}, unread),
               QStringLiteral("Client Name: Ann Lee\r\nArriving: 05/02/2024\r\n"
                              "Allocated to: Red\r\nAllocated to: Blue\r\nAllocated to: Green\r\n\r\n"
                              "Client Name: Acme\r\nArriving: 29/02/2024\r\n\r\n"));
+}
+
+// Rows another program wrote wrongly (SQLite keeps a value of any type in any
+// column): a booker's name that is no text and an arrival that is no date are
+// left empty, every booking is described, and the person is told once.
+TEST_F(NewBookingsNoticeTest, WhatCannotBeReadIsLeftEmptyAndSaidOnce)
+{
+    addBooking(1, 5, {1});
+    const qint32 noDate = addBooking(1, 6, {2});
+    const qint32 noName = addBooking(2, 7, {3});
+    db().execute(QStringLiteral("update booking set fromdate = 'soon' where bbbookingid = ?"), {noDate});
+    db().execute(QStringLiteral("update client set company = x'00ff' where bbclientid = 2"));
+    QString seen;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+    ui.expectModal(QStringLiteral("dlgNewBooking"), [&](QDialog& d) {
+        seen = namedChild<QPlainTextEdit>(d, "txtDisplay")->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    NewBookingsNotice::showNewBookings(db());
+    EXPECT_EQ(seen, QStringLiteral("Client Name: Ann Lee\nArriving: 05/02/2024\nAllocated to: Blue\n\n"
+                                   "Client Name: Ann Lee\nArriving: \nAllocated to: Green\n\n"
+                                   "Client Name: <Blank>\nArriving: 07/02/2024\nAllocated to: Red\n\n"));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    const QString told = ui.messages().front().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("Booking ID %1\n").arg(noDate))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Booking ID %1").arg(noName))) << told.toStdString();
 }
 
 TEST_F(NewBookingsNoticeTest, NothingWaitingShowsNothing)

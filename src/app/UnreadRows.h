@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QTableWidget;
+
+// A list shows every row it can: a cell that could not be read is shown
+// empty (records/ListCells). The fillings of a window's lists gather here the
+// rows they could not read in full, by a name the person knows them by, and
+// tell() says so once, naming them, when the reading is over; the rest of the
+// window goes on working. A row already named by the same gatherer is not
+// named again when its list is filled anew (a search typed letter by letter,
+// a list refilled after an edit).
+class UnreadRows {
+public:
+    // Gathers the row unless it was read in full; name is asked only then.
+    void note(bool readInFull, const std::function<QString()>& name);
+    // A row of a list grid, named by its shown cells that hold text.
+    void note(bool readInFull, const QTableWidget* grid, int row);
+
+    // The one message naming the rows gathered since the last tell() and not
+    // named before, if any. No transaction may be open and no reading in
+    // progress, since a box waits.
+    void tell();
+
+private:
+    QStringList m_names;
+    QSet<QString> m_told;
+};
+
+// The text of a cell read through ListCells: the value in its list's form, or
+// empty when it could not be read.
+template <typename T, typename Format>
+QString cellOf(const std::optional<T>& value, Format format)
+{
+    return value ? QString(format(*value)) : QString();
+}

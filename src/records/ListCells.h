@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Recordset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A list shows every row it can. The cells of one row of a list are read
+// through here, from the current row of its query: a value that cannot be
+// read as its column's kind (a date that is no date, a whole number out of
+// range, text or bytes where a number belongs, Null in a number or date
+// column) is no value, shown as an empty cell, and the row counts as not read
+// in full, for the window to say so once (app/UnreadRows). Null text is empty
+// text and no fault. Only what a list shows is read so: a sum, a check or a
+// save reads through the record classes, which refuse such a value.
+class ListCells {
+public:
+    explicit ListCells(const Recordset& rs) : m_rs(rs) {}
+
+    QString text(const QString& column);
+    std::optional<qint32> whole(const QString& column);
+    std::optional<double> number(const QString& column);
+    std::optional<QDateTime> dateTime(const QString& column);
+    std::optional<QDate> day(const QString& column);
+
+    bool readInFull() const { return m_readInFull; }
+
+private:
+    template <typename T>
+    std::optional<T> kept(std::optional<T> value)
+    {
+        if (!value)
+            m_readInFull = false;
+        return value;
+    }
+
+    const Recordset& m_rs;
+    bool m_readInFull = true;
+};
+
+// The rows of a list, one per remaining row of rs, in the query's order: fill
+// reads a row's cells from the current row of rs (its key as the record
+// classes read it, the rest through cells), and each row is marked read in
+// full or not. Row is a list's own struct with a bool readInFull.
+template <typename Row, typename Fill>
+QList<Row> readListed(Recordset rs, Fill fill)
+{
+    QList<Row> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
+        Row row;
+        fill(rs, cells, row);
+        row.readInFull = cells.readInFull();
+        rows << row;
+    }
+    return rows;
+}

@@ -1,0 +1,214 @@
+// The account windows' lists over rows another program wrote wrongly into the
+// file (SQLite keeps a value of any type in any column): every row is listed,
+// what cannot be read is an empty cell, and the person is told once.
+#include "DeskFixture.h"
+
+#include "accounts/AccountForm.h"
+#include "accounts/AccountsWindows.h"
+#include "accounts/InvoiceView.h"
+#include "accounts/Payments.h"
+#include "fields/qvLib.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <functional>
+
+namespace {
+
+class DamagedListsTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        smith = addClient(QStringLiteral("Smith"));
+        account = addAccount(smith);
+        guest = addGuest(addBooking(smith, account), smith, account);
+    }
+
+    // What another program may leave: the value as given, whatever the column holds.
+    void damage(const char* table, const char* column, const char* keyColumn, qint32 key, const QVariant& value)
+    {
+        db().execute(QStringLiteral("update %1 set %2 = ? where %3 = ?")
+                         .arg(QLatin1String(table), QLatin1String(column), QLatin1String(keyColumn)),
+                     {value, key});
+    }
+
+    // The one box about the rows not read in full; it names the row and shows no statement.
+    static void expectToldOnce(const ScriptedUi& ui, const QString& rowName)
+    {
+        ASSERT_EQ(ui.messages().size(), 1u);
+        const QString text = ui.messages().front().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Some rows could not be read in full."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(rowName)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+
+    // An account of its own for the account editor: a booking of Smith, then two extras.
+    qint32 editorAccount(const QString& secondExtra)
+    {
+        const qint32 own = addAccount(smith);
+        const qint32 room = addGuest(addBooking(smith, own, QDate(2024, 2, 1)), smith, own, 2);
+        addExtra(room, own, addStock(QStringLiteral("Tea"), 2), 1, 2, QDate(2024, 2, 1));
+        extraOnEditor = addExtra(room, own, addStock(secondExtra, 8), 1, 8, QDate(2024, 2, 2));
+        return own;
+    }
+
+    qint32 smith = 0;
+    qint32 account = 0;
+    qint32 guest = 0;
+    qint32 onEditor = 0;
+    qint32 extraOnEditor = 0;
+};
+
+// Each list: three rows, one of them damaged in one cell.
+TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSaysSoOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void()> open;
+        const char* dialog;
+        const char* grid;
+        int damagedRow;
+        QList<int> emptyColumns;   // in the damaged row; filled in every other row
+        QString rowName;           // a text of the damaged row that the box names
+        const char* totalLabel;    // the list's total, when it has one
+        QString total;
+    };
+    const Case cases[] = {
+        {"ledger search",
+         [this] {
+             // Last month, as the search asks by default: 15 January 2024 is today.
+             addTran(smith, QDate(2023, 12, 5), QStringLiteral("INV"), 11, 100, QStringLiteral("first"));
+             const qint32 bad = addTran(smith, QDate(2023, 12, 6), QStringLiteral("PMT"), 12, -40,
+                                          QStringLiteral("second"));
+             addTran(smith, QDate(2023, 12, 7), QStringLiteral("JNL"), 13, 5, QStringLiteral("third"));
+             damage("clienttran", "tranno", "bbclienttranid", bad, QStringLiteral("twelve"));
+         },
+         [this] { showTransactionSearch(main); }, "dlgClientTranList", "gdTransactions", 1, {3},
+         QStringLiteral("second"), nullptr, {}},
+        {"payments list",
+         [this] {
+             addPayment(account, 100, QStringLiteral("first"));
+             const qint32 bad = addPayment(account, 50, QStringLiteral("second"));
+             addPayment(account, 25, QStringLiteral("third"));
+             damage("payment", "amount", "bbpaymentid", bad, QStringLiteral("fifty"));
+         },
+         [this] {
+             Payments list;
+             list.initialise(main, account);
+         },
+         "dlgPayments", "gdPayment", 1, {4}, QStringLiteral("second"), "lblTotal", QString()},
+        {"extras list",
+         [this] {
+             addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
+             const qint32 bad =
+                 addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
+             addExtra(guest, account, addStock(QStringLiteral("Cake"), 3), 3, 3, QDate(2024, 1, 13));
+             damage("extra", "qty", "bbextraid", bad, QStringLiteral("two"));
+         },
+         [this] { showExtras(main, guest); }, "dlgExtras", "gdExtras", 1, {3, 5},
+         QStringLiteral("Beer"), "lblTotalAmount", QString()},
+        {"account editor, an extra's price",
+         [this] {
+             onEditor = editorAccount(QStringLiteral("Port"));
+             damage("extra", "price", "bbextraid", extraOnEditor, QByteArray("\x01\x02"));
+         },
+         [this] { showAccountForm(main, onEditor); }, "dlgAccount", "gdItems", 2, {3}, QStringLiteral("Port"),
+         "lblExtras", QString()},
+        {"account editor, a booking's arrival",
+         [this] {
+             onEditor = editorAccount(QStringLiteral("Gin"));
+             db().execute(QStringLiteral("update booking set fromdate = 'February' where bbaccountid = ?"), {onEditor});
+         },
+         [this] { showAccountForm(main, onEditor); }, "dlgAccount", "gdItems", 0, {1}, QStringLiteral("* Smith"),
+         "lblExtras", formatAmount(10)},
+        {"invoice viewer",
+         [this] {
+             db().execute(QStringLiteral("insert into invoice (bbinvoiceid, invoiceno, bbclientid, bbaccountid) "
+                                           "values (70, 7, ?, ?)"),
+                            {smith, account});
+             for (int i = 1; i <= 3; ++i)
+                 db().execute(QStringLiteral("insert into invoiceitem (bbinvoiceitemid, bbinvoiceid, itemtype, "
+                                               "itemdate, description, qty, price) values (?, 70, 'X', ?, ?, 1, ?)"),
+                                {700 + i, QStringLiteral("2024-01-1%1 00:00:00").arg(i),
+                                 QStringLiteral("Line %1").arg(i), 10 * i});
+             // No such day: still listed last, in the stored text's order.
+             damage("invoiceitem", "itemdate", "bbinvoiceitemid", 703, QStringLiteral("2024-13-45 00:00:00"));
+         },
+         [this] {
+             InvoiceView view;
+             view.initialise(main, 7);
+         },
+         "dlgInvoiceView", "gdInvoice", 2, {1}, QStringLiteral("Line 3"), "lblInvoiceTotal", formatAmount(60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        ScriptedUi ui;
+        if (QLatin1String(c.dialog) == QLatin1String("dlgClientTranList"))
+            ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
+                click(d, "cmdSearch");
+                return int(QDialog::Rejected);
+            });
+        ui.expectMessage(c.rowName);
+        ui.expectModal(QLatin1String(c.dialog), [&](QDialog& d) {
+            auto* grid = child<QTableWidget>(d, c.grid);
+            EXPECT_EQ(grid->rowCount(), 3);
+            for (int row = 0; row < grid->rowCount(); ++row)
+                for (int column : c.emptyColumns)
+                    EXPECT_EQ(grid->item(row, column)->text().isEmpty(), row == c.damagedRow) << row << ',' << column;
+            if (c.totalLabel) {
+                EXPECT_EQ(child<QLabel>(d, c.totalLabel)->text(), c.total);
+            }
+            return int(QDialog::Rejected);
+        });
+        c.open();
+        expectToldOnce(ui, c.rowName);
+    }
+}
+
+// The client editor opened from the ledger search: its account row keeps a
+// number out of range in a column the list does not show, and one of its
+// ledger rows has a date that is no date.
+TEST_F(DamagedListsTest, TheClientEditorOpensFromTheLedgerSearchOverItsDamagedRows)
+{
+    damage("account", "vatcode", "bbaccountid", account, 99999);
+    addTran(smith, QDate(2023, 12, 5), QStringLiteral("INV"), 11, 100, QStringLiteral("found"));
+    const qint32 lost = addTran(smith, QDate(2023, 12, 6), QStringLiteral("JNL"), 0, -30, QStringLiteral("lost"));
+    damage("clienttran", "trandate", "bbclienttranid", lost, QStringLiteral("whenever"));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTranSearch"), [](QDialog& d) {
+        click(d, "cmdSearch");
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgClientTranList"), [](QDialog& d) {
+        auto* grid = child<QTableWidget>(d, "gdTransactions");
+        EXPECT_EQ(grid->rowCount(), 1);  // a date that is no date is in no month
+        grid->setCurrentCell(0, 1);
+        emit grid->cellDoubleClicked(0, 1);
+        return int(QDialog::Rejected);
+    });
+    ui.expectMessage(QStringLiteral("lost"));
+    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+        auto* accounts = child<QTableWidget>(d, "gdAccounts");
+        auto* ledger = child<QTableWidget>(d, "gdClientTran");
+        EXPECT_EQ(accounts->rowCount(), 1);
+        EXPECT_EQ(ledger->rowCount(), 2);
+        if (accounts->rowCount() != 1 || ledger->rowCount() != 2)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(accounts->item(0, 1)->text(), QString::number(account));
+        const QString described = accounts->item(0, 2)->text();
+        EXPECT_TRUE(described.startsWith(QStringLiteral("BkID "))) << described.toStdString();
+        // Newest first: the stored text "whenever" sorts after every date.
+        EXPECT_EQ(ledger->item(0, 1)->text(), QString());
+        EXPECT_EQ(ledger->item(0, 5)->text(), QStringLiteral("lost"));
+        EXPECT_FALSE(ledger->item(1, 1)->text().isEmpty());
+        EXPECT_EQ(child<QLabel>(d, "lblAccountBalance")->text(), formatAmount(70));
+        return int(QDialog::Rejected);
+    });
+    showTransactionSearch(main);
+    expectToldOnce(ui, QStringLiteral("JNL"));
+}
+
+} // namespace
