@@ -1,5 +1,6 @@
 #include "accounts/ClientStatement.h"
 
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "documents/DocumentFiles.h"
 #include "fields/ExactMoney.h"
@@ -7,6 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
 #include "platform/XlsxWriter.h"
@@ -54,12 +56,18 @@ void ClientStatement::initialise(Database& db, qint32 BBClientID)
                    MsgIcon::Information, QStringLiteral("Empty client statement"));
         return;
     }
-    const bool written = writeWorkbook(c, lines);
+    WriteFailure failure;
+    const bool written = writeWorkbook(c, lines, failure);
     Ui::setHourglass(false);
-    if (written)
-        DocumentFiles::showDocument(m_path);
-    else
-        statementToClipboard(c, lines);
+    if (!written) {
+        Ui::msgBox(writeFailureText(failure), MsgButtons::OK, MsgIcon::Critical,
+                   getString(65818, QStringLiteral("Statement not saved")));
+        return;
+    }
+    // Without a spreadsheet program to show it, the statement goes to the
+    // clipboard; the hand-over may give up after this object is gone.
+    const QString text = statementText(c, lines);
+    Shell::openLocalPath(m_path, [text] { statementToClipboard(text); });
 }
 
 QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClientID)
@@ -193,10 +201,12 @@ void ClientStatement::fillSheet(Sheet& sheet, const client& c, const QList<Clien
     sheet.select(4, 1);
 }
 
-bool ClientStatement::writeWorkbook(const client& c, const QList<ClientTran>& lines)
+bool ClientStatement::writeWorkbook(const client& c, const QList<ClientTran>& lines, WriteFailure& failure)
 {
-    if (!QDir().mkpath(folder))
+    if (const std::optional<WriteFailure> failed = FileWrite::makeFolder(folder)) {
+        failure = *failed;
         return false;
+    }
     // A statement still open from before keeps its file; this one takes the next name.
     const QString base = QStringLiteral("Statement %1").arg(c.BBClientID);
     for (int n = 1;; ++n) {
@@ -207,12 +217,12 @@ bool ClientStatement::writeWorkbook(const client& c, const QList<ClientTran>& li
     }
     Sheet sheet;
     fillSheet(sheet, c, lines);
-    return XlsxWriter::write(sheet, m_path);
+    return XlsxWriter::write(sheet, m_path, &failure);
 }
 
-void ClientStatement::statementToClipboard(const client& c, const QList<ClientTran>& lines)
+void ClientStatement::statementToClipboard(const QString& text)
 {
-    Clipboard::setText(statementText(c, lines));
+    Clipboard::setText(text);
     Ui::msgBox(getString(2149, QStringLiteral("No Excel was found, so this report was copied to the clipboard.")) +
                    crlf + getString(2150, QStringLiteral("Open a Windows application and click Paste.")),
                MsgButtons::OK, MsgIcon::Information,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileWrite.h"
 #include "records/ClientTran.h"
 
 #include <QList>
@@ -12,8 +13,9 @@ class client;
 // What a client still owes or is owed: its unmatched ledger rows, oldest
 // first, each invoice given as its item lines, in a new workbook with debit,
 // credit and signed columns and their subtotals, opened on the desktop. When
-// no workbook can be written the same statement goes to the clipboard as
-// tab-separated text. Nothing is stored in the database.
+// no program shows the workbook the same statement goes to the clipboard as
+// tab-separated text; a workbook that cannot be written is told with its
+// cause. Nothing is stored in the database.
 class ClientStatement
 {
 public:
@@ -36,8 +38,8 @@ public:
 
 private:
     static void addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow);
-    bool writeWorkbook(const client& c, const QList<ClientTran>& lines);
-    void statementToClipboard(const client& c, const QList<ClientTran>& lines);
+    bool writeWorkbook(const client& c, const QList<ClientTran>& lines, WriteFailure& failure);
+    static void statementToClipboard(const QString& text);
 
     QString m_path;
 };

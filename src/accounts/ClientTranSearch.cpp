@@ -155,8 +155,8 @@ std::optional<LedgerCriteria> ClientTranSearch::readCriteria(const dlgClientTran
         bool ok = false;
         const qint32 number = window.txtTranNo->text().trimmed().toInt(&ok);
         if (!ok) {
-            Ui::msgBox(QStringLiteral("Please enter a whole number for the transaction number."), MsgButtons::OK,
-                       MsgIcon::Critical, QStringLiteral("Invalid number"));
+            Ui::msgBox(getString(65824, QStringLiteral("Please enter a whole number for the transaction number.")),
+                       MsgButtons::OK, MsgIcon::Critical, getString(65825, QStringLiteral("Invalid number")));
             return std::nullopt;
         }
         c.tranNo = number;

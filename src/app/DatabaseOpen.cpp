@@ -1,10 +1,13 @@
 #include "app/DatabaseOpen.h"
 
 #include "app/Config.h"
+#include "app/FailureText.h"
 #include "app/FileNames.h"
+#include "app/MlStringModule.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/DbKey.h"
+#include "platform/FileWrite.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
@@ -12,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <filesystem>
 
 std::unique_ptr<Database> openDatabase(const QString& path)
 {
@@ -42,19 +44,50 @@ QString monthlyBackupName(int n, const QDate& day)
 
 namespace {
 
-bool replaceFile(const QString& from, const QString& to)
+// The copies of database n in dir, rotating and monthly: the first failure
+// ends them, before any older copy has moved.
+std::optional<WriteFailure> copyDatabase(int n, const QDir& dir)
 {
-    if (QFile::exists(to) && !QFile::remove(to))
-        return false;
-    return QFile::copy(from, to);
+    // One level: a folder on a drive that is not there is not made.
+    if (std::optional<WriteFailure> failed = FileWrite::makeFolder(dir.path(), false))
+        return failed;
+    const QString monthly = dir.filePath(monthlyBackupName(n, Clock::today()));
+    Database::open(getDatabasePath(n), DbKey::get())->backupTo(monthly);
+    // The new copy is made before any older one moves, so a copy that fails
+    // (disk full, file locked) costs none of the older ones.
+    const QString fresh = dir.filePath(rotatingBackupName(n, 1) + QStringLiteral(".new"));
+    if (std::optional<WriteFailure> failed = FileWrite::copy(monthly, fresh))
+        return failed;
+    for (int i = 3; i >= 1; --i) {
+        const QString older = dir.filePath(rotatingBackupName(n, i));
+        if (!QFile::exists(older))
+            continue;
+        if (std::optional<WriteFailure> failed = FileWrite::moveOver(older, dir.filePath(rotatingBackupName(n, i + 1))))
+            return failed;
+    }
+    return FileWrite::moveOver(fresh, dir.filePath(rotatingBackupName(n, 1)));
 }
 
-// One step that needs no room on the disk: the target is either the old file or the moved one.
-bool moveOver(const QString& from, const QString& to)
+// The templates: each copy is tried on its own, a missing one is skipped;
+// the first failure is kept to be told.
+std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
 {
-    std::error_code error;
-    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
-    return !error;
+    const QString templates[] = {
+        FileNames::numbered(FileNames::proformaTemplate, n, FileNames::workbookExtension),
+        FileNames::numbered(FileNames::invoiceTemplate, n, FileNames::workbookExtension),
+        FileNames::numbered(FileNames::registrationTemplate, n, FileNames::letterExtension),
+        FileNames::numbered(FileNames::confirmationTemplate, n, FileNames::letterExtension),
+    };
+    std::optional<WriteFailure> first;
+    for (const QString& name : templates) {
+        const QString source = ProgramFolder::file(name);
+        if (!QFile::exists(source))
+            continue;
+        std::optional<WriteFailure> failed = FileWrite::copy(source, dir.filePath(name));
+        if (!first)
+            first = failed;
+    }
+    return first;
 }
 
 } // namespace
@@ -64,41 +97,22 @@ void backupDatabase(int n)
     if (readConfig(QStringLiteral("NoBackup"), QStringLiteral("N")) == QLatin1String("Y"))
         return;
     const QDir dir(getBackupDir());
-    // The first failure ends the copies of the database silently.
-    if (!dir.exists() && !QDir().mkdir(dir.path()))
-        return;
-    // The new copy is made before any older one moves, so a copy that fails
-    // (disk full, file locked) costs none of the older ones.
-    const QString fresh = dir.filePath(rotatingBackupName(n, 1) + QStringLiteral(".new"));
+    const QString title = getString(65819, QStringLiteral("Backup not made"));
+    const QString kept = getString(65820, QStringLiteral("The earlier backup copies are kept."));
+    std::optional<WriteFailure> failed;
     try {
-        const QString monthly = dir.filePath(monthlyBackupName(n, Clock::today()));
-        Database::open(getDatabasePath(n), DbKey::get())->backupTo(monthly);
-        if (!replaceFile(monthly, fresh)) {
-            QFile::remove(fresh);
-            return;
-        }
-    } catch (const DbError&) {
+        failed = copyDatabase(n, dir);
+        if (!failed)
+            failed = copyTemplates(n, dir);
+    } catch (const WriteFailed& e) {
+        failed = e.failure;
+    } catch (const DbError& e) {
+        Ui::msgBox(dbFailureText(e, kept), MsgButtons::OK, MsgIcon::Critical, title);
         return;
     }
-    for (int i = 3; i >= 1; --i) {
-        const QString older = dir.filePath(rotatingBackupName(n, i));
-        if (QFile::exists(older) && !moveOver(older, dir.filePath(rotatingBackupName(n, i + 1))))
-            return;
-    }
-    if (!moveOver(fresh, dir.filePath(rotatingBackupName(n, 1))))
-        return;
-    // Templates: each copy is tried on its own; a missing one is skipped.
-    const QString templates[] = {
-        FileNames::numbered(FileNames::proformaTemplate, n, FileNames::workbookExtension),
-        FileNames::numbered(FileNames::invoiceTemplate, n, FileNames::workbookExtension),
-        FileNames::numbered(FileNames::registrationTemplate, n, FileNames::letterExtension),
-        FileNames::numbered(FileNames::confirmationTemplate, n, FileNames::letterExtension),
-    };
-    for (const QString& name : templates) {
-        const QString source = ProgramFolder::file(name);
-        if (QFile::exists(source))
-            replaceFile(source, dir.filePath(name));
-    }
+    if (failed)
+        Ui::msgBox(writeFailureText(*failed) + QStringLiteral("\r\n\r\n") + kept, MsgButtons::OK, MsgIcon::Critical,
+                   title);
 }
 
 void setHourglass(bool busy)

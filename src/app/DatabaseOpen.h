@@ -14,7 +14,10 @@ std::unique_ptr<Database> openDatabase(const QString& path);
 // of its own (Database::backupTo), so a copy taken while it is in use is
 // consistent and costs no connection its lock on the file.
 // Rotating copies 1 (newest) to 4, the copy of the month, and the templates,
-// in the backup folder. Switched off by NoBackup=Y. Never reports a failure.
+// in the backup folder. Switched off by NoBackup=Y. A copy that cannot be
+// made (no space, a read-only or missing folder) ends the copies of the
+// database where it failed, leaving the earlier ones as they were, and is
+// told with its cause; a template that cannot be copied is told too.
 void backupDatabase(int n);
 
 // The busy pointer; see Ui::setHourglass.

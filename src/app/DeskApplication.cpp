@@ -1,5 +1,6 @@
 #include "app/DeskApplication.h"
 
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "fields/ExactMoney.h"
@@ -50,8 +51,19 @@ void reportError(const std::exception& error)
         else if (dynamic_cast<const ExactMoney::OutOfRange*>(&error))
             Ui::msgBox(errorText(error), MsgButtons::OK, MsgIcon::Critical,
                        getString(65481, QStringLiteral("Amount out of range")));
-        else
-            Ui::msgBox(text, MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
+        else {
+            // The technical detail goes to the log for support as well.
+            qWarning().noquote() << "Action failed:" << text;
+            if (const auto* db = dynamic_cast<const DbError*>(&error))
+                Ui::msgBox(dbFailureText(*db, actionStoppedText()), MsgButtons::OK, MsgIcon::Critical,
+                           getString(65810, QStringLiteral("Database error")));
+            else if (const auto* write = dynamic_cast<const WriteFailed*>(&error))
+                Ui::msgBox(writeFailureText(write->failure) + QLatin1Char(' ') + actionStoppedText(),
+                           MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
+            else
+                Ui::msgBox(actionStoppedText() + QStringLiteral("\r\n\r\n") + technicalDetail(text),
+                           MsgButtons::OK, MsgIcon::Critical, QApplication::applicationDisplayName());
+        }
     } catch (...) {
         g_reporting = false;
         throw;

@@ -17,7 +17,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Tells the person at the desk that an action failed: a critical message with
-// the error's own text (statements never carry bound values, so no key or
-// password), titled with the program's name, and no busy pointer left on.
+// Tells the person at the desk that an action failed, in the chosen language,
+// with no busy pointer left on: a refusal in its own words; a database failure
+// by its cause (the disk full, the file read-only or removed, another PC
+// holding it too long...) and that the action was stopped and undone; any
+// other error as stopped and undone. The technical detail (the error's text,
+// the statement for a database failure; statements never carry bound values,
+// so no key or password) follows in the box and goes to the log.
 void reportError(const std::exception& error);

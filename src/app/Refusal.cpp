@@ -1,6 +1,7 @@
 #include "app/Refusal.h"
 
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "fields/ExactMoney.h"
 #include "platform/Ui.h"
@@ -48,6 +49,14 @@ QString errorText(const std::exception& error)
     if (dynamic_cast<const ExactMoney::OutOfRange*>(&error))
         return getString(65480, QStringLiteral("An amount is too large, or has too many digits, to be worked out "
                                                "exactly."));
+    if (const auto* refusal = dynamic_cast<const Refusal*>(&error))
+        return refusal->text;
+    if (dynamic_cast<const RecordGone*>(&error))
+        return changedElsewhere().text;
+    if (const auto* db = dynamic_cast<const DbError*>(&error))
+        return dbFailureText(*db);
+    if (const auto* write = dynamic_cast<const WriteFailed*>(&error))
+        return writeFailureText(write->failure);
     return QString::fromUtf8(error.what());
 }
 

@@ -38,9 +38,11 @@ Refusal changedElsewhere(const QString& text = {});
 void showChangedElsewhere();
 
 // What an error says to the person at the desk, in the chosen language: the
-// string table's sentence for an amount that cannot be worked out exactly,
-// else the error's own text. The one error handler shows it, and so does a
-// window that catches an error to put its own words before it.
+// string table's sentence for an amount that cannot be worked out exactly, a
+// refusal's own words, the "changed on another PC" message for a row gone,
+// the cause of a database or file-writing failure followed by its technical
+// detail (app/FailureText), else the error's own text. A window that catches
+// an error to put its own words (what was not done) before it shows it.
 QString errorText(const std::exception& error);
 
 // Runs a desk action whose checks and writes share one transaction inside it.

@@ -1,6 +1,7 @@
 #include "calendar/RemoteSupport.h"
 
 #include "app/Config.h"
+#include "app/FailureText.h"
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
 #include "platform/ChildProcess.h"
@@ -12,7 +13,6 @@
 #include "synch/ServiceExchange.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace
 {
@@ -45,11 +45,6 @@ QByteArray signingKey()
     return UpgradeSignature::publicKeyFromText(readConfig(QStringLiteral("SigningKey"), QString()));
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 void notVerified()
 {
@@ -151,12 +146,17 @@ bool RemoteSupport::download(DownloadSource& source)
         notVerified();
         return false;
     }
-    const bool saved = writeWhole(programPath(), program) && writeWhole(signaturePath(), signature) &&
-                       QFile::setPermissions(programPath(), QFile::permissions(programPath()) | QFileDevice::ExeOwner);
+    std::optional<WriteFailure> failed = FileWrite::replace(programPath(), program);
+    if (!failed)
+        failed = FileWrite::replace(signaturePath(), signature);
+    if (!failed && !QFile::setPermissions(programPath(), QFile::permissions(programPath()) | QFileDevice::ExeOwner))
+        failed = WriteFailure{programPath(), WriteCause::Other, QStringLiteral("it cannot be made a program")};
     Ui::setHourglass(false);
-    if (!saved) {
+    if (failed) {
         removeStored();
-        Ui::msgBox(getString(65107, QStringLiteral("Could not save the remote-support program in the program folder.")),
+        Ui::msgBox(getString(65107,
+                             QStringLiteral("Could not save the remote-support program in the program folder.")) +
+                       QStringLiteral("\r\n\r\n") + writeFailureText(*failed),
                    MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
         return false;
     }

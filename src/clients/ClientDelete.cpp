@@ -84,8 +84,9 @@ void ClientDelete::retire()
         });
     } catch (const std::exception& e) {
         Ui::setHourglass(false);
-        Ui::msgBox(QStringLiteral("The client could not be retired; nothing was changed.\n") + QString::fromUtf8(e.what()),
-                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Retire client?"));
+        Ui::msgBox(getString(65821, QStringLiteral("The client could not be retired; nothing was changed.")) +
+                       QStringLiteral("\r\n\r\n") + errorText(e),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65822, QStringLiteral("Client not retired")));
         return;
     }
     if (!retired) {

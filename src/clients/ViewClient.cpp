@@ -304,7 +304,7 @@ void ViewClient::ok()
     } catch (const std::exception& e) {
         ChangesMade = false;
         m_key = m_openedKey;
-        Ui::msgBox(QStringLiteral("The client could not be saved: ") + QString::fromUtf8(e.what()), MsgButtons::OK,
+        Ui::msgBox(getString(65823, QStringLiteral("The client could not be saved: ")) + errorText(e), MsgButtons::OK,
                    MsgIcon::Critical, getString(2133, QStringLiteral("Save these details?")));
         return;
     }

@@ -2,6 +2,7 @@
 #include "documents/PrintBooking.h"
 
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "documents/DocumentFiles.h"
@@ -16,7 +17,6 @@
 #include "records/client.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -139,18 +139,12 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
 
     // The summary holds guests' details: only the user may read it.
     const QString path = summaryPath();
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        for (const QString& line : lines)
-            file.write((line + QStringLiteral("\r\n")).toUtf8());
-        written = file.commit();
-    }
-    if (!written) {
-        Ui::msgBox(getString(1851, QStringLiteral("Could not create ")) + path + QLatin1Char('.') +
-                       QStringLiteral("\r\n\r\n") + file.errorString(),
-                   MsgButtons::OK, MsgIcon::Critical, getString(511, QStringLiteral("Error")));
+    QByteArray text;
+    for (const QString& line : lines)
+        text += (line + QStringLiteral("\r\n")).toUtf8();
+    if (const std::optional<WriteFailure> failed = FileWrite::replace(path, text, FileWrite::Access::OwnerOnly)) {
+        Ui::msgBox(writeFailureText(*failed), MsgButtons::OK, MsgIcon::Critical,
+                   getString(511, QStringLiteral("Error")));
         return;
     }
     Shell::openLocalPath(path, [] {

@@ -65,7 +65,7 @@ QString templatePath(const QString& base, int dbNumber, const QString& extension
     return QDir(templateDir()).filePath(base + suffix(dbNumber) + extension);
 }
 
-bool ensureTemplate(const QString& path, const QString& base, const QString& extension)
+bool ensureTemplate(const QString& path, const QString& base, const QString& extension, WriteFailure* failure)
 {
     if (QFileInfo::exists(path))
         return true;
@@ -73,18 +73,22 @@ bool ensureTemplate(const QString& path, const QString& base, const QString& ext
         return false;
     const QString language = QLocale::languageToCode(programLocale().language());
     const QString shipped = QStringLiteral(":/templates/") + language + QLatin1Char('/') + base + extension;
-    if (!QFile::copy(shipped, path))
+    if (!QFile::exists(shipped))
         return false;
-    // Copies out of the program's resources are read-only; the establishment edits its templates.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
-    return true;
+    // Written as a file of the establishment's, which edits its templates.
+    const std::optional<WriteFailure> failed = FileWrite::copy(shipped, path);
+    if (failed && failure)
+        *failure = *failed;
+    return !failed;
 }
 
-QString lettersDir()
+QString lettersDir(WriteFailure* failure)
 {
     const QString dir = ProgramFolder::file(QStringLiteral("letters"));
-    return QDir().mkpath(dir) ? dir : QString();
+    const std::optional<WriteFailure> failed = FileWrite::makeFolder(dir);
+    if (failed && failure)
+        *failure = *failed;
+    return failed ? QString() : dir;
 }
 
 bool isOpenElsewhere(const QString& path)
@@ -96,9 +100,9 @@ bool isOpenElsewhere(const QString& path)
            dir.exists(QStringLiteral("~$") + info.fileName());
 }
 
-QString newLetterPath(const QString& base, const QString& extension)
+QString newLetterPath(const QString& base, const QString& extension, WriteFailure* failure)
 {
-    const QString dir = lettersDir();
+    const QString dir = lettersDir(failure);
     if (dir.isEmpty())
         return QString();
     for (int n = 1;; ++n) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileWrite.h"
+
 #include <QDate>
 #include <QString>
 
@@ -37,15 +39,19 @@ QString templateDir();
 // A template of database dbNumber: base + number (none for 0) + extension.
 QString templatePath(const QString& base, int dbNumber, const QString& extension);
 // Puts the shipped template of that base name, in the current language, at
-// path when nothing is there; true when a file is there afterwards.
-bool ensureTemplate(const QString& path, const QString& base, const QString& extension);
+// path when nothing is there; true when a file is there afterwards. False
+// with failure set when the copy could not be written; false with failure
+// untouched when there is nothing to copy or no folder to copy it into.
+bool ensureTemplate(const QString& path, const QString& base, const QString& extension,
+                    WriteFailure* failure = nullptr);
 
 // The folder that produced letters are saved in; created when missing. Empty
-// when it cannot be made.
-QString lettersDir();
+// when it cannot be made, with failure saying why.
+QString lettersDir(WriteFailure* failure = nullptr);
 // A file name in the letters folder: base and extension, with " (2)",
 // " (3)" ... added while a file of that name is open in another program.
-QString newLetterPath(const QString& base, const QString& extension);
+// Empty when the folder cannot be made, with failure saying why.
+QString newLetterPath(const QString& base, const QString& extension, WriteFailure* failure = nullptr);
 
 // True when an office program holds the file open (its lock file is beside it).
 bool isOpenElsewhere(const QString& path);

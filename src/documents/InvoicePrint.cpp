@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Config.h"
+#include "app/FailureText.h"
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
@@ -69,7 +70,13 @@ void InvoicePrint::initialise(AppContext& owner, const Account& account, const Q
     QString folder = readConfig(key, QString());
     if (folder.isEmpty()) {
         folder = QDir(ProgramFolder::path()).filePath(FileNames::invoiceFolder + suffix);
-        QDir().mkdir(folder);
+        // A folder that cannot be made is told with its cause, not as a setting gone wrong.
+        if (const std::optional<WriteFailure> failed = FileWrite::makeFolder(folder)) {
+            m_folder = folder;
+            Ui::msgBox(writeFailureText(*failed), MsgButtons::OK, MsgIcon::Critical,
+                       getString(1851, QStringLiteral("Could not create ")) + m_title);
+            return;
+        }
         writeConfig(key, folder);
     }
     if (QFileInfo(folder).isDir()) {
@@ -114,8 +121,14 @@ bool InvoicePrint::findTemplate()
         return false;
     }
     m_templatePath = DocumentFiles::templatePath(base, m_owner->DBNumber, FileNames::workbookExtension);
-    if (DocumentFiles::ensureTemplate(m_templatePath, base, FileNames::workbookExtension))
+    WriteFailure notCopied;
+    if (DocumentFiles::ensureTemplate(m_templatePath, base, FileNames::workbookExtension, &notCopied))
         return true;
+    if (!notCopied.path.isEmpty()) {
+        Ui::msgBox(writeFailureText(notCopied), MsgButtons::OK, MsgIcon::Critical,
+                   getString(1851, QStringLiteral("Could not create ")) + m_title);
+        return false;
+    }
     Ui::msgBox(QStringLiteral("Could not find ") + m_title + QStringLiteral(" template.") + crlf + crlf +
                    m_templatePath + crlf + crlf +
                    getString(1863, QStringLiteral("Contact Quorvel to receive an example.")),
@@ -211,7 +224,8 @@ void InvoicePrint::writeDocument()
     const QString file = documentFile(doc.getDocumentNo());
     m_path = file;
     const QString cannotCreate = getString(1851, QStringLiteral("Could not create "));
-    if (QFileInfo::exists(file) && (DocumentFiles::isOpenElsewhere(file) || !QFile::remove(file))) {
+    // The earlier file stays until the new one is whole (it is saved over it), unless it is open.
+    if (QFileInfo::exists(file) && DocumentFiles::isOpenElsewhere(file)) {
         Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf +
                        getString(1852, QStringLiteral("You may have the file open already.")),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + m_title);
@@ -370,8 +384,7 @@ void InvoicePrint::writeDocument()
         book.setActiveCell(to->row, to->col);
     Ui::setHourglass(false);
     if (!book.save(file)) {
-        Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf + book.errorText(), MsgButtons::OK,
-                   MsgIcon::Critical, cannotCreate + m_title);
+        Ui::msgBox(writeFailureText(book.writeFailure()), MsgButtons::OK, MsgIcon::Critical, cannotCreate + m_title);
         return;
     }
     DocumentFiles::showDocument(file);

@@ -1,6 +1,7 @@
 #include "documents/PrintBooking.h"
 
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
@@ -16,6 +17,7 @@
 #include "records/AccommodationTotal.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,7 +101,14 @@ void PrintBooking::printLetter()
 {
     const QString base =
         m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate;
-    if (!DocumentFiles::ensureTemplate(m_templatePath, base, FileNames::letterExtension)) {
+    const QString cannotCreate = getString(1851, QStringLiteral("Could not create "));
+    WriteFailure failure;
+    if (!DocumentFiles::ensureTemplate(m_templatePath, base, FileNames::letterExtension, &failure)) {
+        if (!failure.path.isEmpty()) {
+            Ui::msgBox(writeFailureText(failure), MsgButtons::OK, MsgIcon::Critical,
+                       cannotCreate + QFileInfo(m_templatePath).fileName());
+            return;
+        }
         Ui::msgBox(getString(1929, QStringLiteral("Could not print because the following document was not found: ")) +
                        crlf + crlf + QLatin1Char('\t') + m_templatePath + crlf + crlf +
                        getString(1930, QStringLiteral("Visit the following site to learn more about "
@@ -110,7 +119,6 @@ void PrintBooking::printLetter()
     }
     Ui::setHourglass(true);
     DocxTemplate document;
-    const QString cannotCreate = getString(1851, QStringLiteral("Could not create "));
     if (!document.open(m_templatePath)) {
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + m_templatePath + QStringLiteral(": ") + document.errorText(), MsgButtons::OK,
@@ -140,6 +148,7 @@ void PrintBooking::printLetter()
                  {m_bookingID});
     const qint16 rooms = static_cast<qint16>(counts.value(QStringLiteral("norooms")).toInt());
     const qint16 guests = static_cast<qint16>(counts.value(QStringLiteral("totguests")).toInt());
+    counts = Recordset();
     const double receipts =
         db.scalar(QStringLiteral("select exact_sum(amount) as receipts from payment where bbaccountid = ?"),
                   {booking.value(QStringLiteral("bbaccountid"))})
@@ -200,17 +209,18 @@ void PrintBooking::printLetter()
 
     if (m_letterKind == getString(1946, QStringLiteral("C")))
         Clipboard::setText(text("email"));
+    // Rows left open would keep the file locked while a box waits (this one, or counts above).
+    booking = Recordset();
 
     const QString base2 =
         (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate) +
         QLatin1Char('_') + QString::number(m_bookingID) +
         (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
-    const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension);
+    const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension, &failure);
     Ui::setHourglass(false);
     if (letter.isEmpty() || !document.save(letter)) {
-        Ui::msgBox(cannotCreate + (letter.isEmpty() ? base2 + FileNames::letterExtension : letter) + QLatin1Char('.') +
-                       crlf + crlf + document.errorText(),
-                   MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
+        Ui::msgBox(writeFailureText(letter.isEmpty() ? failure : document.writeFailure()), MsgButtons::OK,
+                   MsgIcon::Critical, cannotCreate + base2);
         return;
     }
     m_letters << letter;

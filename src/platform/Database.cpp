@@ -3,6 +3,7 @@
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/ExactAggregates.h"
+#include "platform/FileWrite.h"
 #include "platform/Transaction.h"
 
 #include <QDate>
@@ -11,10 +12,8 @@
 #include <QHash>
 #include <QMetaType>
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
 #include <unordered_set>
-#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -219,44 +218,52 @@ QByteArray journalMode(sqlite3* db)
     return mode;
 }
 
-// Writes the bytes of source's main database file into a new file at path, read
-// through the connection's own handle on it; the reason when that fails. Under
-// a read transaction in a rollback journal mode the file holds exactly the last
-// committed state: no other connection can write to it before that ends. The
-// bytes stay as they are, so a keyed file's copy has the same key and costs no
-// decryption.
-QString copyFileBytes(sqlite3* source, const QString& path)
+// Writes the bytes of source's main database file into the new file, read
+// through the connection's own handle on it; false when that fails (the
+// replacement says why). Under a read transaction in a rollback journal mode
+// the file holds exactly the last committed state: no other connection can
+// write to it before that ends. The bytes stay as they are, so a keyed file's
+// copy has the same key and costs no decryption.
+bool copyFileBytes(sqlite3* source, FileWrite::Replacement& copy)
 {
+    const auto unreadable = [&copy] {
+        copy.fail({{}, WriteCause::Unreadable, QStringLiteral("cannot read the database file")});
+        return false;
+    };
     sqlite3_file* live = nullptr;
     sqlite3_int64 size = 0;
     if (sqlite3_file_control(source, "main", SQLITE_FCNTL_FILE_POINTER, &live) != SQLITE_OK || !live ||
         !live->pMethods || live->pMethods->xFileSize(live, &size) != SQLITE_OK)
-        return QStringLiteral("cannot read the database file");
-    QFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return copy.errorString();
+        return unreadable();
     QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (sqlite3_int64 at = 0; at < size; at += chunk.size()) {
+    for (sqlite3_int64 at = 0; at < size && copy.ok(); at += chunk.size()) {
         const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
         if (live->pMethods->xRead(live, chunk.data(), n, at) != SQLITE_OK)
-            return QStringLiteral("cannot read the database file");
-        if (copy.write(chunk.constData(), n) != n)
-            return copy.errorString();
+            return unreadable();
+        copy.write(chunk.constData(), n);
     }
-    return copy.flush() ? QString() : copy.errorString();
+    return copy.ok();
 }
 
-// Writes every page of source's main database into a new file at path, keyed
-// with key, through SQLite's online backup; the reason when that fails.
-QString copyPages(sqlite3* source, const QString& path, const QByteArray& key)
+// Writes every page of source's main database into the new file, keyed with
+// key, through SQLite's online backup; false when that fails (the replacement
+// says why).
+bool copyPages(sqlite3* source, FileWrite::Replacement& target, const QByteArray& key)
 {
     sqlite3* copy = nullptr;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &copy,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(target.temporaryPath().toUtf8().constData(), &copy,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeCopy(copy, sqlite3_close_v2);
+    const auto failed = [&target](int code, const QString& text) {
+        const bool full = DbError::causeOf(code) == DbError::Cause::DiskFull;
+        target.fail({{}, full ? WriteCause::NoSpace : WriteCause::Other, text});
+        return false;
+    };
     if (!copy)
-        return QStringLiteral("out of memory");
-    const auto reason = [copy] { return QString::fromUtf8(sqlite3_errmsg(copy)); };
+        return failed(SQLITE_NOMEM, QStringLiteral("out of memory"));
+    const auto reason = [copy, &failed] {
+        return failed(sqlite3_extended_errcode(copy), QString::fromUtf8(sqlite3_errmsg(copy)));
+    };
     if (opened != SQLITE_OK)
         return reason();
     applyKey(copy, key);
@@ -270,7 +277,7 @@ QString copyPages(sqlite3* source, const QString& path, const QByteArray& key)
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE)
-        return QString::fromUtf8(sqlite3_errstr(stepped));
+        return failed(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
     if (finished != SQLITE_OK)
         return reason();
     // The pages of a WAL file come marked so, and such a copy would need two
@@ -278,14 +285,7 @@ QString copyPages(sqlite3* source, const QString& path, const QByteArray& key)
     if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode = DELETE", nullptr, nullptr,
                      nullptr) != SQLITE_OK)
         return reason();
-    return {};
-}
-
-// Flushes a file written and closed to the disk.
-bool syncToDisk(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
+    return true;
 }
 
 // Savepoint names are numbered anew for every guard: their statements never repeat.
@@ -403,9 +403,13 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
     // every call on it would only cost time.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        if (!db)
+            throw DbError(QStringLiteral("Cannot open %1: out of memory").arg(path));
+        const DbError error =
+            DbError::fromConnection(
+                db, QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+        throw error;
     }
     applyKey(db, key);
     // Another PC may be writing to the file this moment: the first read waits
@@ -413,9 +417,11 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
     sqlite3_busy_timeout(db, 5000);
     // A wrong key or a file that is not a database only shows on the first read.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        const DbError error =
+            DbError::fromConnection(
+                db, QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+        throw error;
     }
     // Read pages stay decrypted for as long as no other connection writes. The
     // default of 2 MB is less than the calendar reads over a few weeks of a
@@ -428,7 +434,7 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
 std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key)
 {
     if (!QFile::exists(path))
-        throw DbError(QStringLiteral("Cannot open %1: no such file").arg(path));
+        throw DbError(QStringLiteral("Cannot open %1: no such file").arg(path), DbError::Cause::CannotOpen);
     return openWith(path, key, SQLITE_OPEN_READWRITE);
 }
 
@@ -441,7 +447,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QByteArray
 void Database::fail(const QString& sql) const
 {
     ExactAggregates::rethrowOutOfRange(m_db);
-    throw DbError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql));
+    throw DbError::fromConnection(m_db, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql));
 }
 
 std::shared_ptr<sqlite3_stmt> Database::prepare(const QString& sql, const Params& params)
@@ -540,7 +546,7 @@ void Database::executeScript(const QString& script)
     if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "script failed");
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError::fromConnection(m_db, msg);
     }
 }
 
@@ -599,34 +605,28 @@ void Database::backupTo(const QString& targetPath) const
     // A read transaction: another PC's commit waits until the copy is made (a
     // journal left by a crash is rolled back by the first read).
     if (sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const DbError error = DbError::fromConnection(
+            m_db, QStringLiteral("Cannot back up to %1: %2").arg(targetPath, QString::fromUtf8(sqlite3_errmsg(m_db))));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, msg));
+        throw error;
     }
-    const QString temp = targetPath + QStringLiteral(".part");
-    QFile::remove(temp);
     // The live file is read only through this connection: another handle on
     // it would, when closed, drop every lock this process holds on the file,
     // other connections' write locks included. In WAL mode (another tool may
     // switch a file to it) committed pages also wait in a second file and move
     // into the first while the copy is read: there the pages are copied
     // through SQLite's online backup, all in one step.
-    QString failure = journalMode(m_db) == "wal" ? copyPages(m_db, temp, m_key) : copyFileBytes(m_db, temp);
-    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (failure.isEmpty() && !syncToDisk(temp))
-        failure = QStringLiteral("cannot flush the copy to the disk");
-    std::error_code error;
-    if (failure.isEmpty()) {
-        // One step: the target is either the earlier copy or the new one.
-        std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
-                                std::filesystem::path(targetPath.toStdU16String()), error);
-        if (!error)
-            return;
-        failure = QString::fromStdString(error.message());
+    FileWrite::Replacement copy(targetPath);
+    if (copy.ok()) {
+        if (journalMode(m_db) == "wal")
+            copyPages(m_db, copy, m_key);
+        else
+            copyFileBytes(m_db, copy);
     }
-    // No half-written copy is left beside the target.
-    QFile::remove(temp);
-    throw DbError(QStringLiteral("Cannot back up to %1: %2").arg(targetPath, failure));
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    // Flushed once, then in one step: the target is either the earlier copy or the new one.
+    if (!copy.commit())
+        throw WriteFailed(*copy.failure());
 }
 
 Transaction::Transaction(Database& db) : Transaction(db, Lock::Deferred) {}

@@ -78,7 +78,9 @@ public:
     // or in WAL mode through SQLite's online backup, all pages in one step.
     // The copy carries the same key and is an ordinary file with no journal
     // waiting. It is written beside the target, flushed once and renamed over
-    // it. Refused while this connection has a transaction open.
+    // it (FileWrite): a copy that cannot be made throws WriteFailed and leaves
+    // the target as it was. Refused (DbError) while this connection has a
+    // transaction open.
     void backupTo(const QString& targetPath) const;
 
     // Called with the SQL text before every statement runs; tests use it to

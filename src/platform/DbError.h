@@ -3,10 +3,41 @@
 #include <QString>
 #include <stdexcept>
 
+struct sqlite3;
+
 // A failed statement, an unopenable file or a Null read where a value is
-// required. Record operations let it reach their caller.
-class DbError : public std::runtime_error {
+// required. Record operations let it reach their caller. Its text is the
+// technical detail (the engine's words and the statement), for the log and
+// support; what the person reads is worded from its cause (app/FailureText).
+class DbError : public std::runtime_error
+{
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // What the person can be told about a failure of the database file.
+    enum class Cause {
+        Other,      // a statement the engine refused, a value the program cannot use
+        DiskFull,   // the disk that holds the file is full
+        ReadOnly,   // the file, or its folder, may not be written
+        Removed,    // the file was moved or removed while it was open
+        Busy,       // another PC held the file locked past the time waited
+        DiskError,  // the disk or the network failed while reading or writing it
+        CannotOpen, // the file, or its folder, cannot be reached
+        Damaged,    // the file is damaged, or is not a database of this program
+    };
+
+    explicit DbError(const QString& message, Cause cause = Cause::Other)
+        : std::runtime_error(message.toStdString()), m_cause(cause)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    Cause cause() const { return m_cause; }
+
+    // The failure the connection reports last, with detail as its text: the
+    // cause from the engine's extended result code, and Removed when the file
+    // is no longer where it was opened.
+    static DbError fromConnection(sqlite3* db, const QString& detail);
+    // The cause of an engine result code (primary or extended).
+    static Cause causeOf(int resultCode);
+
+private:
+    Cause m_cause;
 };

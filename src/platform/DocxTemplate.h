@@ -28,7 +28,9 @@ public:
     // The text of the whole body, one paragraph per line.
     QString plainText();
 
+    // Whole or not at all; false with writeFailure() saying what failed.
     bool save(const QString& path);
+    const WriteFailure& writeFailure() const { return m_package.writeFailure(); }
 
 private:
     QStringList storyParts() const;

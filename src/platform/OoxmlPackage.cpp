@@ -6,9 +6,6 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sstream>
 
 namespace
@@ -141,21 +138,30 @@ void OoxmlPackage::flushXml()
     }
 }
 
-bool OoxmlPackage::save(const QString& path)
+QByteArray OoxmlPackage::bytes()
 {
     flushXml();
-    const QFileInfo info(path);
-    const QString temp = info.dir().filePath(QStringLiteral(".~") + info.fileName() + QStringLiteral(".part"));
-    QFile::remove(temp);
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    const auto failed = [this, &ze](const QString& why) {
+        m_error = why;
+        zip_error_fini(&ze);
+        return QByteArray();
+    };
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!buffer)
+        return failed(QString::fromUtf8(zip_error_strerror(&ze)));
+    zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &ze);
     if (!z) {
-        m_error = openError(err);
-        return false;
+        zip_source_free(buffer);
+        return failed(QString::fromUtf8(zip_error_strerror(&ze)));
     }
+    // Kept past the archive's close, to read the bytes it was written into.
+    zip_source_keep(buffer);
+    const std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> release(buffer, zip_source_free);
     for (const QString& name : m_order) {
-        const QByteArray& bytes = m_parts[name];
-        zip_source_t* src = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        const QByteArray& part = m_parts[name];
+        zip_source_t* src = zip_source_buffer(z, part.constData(), static_cast<zip_uint64_t>(part.size()), 0);
         const zip_int64_t index =
             src ? zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         // One fixed time on every part: the same content gives the same file.
@@ -164,21 +170,37 @@ bool OoxmlPackage::save(const QString& path)
         if (index < 0) {
             if (src)
                 zip_source_free(src);
-            m_error = zipError(z);
+            const QString why = zipError(z);
             zip_discard(z);
-            QFile::remove(temp);
-            return false;
+            return failed(why);
         }
     }
     if (zip_close(z) != 0) {
-        m_error = zipError(z);
+        const QString why = zipError(z);
         zip_discard(z);
-        QFile::remove(temp);
-        return false;
+        return failed(why);
     }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(buffer, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) != 0)
+        return failed(QString::fromUtf8(zip_error_strerror(zip_source_error(buffer))));
+    QByteArray out(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    const zip_int64_t n = zip_source_read(buffer, out.data(), st.size);
+    zip_source_close(buffer);
+    if (n != static_cast<zip_int64_t>(st.size))
+        return failed(QStringLiteral("the package could not be read back"));
+    zip_error_fini(&ze);
+    return out;
+}
+
+bool OoxmlPackage::save(const QString& path)
+{
+    const QByteArray made = bytes();
+    std::optional<WriteFailure> failed =
+        made.isEmpty() ? WriteFailure{path, WriteCause::Other, m_error} : FileWrite::replace(path, made);
+    if (failed) {
+        m_failure = *failed;
+        m_error = m_failure.systemText;
         return false;
     }
     m_error.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileWrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,9 +41,12 @@ public:
     // A part that is missing or not XML gives an empty document.
     pugi::xml_document& xml(const QString& name);
 
-    // Writes every part into a zip beside path and renames it over path, so a
-    // failed write leaves no half file. False, with errorText(), on failure.
+    // Every part as one zip; empty, with errorText(), when it cannot be made.
+    QByteArray bytes();
+    // Writes bytes() as the file path (FileWrite: whole or not at all). False,
+    // with errorText() and writeFailure() saying what failed, on failure.
     bool save(const QString& path);
+    const WriteFailure& writeFailure() const { return m_failure; }
 
 private:
     void flushXml();
@@ -50,6 +55,7 @@ private:
     QStringList m_order;
     std::map<QString, std::unique_ptr<pugi::xml_document>> m_xml;
     QString m_error;
+    WriteFailure m_failure;
 };
 
 namespace XmlText

@@ -46,7 +46,7 @@ void Recordset::moveNext()
     if (rc != SQLITE_DONE) {
         sqlite3* db = sqlite3_db_handle(m_stmt.get());
         ExactAggregates::rethrowOutOfRange(db);
-        throw DbError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), m_sql));
+        throw DbError::fromConnection(db, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), m_sql));
     }
 }
 

@@ -59,7 +59,9 @@ public:
     bool isBold(int row, int col) const;
     QString sheetName() const { return m_parts.sheetName; }
 
+    // Whole or not at all; false with writeFailure() saying what failed.
     bool save(const QString& path);
+    const WriteFailure& writeFailure() const { return m_package.writeFailure(); }
 
     // "B5" for row 5, column 2.
     static QString cellName(int row, int col);

@@ -3,8 +3,14 @@
 #include "platform/Sheet.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <memory>
 #include <xlsxwriter.h>
@@ -101,19 +107,39 @@ double dateSerial(const QDateTime& value)
     return Sheet::toSerial(value.date(), value.time());
 }
 
-bool write(const Sheet& sheet, const QString& path, QString* error)
+bool write(const Sheet& sheet, const QString& path, WriteFailure* failure, FileWrite::Access access)
+{
+    QString error;
+    const QByteArray bytes = workbook(sheet, &error);
+    std::optional<WriteFailure> failed = bytes.isEmpty() ? WriteFailure{path, WriteCause::Other, error}
+                                                         : FileWrite::replace(path, bytes, access);
+    if (failed && failure)
+        *failure = *failed;
+    return !failed;
+}
+
+QByteArray workbook(const Sheet& sheet, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
-        return false;
+        return QByteArray();
     };
     if (sheet.overflowed())
         return fail(QStringLiteral("The report has more rows than a sheet holds."));
 
-    const QByteArray file = QFile::encodeName(path);
-    // Its scratch files go beside the workbook, in the same private folder.
-    QByteArray tmp = QFile::encodeName(QFileInfo(path).absolutePath());
+    // The library writes to a path: the workbook is made in memory, in a file
+    // that no folder holds, so the disk sees it only when it is whole.
+    const int fd = ::memfd_create("workbook", MFD_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const std::unique_ptr<int, void (*)(int*)> closeFd(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    const QByteArray file = "/proc/self/fd/" + QByteArray::number(fd);
+    // Its scratch files are nameless once open.
+    QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.tmpdir = tmp.data();
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
@@ -203,7 +229,13 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
     rc = workbook_close(wb.release());
     if (rc != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(rc)));
-    return true;
+    struct stat made{};
+    if (::fstat(fd, &made) != 0 || made.st_size <= 0)
+        return fail(QStringLiteral("The workbook came out empty."));
+    QByteArray bytes(static_cast<qsizetype>(made.st_size), Qt::Uninitialized);
+    if (::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0) != made.st_size)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    return bytes;
 }
 
 } // namespace XlsxWriter

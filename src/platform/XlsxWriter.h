@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FileWrite.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -11,9 +14,14 @@ class Sheet;
 // recalculate still shows it.
 namespace XlsxWriter {
 
-// False with a reason in error when the file could not be written. A sheet
-// that overflowed its row limit is refused.
-bool write(const Sheet& sheet, const QString& path, QString* error = nullptr);
+// The workbook's bytes; empty, with the reason in error, when it could not be
+// made. A sheet that overflowed its row limit is refused.
+QByteArray workbook(const Sheet& sheet, QString* error = nullptr);
+
+// The workbook written as the file path (FileWrite: whole or not at all).
+// False, with what failed in failure, when it could not be made or written.
+bool write(const Sheet& sheet, const QString& path, WriteFailure* failure = nullptr,
+           FileWrite::Access access = FileWrite::Access::Shared);
 
 // The date serial of the spreadsheet: days since 30 December 1899, the time
 // of day as the fraction.

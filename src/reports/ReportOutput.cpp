@@ -1,9 +1,11 @@
 #include "reports/ReportOutput.h"
 
 #include "app/Config.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/FileWrite.h"
 #include "platform/DbDate.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -116,35 +118,41 @@ void rememberWritten(const QDir& dir, const QString& path)
     saveWritten(dir, written);
 }
 
-// Creates an empty, owner-only file of a name nobody has used yet; the
-// workbook is then written over it and keeps its permissions.
-QString reserveFile(const QString& dir, const QString& name)
+// Claims an empty, owner-only file of a name nobody has used yet; the
+// workbook then takes its place. Empty, with failure set, when none can be made.
+QString reserveFile(const QString& dir, const QString& name, WriteFailure& failure)
 {
     const QString stem = name + QLatin1Char(' ') + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int n = 1; n < 1000; ++n) {
         const QString file = n == 1 ? stem + QStringLiteral(".xlsx")
                                     : stem + QStringLiteral(" (%1).xlsx").arg(n);
         const QString path = QDir(dir).filePath(file);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnlyFile))
+        switch (FileWrite::claim(path, FileWrite::Access::OwnerOnly, &failure)) {
+        case FileWrite::Claim::Made:
             return path;
-        if (f.error() != QFileDevice::OpenError || !QFileInfo::exists(path))
+        case FileWrite::Claim::Failed:
             return {};
+        case FileWrite::Claim::Taken:
+            break;
+        }
     }
+    failure = {QDir(dir).filePath(stem + QStringLiteral(".xlsx")), WriteCause::Other,
+               QStringLiteral("every name of this second is taken")};
     return {};
 }
 
-// The path of the new workbook, empty when it could not be written (nothing is left behind then).
-QString writeWorkbook(const Sheet& sheet, const QString& name)
+// The path of the new workbook, empty when it could not be written, with
+// failure saying why (nothing is left behind then).
+QString writeWorkbook(const Sheet& sheet, const QString& name, WriteFailure& failure)
 {
-    const QString dir = ReportOutput::folder();
+    const QString dir = ReportOutput::folder(&failure);
     if (dir.isEmpty())
         return {};
     removeOldWorkbooks(QDir(dir));
-    const QString path = reserveFile(dir, name);
+    const QString path = reserveFile(dir, name, failure);
     if (path.isEmpty())
         return {};
-    if (!XlsxWriter::write(sheet, path)) {
+    if (!XlsxWriter::write(sheet, path, &failure, FileWrite::Access::OwnerOnly)) {
         QFile::remove(path);
         return {};
     }
@@ -163,15 +171,18 @@ bool clipboardForced()
         == QLatin1String("Y");
 }
 
-QString folder()
+QString folder(WriteFailure* failure)
 {
     const QString dir = ProgramFolder::file(QStringLiteral("reports"));
-    if (!QDir().mkpath(dir))
-        return {};
+    std::optional<WriteFailure> failed = FileWrite::makeFolder(dir);
     // Reports name guests and money: nobody else on the machine reads them.
-    if (!QFile::setPermissions(dir, ownerOnlyDir))
-        return {};
-    return dir;
+    if (!failed && !QFile::setPermissions(dir, ownerOnlyDir))
+        failed = WriteFailure{dir, WriteCause::Other, QStringLiteral("its permissions cannot be set")};
+    if (!failed)
+        return dir;
+    if (failure)
+        *failure = *failed;
+    return {};
 }
 
 QString lastWorkbook()
@@ -193,13 +204,21 @@ Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWri
         if (sheet.overflowed()) {
             message = getString(65230, QStringLiteral("This report has more rows than a worksheet can hold, so "
                                                       "it was copied to the clipboard."));
-        } else if (const QString path = writeWorkbook(sheet, name); !path.isEmpty()) {
+        } else {
+            WriteFailure failure;
+            const QString path = writeWorkbook(sheet, name, failure);
+            Ui::setHourglass(false);
+            // Told why; the clipboard stands in only for a missing spreadsheet program.
+            if (path.isEmpty()) {
+                Ui::msgBox(writeFailureText(failure), MsgButtons::OK, MsgIcon::Critical,
+                           getString(65817, QStringLiteral("Report not saved")));
+                return Result::NotWritten;
+            }
             // The viewer may give up after the hand-over, when the report's rows
             // are gone: the text is made now and kept for that.
             auto text = std::make_shared<ReportText>();
             writeText(*text);
             const auto notShown = [text, path] { toClipboard(*text, notShownMessage(path)); };
-            Ui::setHourglass(false);
             return Shell::openLocalPath(path, notShown) ? Result::Workbook : Result::WorkbookAndClipboard;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileWrite.h"
+
 #include <QString>
 #include <functional>
 
@@ -8,14 +10,16 @@ class Sheet;
 
 // Where a finished report goes. Normally a new workbook in the private report
 // folder of the program folder, opened with the desktop's spreadsheet
-// program; when the workbook cannot be written, when the report has more rows
-// than a sheet holds, or when the setting ReportsToClipboard=Y asks for it, the report's
-// text goes on the clipboard and the person is told. A workbook that no
-// program shows (none starts, or the one started gives up) is kept, and the
-// person is told where it is and finds the text on the clipboard as well.
+// program; when the report has more rows than a sheet holds, or when the
+// setting ReportsToClipboard=Y asks for it, the report's text goes on the
+// clipboard and the person is told. A workbook that no program shows (none
+// starts, or the one started gives up) is kept, and the person is told where
+// it is and finds the text on the clipboard as well. A workbook that cannot
+// be written (no space, a read-only folder...) is told with its cause, and
+// nothing of it is left behind.
 namespace ReportOutput {
 
-enum class Result { Workbook, Clipboard, WorkbookAndClipboard };
+enum class Result { Workbook, Clipboard, WorkbookAndClipboard, NotWritten };
 
 using SheetWriter = std::function<void(Sheet&)>;
 using TextWriter = std::function<void(ReportText&)>;
@@ -32,8 +36,9 @@ void reportToClipboard(const ReportText& text);
 bool clipboardForced();
 
 // The private folder of report workbooks, "reports" in the program folder;
-// made (owner-only) when missing. Empty when it cannot be made.
-QString folder();
+// made (owner-only) when missing. Empty when it cannot be made, with failure
+// saying why.
+QString folder(WriteFailure* failure = nullptr);
 // Workbooks older than this many days are removed when the next one is
 // written, but only those that still hold what this program wrote.
 inline constexpr int keepDays = 7;

@@ -4,6 +4,7 @@
 #include "app/Config.h"
 #include "app/MlStringModule.h"
 #include "app/ProgramVersion.h"
+#include "app/Refusal.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -229,7 +230,7 @@ bool SetupDownload::storeTables(const JsonObject& data, int& stored)
         return true;
     } catch (const std::exception& e) {
         stored = 0;
-        communicationError(QString::fromStdString(e.what()));
+        communicationError(errorText(e));
         return false;
     }
 }

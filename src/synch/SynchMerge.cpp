@@ -1,5 +1,7 @@
 #include "synch/SynchMerge.h"
 
+#include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "platform/Transaction.h"
@@ -206,7 +208,7 @@ bool SynchMerge::processReply(const QByteArray& replyText)
     }
     if (!jsonErrorText().isEmpty() || !reply.isObject()) {
         // Part of a reply is no reply: applying the rest could lose what was cut.
-        failure(QStringLiteral("Unreadable reply from server"));
+        failure(getString(65748, QStringLiteral("The service's reply could not be read.")));
         return false;
     }
     const JsonObject& o = *reply.object();
@@ -222,7 +224,7 @@ bool SynchMerge::processReply(const QByteArray& replyText)
     }
     const JsonValue data = o.value(QStringLiteral("data"));
     if (!data.isObject()) {
-        failure(QStringLiteral("Reply from server without data"));
+        failure(getString(65827, QStringLiteral("The service's reply holds no data.")));
         return false;
     }
     bool wrongShape = false;
@@ -230,7 +232,7 @@ bool SynchMerge::processReply(const QByteArray& replyText)
     const JsonArray* acks = arrayMember(*data.object(), QStringLiteral("acknowledgements"), wrongShape);
     const JsonArray* updates = arrayMember(*data.object(), QStringLiteral("logupdates"), wrongShape);
     if (wrongShape) {
-        failure(QStringLiteral("Reply from server of the wrong shape"));
+        failure(getString(65828, QStringLiteral("The service's reply is not in the expected form.")));
         return false;
     }
     bool lockLost = false;
@@ -240,7 +242,8 @@ bool SynchMerge::processReply(const QByteArray& replyText)
         // take the lock over between this test and the last write.
         lockLost = lockStillHeld && !lockStillHeld();
         if (lockLost)
-            throw std::runtime_error("Synchronisation lock taken by another PC");
+            throw std::runtime_error(
+                getString(65829, QStringLiteral("Another PC took over the synchronisation lock.")).toStdString());
         say(QStringLiteral("Processing server requests..."));
         answerServerRequests(requests);
         say(QStringLiteral("Processing server acknowledgements..."));
@@ -254,7 +257,8 @@ bool SynchMerge::processReply(const QByteArray& replyText)
         outAcknowledgements = JsonArray::create();
         outRequests = JsonArray::create();
         failure(lockLost ? QString::fromUtf8(e.what())
-                         : QStringLiteral("Could not store the server updates: ") + QString::fromUtf8(e.what()));
+                         : getString(65826, QStringLiteral("The service's updates could not be stored: ")) +
+                               errorText(e));
         return false;
     }
     return true;
@@ -384,7 +388,7 @@ bool SynchMerge::checkProgress(const QString& message)
     const bool same = message == m_lastMessage;
     m_lastMessage = message;
     if (same && journalRowsCleared == 0 && updatesApplied == 0) {
-        failure(QStringLiteral("No progress: the server did not take the changes sent"));
+        failure(getString(65830, QStringLiteral("No progress: the service did not take the changes sent.")));
         return false;
     }
     return true;

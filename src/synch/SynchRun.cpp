@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -70,7 +71,7 @@ void SynchRun::Synchronise()
     mergeMs = 0;
     jsonMs = 0;
     if (!m_db) {
-        reportFailure(QStringLiteral("No database open"));
+        reportFailure(getString(65832, QStringLiteral("No database is open.")));
         return;
     }
     Database& db = *m_db;
@@ -86,7 +87,7 @@ void SynchRun::Synchronise()
             return;
         }
     } catch (const std::exception& e) {
-        reportFailure(QString::fromUtf8(e.what()));
+        reportFailure(errorText(e));
         return;
     }
     // Released on every way out: the end of the run, an error of any kind,
@@ -135,7 +136,7 @@ void SynchRun::Synchronise()
     } catch (const std::exception& e) {
         // A database error ends the run like any other failure; the cycle's
         // own changes went back with its transaction.
-        reportFailure(QString::fromUtf8(e.what()));
+        reportFailure(errorText(e));
     }
     NewData = merge.NewData;
     jsonMs = merge.jsonNs / 1000000;
@@ -147,7 +148,7 @@ bool SynchRun::keepLock(SynchLock& lock)
     constexpr int fresh = 5;
     if (lock.refresh(*m_db, fresh))
         return true;
-    reportFailure(QStringLiteral("Synchronisation lock taken by another PC"));
+    reportFailure(getString(65829, QStringLiteral("Another PC took over the synchronisation lock.")));
     return false;
 }
 
@@ -161,7 +162,7 @@ void SynchRun::runCycles(SynchMerge& merge, SynchLock& lock)
     merge.lockStillHeld = [this, &lock] { return lock.refresh(*m_db); };
     do {
         if (m_cycleLimit > 0 && m_cycles >= m_cycleLimit) {
-            reportFailure(QStringLiteral("Too many synchronisation cycles"));
+            reportFailure(getString(65831, QStringLiteral("Too many synchronisation rounds; the run was stopped.")));
             break;
         }
         ++m_cycles;

@@ -21,7 +21,8 @@ namespace
 class DemoDiary : public ::testing::Test
 {
 protected:
-    void SetUp() override { main.setDB(folder.createDemoDatabase(QStringLiteral("demo.db"), 6)); }
+    // The file the settings name, which the context backs up as the program does.
+    void SetUp() override { main.setDB(folder.createDemoDatabase(QStringLiteral("QVbase.db"), 6)); }
 
     int count(const QString& sql) { return main.DB().scalar(sql).toInt(); }
 

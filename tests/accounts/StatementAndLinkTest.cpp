@@ -7,9 +7,11 @@
 #include "records/Invoice.h"
 #include "records/client.h"
 #include "startup/Wiring.h"
+#include "support/StandInOpener.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QToolButton>
 
 namespace
@@ -79,14 +81,11 @@ TEST_F(Statement, LinesAreTheUnmatchedRowsWithEachInvoiceGivenAsItsItems)
                            QStringLiteral("3 INV 1001 =cmd|' /C calc'!A0 15"), QStringLiteral("2 PMT 7 Card -50")}));
 }
 
-TEST_F(Statement, TheClipboardTextIsExactWhenNoWorkbookCanBeWritten)
+TEST_F(Statement, TheClipboardTextIsExactWhenNoProgramShowsTheWorkbook)
 {
     openBusiness();
-    QFile blocker(folder.file(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const StandInOpener missing(QStringLiteral("/nonexistent/xdg-open"));
     ClientStatement statement;
-    statement.folder = blocker.fileName() + QStringLiteral("/statements");
     ui.expectMessage(QStringLiteral("No Excel was found, so this report was copied to the clipboard.\r\nOpen a "
                                     "Windows application and click Paste."));
     statement.initialise(db(), lee);
@@ -98,6 +97,24 @@ TEST_F(Statement, TheClipboardTextIsExactWhenNoWorkbookCanBeWritten)
                              QStringLiteral("\tPMT\t7\tCard\t\t50\t-50\r\n") + QStringLiteral("\r\n") +
                              QStringLiteral("\t\t\t\t175\t50\t125\r\n");
     EXPECT_EQ(clipboard, expected);
+    EXPECT_TRUE(QFileInfo::exists(statement.documentPath()));
+}
+
+// A workbook that cannot be written is told with its cause, never as a
+// missing spreadsheet program.
+TEST_F(Statement, AFolderThatCannotBeMadeIsToldWithItsCause)
+{
+    openBusiness();
+    QFile blocker(folder.file(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ClientStatement statement;
+    statement.folder = blocker.fileName() + QStringLiteral("/statements");
+    ui.expectMessage(QStringLiteral("Could not create ") + statement.folder +
+                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached."));
+    statement.initialise(db(), lee);
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Statement not saved"));
+    EXPECT_EQ(clipboard, QString());
     EXPECT_TRUE(opened.isEmpty());
 }
 

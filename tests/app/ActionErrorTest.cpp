@@ -72,14 +72,17 @@ TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
         std::function<void(ActionErrorTest&)> trigger;
         std::function<void(Database&)> fail;
         const char* shown;
+        QString title;
     } cases[] = {
         {"button, failing statement", [](ActionErrorTest& t) { t.click(); },
-         [](Database& d) { d.execute(QStringLiteral("update nosuchtable set x = 1")); }, "no such table: nosuchtable"},
+         [](Database& d) { d.execute(QStringLiteral("update nosuchtable set x = 1")); }, "no such table: nosuchtable",
+         QStringLiteral("Database error")},
         {"timer, error from the standard library", [](ActionErrorTest& t) {
              QTimer::singleShot(0, &t.cmdSave, [&t] { t.save(); });
              QCoreApplication::processEvents();
          },
-         [](Database&) { throw std::out_of_range("Unknown status code: Q"); }, "Unknown status code: Q"},
+         [](Database&) { throw std::out_of_range("Unknown status code: Q"); }, "Unknown status code: Q",
+         QApplication::applicationDisplayName()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +93,7 @@ TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
             c.trigger(*this);
             ASSERT_EQ(ui.messages().size(), 1u);
             EXPECT_EQ(ui.messages()[0].icon, MsgIcon::Critical);
-            EXPECT_EQ(ui.messages()[0].title, QApplication::applicationDisplayName());
+            EXPECT_EQ(ui.messages()[0].title, c.title);
             EXPECT_FALSE(Ui::hourglass());
         }
         // Neither the booking nor its journal row landed.

@@ -40,9 +40,11 @@ TEST(Backup, FourRotatingCopiesAndOneCopyPerMonth)
     };
     expectCopies();
     // A new copy that cannot be made (the database gone from where the settings
-    // say) costs none of the older ones, and leaves nothing half-made.
+    // say) costs none of the older ones, leaves nothing half-made and is told.
     folder.writeConfig({QStringLiteral("Database=") + folder.file(QStringLiteral("gone.db"))});
     ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("The database file could not be opened: it was moved or removed, or its folder "
+                                    "cannot be reached. The earlier backup copies are kept."));
     backupDatabase(0);
     expectCopies();
     EXPECT_EQ(backups.entryList(QDir::Files).size(), 6);
@@ -76,13 +78,20 @@ TEST(Backup, NoBackupYesSwitchesItOffButOnlyInCapitals)
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
 }
 
-TEST(Backup, UnreachableFolderFailsSilently)
+// A backup folder on a drive that is not there: nothing is made, and the
+// person is told, so that no backups are missed unawares.
+TEST(Backup, UnreachableFolderIsTold)
 {
     TestFolder folder;
     folder.createDatabase();
-    folder.writeConfig({QStringLiteral("BackupDir=") + folder.file(QStringLiteral("missing/parent/qvbackup"))});
-    ScriptedUi ui;  // any message would fail the test
+    const QString dir = folder.file(QStringLiteral("missing/parent/qvbackup"));
+    folder.writeConfig({QStringLiteral("BackupDir=") + dir});
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not create ") + dir +
+                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached.\r\n\r\nThe earlier "
+                                    "backup copies are kept."));
     EXPECT_NO_THROW(backupDatabase(0));
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Backup not made"));
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
 }
 

@@ -174,6 +174,8 @@ TEST_F(Fillers, BrokenFilesAreRefused)
     // A save into a folder that does not exist fails and leaves nothing.
     ASSERT_TRUE(book.open(shipped(QStringLiteral("es"), QStringLiteral("invoice.xlsx"))));
     EXPECT_FALSE(book.save(out(QStringLiteral("no/such/folder/x.xlsx"))));
+    EXPECT_EQ(book.writeFailure().cause, WriteCause::Gone);
+    EXPECT_EQ(book.writeFailure().path, out(QStringLiteral("no/such/folder/x.xlsx")));
 }
 
 } // namespace

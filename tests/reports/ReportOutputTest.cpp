@@ -138,15 +138,20 @@ TEST_F(ReportOutputTest, AViewerThatGivesUpAfterTheHandOverSaysWhereTheWorkbookI
     expectNotShownMessage(ui, clipboard);
 }
 
-TEST_F(ReportOutputTest, AnUnwritableFolderFallsBackToTheClipboard)
+// The clipboard stands in for a missing spreadsheet program only: a workbook
+// that cannot be written is told with its cause.
+TEST_F(ReportOutputTest, AnUnwritableFolderIsToldWithItsCause)
 {
     QFile blocker(reportFolder);  // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("copied to the clipboard"));
-    EXPECT_EQ(deliver(), ReportOutput::Result::Clipboard);
+    ui.expectMessage(QStringLiteral("Could not create ") + reportFolder +
+                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached."));
+    EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Report not saved"));
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(clipboardWrites, 0);
 }
 
 TEST_F(ReportOutputTest, TooManyRowsForASheetSaySoAndGoToTheClipboard)

@@ -52,8 +52,9 @@ TEST(SheetTest, WorkbookReadsBackCellForCellWithTheFormats)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.xlsx"));
     const Sheet written = sample();
+    WriteFailure failure;
+    ASSERT_TRUE(XlsxWriter::write(written, path, &failure)) << failure.systemText.toStdString();
     QString error;
-    ASSERT_TRUE(XlsxWriter::write(written, path, &error)) << error.toStdString();
     const auto read = XlsxReader::read(path, &error);
     ASSERT_TRUE(read) << error.toStdString();
 
@@ -101,8 +102,7 @@ TEST(SheetTest, RowsPastTheLimitAreRefusedNotCut)
     s.setText(Sheet::maxRows + 1, 1, QStringLiteral("one too many"));
     EXPECT_TRUE(s.overflowed());
     QTemporaryDir dir;
-    QString error;
-    EXPECT_FALSE(XlsxWriter::write(s, dir.filePath(QStringLiteral("t.xlsx")), &error));
+    EXPECT_FALSE(XlsxWriter::write(s, dir.filePath(QStringLiteral("t.xlsx"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("t.xlsx"))));
 }
 

@@ -423,7 +423,7 @@ TEST_F(RoundsMergeTest, NumbersBeyondTheDoublesNeverReachTheTablesOrTheUpload)
             QByteArrayLiteral(R"({"success":true,"data":{"logupdates":[{"tablename":"booking","logtype":"U",)"
                               R"("dblogid":1,"tableid":9003,"values":{"status":"C","deposit":)") +
             deposit + QByteArrayLiteral("}}]}}")));
-        EXPECT_EQ(failures, QStringList{QStringLiteral("Unreadable reply from server")});
+        EXPECT_EQ(failures, QStringList{QStringLiteral("The service's reply could not be read.")});
         EXPECT_EQ(count(QStringLiteral("select count(*) from booking")), 0);
     }
     // Too small to tell from 0: stored as 0.

@@ -202,7 +202,7 @@ TEST_F(RoundsRunTest, TheLockIsTakenAfreshForEachExchangeAndLostLocksApplyNothin
         EXPECT_TRUE(taker.acquireLock(*second));
     });
     EXPECT_FALSE(run(*db));
-    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("Synchronisation lock taken by another PC")));
+    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("Another PC took over the synchronisation lock.")));
     EXPECT_EQ(count(*db, QStringLiteral("booking")), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from booking where bookingid = ?"), {serviceKey}).toInt(), 0);
     EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 1) << "the other PC's lock stays";
@@ -242,7 +242,9 @@ TEST_F(RoundsRunTest, TheLockIsReleasedAfterAReplyThatCouldNotBeStored)
     });
     SynchRun failing;
     EXPECT_FALSE(run(*db, &failing));
-    EXPECT_TRUE(logFile(folder.path()).contains(QStringLiteral("Could not store the server updates: disk full")));
+    const QString log = logFile(folder.path());
+    EXPECT_TRUE(log.contains(QStringLiteral("The service's updates could not be stored: "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Technical detail: disk full"))) << log.toStdString();
     EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
     auto second = Database::open(db->path(), QByteArray());
     SynchLock other;

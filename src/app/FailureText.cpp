@@ -1,0 +1,81 @@
+#include "app/FailureText.h"
+
+#include "app/MlStringModule.h"
+
+namespace
+{
+
+const QString paragraph = QStringLiteral("\r\n\r\n");
+
+QString causeText(const WriteFailure& failure)
+{
+    switch (failure.cause) {
+    case WriteCause::NoSpace:
+        return getString(65811, QStringLiteral("There is no space left on the disk."));
+    case WriteCause::ReadOnly:
+        return getString(65812, QStringLiteral("The disk or folder is read-only."));
+    case WriteCause::NoPermission:
+        return getString(65813, QStringLiteral("This user has no permission to write there."));
+    case WriteCause::Gone:
+        return getString(65814, QStringLiteral("The folder was removed or cannot be reached."));
+    case WriteCause::Unreadable:
+        return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
+    case WriteCause::Other:
+        break;
+    }
+    return getString(65815, QStringLiteral("The system gave this reason: ")) + failure.systemText;
+}
+
+QString causeText(DbError::Cause cause)
+{
+    switch (cause) {
+    case DbError::Cause::DiskFull:
+        return getString(65800, QStringLiteral("The disk that holds the database is full."));
+    case DbError::Cause::ReadOnly:
+        return getString(65801, QStringLiteral("The database file is read-only, or this user may not write to it."));
+    case DbError::Cause::Removed:
+        return getString(65802,
+                         QStringLiteral("The database file was moved or removed while the program had it open."));
+    case DbError::Cause::Busy:
+        return getString(65803, QStringLiteral("Another PC has held the database locked for too long; try again "
+                                               "in a moment."));
+    case DbError::Cause::DiskError:
+        return getString(65804, QStringLiteral("The database file could not be read or written: the disk or the "
+                                               "network failed."));
+    case DbError::Cause::CannotOpen:
+        return getString(65805, QStringLiteral("The database file could not be opened: it was moved or removed, or "
+                                               "its folder cannot be reached."));
+    case DbError::Cause::Damaged:
+        return getString(65806,
+                         QStringLiteral("The database file is damaged, or it is not a database of this program."));
+    case DbError::Cause::Other:
+        break;
+    }
+    return getString(65807, QStringLiteral("The database could not carry out the action."));
+}
+
+} // namespace
+
+QString writeFailureText(const WriteFailure& failure)
+{
+    return getString(1851, QStringLiteral("Could not create ")) + failure.path + QLatin1Char('.') + paragraph +
+           causeText(failure);
+}
+
+QString actionStoppedText()
+{
+    return getString(65808, QStringLiteral("The action was stopped, and whatever it had begun to change was undone."));
+}
+
+QString technicalDetail(const QString& text)
+{
+    return getString(65809, QStringLiteral("Technical detail: ")) + text;
+}
+
+QString dbFailureText(const DbError& error, const QString& whatWasNotDone)
+{
+    QString text = causeText(error.cause());
+    if (!whatWasNotDone.isEmpty())
+        text += QLatin1Char(' ') + whatWasNotDone;
+    return text + paragraph + technicalDetail(error.message());
+}

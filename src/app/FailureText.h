@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/DbError.h"
+#include "platform/FileWrite.h"
+
+#include <QString>
+
+// The one wording of the failures the platform reports by their cause, in
+// the chosen language: a file the program could not write for the person, and
+// a failure of the database file. The cause comes first, in words the person
+// can act on; the system's own text follows for the log and support.
+
+// "Could not create <path>." and why: no space left on the disk, a read-only
+// disk or folder, no permission, a folder removed or out of reach, a file to
+// copy that cannot be read, or the system's own reason.
+QString writeFailureText(const WriteFailure& failure);
+
+// The cause of a database failure as one sentence (the disk is full; the file
+// is read-only, or was moved or removed; another PC held it locked too long;
+// the disk failed; it cannot be opened; it is damaged), then whatWasNotDone
+// when given, then the technical detail (the engine's words and the
+// statement) on a line of its own.
+QString dbFailureText(const DbError& error, const QString& whatWasNotDone = {});
+
+// What the one error handler says was not done: the action stopped, and
+// whatever it had begun to change was undone.
+QString actionStoppedText();
+
+// "Technical detail: " and text, for the end of a message.
+QString technicalDetail(const QString& text);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+// Why a file the program writes for the person (a report, a document, a
+// letter, a backup copy) could not be written, as the system gave it, in
+// kinds the person can act on. The words for them are the application's
+// (app/FailureText), in the chosen language.
+enum class WriteCause {
+    NoSpace,      // the disk, or the user's share of it, is full
+    ReadOnly,     // the disk or share is mounted read-only
+    NoPermission, // the folder or file may not be written by this user
+    Gone,         // the folder was removed, or its disk or share is not there
+    Unreadable,   // the file being copied could not be read
+    Other,        // systemText says why
+};
+
+struct WriteFailure {
+    QString path; // the file or folder that was to be written
+    WriteCause cause = WriteCause::Other;
+    QString systemText; // the system's own words, for the log and support
+};
+
+// A write failure leaving a function that reports by exceptions.
+class WriteFailed : public std::runtime_error
+{
+public:
+    explicit WriteFailed(WriteFailure failure);
+    WriteFailure failure;
+};
+
+// Writing files so that nothing half-written is ever left under a file's
+// name: each new file is written beside its target under a temporary name,
+// flushed to the disk and only then renamed over the target, which holds the
+// old bytes or all of the new ones. Every failure is told as a WriteFailure.
+namespace FileWrite
+{
+
+enum class Access {
+    Shared,    // read and write for the owner, read for others as the umask allows
+    OwnerOnly, // nobody else on the machine reads it
+};
+
+// The kind of a failed call's errno.
+WriteCause causeOf(int systemError);
+WriteFailure failureOf(const QString& path, int systemError);
+
+// One new file for target, written piece by piece. A replacement destroyed
+// before commit, or whose write or commit failed, removes its temporary file.
+class Replacement
+{
+public:
+    explicit Replacement(const QString& target, Access access = Access::Shared);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // False once anything failed; failure() says what.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Flushes the file to the disk and renames it over the target.
+    bool commit();
+    // Records a failure of another writer that filled temporaryPath() (the
+    // target when its path is empty); the temporary file goes.
+    void fail(WriteFailure failure);
+
+    bool ok() const { return !m_failure; }
+    const std::optional<WriteFailure>& failure() const { return m_failure; }
+    // The temporary file, for a library that writes by path (empty once failed).
+    const QString& temporaryPath() const { return m_temp; }
+
+private:
+    void failWith(int systemError);
+    void discard();
+
+    QString m_target;
+    QString m_temp;
+    int m_fd = -1;
+    std::optional<WriteFailure> m_failure;
+};
+
+// bytes as the whole new content of path.
+std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access = Access::Shared);
+// A copy of the file from (a Qt resource too) as the new content of to.
+std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access = Access::Shared);
+// Makes the folder, and any of its parents that are missing unless
+// withParents is false (then a missing parent fails as Gone).
+std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = true);
+// Claims path as a new, empty file, so that no other writer takes its name:
+// Made, Taken when a file of that name is there already, else Failed with
+// failure saying why.
+enum class Claim { Made, Taken, Failed };
+Claim claim(const QString& path, Access access, WriteFailure* failure);
+// Moves a file over another in one step (no room on the disk needed).
+std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
+
+// Tests: while set, every write (as it commits), new folder and move above
+// asks the seam with its target's path and fails with the errno it gives (0:
+// goes on). A write so failed has put its bytes in its temporary file first.
+// nullptr removes it.
+void setFailureSeam(std::function<int(const QString& path)> seam);
+
+} // namespace FileWrite

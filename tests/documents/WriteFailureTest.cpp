@@ -1,0 +1,198 @@
+#include "DocumentFixture.h"
+
+#include "accounts/AccountIssue.h"
+#include "accounts/ClientStatement.h"
+#include "app/Config.h"
+#include "app/DatabaseOpen.h"
+#include "documents/InvoicePrint.h"
+#include "documents/PrintBooking.h"
+#include "platform/FileWrite.h"
+#include "platform/Sheet.h"
+#include "records/Account.h"
+#include "records/Invoice.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportText.h"
+#include "support/NamedChild.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cerrno>
+
+namespace
+{
+
+// Every file the program writes for the person, on a full disk, a read-only
+// disk and a folder gone: the person reads which file and why, in the chosen
+// language, and nothing half-written is left where the file was to go.
+class WriteFailures : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        addRoom(1, QStringLiteral("Room 1"), 1);
+        holder = addClient(QStringLiteral("Ms"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        account.fetch(db(), addAccount(holder, 0, 45));
+        const QDate from(2024, 3, 5);
+        booking = addBooking(holder, from, from.addDays(2), account.BBAccountID, 500);
+        addGuest(booking, 1, holder, 2, 0, from, {100, 100});
+        const QDateTime created(from.addDays(2), QTime(11, 0));
+        writeAccountInvoice(db(), account, 123, created, QStringLiteral("Reception"), main.isVat(), main.getVATCodes(),
+                            main.getDefaultVATCode());
+        account.fetch(db(), account.BBAccountID);
+        Invoice issued;
+        ASSERT_TRUE(issued.fetch(db(), 123));
+        creditNote = writeCreditNote(db(), issued, created.addSecs(3600), QStringLiteral("Manager"));
+        // Left open on the statement.
+        insert(QStringLiteral("clienttran"), {"BBClientID", "TranDate", "TranType", "TranNo", "Amount"},
+               {holder, created.addDays(1), "PMT", 7, -50.0});
+    }
+    void TearDown() override
+    {
+        FileWrite::setFailureSeam(nullptr);
+        DocumentTest::TearDown();
+    }
+
+    void document(const QString& type, qint32 number = 0)
+    {
+        Account shown = account;
+        if (number)
+            shown.InvoiceNo = number;
+        InvoicePrint print;
+        print.initialise(main, shown, type);
+        print.makeInvoice();
+    }
+    // The choice window's answer goes before the message in the script.
+    void choose(const char* option)
+    {
+        ui.expectModal(QStringLiteral("dlgPrintChoose"), [option](QDialog& d) {
+            namedChild<QRadioButton>(d, option)->setChecked(true);
+            namedChild<QPushButton>(d, "cmdPrint")->click();
+            return d.result();
+        });
+    }
+    void print()
+    {
+        PrintBooking printer;
+        printer.initialise(main, booking, 1);
+    }
+
+    // The files of a folder, temporary ones included, with their sizes; the
+    // settings the program keeps apart.
+    static QStringList filesIn(const QString& dir)
+    {
+        QStringList files;
+        for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (f.fileName() != QLatin1String("qvconfig.ini"))
+                files << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
+        return files;
+    }
+    // Temporary files anywhere under the program folder.
+    QStringList leftovers() const
+    {
+        QStringList found;
+        for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            if (const QString f = it.next(); f.endsWith(QLatin1String(".part")))
+                found << f;
+        return found;
+    }
+
+    qint32 holder = 0;
+    qint32 booking = 0;
+    qint32 creditNote = 0;
+    Account account;
+};
+
+TEST_F(WriteFailures, EachFileSaysWhichAndWhyAndLeavesNothingHalfWritten)
+{
+    struct Writer {
+        const char* name;
+        QString target; // under the program folder
+        bool inside;    // what fails: the files inside the folder target, or target itself
+        std::function<void()> prepare;
+        std::function<void()> run;
+    };
+    const auto none = [] {};
+    const auto document = [this](const char* type) {
+        return [this, type] { this->document(QString::fromLatin1(type)); };
+    };
+    const Writer writers[] = {
+        {"report", QStringLiteral("reports"), true, none,
+         [] {
+             EXPECT_EQ(ReportOutput::deliver(
+                           QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                           [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                       ReportOutput::Result::NotWritten);
+         }},
+        {"invoice", QStringLiteral("invoices"), true, none, document("I")},
+        {"pro forma", QStringLiteral("invoices"), true, none, document("P")},
+        {"credit note", QStringLiteral("invoices"), true, none,
+         [this] { this->document(QStringLiteral("C"), creditNote); }},
+        // Its folder made in a read-only program folder, or its template copied onto a full disk.
+        {"invoice folder", QStringLiteral("invoices"), false,
+         [this] {
+             writeConfig(QStringLiteral("InvoiceDir"), QString());
+             QDir().rmdir(folder.file(QStringLiteral("invoices")));
+         },
+         document("I")},
+        {"invoice template", QStringLiteral("invoice.xlsx"), false,
+         [this] { QFile::remove(folder.file(QStringLiteral("invoice.xlsx"))); }, document("I")},
+        {"letter", QStringLiteral("letters"), true, [this] { choose("opConfirmation"); }, [this] { print(); }},
+        {"statement", QStringLiteral("statements"), true, none, [this] { ClientStatement().initialise(db(), holder); }},
+        {"booking summary", QStringLiteral("QVWordPad.txt"), false, [this] { choose("opWordpad"); },
+         [this] { print(); }},
+        {"backup", QStringLiteral("qvbackup"), true, none, [] { backupDatabase(0); }},
+    };
+    struct Kind {
+        const char* name;
+        int error;
+        const char* english;
+        const char* spanish;
+    } const kinds[] = {
+        {"disk full", ENOSPC, "There is no space left on the disk.", "No queda espacio en el disco."},
+        {"read-only", EROFS, "The disk or folder is read-only.", "El disco o la carpeta es de solo lectura."},
+        {"folder gone", ENOENT, "The folder was removed or cannot be reached.",
+         "La carpeta se eliminó o no se puede acceder a ella."},
+    };
+    for (const Writer& w : writers) {
+        const QString target = folder.file(w.target);
+        const QString watched = w.inside ? target : QFileInfo(target).path();
+        if (w.inside) {
+            ASSERT_TRUE(QDir().mkpath(target));
+        }
+        for (const Kind& k : kinds) {
+            for (const int language : {1033, 3082}) {
+                SCOPED_TRACE(std::string(w.name) + ", " + k.name + (language == 1033 ? ", English" : ", Spanish"));
+                changeLanguage(language, QString());
+                w.prepare();
+                const QStringList before = filesIn(watched);
+                FileWrite::setFailureSeam([&](const QString& path) {
+                    return (w.inside ? path.startsWith(target + QLatin1Char('/')) : path == target) ? k.error : 0;
+                });
+                const QString cause = QString::fromUtf8(language == 1033 ? k.english : k.spanish);
+                ui.expectMessage(cause);
+                const size_t shown = ui.messages().size();
+                w.run();
+                FileWrite::setFailureSeam(nullptr);
+                ASSERT_EQ(ui.messages().size(), shown + 1);
+                const QString text = ui.messages().back().text;
+                EXPECT_TRUE(text.startsWith(language == 1033 ? QStringLiteral("Could not create ") + target
+                                                             : QStringLiteral("No se pudo crear ") + target))
+                    << text.toStdString();
+                EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
+                EXPECT_EQ(filesIn(watched), before);
+                EXPECT_EQ(leftovers(), QStringList());
+                EXPECT_TRUE(ui.done());
+            }
+        }
+    }
+    changeLanguage(1033, QString());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("invoice.xlsx"))));
+}
+
+} // namespace
