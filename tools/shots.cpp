@@ -88,9 +88,7 @@ int main(int argc, char* argv[])
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({QStringLiteral("out"), QStringLiteral("Folder the pictures go to."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("12")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("2")});
-    p.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+    addDemoOptions(p, 12, 2);
     p.process(app);
     if (!p.isSet(QStringLiteral("out"))) {
         std::fprintf(stderr, "deskvel-shots: --out DIR is required\n");
@@ -101,9 +99,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir demo;
     DemoOptions o;
-    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
-    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
-    o.seed = p.value(QStringLiteral("seed")).toUInt();
+    readDemoOptions(p, o);
     Camera camera(out);
     Ui::setBackend(&camera);
     try {
