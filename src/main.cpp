@@ -2,6 +2,7 @@
 #include "calendar/frmMain.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StopSignals.h"
 #include "startup/StartUp.h"
 
 #include <QApplication>
@@ -21,6 +22,12 @@ int main(int argc, char* argv[])
     parser.process(app);
     if (parser.isSet(home))
         ProgramFolder::set(parser.value(home));
+
+    // Told to stop by the system (a log-out, a shutdown): nobody is there to
+    // answer the exit question, so the database is closed and the program
+    // ends as it does when it must end at once, whatever window is open.
+    const StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [] { Process::end(0); });
 
     std::unique_ptr<frmMain> main;
     try {

@@ -16,8 +16,10 @@
 #include "records/QVUser.h"
 #include "records/Schema.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -226,6 +228,22 @@ DemoCounts fillDemoDatabase(std::unique_ptr<Database>& connection, const DemoOpt
     db.execute(QStringLiteral("delete from dblog"));
     t.commit();
     return counts;
+}
+
+void addDemoOptions(QCommandLineParser& parser, int rooms, int years)
+{
+    parser.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"),
+                      QString::number(rooms)});
+    parser.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"),
+                      QString::number(years)});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+}
+
+void readDemoOptions(const QCommandLineParser& parser, DemoOptions& options)
+{
+    options.rooms = std::max(1, parser.value(QStringLiteral("rooms")).toInt());
+    options.years = std::max(1, parser.value(QStringLiteral("years")).toInt());
+    options.seed = parser.value(QStringLiteral("seed")).toUInt();
 }
 
 DemoCounts makeDemoFolder(const QString& folder, const DemoOptions& options)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+class QCommandLineParser;
+
 // A linked demo establishment: rooms, room types, rate sheets, clients and a
 // booked diary around today, written into a fresh copy of the delivered
 // database; the weeks around today also hold the accounts, documents,
@@ -31,6 +33,11 @@ struct DemoCounts {
     int extras = 0;
     int cancelled = 0;
 };
+
+// The demo's size on a tool's command line: --rooms, --years and --seed,
+// with the tool's own defaults.
+void addDemoOptions(QCommandLineParser& parser, int rooms, int years);
+void readDemoOptions(const QCommandLineParser& parser, DemoOptions& options);
 
 // Makes folder/QVbase.db and folder/qvconfig.ini (language and database set,
 // so the program starts straight into the diary). Throws DbError on failure.

@@ -13,9 +13,7 @@ int main(int argc, char* argv[])
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({QStringLiteral("out"), QStringLiteral("Program folder to create."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("rooms"), QStringLiteral("Number of rooms."), QStringLiteral("N"), QStringLiteral("8")});
-    p.addOption({QStringLiteral("years"), QStringLiteral("Years of bookings."), QStringLiteral("Y"), QStringLiteral("1")});
-    p.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+    addDemoOptions(p, 8, 1);
     p.addOption({QStringLiteral("no-users"), QStringLiteral("No desk users: the program starts without a log-in.")});
     p.process(app);
     if (!p.isSet(QStringLiteral("out"))) {
@@ -23,9 +21,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     DemoOptions o;
-    o.rooms = std::max(1, p.value(QStringLiteral("rooms")).toInt());
-    o.years = std::max(1, p.value(QStringLiteral("years")).toInt());
-    o.seed = p.value(QStringLiteral("seed")).toUInt();
+    readDemoOptions(p, o);
     o.users = !p.isSet(QStringLiteral("no-users"));
     try {
         const DemoCounts c = makeDemoFolder(p.value(QStringLiteral("out")), o);

@@ -24,14 +24,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <map>
 
 namespace {
 
@@ -73,6 +76,14 @@ QAction* entry(QMenu* menu, const char* name, const QString& caption)
 // manager's close box. A close arriving then would be taken as done without
 // reaching closeEvent: the window would vanish unasked, and the program end
 // whatever the answer. Such closes are refused until the question is answered.
+//
+// Nor does a key held down since before the question came answer it: the
+// question often comes by itself (after a dropped exchange, from the timer's
+// run), and a key still down then (Enter from the box before, a key-up lost
+// on the way from a remote keyboard) repeats into it at once and leaves
+// without asking. Qt marks a repeat only where the window system says so; under X
+// a repeat is a release and a press at the very same moment, which Qt
+// misses when the press comes in a later read of the connection.
 class frmMain::ExitQuestionOpen : public QObject {
 public:
     explicit ExitQuestionOpen(frmMain& main) : m_main(main), m_window(main.windowHandle())
@@ -80,9 +91,11 @@ public:
         m_main.m_exitQuestionOpen = true;
         if (m_window)
             m_window->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
     ~ExitQuestionOpen() override
     {
+        QCoreApplication::instance()->removeEventFilter(this);
         if (m_window)
             m_window->removeEventFilter(this);
         m_main.m_exitQuestionOpen = false;
@@ -93,15 +106,35 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Close)
-            return QObject::eventFilter(watched, event);
-        event->ignore();
-        return true;
+        if (event->type() == QEvent::Close && watched == m_window) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            m_releasedAt[key->key()] = key->timestamp();
+        } else if (event->type() == QEvent::KeyPress && repeated(*static_cast<const QKeyEvent*>(event))) {
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Qt's own bound for a release and a press that make one repeat (ms).
+    static constexpr quint64 kRepeatGap = 10;
+
+    bool repeated(const QKeyEvent& press) const
+    {
+        if (press.isAutoRepeat())
+            return true;
+        const auto released = m_releasedAt.find(press.key());
+        return released != m_releasedAt.end() && press.timestamp() >= released->second &&
+               press.timestamp() - released->second <= kRepeatGap;
+    }
+
     frmMain& m_main;
     QPointer<QWindow> m_window;
+    std::map<int, quint64> m_releasedAt;  // key, when last released
 };
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
@@ -121,6 +154,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     connectCalendar();
     connectBookingPanel();
+
+    // The desktop logging out or shutting down asks first, where it lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        const bool mayAsk = session.allowsInteraction();
+        const bool mayEnd = sessionMayEnd(mayAsk);
+        if (mayAsk)
+            session.release();
+        if (!mayEnd)
+            session.cancel();
+    }, Qt::DirectConnection);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -577,26 +620,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         HttpClient::cancelWaiting();
         return;
     }
-    bool canExit = noExitQuestion;
-    if (!canExit) {
-        const ExitQuestionOpen open(*this);
-        try {
-            canExit = confirmExitWithoutSynch();
-        } catch (const std::exception& e) {
-            // The journal could not be read: said here, while closes are
-            // still held back, and the window stays.
-            reportError(e);
-        }
-    }
-    if (!canExit) {
-        noExitQuestion = false;
-        // Asked to end (an upgrade, the double-booking list) while the question waited.
-        if (m_endAfterQuestion) {
-            m_endAfterQuestion = false;
-            QTimer::singleShot(0, this, [this] { endNicely(); });
-        }
+    if (!exitRuleAllows())
         return;
-    }
     m_endAfterQuestion = false;
     m_closing = true;
     ml_RuntimeSupport.reset();
@@ -630,13 +655,65 @@ void frmMain::endOfServiceExchange()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
+bool frmMain::exitRuleAllows()
+{
+    bool canExit = noExitQuestion;
+    if (!canExit) {
+        const ExitQuestionOpen open(*this);
+        try {
+            canExit = confirmExitWithoutSynch();
+        } catch (const std::exception& e) {
+            // The question could not be put: said here, while closes are
+            // still held back, and the window stays.
+            reportError(e);
+        }
+    }
+    if (!canExit) {
+        noExitQuestion = false;
+        // Asked to end (an upgrade, the double-booking list) while the question waited.
+        if (m_endAfterQuestion) {
+            m_endAfterQuestion = false;
+            QTimer::singleShot(0, this, [this] { endNicely(); });
+        }
+    }
+    return canExit;
+}
+
 bool frmMain::confirmExitWithoutSynch()
 {
-    if (!hasDB() || !journalHasRows(DB()))
+    if (!hasDB())
+        return true;
+    bool waiting = true;
+    try {
+        waiting = journalHasRows(DB());
+    } catch (const std::exception& e) {
+        // Whether changes wait cannot be told: said, then asked as though
+        // some did, so that the person can still leave.
+        reportError(e);
+    }
+    if (!waiting)
         return true;
     return Ui::msgBox(getString(2318, QStringLiteral(" You have not synchronised. Are you sure you want to exit?")),
                       MsgButtons::YesNo, MsgIcon::None,
                       getString(2319, QStringLiteral("Exit without synchronising?"))) == MsgAnswer::Yes;
+}
+
+bool frmMain::sessionMayEnd(bool mayAsk)
+{
+    if (m_closing || !mayAsk)
+        return true;
+    // A close is being decided: its answer stands, and the session waits for none.
+    if (m_exitQuestionOpen)
+        return false;
+    if (!exitRuleAllows())
+        return false;
+    // The session may still be cancelled by another program: the window stays
+    // as it is, and an end asked for meanwhile follows now.
+    if (m_endAfterQuestion) {
+        m_endAfterQuestion = false;
+        QTimer::singleShot(0, this, [this] { endNicely(); });
+    }
+    return true;
 }
 
 void frmMain::endNicely()

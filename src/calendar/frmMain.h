@@ -49,6 +49,11 @@ public:
     // Closes without the exit question (upgrade, double-booking list); asked
     // during an entry that waits for the service, once that entry has ended.
     void endNicely();
+    // The session manager's request before the desktop logs out or shuts
+    // down: the exit rule, where the session lets the program ask (mayAsk);
+    // false keeps the session from ending. The program itself ends when the
+    // session ends it.
+    bool sessionMayEnd(bool mayAsk);
     // File, Choose Language: the language dialog, then the status names in the chosen language.
     void chooseLanguage();
     // The notice of the bookings a synchronisation brought in.
@@ -75,6 +80,9 @@ private:
     void connectBookingPanel();
     void layoutMainWindow();
     void layoutBookingPanel();
+    // The exit rule: true when the program may end, asked while changes
+    // wait; a refusal clears noExitQuestion.
+    bool exitRuleAllows();
     bool confirmExitWithoutSynch();
     // The Tools and Accounts questions.
     void m2DoubleBooking_Click();

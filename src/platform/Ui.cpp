@@ -55,12 +55,6 @@ public:
     int runModal(QDialog& dialog) override { return dialog.exec(); }
 };
 
-QtUiBackend& qtBackend()
-{
-    static QtUiBackend b;
-    return b;
-}
-
 UiBackend* g_backend = nullptr;
 UiBackend* g_default = nullptr;
 bool g_busy = false;
@@ -68,6 +62,12 @@ bool g_busy = false;
 } // namespace
 
 namespace Ui {
+
+UiBackend& qtBackend()
+{
+    static QtUiBackend b;
+    return b;
+}
 
 void setBackend(UiBackend* b)
 {

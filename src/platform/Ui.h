@@ -34,6 +34,9 @@ void setBackend(UiBackend* backend);
 // install one that fails the test instead of waiting for a person).
 void setDefaultBackend(UiBackend* backend);
 UiBackend& backend();
+// Qt's own boxes and the dialog's own modal run: what a person sees (the
+// default backend; a test that must press real keys installs it).
+UiBackend& qtBackend();
 
 MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  const QString& title = QString());

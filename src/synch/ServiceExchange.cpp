@@ -148,9 +148,12 @@ QString serviceWords(const QByteArray& reply)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString words = QString(utf8.decode(reply)).trimmed();
     const auto printable = [](QChar c) { return c.isPrint() && c != QChar::ReplacementCharacter; };
-    // The start of "OK" (the one answer that lets an upgrade through), alone: that answer cut off.
-    const bool cut = QStringLiteral("OK").startsWith(words);
-    if (utf8.hasError() || cut || words.size() > refusalWordsLimit || words.startsWith(QLatin1Char('<')) ||
+    // No more than the start of "OK" (the one answer that lets an upgrade
+    // through): that answer cut off. "OK" with a blank or a line end is whole,
+    // and readable.
+    const bool cut = reply.size() < 2 && QByteArrayLiteral("OK").startsWith(reply);
+    if (utf8.hasError() || cut || words.isEmpty() || words.size() > refusalWordsLimit ||
+        words.startsWith(QLatin1Char('<')) ||
         !std::all_of(words.cbegin(), words.cend(), printable))
         return getString(65748, QStringLiteral("The service's reply could not be read."));
     return words;

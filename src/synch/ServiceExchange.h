@@ -56,7 +56,8 @@ QString couldNotAccess(const QString& advice, const QString& reason);
 // text), as the person may read them: the reply when it is one short line of
 // printable text (at most refusalWordsLimit characters, surrounding blanks
 // and line ends dropped); otherwise, for markup, binary bytes, several lines,
-// a long text or a reply cut off, the reason that it could not be read.
+// a long text, blanks alone or an "OK" cut off after its first letter, the
+// reason that it could not be read.
 constexpr int refusalWordsLimit = 100;
 QString serviceWords(const QByteArray& reply);
 

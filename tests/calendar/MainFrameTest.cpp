@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QDialog>
+#include <functional>
 
 namespace {
 
@@ -40,18 +41,66 @@ TEST_F(CalendarWindowTest, ClosingAsksOnlyWhileChangesWaitForUpload)
     EXPECT_FALSE(main->hasDB());
 }
 
-TEST_F(CalendarWindowTest, AJournalThatCannotBeReadKeepsTheWindowAndSaysWhy)
+// A journal that cannot be read (the file failing under it, the table
+// dropped) cannot tell whether changes wait: the person is told, then asked
+// as though some did, so that No keeps the window and Yes still leaves.
+TEST_F(CalendarWindowTest, AJournalThatCannotBeReadIsToldAndTheQuestionAskedAnyway)
+{
+    const QString question = QStringLiteral("You have not synchronised. Are you sure you want to exit?");
+    const std::function<void(Database&)> spoilings[] = {
+        [](Database& db) {
+            db.setStatementHook([](const QString& sql) {
+                if (sql.contains(QStringLiteral("from dblog")))
+                    throw DbError(QStringLiteral("disk I/O error"));
+            });
+        },
+        [](Database& db) { db.execute(QStringLiteral("drop table dblog")); },
+    };
+    for (const auto& spoil : spoilings) {
+        SCOPED_TRACE(&spoil == &spoilings[0] ? "the file failing" : "the table dropped");
+        if (!main->hasDB()) {
+            main = std::make_unique<frmMain>();
+            main->setDB(Database::open(folder.file(QStringLiteral("QVbase.db")), QByteArray()));
+            main->enterPassword();
+        }
+        main->initialise();
+        spoil(db());
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            ScriptedUi ui;
+            ui.expectMessage(QString()).expectMessage(question, answer);
+            EXPECT_EQ(main->close(), answer == MsgAnswer::Yes);
+            EXPECT_EQ(main->hasDB(), answer == MsgAnswer::No);
+            ASSERT_EQ(ui.messages().size(), 2u);
+            EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::Critical);
+        }
+    }
+}
+
+// The desktop logging out or shutting down asks first where it lets the
+// program ask: the exit rule, the window and its database left as they are
+// whatever the answer (the session ends the program, or goes on); where it
+// may not ask, nobody could answer and the session ends.
+TEST_F(CalendarWindowTest, TheSessionEndingRunsTheExitRuleWhereItMayAsk)
 {
     main->initialise();
-    db().setStatementHook([](const QString& sql) {
-        if (sql.contains(QStringLiteral("from dblog")))
-            throw DbError(QStringLiteral("disk I/O error"));
-    });
+    {
+        ScriptedUi ui;
+        EXPECT_TRUE(main->sessionMayEnd(true));
+    }
+    db().execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) "
+                                "values ('2024-01-15 09:00:00', 'U', 'booking', 1)"));
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("You have not synchronised."), answer);
+        EXPECT_EQ(main->sessionMayEnd(true), answer == MsgAnswer::Yes);
+        EXPECT_TRUE(main->hasDB());
+    }
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("disk I/O error"));
-    EXPECT_FALSE(main->close());
-    db().setStatementHook({});
+    EXPECT_TRUE(main->sessionMayEnd(false));
     EXPECT_TRUE(main->hasDB());
+    // The answer given for the session is not taken for a later close.
+    ui.expectMessage(QStringLiteral("You have not synchronised."), MsgAnswer::No);
+    EXPECT_FALSE(main->close());
 }
 
 TEST_F(CalendarWindowTest, EndNicelyClosesWithoutTheQuestion)

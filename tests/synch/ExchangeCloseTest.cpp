@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QTimer>
 #include <QWindow>
@@ -179,6 +181,62 @@ TEST_F(ExchangeCloseTest, AnEndAskedForWhileTheQuestionWaitsFollowsItsNo)
     EXPECT_EQ(runProgram([&window] { namedChild<QPushButton>(window, "cmdExit")->click(); }), 0);
     EXPECT_FALSE(main->hasDB());
     EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+// A key still down when the question comes (Enter that answered the box
+// before, its release lost on the way) repeats into it at once: only a key
+// pressed while the question shows answers it. The real boxes, keys sent to
+// their windows as the window system delivers them.
+TEST_F(ExchangeCloseTest, AKeyStillDownWhenTheQuestionComesDoesNotAnswerIt)
+{
+    openMain();
+    const QMetaObject::Connection closing =
+        QObject::connect(&service, &FakeService::requestReceived, main.get(), [this](const FakeService::Request& r) {
+            if (r.path == QLatin1String("/download/TeamViewer.exe"))
+                QTimer::singleShot(0, main.get(), [this] { closeBox(); });
+        });
+    struct RealBoxes {
+        RealBoxes() { Ui::setBackend(&Ui::qtBackend()); }
+        ~RealBoxes() { Ui::setBackend(nullptr); }
+    } realBoxes;
+    const auto key = [](QWindow* window, QEvent::Type type, quint64 at, bool repeat = false) {
+        QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        e.setTimestamp(at);
+        QCoreApplication::sendEvent(window, &e);
+    };
+    QStringList asked;
+    bool stayedThroughRepeats = false;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("seen").toBool())
+            return;
+        box->setProperty("seen", true);
+        asked << box->windowTitle();
+        QWindow* window = box->windowHandle();
+        if (asked.size() == 1) {
+            // Fetch TeamViewer? Enter, and the key stays down.
+            key(window, QEvent::KeyPress, 1000);
+            return;
+        }
+        // Under X a repeat is a release and a press at the same moment; elsewhere a press marked so.
+        key(window, QEvent::KeyRelease, 5000);
+        key(window, QEvent::KeyPress, 5000);
+        key(window, QEvent::KeyPress, 5040, true);
+        QCoreApplication::processEvents();
+        stayedThroughRepeats = box->isVisible();
+        // Let go, and pressed anew.
+        key(window, QEvent::KeyRelease, 5100);
+        key(window, QEvent::KeyPress, 6000);
+    });
+    boxes.start(10);
+    frmMain& window = *main;
+    const int rc = runProgram([&window] { namedChild<QAction>(window, "m2TeamViewer")->trigger(); });
+    QObject::disconnect(closing);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Fetch TeamViewer?"), QStringLiteral("Exit without synchronising?")}));
+    EXPECT_TRUE(stayedThroughRepeats);
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(main->hasDB());
 }
 
 } // namespace

@@ -178,7 +178,8 @@ TEST_F(UpgradeTest, OnlyAnExactOkAllowsTheUpgrade)
 }
 
 // A refusal names the service's words only when they read as one short line
-// of text; the box's own words are the same in both languages.
+// of text (an "OK" that is not exactly "OK" among them); the box's own words
+// are the same in both languages.
 TEST_F(UpgradeTest, ARefusalShowsTheServicesWordsOnlyWhenTheyReadAsOneShortLine)
 {
     const QString unreadable[] = {QStringLiteral("The service's reply could not be read."),
@@ -199,6 +200,10 @@ TEST_F(UpgradeTest, ARefusalShowsTheServicesWordsOnlyWhenTheyReadAsOneShortLine)
         {"markup on one line", "<b>Denied</b>", QString()},
         {"gzip bytes", Gzip::compress("Account not paid", QStringLiteral("x.txt")), QString()},
         {"a reply cut after its first byte", "O", QString()},
+        // Only exactly "OK" allows; with a line end or a blank it is a whole reply, shown.
+        {"OK and a line end", "OK\r\n", QStringLiteral("OK")},
+        {"OK and a blank", "OK ", QStringLiteral("OK")},
+        {"a blank and OK", " OK", QStringLiteral("OK")},
         {"two lines", "Account not paid\r\nCall us", QString()},
         {"a control character", "Account\tnot paid", QString()},
         {"not UTF-8", "Caf\xe9 closed", QString()},

@@ -1,0 +1,61 @@
+#include "platform/Database.h"
+#include "support/EventWait.h"
+#include "support/TestFolder.h"
+#include "FakeService.h"
+
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program itself, told to stop by the system while it waits for the
+// service, with changes in its journal that the service has not had: SIGTERM
+// (the desktop logging out or shutting down), SIGHUP (its terminal gone).
+// Nobody is there to answer the exit question, so none is asked: the
+// database is closed and the program ends normally, the changes kept.
+TEST(StopSignals, TheProgramClosesItsDatabaseAndEndsNormally)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        TestFolder folder;
+        const QString database = folder.file(QStringLiteral("QVbase.db"));
+        {
+            auto db = folder.createDemoDatabase();
+            db->execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) values "
+                                       "('2024-01-15 09:00:00', 'U', 'client', 1), "
+                                       "('2024-01-15 09:00:00', 'U', 'client', 2)"));
+        }
+        FakeService service;
+        ASSERT_TRUE(service.listen());
+        service.script(QStringLiteral("s"), FakeService::Reply::hanging());
+        folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                            QStringLiteral("Database=") + database});
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Its own single-instance lock, apart from a program running on this PC.
+        env.insert(QStringLiteral("TMPDIR"), folder.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(DESKVEL_PROGRAM), {QStringLiteral("--home"), folder.path()});
+        ASSERT_TRUE(program.waitForStarted());
+        // The setup download waits: the database is open, the handlers in place.
+        ASSERT_TRUE(runEventsUntil([&service] { return !service.requests().isEmpty(); }, 60000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        ASSERT_TRUE(runEventsUntil([&program] { return program.state() == QProcess::NotRunning; }, 60000));
+
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        // Closed, not left as a half-written file for the next start to mend.
+        EXPECT_FALSE(QFile::exists(database + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFile::exists(database + QStringLiteral("-wal")));
+        auto db = Database::open(database, QByteArray());
+        EXPECT_EQ(db->scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from dblog")).toInt(), 2);
+    }
+}
+
+} // namespace
