@@ -75,6 +75,8 @@ private:
     void connectBookingPanel();
     void layoutMainWindow();
     void layoutBookingPanel();
+    // closeEvent's work, which it runs guarded.
+    void handleClose(QCloseEvent* event);
     bool confirmExitWithoutSynch();
     // The Tools and Accounts questions.
     void m2DoubleBooking_Click();

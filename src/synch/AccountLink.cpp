@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Config.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/BBSetup.h"
 #include "synch/dlgLogin.h"
@@ -18,8 +19,8 @@ void login::initialise()
 {
     m_loginOK = false;
     m_dialog = std::make_unique<dlgLogin>();
-    QObject::connect(m_dialog->cmdOK, &QPushButton::clicked, m_dialog.get(), [this] { onOK(); });
-    QObject::connect(m_dialog->cmdCancel, &QPushButton::clicked, m_dialog.get(), [this] { onCancel(); });
+    connectGuarded(m_dialog->cmdOK, &QPushButton::clicked, m_dialog.get(), [this] { onOK(); });
+    connectGuarded(m_dialog->cmdCancel, &QPushButton::clicked, m_dialog.get(), [this] { onCancel(); });
     m_dialog->lblDatabase->setText(m_dbNumber == 0 ? QStringLiteral("Default database") : getDatabaseName(m_dbNumber));
     BBSetup setup;
     if (setup.fetch(*m_db)) {
