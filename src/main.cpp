@@ -1,5 +1,6 @@
 #include "app/DeskApplication.h"
 #include "calendar/frmMain.h"
+#include "platform/Guarded.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StopSignals.h"
@@ -27,7 +28,7 @@ int main(int argc, char* argv[])
     // answer the exit question, so the database is closed and the program
     // ends as it does when it must end at once, whatever window is open.
     const StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, [] { Process::end(0); });
+    connectGuarded(&stopSignals, &StopSignals::stopRequested, [] { Process::end(0); });
 
     std::unique_ptr<frmMain> main;
     try {

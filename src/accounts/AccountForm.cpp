@@ -18,6 +18,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/AccommodationTotal.h"
 #include "records/ClientTran.h"
@@ -69,20 +70,20 @@ void AccountForm::initialise(AppContext& owner, qint32 BBAccountID, qint32 calle
         ~Release() { w = nullptr; }
     } release{m_window};
 
-    QObject::connect(window.cmdInvoiceTo, &QToolButton::clicked, &window, [this] { viewInvoiceTo(); });
-    QObject::connect(window.cmdInvoiceToChange, &QToolButton::clicked, &window, [this] { changeInvoiceTo(); });
-    QObject::connect(window.cmdProforma, &QPushButton::clicked, &window, [this] { proforma(); });
-    QObject::connect(window.cmdProformaOpen, &QToolButton::clicked, &window, [this] { openProforma(); });
-    QObject::connect(window.cmdInvoice, &QPushButton::clicked, &window, [this] { invoice(); });
-    QObject::connect(window.cmdInvoiceOpen, &QToolButton::clicked, &window, [this] { openInvoice(); });
-    QObject::connect(window.cmdSaveReference, &QPushButton::clicked, &window, [this] { saveReference(); });
-    QObject::connect(window.cmdPayments, &QPushButton::clicked, &window, [this] { payments(); });
-    QObject::connect(window.cmdCreditCard, &QPushButton::clicked, &window, [this] { copyPaymentLink(); });
-    QObject::connect(window.cmdOpenClose, &QPushButton::clicked, &window, [this] { openClose(); });
-    QObject::connect(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
+    connectGuarded(window.cmdInvoiceTo, &QToolButton::clicked, &window, [this] { viewInvoiceTo(); });
+    connectGuarded(window.cmdInvoiceToChange, &QToolButton::clicked, &window, [this] { changeInvoiceTo(); });
+    connectGuarded(window.cmdProforma, &QPushButton::clicked, &window, [this] { proforma(); });
+    connectGuarded(window.cmdProformaOpen, &QToolButton::clicked, &window, [this] { openProforma(); });
+    connectGuarded(window.cmdInvoice, &QPushButton::clicked, &window, [this] { invoice(); });
+    connectGuarded(window.cmdInvoiceOpen, &QToolButton::clicked, &window, [this] { openInvoice(); });
+    connectGuarded(window.cmdSaveReference, &QPushButton::clicked, &window, [this] { saveReference(); });
+    connectGuarded(window.cmdPayments, &QPushButton::clicked, &window, [this] { payments(); });
+    connectGuarded(window.cmdCreditCard, &QPushButton::clicked, &window, [this] { copyPaymentLink(); });
+    connectGuarded(window.cmdOpenClose, &QPushButton::clicked, &window, [this] { openClose(); });
+    connectGuarded(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::accept);
-    QObject::connect(window.gdItems, &QTableWidget::cellDoubleClicked, &window,
-                     [this](int row, int) { itemDoubleClicked(row); });
+    connectGuarded(window.gdItems, &QTableWidget::cellDoubleClicked, &window,
+                   [this](int row, int) { itemDoubleClicked(row); });
 
     loadAccount(BBAccountID);
     Ui::runModal(window);

@@ -9,6 +9,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -83,7 +84,7 @@ void AccountSearch::initialise(AppContext& owner)
     m_owner = &owner;
     dlgAccountSearch window;
     m_window = &window;
-    QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
+    connectGuarded(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
     setDefaults();
     Ui::runModal(window);
@@ -165,7 +166,7 @@ void AccountsList::initialise(AppContext& owner, const AccountSearch& search)
     dlgAccountsList window;
     m_window = &window;
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
-    QObject::connect(window.gdAccounts, &QTableWidget::cellDoubleClicked, &window, [this] { accountDoubleClicked(); });
+    connectGuarded(window.gdAccounts, &QTableWidget::cellDoubleClicked, &window, [this] { accountDoubleClicked(); });
     setupGrid();
     fillAccounts();
     if (window.gdAccounts->rowCount() == 0)

@@ -3,6 +3,7 @@
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
 #include "app/WidgetHelpers.h"
+#include "platform/Guarded.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -27,9 +28,9 @@ bool AmountBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_box) {
         if (event->type() == QEvent::FocusIn) {
             // A mouse click places the cursor after the focus event; select once that is done.
-            QTimer::singleShot(0, m_box, [box = m_box] { box->selectAll(); });
+            QTimer::singleShot(0, m_box, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::FocusOut) {
-            settle(m_box);
+            runGuarded([this] { settle(m_box); });
         }
     }
     return QObject::eventFilter(watched, event);

@@ -12,6 +12,7 @@
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -52,21 +53,21 @@ void ClientAccounts::initialise(AppContext& owner, const QString& itemKind, qint
     window.cmdNewAccount->setVisible(allowNewAccount);
     m_newAccountID = 0;
     m_refused = false;
-    QObject::connect(window.cmdAccountChange, &QPushButton::clicked, &window, [this] {
+    connectGuarded(window.cmdAccountChange, &QPushButton::clicked, &window, [this] {
         if (chooseAccount(m_otherAccounts, false)) {
             m_targetClient = m_invoiceTo;
             moveItemToAccount(m_newAccountID);
             m_window->accept();
         }
     });
-    QObject::connect(window.cmdNewAccount, &QPushButton::clicked, &window, [this] {
+    connectGuarded(window.cmdNewAccount, &QPushButton::clicked, &window, [this] {
         if (!confirmNewAccount())
             return;
         m_targetClient = m_invoiceTo;
         moveItemToAccount(createAccount);
         m_window->accept();
     });
-    QObject::connect(window.cmdInvoiceToChange, &QPushButton::clicked, &window, [this] { changeInvoiceTo(); });
+    connectGuarded(window.cmdInvoiceToChange, &QPushButton::clicked, &window, [this] { changeInvoiceTo(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
     Ui::runModal(window);
     m_window = nullptr;
@@ -152,12 +153,12 @@ bool ClientAccounts::chooseAccount(const QList<qint32>& keys, bool withCreate)
     window.cboAccounts->setCurrentIndex(0);
     int chosenIndex = 0;
     bool create = false;
-    QObject::connect(window.cmdSelect, &QPushButton::clicked, &window, [&] {
+    connectGuarded(window.cmdSelect, &QPushButton::clicked, &window, [&] {
         chosenIndex = window.cboAccounts->currentIndex() + 1;
         window.accept();
     });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
-    QObject::connect(window.cmdCreateAccount, &QPushButton::clicked, &window, [&] {
+    connectGuarded(window.cmdCreateAccount, &QPushButton::clicked, &window, [&] {
         if (confirmNewAccount()) {
             create = true;
             window.accept();

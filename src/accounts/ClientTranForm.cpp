@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
@@ -39,10 +40,10 @@ void ClientTranForm::initialise(AppContext& owner, qint32 clientID)
         window.cboPaymentType->addItem(paymentTypeName(QString::number(code)));
     window.cboPaymentType->setCurrentIndex(0);
     window.dpTranDate->setDate(Clock::today());
-    QObject::connect(window.cboTranType, &QComboBox::currentIndexChanged, &window, [this] { showFieldsForType(); });
-    QObject::connect(&window, &dlgClientTran::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
-    QObject::connect(&window, &dlgClientTran::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
-    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
+    connectGuarded(window.cboTranType, &QComboBox::currentIndexChanged, &window, [this] { showFieldsForType(); });
+    connectGuarded(&window, &dlgClientTran::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
+    connectGuarded(&window, &dlgClientTran::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
+    connectGuarded(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
     // Once, before the window shows: a later activation must not turn a
     // credit note being typed into a payment.

@@ -11,6 +11,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/ListCells.h"
 
@@ -88,7 +89,7 @@ void ClientTranSearch::initialise(AppContext& owner)
     // transactions report borrows the same form without the filters.
     NumericKeyFilter::install(window.txtTranNo, false);
     NumericKeyFilter::install(window.txtAmount, true);
-    QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
+    connectGuarded(window.cmdSearch, &QPushButton::clicked, &window, [this] { search(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
     const LedgerCriteria defaults = defaultLedgerCriteria(Clock::today());
     fillTranTypes(window, defaults.start, defaults.end);
@@ -101,7 +102,7 @@ std::optional<TypedLedgerCriteria> ClientTranSearch::askTyped(const QDate& start
     dlgClientTranSearch window;
     fillTranTypes(window, start, end);
     std::optional<TypedLedgerCriteria> chosen;
-    QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [&] {
+    connectGuarded(window.cmdSearch, &QPushButton::clicked, &window, [&] {
         if (!datesInOrder(window))
             return;
         TypedLedgerCriteria c;
@@ -190,7 +191,7 @@ void ClientTranList::initialise(AppContext& owner, const ClientTranSearch& searc
     dlgClientTranList window;
     m_window = &window;
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
-    QObject::connect(window.gdTransactions, &QTableWidget::cellDoubleClicked, &window, [this] { rowDoubleClicked(); });
+    connectGuarded(window.gdTransactions, &QTableWidget::cellDoubleClicked, &window, [this] { rowDoubleClicked(); });
     setupListGrid(window.gdTransactions,
                   {QStringLiteral("ID"), QStringLiteral("Tran Date"), QStringLiteral("Tran Type"),
                    QStringLiteral("Tran No"), QStringLiteral("Client"), QStringLiteral("Amount"),

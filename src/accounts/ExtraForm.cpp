@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -48,9 +49,9 @@ void ExtraForm::initialise(AppContext& owner, qint32 guestID, qint32 extraID)
     dlgExtra window;
     m_window = &window;
     m_audit.User(owner.getUser());
-    QObject::connect(&window, &dlgExtra::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
-    QObject::connect(&window, &dlgExtra::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
-    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
+    connectGuarded(&window, &dlgExtra::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
+    connectGuarded(&window, &dlgExtra::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
+    connectGuarded(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
     if (fillStock() && loadAccounts()) {
         bool ok = true;
@@ -238,7 +239,7 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
             showTypedAmount(box, found->Price);
     }
     box->selectAll();
-    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    QTimer::singleShot(0, box, &QLineEdit::selectAll);
 }
 
 void ExtraForm::boxFocusOut(QLineEdit* box)

@@ -17,6 +17,7 @@
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -66,10 +67,10 @@ void Extras::initialise(AppContext& owner, qint32 guestID)
     m_guestID = guestID;
     dlgExtras window;
     m_window = &window;
-    QObject::connect(window.cmdAdd, &QPushButton::clicked, &window, [this] { addExtra(); });
-    QObject::connect(window.cmdDelete, &QPushButton::clicked, &window, [this] { deleteExtra(); });
+    connectGuarded(window.cmdAdd, &QPushButton::clicked, &window, [this] { addExtra(); });
+    connectGuarded(window.cmdDelete, &QPushButton::clicked, &window, [this] { deleteExtra(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::accept);
-    QObject::connect(window.gdExtras, &QTableWidget::cellDoubleClicked, &window, [this] { changeExtra(); });
+    connectGuarded(window.gdExtras, &QTableWidget::cellDoubleClicked, &window, [this] { changeExtra(); });
     loadHeader();
     setupGrid();
     fillGrid();

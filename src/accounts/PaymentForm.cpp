@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Account.h"
@@ -49,7 +50,7 @@ void PaymentForm::initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPay
     } release{m_window};
     for (int code = 0; code < typeCount; ++code)
         window.cboType->addItem(paymentTypeName(QString::number(code)));
-    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
+    connectGuarded(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
 
     m_isNew = BBPaymentID == 0;

@@ -10,6 +10,7 @@
 #include "app/SecurityAudit.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
@@ -27,7 +28,7 @@ void PaymentTranEdit::initialise(AppContext& owner, qint32 clientID, qint32 paym
     m_dataChanged = false;
     dlgPaymentTranEdit window;
     m_window = &window;
-    QObject::connect(window.cmdSave, &QPushButton::clicked, &window, [this] {
+    connectGuarded(window.cmdSave, &QPushButton::clicked, &window, [this] {
         // Refused, the window stays open with what was chosen and typed.
         if (savePayment())
             m_window->accept();

@@ -9,6 +9,7 @@
 #include "app/WidgetHelpers.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/Payment.h"
 
@@ -37,10 +38,10 @@ void Payments::initialise(AppContext& owner, qint32 BBAccountID)
         dlgPayments*& w;
         ~Release() { w = nullptr; }
     } release{m_window};
-    QObject::connect(window.cmdAddPayment, &QPushButton::clicked, &window, [this] { addPayment(); });
+    connectGuarded(window.cmdAddPayment, &QPushButton::clicked, &window, [this] { addPayment(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
-    QObject::connect(window.gdPayment, &QTableWidget::cellDoubleClicked, &window,
-                     [this](int row, int) { paymentDoubleClicked(row); });
+    connectGuarded(window.gdPayment, &QTableWidget::cellDoubleClicked, &window,
+                   [this](int row, int) { paymentDoubleClicked(row); });
     setupGrid();
     fillGrid();
     Ui::runModal(window);

@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "app/dlgChooseDB.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QListWidget>
@@ -34,8 +35,8 @@ void ChooseDB::initialise(int currentDBNumber)
         }
         dialog.accept();
     };
-    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog, chooseSelected);
-    QObject::connect(dialog.lstDB, &QListWidget::itemDoubleClicked, &dialog, chooseSelected);
+    connectGuarded(dialog.cmdOK, &QPushButton::clicked, &dialog, chooseSelected);
+    connectGuarded(dialog.lstDB, &QListWidget::itemDoubleClicked, &dialog, chooseSelected);
     QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     Ui::runModal(dialog);
 }

@@ -4,13 +4,27 @@
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "fields/ExactMoney.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
 
 #include <QtDebug>
+#include <stdexcept>
 
 namespace {
 bool g_reporting = false;
+
+void reportHandlerError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        reportError(e);
+    } catch (...) {
+        reportError(std::runtime_error(
+            getString(65840, QStringLiteral("An unexpected error stopped this action.")).toStdString()));
+    }
+}
 } // namespace
 
 DeskApplication::DeskApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -19,6 +33,12 @@ DeskApplication::DeskApplication(int& argc, char** argv) : QApplication(argc, ar
     // because Qt sees no window left on the screen (a box closing while the
     // main window is hidden or half closed would otherwise end it unasked).
     setQuitOnLastWindowClosed(false);
+    HandlerErrors::setReporter(reportHandlerError);
+}
+
+DeskApplication::~DeskApplication()
+{
+    HandlerErrors::setReporter(nullptr);
 }
 
 bool DeskApplication::notify(QObject* receiver, QEvent* event)

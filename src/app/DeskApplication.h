@@ -3,16 +3,18 @@
 #include <QApplication>
 #include <exception>
 
-// The program's application object. Every event handler (menu, button, timer,
-// a dialog's controls) is called from its notify, so this is the one place
-// where an error that a handler lets out is caught: the guards of the
-// abandoned action have rolled back on the way here, the person at the desk
-// is told what failed, and the program goes on. Left uncaught, the error
-// would end the process without a word. It never quits by itself when its
-// last window goes: only the main window's accepted close ends the program.
+// The program's application object. Every handler the program gives Qt runs
+// guarded (platform/Guarded), and this object installs reportError as what
+// the guard reports through: the guards of the abandoned action have rolled
+// back on the way there, the person at the desk is told what failed, and the
+// program goes on. Its notify catches what would still get past a handler,
+// the last net before the error ended the process without a word. It never
+// quits by itself when its last window goes: only the main window's accepted
+// close ends the program.
 class DeskApplication : public QApplication {
 public:
     DeskApplication(int& argc, char** argv);
+    ~DeskApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,11 +1,12 @@
 #include "app/LanguageSubscription.h"
 
 #include "app/LanguageNotifier.h"
+#include "platform/Guarded.h"
 
 LanguageSubscription::LanguageSubscription(Handler handler)
 {
-    m_connection = QObject::connect(&LanguageNotifier::instance(), &LanguageNotifier::LanguageChanged,
-                                    [h = std::move(handler)](int id, const QString& name) { h(id, name); });
+    m_connection = connectGuarded(&LanguageNotifier::instance(), &LanguageNotifier::LanguageChanged,
+                                  [h = std::move(handler)](int id, const QString& name) { h(id, name); });
 }
 
 LanguageSubscription::~LanguageSubscription()

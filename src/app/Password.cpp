@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/dlgPassword.h"
+#include "platform/Guarded.h"
 #include "platform/PasswordHash.h"
 #include "platform/Ui.h"
 #include "records/FieldRange.h"
@@ -28,8 +29,8 @@ void Password::initialise(AppContext& main)
 {
     m_main = &main;
     m_dialog = std::make_unique<dlgPassword>();
-    QObject::connect(m_dialog->cmdOK, &QPushButton::clicked, m_dialog.get(), [this] { onOK(); });
-    QObject::connect(m_dialog->cmdCancel, &QPushButton::clicked, m_dialog.get(), [this] { onCancel(); });
+    connectGuarded(m_dialog->cmdOK, &QPushButton::clicked, m_dialog.get(), [this] { onOK(); });
+    connectGuarded(m_dialog->cmdCancel, &QPushButton::clicked, m_dialog.get(), [this] { onCancel(); });
     fillUsers();
 }
 

@@ -7,6 +7,7 @@
 #include "app/dlgPreferences.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/PasswordHash.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
@@ -106,8 +107,8 @@ void Preferences::initialise(AppContext& main)
     dialog.cboDefaultGuests->setCurrentIndex(1);
     const QList<RowAsRead> shown = readShownPreferences(main.DB());
     readPreferences(main.DB(), dialog);
-    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog,
-                     [&main, &dialog, &shown] { savePreferences(main, dialog, shown); });
+    connectGuarded(dialog.cmdOK, &QPushButton::clicked, &dialog,
+                   [&main, &dialog, &shown] { savePreferences(main, dialog, shown); });
     QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     Ui::runModal(dialog);
 }

@@ -3,6 +3,7 @@
 #include "app/Config.h"
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
@@ -28,8 +29,8 @@ frmLanguageSelect::frmLanguageSelect(QWidget* parent)
     OkButton->setDefault(true);
     layout->addWidget(OkButton);
 
-    connect(OkButton, &QPushButton::clicked, this, [this] { OkButton_Click(); });
-    connect(LanguageList, &QListWidget::itemDoubleClicked, this, [this] { OkButton_Click(); });
+    connectGuarded(OkButton, &QPushButton::clicked, this, [this] { OkButton_Click(); });
+    connectGuarded(LanguageList, &QListWidget::itemDoubleClicked, this, [this] { OkButton_Click(); });
     setCaptions();
 }
 

@@ -16,6 +16,7 @@
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/NoGuests.h"
@@ -49,14 +50,14 @@ void AddRoom::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRateShee
     Refused = false;
     dlgAddRoom window;
     m_window = &window;
-    QObject::connect(window.cboRooms, &QComboBox::currentIndexChanged, &window, [this] { roomChosen(); });
-    QObject::connect(window.cmdClient, &QToolButton::clicked, &window, [this] { changeClient(); });
-    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
-    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, [this] {
+    connectGuarded(window.cboRooms, &QComboBox::currentIndexChanged, &window, [this] { roomChosen(); });
+    connectGuarded(window.cmdClient, &QToolButton::clicked, &window, [this] { changeClient(); });
+    connectGuarded(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
+    connectGuarded(window.cmdCancel, &QPushButton::clicked, &window, [this] {
         RoomAdded = false;
         m_window->reject();
     });
-    QObject::connect(&window, &dlgAddRoom::languageChanged, &window, [this] { applyChildPolicy(*m_main, *m_window); });
+    connectGuarded(&window, &dlgAddRoom::languageChanged, &window, [this] { applyChildPolicy(*m_main, *m_window); });
 
     getFreeRooms(main, *window.cboRooms, currentRoomID, arrival, leaving.addDays(-1));
     if (window.cboRooms->count() == 0) {

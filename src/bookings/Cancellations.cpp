@@ -11,6 +11,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -33,11 +34,11 @@ void Cancellations::initialise(AppContext& main, DoubleBook::QuitHook quit)
     m_unread = UnreadRows();
     dlgCancellations window;
     m_window = &window;
-    QObject::connect(window.txtSearch, &QLineEdit::textChanged, &window, [this] { fillCancellations(); });
-    QObject::connect(window.gdBookings, &QTableWidget::cellDoubleClicked, &window,
-                     [this](int row, int) { gdBookings_DblClick(row); });
+    connectGuarded(window.txtSearch, &QLineEdit::textChanged, &window, [this] { fillCancellations(); });
+    connectGuarded(window.gdBookings, &QTableWidget::cellDoubleClicked, &window,
+                   [this](int row, int) { gdBookings_DblClick(row); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::accept);
-    QObject::connect(&window, &dlgCancellations::languageChanged, &window, [this] {
+    connectGuarded(&window, &dlgCancellations::languageChanged, &window, [this] {
         setupGrid();
         fillCancellations();
     });

@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
 #include "bookings/dlgChangeRooms.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -27,12 +28,12 @@ void ChangeRooms::initialise(AppContext& main, const QString& roomName, qint32 B
         return;
     }
     window.cboNewRooms->setCurrentIndex(0);
-    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this, &window] {
+    connectGuarded(window.cmdOK, &QPushButton::clicked, &window, [this, &window] {
         NewBBRoomid = window.cboNewRooms->currentData().toInt();
         Chosen = true;
         window.accept();
     });
-    QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, [&window] { window.reject(); });
+    connectGuarded(window.cmdCancel, &QPushButton::clicked, &window, [&window] { window.reject(); });
     Ui::runModal(window);
 }
 

@@ -8,6 +8,7 @@
 #include "bookings/dlgBookConfirm.h"
 #include "clients/ucClientSearch.h"
 #include "fields/qvLib.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "rates/RateCode.h"
 #include "rates/RateLists.h"
@@ -42,15 +43,15 @@ void ConfirmBooking::initialise(AppContext& main, const QDate& arrival, int nigh
     m_window = &window;
     window.ucSearch->initialise(main.DB(), *this);
     window.ucSearch->singleClick();
-    QObject::connect(&window, &dlgBookConfirm::activated, &window, [&window] { window.ucSearch->NameFocus(); });
-    QObject::connect(&window, &dlgBookConfirm::languageChanged, &window, [this] {
+    connectGuarded(&window, &dlgBookConfirm::activated, &window, [&window] { window.ucSearch->NameFocus(); });
+    connectGuarded(&window, &dlgBookConfirm::languageChanged, &window, [this] {
         showDates();
         setHeadingTexts();
     });
-    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
+    connectGuarded(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
-    QObject::connect(window.gdRooms, &QTableWidget::cellChanged, &window,
-                     [this](int row, int col) { cellChanged(row, col); });
+    connectGuarded(window.gdRooms, &QTableWidget::cellChanged, &window,
+                   [this](int row, int col) { cellChanged(row, col); });
     m_childPolicy.fetchChildPolicy(main.DB());
 
     MadeBy = 0;

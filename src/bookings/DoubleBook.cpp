@@ -7,6 +7,7 @@
 #include "bookings/dlgDoubleBook.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QHeaderView>
@@ -42,11 +43,14 @@ void DoubleBook::initialise(AppContext& main, bool silent, QuitHook quit)
     if (findDoubleBookings()) {
         dlgDoubleBook window;
         m_window = &window;
-        QObject::connect(window.gdDouble, &QTableWidget::cellDoubleClicked, &window,
-                         [this](int row, int) { gdDouble_DblClick(row); });
-        QObject::connect(window.cmdRefresh, &QPushButton::clicked, &window, [this] { cmdRefresh_Click(); });
-        QObject::connect(window.cmdExit, &QPushButton::clicked, &window, [this] { cmdExit_Click(); });
-        QObject::connect(&window, &dlgDoubleBook::languageChanged, &window, [this] { setupGrid(); fillGrid(); });
+        connectGuarded(window.gdDouble, &QTableWidget::cellDoubleClicked, &window,
+                       [this](int row, int) { gdDouble_DblClick(row); });
+        connectGuarded(window.cmdRefresh, &QPushButton::clicked, &window, [this] { cmdRefresh_Click(); });
+        connectGuarded(window.cmdExit, &QPushButton::clicked, &window, [this] { cmdExit_Click(); });
+        connectGuarded(&window, &dlgDoubleBook::languageChanged, &window, [this] {
+            setupGrid();
+            fillGrid();
+        });
         setupGrid();
         fillGrid();
         Ui::runModal(window);

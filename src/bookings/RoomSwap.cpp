@@ -8,6 +8,7 @@
 #include "bookings/dlgRoomSwap.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -28,10 +29,10 @@ void RoomSwap::initialise(AppContext& main, const QDate& date)
     m_main = &main;
     dlgRoomSwap window;
     m_window = &window;
-    QObject::connect(window.dpDate, &QDateEdit::dateChanged, &window, [this](const QDate& d) { fillRooms(d); });
-    QObject::connect(window.lstRooms, &QListWidget::itemClicked, &window,
-                     [this, &window](QListWidgetItem* item) { lstRooms_Click(window.lstRooms->row(item)); });
-    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
+    connectGuarded(window.dpDate, &QDateEdit::dateChanged, &window, [this](const QDate& d) { fillRooms(d); });
+    connectGuarded(window.lstRooms, &QListWidget::itemClicked, &window,
+                   [this, &window](QListWidgetItem* item) { lstRooms_Click(window.lstRooms->row(item)); });
+    connectGuarded(window.cmdOK, &QPushButton::clicked, &window, [this] { cmdOK_Click(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
     fillRooms(date);
     m_needsRefresh = false;

@@ -9,6 +9,7 @@
 #include "clients/ClientFinder.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/ListCells.h"
 #include "records/RecordStore.h"
@@ -116,12 +117,12 @@ void Search::initialise(AppContext& main, MoveCalendar moveCalendar)
     m_move = std::move(moveCalendar);
     dlgSearch window;
     m_window = &window;
-    QObject::connect(window.cmdSearch, &QPushButton::clicked, &window, [this] { cmdSearch_Click(); });
-    QObject::connect(window.cmdMove, &QPushButton::clicked, &window, [this] { cmdMove_Click(); });
+    connectGuarded(window.cmdSearch, &QPushButton::clicked, &window, [this] { cmdSearch_Click(); });
+    connectGuarded(window.cmdMove, &QPushButton::clicked, &window, [this] { cmdMove_Click(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
-    QObject::connect(window.gdBookings, &QTableWidget::cellDoubleClicked, &window,
-                     [this](int row, int) { gdBookings_DblClick(row); });
-    QObject::connect(&window, &dlgSearch::languageChanged, &window, [this] { setResultHeadings(); });
+    connectGuarded(window.gdBookings, &QTableWidget::cellDoubleClicked, &window,
+                   [this](int row, int) { gdBookings_DblClick(row); });
+    connectGuarded(&window, &dlgSearch::languageChanged, &window, [this] { setResultHeadings(); });
     fillStatusList(window.cboStatus, QString());
     window.cboStatus->addItem(QString());
     window.cboStatus->setCurrentIndex(window.cboStatus->count() - 1);

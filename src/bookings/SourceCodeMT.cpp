@@ -8,6 +8,7 @@
 #include "bookings/dlgSourceCodeMT.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/DbLog.h"
@@ -51,8 +52,8 @@ void SourceCodeMT::initialise(AppContext& main)
             + getString(1763, QStringLiteral(" you want to replace in Step 1. Then find the new ")) + kind
             + getString(1764, QStringLiteral(" in Step 2 and Replace.")));
     };
-    QObject::connect(&window, &dlgSourceCodeMT::languageChanged, &window, setTexts);
-    QObject::connect(window.cmdReplace, &QPushButton::clicked, &window, [this] { cmdReplace_Click(); });
+    connectGuarded(&window, &dlgSourceCodeMT::languageChanged, &window, setTexts);
+    connectGuarded(window.cmdReplace, &QPushButton::clicked, &window, [this] { cmdReplace_Click(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::reject);
     setTexts();
     fillSources();

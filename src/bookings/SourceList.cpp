@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/WidgetHelpers.h"
 #include "bookings/dlgSourceList.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QLineEdit>
@@ -14,12 +15,12 @@ void SourceList::initialise(AppContext& main)
     m_main = &main;
     dlgSourceList window;
     m_window = &window;
-    QObject::connect(window.txtSearch, &QLineEdit::textChanged, &window, [this] { fillSources(); });
-    QObject::connect(window.cmdAdd, &QPushButton::clicked, &window, [this, &window] {
+    connectGuarded(window.txtSearch, &QLineEdit::textChanged, &window, [this] { fillSources(); });
+    connectGuarded(window.cmdAdd, &QPushButton::clicked, &window, [this, &window] {
         m_source = window.txtSource->text();
         window.close();
     });
-    QObject::connect(window.gdSources, &QTableWidget::cellDoubleClicked, &window, [this, &window](int row, int) {
+    connectGuarded(window.gdSources, &QTableWidget::cellDoubleClicked, &window, [this, &window](int row, int) {
         if (row < 0 || row >= window.gdSources->rowCount())
             return;
         m_source = window.gdSources->item(row, 1)->text();

@@ -14,6 +14,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
@@ -144,7 +145,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
 void ViewBooking::connectWindow()
 {
     dlgDetails& w = *formDetails;
-    QObject::connect(&w, &dlgDetails::languageChanged, &w, [this] {
+    connectGuarded(&w, &dlgDetails::languageChanged, &w, [this] {
         applyChildPolicy(*m_context, *formDetails);
         const QString status = selectedStatus();
         {
@@ -153,44 +154,44 @@ void ViewBooking::connectWindow()
         }
         showTexts();
     });
-    QObject::connect(w.cboStatus, &QComboBox::currentIndexChanged, &w, [this] { cboStatus_Click(); });
-    QObject::connect(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
-    QObject::connect(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
-    QObject::connect(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
-    QObject::connect(w.dpFrom, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
+    connectGuarded(w.cboStatus, &QComboBox::currentIndexChanged, &w, [this] { cboStatus_Click(); });
+    connectGuarded(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
+    connectGuarded(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
+    connectGuarded(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
+    connectGuarded(w.dpFrom, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
         formDetails->lblNoNights->setText(getNoNights());
         markIfChanged(date != mdtFrom);
     });
-    QObject::connect(w.dpTo, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
+    connectGuarded(w.dpTo, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
         formDetails->lblNoNights->setText(getNoNights());
         markIfChanged(date != mdtLeaving);
     });
-    QObject::connect(w.txtnoadults, &QLineEdit::textChanged, &w,
-                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mNoAdults); });
-    QObject::connect(w.txtchild1, &QLineEdit::textChanged, &w,
-                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild1); });
-    QObject::connect(w.txtChild2, &QLineEdit::textChanged, &w,
-                     [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
+    connectGuarded(w.txtnoadults, &QLineEdit::textChanged, &w,
+                   [this](const QString& text) { markIfChanged(leadingNumber(text) != mNoAdults); });
+    connectGuarded(w.txtchild1, &QLineEdit::textChanged, &w,
+                   [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild1); });
+    connectGuarded(w.txtChild2, &QLineEdit::textChanged, &w,
+                   [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
     connectPeopleButtons();
     for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit, w.txtAgentComm})
         NumericKeyFilter::install(box);
     for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit})
         SelectAllOnFocus::install(box);
     for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
-        QObject::connect(box, &QLineEdit::editingFinished, &w, [box] { rewriteTypedAmount(box); });
-    QObject::connect(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
-    QObject::connect(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
-    QObject::connect(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });
-    QObject::connect(w.cmdAddRoom, &QPushButton::clicked, &w, [this] { cmdAddRoom_Click(); });
-    QObject::connect(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
-    QObject::connect(w.cmdViewRates, &QPushButton::clicked, &w, [this] { cmdViewRates_Click(); });
-    QObject::connect(w.cmdDelete, &QPushButton::clicked, &w, [this] { cmdDelete_Click(); });
-    QObject::connect(w.cmdDeleteRoom, &QPushButton::clicked, &w, [this] { cmdDeleteRoom_Click(); });
-    QObject::connect(w.cmdAccount, &QPushButton::clicked, &w, [this] { cmdAccount_Click(); });
-    QObject::connect(w.cmdGuestAccount, &QPushButton::clicked, &w, [this] { cmdGuestAccount_Click(); });
-    QObject::connect(w.cmdSources, &QToolButton::clicked, &w, [this] { cmdSources_Click(); });
-    QObject::connect(w.cmdPrint, &QPushButton::clicked, &w, [this] { cmdPrint_Click(); });
-    QObject::connect(w.cmdExit, &QPushButton::clicked, &w, [this] { cmdExit_Click(); });
+        connectGuarded(box, &QLineEdit::editingFinished, &w, [box] { rewriteTypedAmount(box); });
+    connectGuarded(w.cmdSplit, &QPushButton::clicked, &w, [this] { cmdSplit_Click(); });
+    connectGuarded(w.cmdViewRooms, &QPushButton::clicked, &w, [this] { cmdViewRooms_Click(); });
+    connectGuarded(w.cmdChangeRooms, &QPushButton::clicked, &w, [this] { cmdChangeRooms_Click(); });
+    connectGuarded(w.cmdAddRoom, &QPushButton::clicked, &w, [this] { cmdAddRoom_Click(); });
+    connectGuarded(w.cmdSave, &QPushButton::clicked, &w, [this] { cmdSave_Click(); });
+    connectGuarded(w.cmdViewRates, &QPushButton::clicked, &w, [this] { cmdViewRates_Click(); });
+    connectGuarded(w.cmdDelete, &QPushButton::clicked, &w, [this] { cmdDelete_Click(); });
+    connectGuarded(w.cmdDeleteRoom, &QPushButton::clicked, &w, [this] { cmdDeleteRoom_Click(); });
+    connectGuarded(w.cmdAccount, &QPushButton::clicked, &w, [this] { cmdAccount_Click(); });
+    connectGuarded(w.cmdGuestAccount, &QPushButton::clicked, &w, [this] { cmdGuestAccount_Click(); });
+    connectGuarded(w.cmdSources, &QToolButton::clicked, &w, [this] { cmdSources_Click(); });
+    connectGuarded(w.cmdPrint, &QPushButton::clicked, &w, [this] { cmdPrint_Click(); });
+    connectGuarded(w.cmdExit, &QPushButton::clicked, &w, [this] { cmdExit_Click(); });
 }
 
 void ViewBooking::showTexts()

@@ -12,6 +12,7 @@
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/RateSheet.h"
 #include "records/client.h"
@@ -173,20 +174,19 @@ void ViewBooking::cmdExtra_Click()
 void ViewBooking::connectPeopleButtons()
 {
     dlgDetails& w = *formDetails;
-    QObject::connect(w.cmdGuest1Change, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::Guest)); });
-    QObject::connect(w.cmdGuest2Change, &QToolButton::clicked, &w,
-                     [this] { choosePerson(int(Person::SecondGuest)); });
-    QObject::connect(w.cmdMadeByChange, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::Booker)); });
-    QObject::connect(w.cmdGuest1, &QToolButton::clicked, &w, [this] { editPerson(int(Person::Guest), mBBClientID); });
-    QObject::connect(w.cmdGuest2, &QToolButton::clicked, &w, [this] {
+    connectGuarded(w.cmdGuest1Change, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::Guest)); });
+    connectGuarded(w.cmdGuest2Change, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::SecondGuest)); });
+    connectGuarded(w.cmdMadeByChange, &QToolButton::clicked, &w, [this] { choosePerson(int(Person::Booker)); });
+    connectGuarded(w.cmdGuest1, &QToolButton::clicked, &w, [this] { editPerson(int(Person::Guest), mBBClientID); });
+    connectGuarded(w.cmdGuest2, &QToolButton::clicked, &w, [this] {
         if (mBBClient2ID != 0)
             editPerson(int(Person::SecondGuest), mBBClient2ID);
     });
-    QObject::connect(w.cmdMadeBy, &QToolButton::clicked, &w, [this] { editPerson(int(Person::Booker), mMadeBy); });
-    QObject::connect(w.cmdGuest2del, &QToolButton::clicked, &w, [this] { removeSecondGuest(); });
-    QObject::connect(w.cmdGuest1Email, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mBBClientID); });
-    QObject::connect(w.cmdGuest2Email, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mBBClient2ID); });
-    QObject::connect(w.cmdMadeByEmail, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mMadeBy); });
-    QObject::connect(w.cmdCalcDeposit, &QPushButton::clicked, &w, [this] { cmdCalcDeposit_Click(); });
-    QObject::connect(w.cmdExtra, &QPushButton::clicked, &w, [this] { cmdExtra_Click(); });
+    connectGuarded(w.cmdMadeBy, &QToolButton::clicked, &w, [this] { editPerson(int(Person::Booker), mMadeBy); });
+    connectGuarded(w.cmdGuest2del, &QToolButton::clicked, &w, [this] { removeSecondGuest(); });
+    connectGuarded(w.cmdGuest1Email, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mBBClientID); });
+    connectGuarded(w.cmdGuest2Email, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mBBClient2ID); });
+    connectGuarded(w.cmdMadeByEmail, &QToolButton::clicked, &w, [this] { copyEmailToClipboard(mMadeBy); });
+    connectGuarded(w.cmdCalcDeposit, &QPushButton::clicked, &w, [this] { cmdCalcDeposit_Click(); });
+    connectGuarded(w.cmdExtra, &QPushButton::clicked, &w, [this] { cmdExtra_Click(); });
 }

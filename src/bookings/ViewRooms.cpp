@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "bookings/dlgViewRooms.h"
 #include "fields/qvLib.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QPushButton>
@@ -35,7 +36,7 @@ void ViewRooms::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID
                                         policy.AgeCategory2});
     };
     headings();
-    QObject::connect(&window, &dlgViewRooms::languageChanged, &window, headings);
+    connectGuarded(&window, &dlgViewRooms::languageChanged, &window, headings);
     grid.setColumnWidth(1, 133);
     grid.setColumnWidth(2, 200);
     for (int c : {3, 4, 5})
@@ -58,16 +59,16 @@ void ViewRooms::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID
             grid.setItem(row, c, item);
         }
     }
-    QObject::connect(&grid, &QTableWidget::currentCellChanged, &window, [this, &grid](int row) {
+    connectGuarded(&grid, &QTableWidget::currentCellChanged, &window, [this, &grid](int row) {
         if (row >= 0 && grid.item(row, 0))
             m_selected = grid.item(row, 0)->text().toInt();
     });
-    QObject::connect(&grid, &QTableWidget::cellDoubleClicked, &window, [this, &grid, &window](int row) {
+    connectGuarded(&grid, &QTableWidget::cellDoubleClicked, &window, [this, &grid, &window](int row) {
         if (row >= 0 && grid.item(row, 0))
             m_selected = grid.item(row, 0)->text().toInt();
         window.accept();
     });
-    QObject::connect(window.cmdExit, &QPushButton::clicked, &window, [&window] { window.accept(); });
+    connectGuarded(window.cmdExit, &QPushButton::clicked, &window, [&window] { window.accept(); });
     // Filling the grid moved the current cell: the choice starts as the room passed in.
     m_selected = BBRoomID;
     Ui::runModal(window);

@@ -8,6 +8,7 @@
 #include "app/WindowMetrics.h"
 #include "calendar/CalendarView.h"
 #include "fields/qvLib.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "rates/QuickQuote.h"
 
@@ -84,13 +85,13 @@ BookingPanel::BookingPanel(AppContext& context, const CalendarView& calendar, QW
     cmdQuote->setGeometry(w - 102, 174, 94, 30);
     resize(w, px(1200));
 
-    connect(cmdCloseBox, &QToolButton::clicked, this, &BookingPanel::CloseBox);
-    connect(cmdCheck, &QPushButton::clicked, this, &BookingPanel::cmdCheck_Click);
-    connect(cmdBook, &QPushButton::clicked, this, &BookingPanel::cmdBook_Click);
-    connect(cmdQuote, &QPushButton::clicked, this, &BookingPanel::cmdQuote_Click);
-    connect(dpInDate, &QDateEdit::userDateChanged, this, [this] { dpInDate_Change(); });
-    connect(txtNights, &QLineEdit::textChanged, this, [this] { preselectGridRooms = false; });
-    connect(txtNights, &QLineEdit::textEdited, this, [this] {
+    connectGuarded(cmdCloseBox, &QToolButton::clicked, this, &BookingPanel::CloseBox);
+    connectGuarded(cmdCheck, &QPushButton::clicked, this, &BookingPanel::cmdCheck_Click);
+    connectGuarded(cmdBook, &QPushButton::clicked, this, &BookingPanel::cmdBook_Click);
+    connectGuarded(cmdQuote, &QPushButton::clicked, this, &BookingPanel::cmdQuote_Click);
+    connectGuarded(dpInDate, &QDateEdit::userDateChanged, this, [this] { dpInDate_Change(); });
+    connectGuarded(txtNights, &QLineEdit::textChanged, this, [this] { preselectGridRooms = false; });
+    connectGuarded(txtNights, &QLineEdit::textEdited, this, [this] {
         lstRooms->clear();
         lblOut->clear();
     });
@@ -99,8 +100,8 @@ BookingPanel::BookingPanel(AppContext& context, const CalendarView& calendar, QW
     // follows every date the picker is given, on each move of the calendar.
     dpLeaving->installEventFilter(this);
 
-    connect(&m_calendar, &CalendarView::selectionChanged, this, &BookingPanel::followSelection);
-    connect(&m_calendar, &CalendarView::firstNightChanged, this, &BookingPanel::setInDate);
+    connectGuarded(&m_calendar, &CalendarView::selectionChanged, this, &BookingPanel::followSelection);
+    connectGuarded(&m_calendar, &CalendarView::firstNightChanged, this, &BookingPanel::setInDate);
 }
 
 int BookingPanel::px(int twips) const
@@ -158,9 +159,9 @@ bool BookingPanel::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (qobject_cast<QCalendarWidget*>(watched)) {
         if (event->type() == QEvent::Show)
-            dpLeaving_DropDown();
+            runGuarded([this] { dpLeaving_DropDown(); });
         else if (event->type() == QEvent::Hide)
-            dpLeaving_CloseUp();
+            runGuarded([this] { dpLeaving_CloseUp(); });
     }
     return QGroupBox::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
@@ -34,13 +35,11 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             auto* edit = static_cast<QLineEdit*>(watched);
             // Queued: the line edit selects its text after this filter has run.
-            QMetaObject::invokeMethod(
-                edit,
-                [edit] {
-                    edit->deselect();
-                    edit->end(false);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(edit, guarded([edit] {
+                                          edit->deselect();
+                                          edit->end(false);
+                                      }),
+                                      Qt::QueuedConnection);
         }
         return false;
     }
@@ -61,9 +60,9 @@ void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line
 
     dlgEvent dialog;
     m_dialog = &dialog;
-    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog, [this] { cmdOK_Click(); });
+    connectGuarded(dialog.cmdOK, &QPushButton::clicked, &dialog, [this] { cmdOK_Click(); });
     QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(dialog.cmdDelete, &QPushButton::clicked, &dialog, [this] { cmdDelete_Click(); });
+    connectGuarded(dialog.cmdDelete, &QPushButton::clicked, &dialog, [this] { cmdDelete_Click(); });
     dialog.txtEvent->installEventFilter(new CaretToEnd(dialog.txtEvent));
 
     dialog.frmDate->setTitle(getString(1698, QStringLiteral("Event note for: ")) +

@@ -10,6 +10,7 @@
 #include "calendar/CalendarMetrics.h"
 #include "calendar/EventData.h"
 #include "platform/Clock.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
@@ -53,10 +54,10 @@ CalendarView::CalendarView(AppContext& context, QWidget* parent) : QWidget(paren
     small.setPointSizeF(8);
     gdCal->setFont(small);
     buildStrip();
-    connect(gdCal, &CalendarGrid::selectionChanged, this, &CalendarView::selectionChanged);
-    connect(gdCal, &CalendarGrid::cellDoubleClicked, this, &CalendarView::gdCal_DblClick);
-    connect(gdCal, &CalendarGrid::mouseMoved, this, &CalendarView::gdCal_MouseMove);
-    connect(gdCal, &CalendarGrid::keyPressed, this, [this](int code) {
+    connectGuarded(gdCal, &CalendarGrid::selectionChanged, this, &CalendarView::selectionChanged);
+    connectGuarded(gdCal, &CalendarGrid::cellDoubleClicked, this, &CalendarView::gdCal_DblClick);
+    connectGuarded(gdCal, &CalendarGrid::mouseMoved, this, &CalendarView::gdCal_MouseMove);
+    connectGuarded(gdCal, &CalendarGrid::keyPressed, this, [this](int code) {
         if (code == kCtrlP)
             emit statusColoursAsked();
     });
@@ -89,12 +90,12 @@ void CalendarView::buildStrip()
         x += 40;
     }
 
-    connect(dpFrom, &QDateEdit::userDateChanged, this, [this] { dpFrom_Change(); });
-    connect(cmdToday, &QPushButton::clicked, this, &CalendarView::cmdToday_Click);
-    connect(cmdNextWeek, &QToolButton::clicked, this, [this] { moveFrom(7, 0); });
-    connect(cmdPrevWeek, &QToolButton::clicked, this, [this] { moveFrom(-7, 0); });
-    connect(cmdNextMonth, &QToolButton::clicked, this, [this] { moveFrom(0, 1); });
-    connect(cmdPrevMonth, &QToolButton::clicked, this, [this] { moveFrom(0, -1); });
+    connectGuarded(dpFrom, &QDateEdit::userDateChanged, this, [this] { dpFrom_Change(); });
+    connectGuarded(cmdToday, &QPushButton::clicked, this, &CalendarView::cmdToday_Click);
+    connectGuarded(cmdNextWeek, &QToolButton::clicked, this, [this] { moveFrom(7, 0); });
+    connectGuarded(cmdPrevWeek, &QToolButton::clicked, this, [this] { moveFrom(-7, 0); });
+    connectGuarded(cmdNextMonth, &QToolButton::clicked, this, [this] { moveFrom(0, 1); });
+    connectGuarded(cmdPrevMonth, &QToolButton::clicked, this, [this] { moveFrom(0, -1); });
 }
 
 void CalendarView::setCaptions()
@@ -142,7 +143,7 @@ void CalendarView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous() && m_drawn.complete)
-        drawCalendar();
+        runGuarded([this] { drawCalendar(); });
 }
 
 QDate CalendarView::fromDate() const

@@ -6,6 +6,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QPushButton>
@@ -43,8 +44,8 @@ void CheckInOut::initialise(AppContext& main, qint16 mode)
     dlgBookings dialog;
     m_dialog = &dialog;
     QObject::connect(dialog.cmdExit, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(dialog.gdBookings, &QTableWidget::cellDoubleClicked, &dialog,
-                     [this](int row, int) { gdBookings_DblClick(row + 1); });
+    connectGuarded(dialog.gdBookings, &QTableWidget::cellDoubleClicked, &dialog,
+                   [this](int row, int) { gdBookings_DblClick(row + 1); });
     dialog.setWindowTitle(mode == 1 ? QStringLiteral("Check-Ins") : QStringLiteral("Check-Outs"));
     setupGrid();
     fillBookings();

@@ -6,6 +6,7 @@
 #include "app/StatusLists.h"
 #include "calendar/dlgColourPicker.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 
@@ -60,10 +61,10 @@ void ColourPicker::initialise(AppContext& main)
     showColour();
 
     for (QSlider* s : {dialog.slRed, dialog.slGreen, dialog.slBlue})
-        QObject::connect(s, &QSlider::valueChanged, &dialog, [this] { showColour(); });
-    QObject::connect(dialog.cboStatus, &QComboBox::currentIndexChanged, &dialog, [this] { cboStatus_Click(); });
-    QObject::connect(dialog.cmdSave, &QPushButton::clicked, &dialog, [this] { cmdSave_Click(); });
-    QObject::connect(dialog.cmdRestore, &QPushButton::clicked, &dialog, [this] { restoreDefaults(); });
+        connectGuarded(s, &QSlider::valueChanged, &dialog, [this] { showColour(); });
+    connectGuarded(dialog.cboStatus, &QComboBox::currentIndexChanged, &dialog, [this] { cboStatus_Click(); });
+    connectGuarded(dialog.cmdSave, &QPushButton::clicked, &dialog, [this] { cmdSave_Click(); });
+    connectGuarded(dialog.cmdRestore, &QPushButton::clicked, &dialog, [this] { restoreDefaults(); });
     QObject::connect(dialog.cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     m_shown = true;
     Ui::runModal(dialog);

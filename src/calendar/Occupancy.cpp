@@ -5,6 +5,7 @@
 #include "calendar/dlgOccupancy.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
@@ -33,10 +34,10 @@ void Occupancy::initialise(AppContext& main)
     const QDate first(today.year(), today.month(), 1);
     dialog.dpStart->setDate(first);
     dialog.dpEnd->setDate(first.addMonths(1).addDays(-1));
-    QObject::connect(dialog.cmdCalc, &QPushButton::clicked, &dialog, [this] { cmdCalc_Click(); });
-    QObject::connect(dialog.cmdCalc2, &QPushButton::clicked, &dialog, [this] { cmdCalc2_Click(); });
-    QObject::connect(dialog.udBedsUp, &QToolButton::clicked, &dialog, [this] { udBeds_UpClick(); });
-    QObject::connect(dialog.udBedsDown, &QToolButton::clicked, &dialog, [this] { udBeds_DownClick(); });
+    connectGuarded(dialog.cmdCalc, &QPushButton::clicked, &dialog, [this] { cmdCalc_Click(); });
+    connectGuarded(dialog.cmdCalc2, &QPushButton::clicked, &dialog, [this] { cmdCalc2_Click(); });
+    connectGuarded(dialog.udBedsUp, &QToolButton::clicked, &dialog, [this] { udBeds_UpClick(); });
+    connectGuarded(dialog.udBedsDown, &QToolButton::clicked, &dialog, [this] { udBeds_DownClick(); });
     QObject::connect(dialog.cmdExit, &QPushButton::clicked, &dialog, &QDialog::reject);
     loadRooms();
     Ui::runModal(dialog);

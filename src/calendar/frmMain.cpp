@@ -14,11 +14,12 @@
 #include "calendar/CalendarView.h"
 #include "calendar/ChooseDatabase.h"
 #include "calendar/MainWindowSeams.h"
-#include "synch/NewBookingsNotice.h"
 #include "platform/Clock.h"
+#include "platform/Guarded.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
 #include "records/DbLog.h"
+#include "synch/NewBookingsNotice.h"
 #include "synch/SynchTimer.h"
 
 #include <QAction>
@@ -156,19 +157,19 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectBookingPanel();
 
     // The desktop logging out or shutting down asks first, where it lets the program ask.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    connectGuarded(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         const bool mayAsk = session.allowsInteraction();
         const bool mayEnd = sessionMayEnd(mayAsk);
         if (mayAsk)
             session.release();
         if (!mayEnd)
             session.cancel();
-    }, Qt::DirectConnection);
+    });
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(10000);
-    connect(Timer, &QTimer::timeout, this, &frmMain::Timer_Timer);
+    connectGuarded(Timer, &QTimer::timeout, this, &frmMain::Timer_Timer);
     Timer->start();
 
     // What a window does when it loads.
@@ -199,12 +200,12 @@ void frmMain::buildMenus()
     m2InvoiceFolder = entry(m1File, "m2InvoiceFolder", QStringLiteral("Open &Invoice Folder"));
     m2quorvelfolder = entry(m1File, "m2quorvelfolder", QStringLiteral("Open &Quorvel Folder"));
     m2Exit = entry(m1File, "m2Exit", QStringLiteral("&Exit"));
-    connect(m2ChooseDB, &QAction::triggered, this,
-            [this] { runServiceExchange([this] { chooseDatabase(*this); }); });
-    connect(m2Config, &QAction::triggered, this, [] { viewConfigFile(); });
-    connect(m2Language, &QAction::triggered, this, &frmMain::chooseLanguage);
-    connect(m2InvoiceFolder, &QAction::triggered, this, [this] { mainWindowSeams().invoiceFolder(*this); });
-    connect(m2quorvelfolder, &QAction::triggered, this, [this] { mainWindowSeams().quorvelFolder(*this); });
+    connectGuarded(m2ChooseDB, &QAction::triggered, this,
+                   [this] { runServiceExchange([this] { chooseDatabase(*this); }); });
+    connectGuarded(m2Config, &QAction::triggered, this, [] { viewConfigFile(); });
+    connectGuarded(m2Language, &QAction::triggered, this, &frmMain::chooseLanguage);
+    connectGuarded(m2InvoiceFolder, &QAction::triggered, this, [this] { mainWindowSeams().invoiceFolder(*this); });
+    connectGuarded(m2quorvelfolder, &QAction::triggered, this, [this] { mainWindowSeams().quorvelFolder(*this); });
     connect(m2Exit, &QAction::triggered, this, &QWidget::close);
 
     m1Templates = menuBar()->addMenu(QStringLiteral("Templates"));
@@ -223,7 +224,7 @@ void frmMain::buildMenus()
         QAction* a = entry(m1Templates, t.name, QLatin1String(t.caption));
         const QString kind = QLatin1String(t.kind);
         const bool excel = t.excel;
-        connect(a, &QAction::triggered, this, [this, kind, excel] {
+        connectGuarded(a, &QAction::triggered, this, [this, kind, excel] {
             if (excel)
                 mainWindowSeams().excelTemplate(*this, kind);
             else
@@ -236,10 +237,10 @@ void frmMain::buildMenus()
     m2SynchLD = entry(m1Synch, "m2SynchLD", QStringLiteral("Latest Data"));
     m2SynchLD->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     m2SynchFull = entry(m1Synch, "m2SynchFull", QStringLiteral("Emergency Synch"));
-    connect(m2SynchLD, &QAction::triggered, this,
-            [this] { runServiceExchange([this] { mainWindowSeams().synch(*this, true); }); });
-    connect(m2SynchFull, &QAction::triggered, this,
-            [this] { runServiceExchange([this] { mainWindowSeams().fullResend(*this); }); });
+    connectGuarded(m2SynchLD, &QAction::triggered, this,
+                   [this] { runServiceExchange([this] { mainWindowSeams().synch(*this, true); }); });
+    connectGuarded(m2SynchFull, &QAction::triggered, this,
+                   [this] { runServiceExchange([this] { mainWindowSeams().fullResend(*this); }); });
 
     m1Reports = menuBar()->addMenu(QStringLiteral("Reports"));
     m1Reports->setObjectName(QStringLiteral("m1Reports"));
@@ -250,7 +251,7 @@ void frmMain::buildMenus()
     for (int n = 1; n <= 12; ++n) {
         m2xl[n] = entry(m1Reports, qPrintable(QStringLiteral("m2xl%1").arg(n)), QLatin1String(reports[n - 1]));
         // Reports 1 and 4 are open to everybody; the others need the reports right.
-        connect(m2xl[n], &QAction::triggered, this, [this, n] {
+        connectGuarded(m2xl[n], &QAction::triggered, this, [this, n] {
             if (n == 1 || n == 4)
                 runReport(n);
             else
@@ -265,11 +266,11 @@ void frmMain::buildMenus()
     m2DoubleBooking = entry(m1Tools, "m2DoubleBooking", QStringLiteral("Double Bookings"));
     m2Source = entry(m1Tools, "m2Source", QStringLiteral("Replace Marketing Source"));
     m2Options = entry(m1Tools, "m2Options", QStringLiteral("Options"));
-    connect(m2Occupancy, &QAction::triggered, this, [this] { mainWindowSeams().occupancy(*this); });
-    connect(m2Cancellations, &QAction::triggered, this, [this] { mainWindowSeams().cancellations(*this); });
-    connect(m2DoubleBooking, &QAction::triggered, this, &frmMain::m2DoubleBooking_Click);
-    connect(m2Source, &QAction::triggered, this, [this] { mainWindowSeams().replaceSource(*this); });
-    connect(m2Options, &QAction::triggered, this, [this] {
+    connectGuarded(m2Occupancy, &QAction::triggered, this, [this] { mainWindowSeams().occupancy(*this); });
+    connectGuarded(m2Cancellations, &QAction::triggered, this, [this] { mainWindowSeams().cancellations(*this); });
+    connectGuarded(m2DoubleBooking, &QAction::triggered, this, &frmMain::m2DoubleBooking_Click);
+    connectGuarded(m2Source, &QAction::triggered, this, [this] { mainWindowSeams().replaceSource(*this); });
+    connectGuarded(m2Options, &QAction::triggered, this, [this] {
         if (!permissionDenied(*this, 0))
             Preferences().initialise(*this);
     });
@@ -280,22 +281,22 @@ void frmMain::buildMenus()
     m2ClientReport = entry(m1Client, "m2ClientReport", QStringLiteral("Client Report"));
     m2ClientHistory = entry(m1Client, "m2ClientHistory", QStringLiteral("Client History"));
     m2ClientRetire = entry(m1Client, "m2ClientRetire", QStringLiteral("Client Retire"));
-    connect(m2Client, &QAction::triggered, this, [this] { mainWindowSeams().clientMaintenance(*this); });
-    connect(m2ClientReport, &QAction::triggered, this, [this] { runReport(4); });
-    connect(m2ClientHistory, &QAction::triggered, this, [this] { mainWindowSeams().clientHistory(*this); });
-    connect(m2ClientRetire, &QAction::triggered, this, [this] { mainWindowSeams().clientRetire(*this); });
+    connectGuarded(m2Client, &QAction::triggered, this, [this] { mainWindowSeams().clientMaintenance(*this); });
+    connectGuarded(m2ClientReport, &QAction::triggered, this, [this] { runReport(4); });
+    connectGuarded(m2ClientHistory, &QAction::triggered, this, [this] { mainWindowSeams().clientHistory(*this); });
+    connectGuarded(m2ClientRetire, &QAction::triggered, this, [this] { mainWindowSeams().clientRetire(*this); });
 
     m1Accounts = menuBar()->addMenu(QStringLiteral("Accounts"));
     m1Accounts->setObjectName(QStringLiteral("m1Accounts"));
     m2AccountsSearch = entry(m1Accounts, "m2AccountsSearch", QStringLiteral("Search"));
     m2AccountsCloseEmpty = entry(m1Accounts, "m2AccountsCloseEmpty", QStringLiteral("Close empty"));
-    connect(m2AccountsSearch, &QAction::triggered, this, [this] { mainWindowSeams().accountSearch(*this); });
-    connect(m2AccountsCloseEmpty, &QAction::triggered, this, &frmMain::m2AccountsCloseEmpty_Click);
+    connectGuarded(m2AccountsSearch, &QAction::triggered, this, [this] { mainWindowSeams().accountSearch(*this); });
+    connectGuarded(m2AccountsCloseEmpty, &QAction::triggered, this, &frmMain::m2AccountsCloseEmpty_Click);
 
     // A menu-bar entry that opens its dialog itself, without entries of its own.
     m1Transactions = menuBar()->addAction(QStringLiteral("Transactions"));
     m1Transactions->setObjectName(QStringLiteral("m1Transactions"));
-    connect(m1Transactions, &QAction::triggered, this, [this] { mainWindowSeams().transactionSearch(*this); });
+    connectGuarded(m1Transactions, &QAction::triggered, this, [this] { mainWindowSeams().transactionSearch(*this); });
 
     m1Help = menuBar()->addMenu(QStringLiteral("&Help"));
     m1Help->setObjectName(QStringLiteral("m1Help"));
@@ -305,11 +306,11 @@ void frmMain::buildMenus()
     m2Upgrade->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     m2About = entry(m1Help, "m2About", QStringLiteral("&About"));
     m2About->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    connect(m2TeamViewer, &QAction::triggered, this,
-            [this] { runServiceExchange([this] { mainWindowSeams().remoteSupport(*this); }); });
-    connect(m2Upgrade, &QAction::triggered, this,
-            [this] { runServiceExchange([this] { mainWindowSeams().upgrade(*this); }); });
-    connect(m2About, &QAction::triggered, this, [this] {
+    connectGuarded(m2TeamViewer, &QAction::triggered, this,
+                   [this] { runServiceExchange([this] { mainWindowSeams().remoteSupport(*this); }); });
+    connectGuarded(m2Upgrade, &QAction::triggered, this,
+                   [this] { runServiceExchange([this] { mainWindowSeams().upgrade(*this); }); });
+    connectGuarded(m2About, &QAction::triggered, this, [this] {
         frmAbout about(this);
         Ui::runModal(about);
     });
@@ -344,11 +345,11 @@ void frmMain::buildToolbar(QWidget* central)
     }
     lblUserName->setGeometry(x + 10, 2, 200, 30);
 
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { m_calendarView->refreshCalendar(); });
-    connect(cmdChangeUser, &QPushButton::clicked, this, [this] { enterPassword(); });
-    connect(cmdCheckIn, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 1); });
-    connect(cmdCheckOut, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 2); });
-    connect(cmdSwapRoom, &QPushButton::clicked, this, [this] {
+    connectGuarded(cmdRefresh, &QPushButton::clicked, this, [this] { m_calendarView->refreshCalendar(); });
+    connectGuarded(cmdChangeUser, &QPushButton::clicked, this, [this] { enterPassword(); });
+    connectGuarded(cmdCheckIn, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 1); });
+    connectGuarded(cmdCheckOut, &QPushButton::clicked, this, [this] { mainWindowSeams().checkInOut(*this, 2); });
+    connectGuarded(cmdSwapRoom, &QPushButton::clicked, this, [this] {
         if (mainWindowSeams().roomSwap(*this))
             m_calendarView->refreshCalendar();
     });
@@ -369,9 +370,9 @@ void frmMain::buildBottomRow(QWidget* central)
     txtDetails->resize(px(4000), h);
     cmdSynch->resize(px(1500), h);
     cmdExit->resize(px(1100), h);
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { mainWindowSeams().bookingSearch(*this); });
-    connect(cmdView, &QPushButton::clicked, m_calendarView, &CalendarView::gdCal_DblClick);
-    connect(cmdSynch, &QPushButton::clicked, this, [this] {
+    connectGuarded(cmdSearch, &QPushButton::clicked, this, [this] { mainWindowSeams().bookingSearch(*this); });
+    connectGuarded(cmdView, &QPushButton::clicked, m_calendarView, &CalendarView::gdCal_DblClick);
+    connectGuarded(cmdSynch, &QPushButton::clicked, this, [this] {
         runServiceExchange([this] {
             mainWindowSeams().synch(*this, true);
             m_calendarView->refreshCalendar();
@@ -548,8 +549,10 @@ void frmMain::setChangeUserVisible(bool visible)
 
 void frmMain::resizeEvent(QResizeEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    layoutMainWindow();
+    runGuarded([this, event] {
+        QMainWindow::resizeEvent(event);
+        layoutMainWindow();
+    });
 }
 
 void frmMain::layoutMainWindow()
@@ -603,6 +606,11 @@ void frmMain::layoutBookingPanel()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    runGuarded([this, event] { handleClose(event); });
+}
+
+void frmMain::handleClose(QCloseEvent* event)
+{
     if (m_closing) {
         event->accept();
         return;
@@ -631,7 +639,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     // refuses to quit while a window is still on the screen, and this one is
     // until its close handler has returned.
     closeDB();
-    QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, this, &QCoreApplication::quit);
 }
 
 void frmMain::runServiceExchange(const std::function<void()>& entry)
@@ -652,7 +660,7 @@ void frmMain::endOfServiceExchange()
         return;
     m_closeAfterRun = false;
     // From the event loop, once the handler that waited for the service has returned.
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 bool frmMain::exitRuleAllows()
@@ -673,7 +681,7 @@ bool frmMain::exitRuleAllows()
         // Asked to end (an upgrade, the double-booking list) while the question waited.
         if (m_endAfterQuestion) {
             m_endAfterQuestion = false;
-            QTimer::singleShot(0, this, [this] { endNicely(); });
+            QTimer::singleShot(0, this, guarded([this] { endNicely(); }));
         }
     }
     return canExit;
@@ -711,7 +719,7 @@ bool frmMain::sessionMayEnd(bool mayAsk)
     // as it is, and an end asked for meanwhile follows now.
     if (m_endAfterQuestion) {
         m_endAfterQuestion = false;
-        QTimer::singleShot(0, this, [this] { endNicely(); });
+        QTimer::singleShot(0, this, guarded([this] { endNicely(); }));
     }
     return true;
 }

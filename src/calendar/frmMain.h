@@ -83,6 +83,8 @@ private:
     // The exit rule: true when the program may end, asked while changes
     // wait; a refusal clears noExitQuestion.
     bool exitRuleAllows();
+    // closeEvent's work, which it runs guarded.
+    void handleClose(QCloseEvent* event);
     bool confirmExitWithoutSynch();
     // The Tools and Accounts questions.
     void m2DoubleBooking_Click();

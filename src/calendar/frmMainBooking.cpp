@@ -7,6 +7,7 @@
 #include "calendar/CalendarView.h"
 #include "calendar/MainWindowSeams.h"
 #include "fields/qvLib.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/BookingLegs.h"
 
@@ -16,36 +17,36 @@ void frmMain::connectCalendar()
 {
     CalendarView* view = m_calendarView;
     // The booking panel follows the selection first (it listens from its making).
-    connect(view, &CalendarView::selectionChanged, this, &frmMain::showBookingSummary);
-    connect(view, &CalendarView::dayNoteAsked, this, [this](const QDate& night, int line) {
+    connectGuarded(view, &CalendarView::selectionChanged, this, &frmMain::showBookingSummary);
+    connectGuarded(view, &CalendarView::dayNoteAsked, this, [this](const QDate& night, int line) {
         if (mainWindowSeams().dayNote)
             mainWindowSeams().dayNote(*this, night, line);
     });
-    connect(view, &CalendarView::bookingAsked, this, [this](qint32 roomID, qint32 bookingID) {
+    connectGuarded(view, &CalendarView::bookingAsked, this, [this](qint32 roomID, qint32 bookingID) {
         if (!mainWindowSeams().viewBooking)
             return;
         mainWindowSeams().viewBooking(*this, roomID, bookingID);
         showBookingSummary();
     });
-    connect(view, &CalendarView::statusColoursAsked, this, [this] {
+    connectGuarded(view, &CalendarView::statusColoursAsked, this, [this] {
         if (mainWindowSeams().statusColours)
             mainWindowSeams().statusColours(*this);
     });
-    connect(view, &CalendarView::endAsked, this, &frmMain::endNicely);
+    connectGuarded(view, &CalendarView::endAsked, this, &frmMain::endNicely);
 }
 
 void frmMain::connectBookingPanel()
 {
     BookingPanel* panel = m_bookingPanel;
-    connect(panel, &BookingPanel::openChanged, this, &frmMain::layoutBookingPanel);
-    connect(panel, &BookingPanel::bookAsked, this, [this] {
+    connectGuarded(panel, &BookingPanel::openChanged, this, &frmMain::layoutBookingPanel);
+    connectGuarded(panel, &BookingPanel::bookAsked, this, [this] {
         if (mainWindowSeams().confirmBooking)
             mainWindowSeams().confirmBooking(*this);
         else
             Ui::msgBox(QStringLiteral("Making a booking is not available in this version."), MsgButtons::OK,
                        MsgIcon::Information, QStringLiteral("Not available"));
     });
-    connect(panel, &BookingPanel::quoteAsked, this, [this] {
+    connectGuarded(panel, &BookingPanel::quoteAsked, this, [this] {
         if (mainWindowSeams().quickQuote)
             mainWindowSeams().quickQuote(*this);
         else

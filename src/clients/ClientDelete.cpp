@@ -6,6 +6,7 @@
 #include "clients/ClientRetire.h"
 #include "clients/ClientSearch.h"
 #include "clients/dlgClientDelete.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/client.h"
 
@@ -19,11 +20,11 @@ void ClientDelete::initialise(AppContext& main)
     m_window = &window;
     m_retireKey = 0;
     m_replaceKey = 0;
-    QObject::connect(window.cmdClientRetire, &QPushButton::clicked, &window,
-                     [this] { choose(m_retireKey, m_window->lblClientRetire); });
-    QObject::connect(window.cmdClientReplace, &QPushButton::clicked, &window,
-                     [this] { choose(m_replaceKey, m_window->lblClientReplace); });
-    QObject::connect(window.cmdRetire, &QPushButton::clicked, &window, [this] { retire(); });
+    connectGuarded(window.cmdClientRetire, &QPushButton::clicked, &window,
+                   [this] { choose(m_retireKey, m_window->lblClientRetire); });
+    connectGuarded(window.cmdClientReplace, &QPushButton::clicked, &window,
+                   [this] { choose(m_replaceKey, m_window->lblClientReplace); });
+    connectGuarded(window.cmdRetire, &QPushButton::clicked, &window, [this] { retire(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::close);
     Ui::runModal(window);
     m_window = nullptr;

@@ -10,6 +10,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/ListCells.h"
 #include "records/client.h"
@@ -75,9 +76,9 @@ void ClientHistory::initialise(AppContext& main)
     m_db = &main.DB();
     dlgClientHistory window;
     m_window = &window;
-    QObject::connect(window.cmdClipboard, &QPushButton::clicked, &window, [this] { copyToClipboard(); });
+    connectGuarded(window.cmdClipboard, &QPushButton::clicked, &window, [this] { copyToClipboard(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::close);
-    QObject::connect(window.gdBookings, &QTableWidget::cellDoubleClicked, &window, [this] { bookingDoubleClicked(); });
+    connectGuarded(window.gdBookings, &QTableWidget::cellDoubleClicked, &window, [this] { bookingDoubleClicked(); });
     window.ucSearch->initialise(*m_db, *this);
     setupGrid();
     Ui::runModal(window);

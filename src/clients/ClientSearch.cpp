@@ -4,6 +4,7 @@
 #include "clients/ViewClient.h"
 #include "clients/dlgClientSearch.h"
 #include "clients/ucClientSearch.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QPushButton>
@@ -13,8 +14,8 @@ void ClientSearch::initialise(AppContext& main)
     BBClientID = -1;
     dlgClientSearch window;
     m_window = &window;
-    QObject::connect(&window, &dlgClientSearch::activated, &window, [this] { NameFocus(); });
-    QObject::connect(window.cmdNew, &QPushButton::clicked, &window, [this, &window] {
+    connectGuarded(&window, &dlgClientSearch::activated, &window, [this] { NameFocus(); });
+    connectGuarded(window.cmdNew, &QPushButton::clicked, &window, [this, &window] {
         BBClientID = 0;
         window.close();
     });
@@ -44,7 +45,7 @@ void ClientDSearch::initialise(AppContext& main)
     window.cmdNew->hide();
     window.existingOnly = true;
     window.setCaptions();
-    QObject::connect(&window, &dlgClientSearch::activated, &window, [&window] { window.ucSearch->NameFocus(); });
+    connectGuarded(&window, &dlgClientSearch::activated, &window, [&window] { window.ucSearch->NameFocus(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::close);
     window.ucSearch->initialise(main.DB(), *this);
     Ui::runModal(window);
@@ -64,9 +65,9 @@ void ClientMaintenance::initialise(AppContext& main)
     dlgClientSearch window;
     m_window = &window;
     window.cmdNew->setVisible(true);
-    QObject::connect(window.cmdNew, &QPushButton::clicked, &window, [this] { addNew(); });
+    connectGuarded(window.cmdNew, &QPushButton::clicked, &window, [this] { addNew(); });
     QObject::connect(window.cmdExit, &QPushButton::clicked, &window, &QDialog::close);
-    QObject::connect(&window, &dlgClientSearch::activated, &window, [&window] { window.ucSearch->NameFocus(); });
+    connectGuarded(&window, &dlgClientSearch::activated, &window, [&window] { window.ucSearch->NameFocus(); });
     window.ucSearch->initialise(main.DB(), *this);
     Ui::runModal(window);
     m_window = nullptr;

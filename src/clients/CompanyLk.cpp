@@ -6,6 +6,7 @@
 #include "clients/ViewClient.h"
 #include "clients/dlgCompanylk.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QLineEdit>
@@ -28,15 +29,15 @@ void CompanyLk::initialise(Database& db, ViewClient& receiver)
     m_receiver = &receiver;
     dlgCompanylk window;
     m_window = &window;
-    QObject::connect(window.txtCompanySearch, &QLineEdit::textChanged, &window, [this](const QString& t) {
+    connectGuarded(window.txtCompanySearch, &QLineEdit::textChanged, &window, [this](const QString& t) {
         if (!t.isEmpty())
             searchCompanies(t);
     });
-    QObject::connect(window.gdCompany, &QTableWidget::cellDoubleClicked, &window, [this] {
+    connectGuarded(window.gdCompany, &QTableWidget::cellDoubleClicked, &window, [this] {
         if (m_window->gdCompany->rowCount() > 0)
             ok();
     });
-    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
+    connectGuarded(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::close);
     setupGrid();
     searchCompanies(QString());

@@ -14,6 +14,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
@@ -78,24 +79,24 @@ void ViewClient::initialise(AppContext& main, qint32 clientID)
     m_window = &window;
     setCaption();
 
-    QObject::connect(&window, &dlgClient::activated, &window, [&window] { window.txtFirstName->setFocus(); });
-    QObject::connect(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
+    connectGuarded(&window, &dlgClient::activated, &window, [&window] { window.txtFirstName->setFocus(); });
+    connectGuarded(window.cmdOK, &QPushButton::clicked, &window, [this] { ok(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::close);
-    QObject::connect(window.cmdFieldAdd, &QPushButton::clicked, &window, [this] { addField(); });
-    QObject::connect(window.cmdFieldDelete, &QPushButton::clicked, &window, [this] { deleteField(); });
-    QObject::connect(window.cmdCompanyLk, &QToolButton::clicked, &window, [this] { lookupCompany(); });
-    QObject::connect(window.cmdEmail, &QToolButton::clicked, &window, [this] { copyEmail(); });
-    QObject::connect(window.tbClient, &QTabWidget::currentChanged, &window, [this](int i) { tabChanged(i); });
-    QObject::connect(window.gdExtra, &QTableWidget::itemChanged, &window, [](QTableWidgetItem* item) {
+    connectGuarded(window.cmdFieldAdd, &QPushButton::clicked, &window, [this] { addField(); });
+    connectGuarded(window.cmdFieldDelete, &QPushButton::clicked, &window, [this] { deleteField(); });
+    connectGuarded(window.cmdCompanyLk, &QToolButton::clicked, &window, [this] { lookupCompany(); });
+    connectGuarded(window.cmdEmail, &QToolButton::clicked, &window, [this] { copyEmail(); });
+    connectGuarded(window.tbClient, &QTabWidget::currentChanged, &window, [this](int i) { tabChanged(i); });
+    connectGuarded(window.gdExtra, &QTableWidget::itemChanged, &window, [](QTableWidgetItem* item) {
         if (item->column() == dlgClient::ExtraValue && item->text().size() > ExtraValueLength)
             item->setText(item->text().left(ExtraValueLength));
     });
-    QObject::connect(window.gdAccounts, &QTableWidget::cellDoubleClicked, &window,
-                     [this](int row, int) { accountDoubleClicked(row); });
-    QObject::connect(window.gdClientTran, &QTableWidget::cellDoubleClicked, &window,
-                     [this](int row, int) { tranDoubleClicked(row); });
-    QObject::connect(window.cmdAddClientTran, &QPushButton::clicked, &window, [this] { addClientTran(); });
-    QObject::connect(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
+    connectGuarded(window.gdAccounts, &QTableWidget::cellDoubleClicked, &window,
+                   [this](int row, int) { accountDoubleClicked(row); });
+    connectGuarded(window.gdClientTran, &QTableWidget::cellDoubleClicked, &window,
+                   [this](int row, int) { tranDoubleClicked(row); });
+    connectGuarded(window.cmdAddClientTran, &QPushButton::clicked, &window, [this] { addClientTran(); });
+    connectGuarded(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
 
     clientHooks().closeEmptyAccountsForClient(*m_db, m_key);
     setupAccountGrids();

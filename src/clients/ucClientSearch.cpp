@@ -5,6 +5,7 @@
 #include "app/WidgetHelpers.h"
 #include "clients/ClientFinder.h"
 #include "clients/IClientSearch.h"
+#include "platform/Guarded.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,19 +95,19 @@ ucClientSearch::ucClientSearch(QWidget* parent)
     setTabOrder(txtCompany, txtbbclientid);
 
     for (QLineEdit* edit : {txtFirstName, txtSurname, txtCompany, txtbbclientid})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { boxChanged(edit); });
-    connect(gdClient, &QTableWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
-    connect(gdClient, &QTableWidget::cellClicked, this, [this](int row, int) {
+        connectGuarded(edit, &QLineEdit::textChanged, this, [this, edit] { boxChanged(edit); });
+    connectGuarded(gdClient, &QTableWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
+    connectGuarded(gdClient, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (row >= 0 && m_host)
             m_host->singleClick();
     });
-    connect(gdClient, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    connectGuarded(gdClient, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row < 0 || !m_host)
             return;
         takeRow(row);
         m_host->doubleClick();
     });
-    connect(cmdDeselect, &QPushButton::clicked, this, [this] { deselect(); });
+    connectGuarded(cmdDeselect, &QPushButton::clicked, this, [this] { deselect(); });
     setupGrid();
     setCaptions();
 }

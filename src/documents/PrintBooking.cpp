@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DocxTemplate.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/AccommodationTotal.h"
 
@@ -65,7 +66,7 @@ void PrintBooking::initialise(AppContext& owner, qint32 BBBookingID, qint32 BBRo
     Choice choice = Choice::None;
     {
         dlgPrintChoose window;
-        QObject::connect(window.cmdPrint, &QPushButton::clicked, &window, [&] {
+        connectGuarded(window.cmdPrint, &QPushButton::clicked, &window, [&] {
             choice = window.opRegistration->isChecked()   ? Choice::Registration
                      : window.opConfirmation->isChecked() ? Choice::Confirmation
                                                           : Choice::Summary;

@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/Guarded.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkProxyFactory>
@@ -181,10 +183,9 @@ int HttpClient::Private::onSocket(CURL*, curl_socket_t s, int what, void* userp,
     }
     if (!watch) {
         watch = new SocketWatch(s, d->q);
-        QObject::connect(watch->read, &QSocketNotifier::activated, d->q,
-                         [d, s] { d->socketAction(s, CURL_CSELECT_IN); });
-        QObject::connect(watch->write, &QSocketNotifier::activated, d->q,
-                         [d, s] { d->socketAction(s, CURL_CSELECT_OUT); });
+        connectGuarded(watch->read, &QSocketNotifier::activated, d->q, [d, s] { d->socketAction(s, CURL_CSELECT_IN); });
+        connectGuarded(watch->write, &QSocketNotifier::activated, d->q,
+                       [d, s] { d->socketAction(s, CURL_CSELECT_OUT); });
         curl_multi_assign(d->multi, s, watch);
     }
     watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
@@ -441,7 +442,7 @@ HttpClient::HttpClient(QObject* parent) : QObject(parent), d(std::make_unique<Pr
     initialiseCurl();
     d->timer = new QTimer(this);
     d->timer->setSingleShot(true);
-    connect(d->timer, &QTimer::timeout, this, [this] { d->socketAction(CURL_SOCKET_TIMEOUT, 0); });
+    connectGuarded(d->timer, &QTimer::timeout, this, [this] { d->socketAction(CURL_SOCKET_TIMEOUT, 0); });
 
     d->multi = curl_multi_init();
     curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -33,7 +34,8 @@ void whenUnlocked(std::function<void()> action)
         action();
         return;
     }
-    QTimer::singleShot(kLockedRetryMs, [action = std::move(action)]() mutable { whenUnlocked(std::move(action)); });
+    QTimer::singleShot(kLockedRetryMs,
+                       guarded([action = std::move(action)]() mutable { whenUnlocked(std::move(action)); }));
 }
 
 } // namespace
@@ -67,12 +69,12 @@ bool openLocalPath(const QString& path, const std::function<void()>& whenFailed)
     // nobody reads would stop them once full.
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::finished, opener,
-                     [opener, whenFailed](int exitCode, QProcess::ExitStatus status) {
-                         opener->deleteLater();
-                         if (status != QProcess::NormalExit || exitCode != 0)
-                             whenUnlocked(whenFailed);
-                     });
+    connectGuarded(opener, &QProcess::finished, opener,
+                   [opener, whenFailed](int exitCode, QProcess::ExitStatus status) {
+                       opener->deleteLater();
+                       if (status != QProcess::NormalExit || exitCode != 0)
+                           whenUnlocked(whenFailed);
+                   });
     opener->start();
     if (!opener->waitForStarted(kStartMs)) {
         opener->disconnect();

@@ -1,5 +1,7 @@
 #include "platform/StopSignals.h"
 
+#include "platform/Guarded.h"
+
 #include <QSocketNotifier>
 #include <array>
 #include <cerrno>
@@ -33,7 +35,7 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent)
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPending);
+    connectGuarded(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPending);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);

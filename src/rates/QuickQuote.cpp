@@ -7,6 +7,7 @@
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "rates/GuardedAction.h"
 #include "rates/NoGuests.h"
@@ -101,13 +102,13 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     auto showNights = [this] {
         m_dlg->lblNights->setText(QString::number(m_dlg->dpFrom->date().daysTo(m_dlg->dpTo->date())));
     };
-    QObject::connect(dlg.dpFrom, &QDateEdit::dateChanged, &dlg, showNights);
-    QObject::connect(dlg.dpTo, &QDateEdit::dateChanged, &dlg, showNights);
-    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
-                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
-    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg,
-                     [this] { guardedAction(m_dlg->windowTitle(), [this] { requote(); }); });
-    QObject::connect(dlg.cmdCopy, &QPushButton::clicked, &dlg, [this] { copyQuote(); });
+    connectGuarded(dlg.dpFrom, &QDateEdit::dateChanged, &dlg, showNights);
+    connectGuarded(dlg.dpTo, &QDateEdit::dateChanged, &dlg, showNights);
+    connectGuarded(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                   [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+    connectGuarded(dlg.cmdRefresh, &QPushButton::clicked, &dlg,
+                   [this] { guardedAction(m_dlg->windowTitle(), [this] { requote(); }); });
+    connectGuarded(dlg.cmdCopy, &QPushButton::clicked, &dlg, [this] { copyQuote(); });
     QObject::connect(dlg.cmdExit, &QPushButton::clicked, &dlg, &QDialog::accept);
 
     Ui::runModal(dlg);

@@ -9,6 +9,7 @@
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
@@ -93,19 +94,19 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     showTotal();
 
     // Connected once filled: only the user's changes reach the handlers.
-    QObject::connect(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
-                     [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
-    QObject::connect(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
-                     [this](int row, int column) { cellEdited(row, column); });
-    QObject::connect(dlg.cmdCopyRight, &QPushButton::clicked, &dlg, [this] { copyRateRight(); });
-    QObject::connect(dlg.cmdRefresh, &QPushButton::clicked, &dlg, [this] {
+    connectGuarded(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
+                   [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+    connectGuarded(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
+                   [this](int row, int column) { cellEdited(row, column); });
+    connectGuarded(dlg.cmdCopyRight, &QPushButton::clicked, &dlg, [this] { copyRateRight(); });
+    connectGuarded(dlg.cmdRefresh, &QPushButton::clicked, &dlg, [this] {
         if (Ui::msgBox(getString(2141, QStringLiteral("Are you sure you want to refresh the rates?")),
                        MsgButtons::YesNo, MsgIcon::Question, getString(2142, QStringLiteral("Refresh rates?")))
             != MsgAnswer::No)
             guardedAction(m_dlg->windowTitle(), [this] { recalculateRates(); });
     });
-    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [this] { saveRates(); });
-    QObject::connect(dlg.cmdCancel, &QPushButton::clicked, &dlg, [this] {
+    connectGuarded(dlg.cmdOK, &QPushButton::clicked, &dlg, [this] { saveRates(); });
+    connectGuarded(dlg.cmdCancel, &QPushButton::clicked, &dlg, [this] {
         OK = false;
         m_dlg->reject();
     });

@@ -5,6 +5,7 @@
 #include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/Guarded.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
 #include "reports/ReportFormat.h"
@@ -212,13 +213,13 @@ std::optional<ClientReport::Criteria> ClientReportCriteria::ask(Database& db)
 {
     dlgClientRSearch form;
     fillLists(form);
-    QObject::connect(form.cboFieldType, &QComboBox::activated, &form, [&] { fillValues(db, form); });
+    connectGuarded(form.cboFieldType, &QComboBox::activated, &form, [&] { fillValues(db, form); });
     ClientReport::Criteria criteria;
-    QObject::connect(form.cmdOK, &QPushButton::clicked, &form, [&] {
+    connectGuarded(form.cmdOK, &QPushButton::clicked, &form, [&] {
         criteria = criteriaOf(form);
         form.accept();
     });
-    QObject::connect(form.cmdCancel, &QPushButton::clicked, &form, [&] { form.reject(); });
+    connectGuarded(form.cmdCancel, &QPushButton::clicked, &form, [&] { form.reject(); });
     if (Ui::runModal(form) != QDialog::Accepted)
         return std::nullopt;
     return criteria;

@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "reports/ReportTable.h"
 #include "reports/dlgXLQuery.h"
@@ -46,8 +47,8 @@ void XLReport::initialise(int reportNo)
 {
     m_reportNo = static_cast<qint16>(reportNo);
     criteriaForm = std::make_unique<dlgXLQuery>();
-    QObject::connect(criteriaForm->cmdRun, &QPushButton::clicked, criteriaForm.get(), [this] { runReport(); });
-    QObject::connect(criteriaForm->cmdCancel, &QPushButton::clicked, criteriaForm.get(), [this] { cancelReport(); });
+    connectGuarded(criteriaForm->cmdRun, &QPushButton::clicked, criteriaForm.get(), [this] { runReport(); });
+    connectGuarded(criteriaForm->cmdCancel, &QPushButton::clicked, criteriaForm.get(), [this] { cancelReport(); });
     m_entry = reportEntry(m_reportNo);
     if (!m_entry)
         return;

@@ -6,6 +6,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
 #include "calendar/frmMain.h"
+#include "platform/Guarded.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
@@ -66,7 +67,7 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     frmMain* raw = main.get();
     // The lock and the clean-up go with the main window, however the start ends:
     // a clean-up left behind would close a window that no longer exists.
-    QObject::connect(raw, &QObject::destroyed, [] {
+    connectGuarded(raw, &QObject::destroyed, [] {
         Process::setCleanup(nullptr);
         g_instance.reset();
     });

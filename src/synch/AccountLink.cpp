@@ -4,6 +4,7 @@
 #include "app/Config.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/BBSetup.h"
 #include "synch/dlgLogin.h"
@@ -20,8 +21,8 @@ void login::initialise()
 {
     m_loginOK = false;
     m_dialog = std::make_unique<dlgLogin>();
-    QObject::connect(m_dialog->cmdOK, &QPushButton::clicked, m_dialog.get(), [this] { onOK(); });
-    QObject::connect(m_dialog->cmdCancel, &QPushButton::clicked, m_dialog.get(), [this] { onCancel(); });
+    connectGuarded(m_dialog->cmdOK, &QPushButton::clicked, m_dialog.get(), [this] { onOK(); });
+    connectGuarded(m_dialog->cmdCancel, &QPushButton::clicked, m_dialog.get(), [this] { onCancel(); });
     m_dialog->lblDatabase->setText(m_dbNumber == 0 ? QStringLiteral("Default database") : getDatabaseName(m_dbNumber));
     BBSetup setup;
     if (setup.fetch(*m_db)) {

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Preferences.h"
+#include "platform/Guarded.h"
 #include "platform/PasswordHash.h"
 #include "platform/Ui.h"
 #include "synch/dlgEmergencySynch.h"
@@ -42,10 +43,10 @@ bool EmergencySynch::tryCode(const QString& typed)
         m_dialog->txtPassword->clear();
         m_dialog->cmdOK->setEnabled(false);
         QPointer<QPushButton> button = m_dialog->cmdOK;
-        QTimer::singleShot(lockoutSeconds(m_wrongTries) * 1000, button, [button] {
-            if (button)
-                button->setEnabled(true);
-        });
+        QTimer::singleShot(lockoutSeconds(m_wrongTries) * 1000, button, guarded([button] {
+                               if (button)
+                                   button->setEnabled(true);
+                           }));
     }
     return false;
 }
@@ -56,7 +57,7 @@ void EmergencySynch::initialise(AppContext& main)
     m_goodCode = false;
     dlgEmergencySynch dialog;
     m_dialog = &dialog;
-    QObject::connect(dialog.cmdOK, &QPushButton::clicked, &dialog, [this] { tryCode(m_dialog->txtPassword->text()); });
+    connectGuarded(dialog.cmdOK, &QPushButton::clicked, &dialog, [this] { tryCode(m_dialog->txtPassword->text()); });
     Ui::runModal(dialog);
     m_dialog = nullptr;
 }

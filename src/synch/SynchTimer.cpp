@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/BBSetup.h"
 #include "records/DbLog.h"
@@ -44,7 +45,7 @@ void SynchTimer::start()
     if (!m_timer) {
         m_timer = new QTimer(this);
         m_timer->setInterval(intervalMs);
-        connect(m_timer, &QTimer::timeout, this, &SynchTimer::tick);
+        connectGuarded(m_timer, &QTimer::timeout, this, &SynchTimer::tick);
     }
     m_timer->start();
 }

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "platform/Guarded.h"
 #include "platform/Gzip.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -62,7 +63,7 @@ dlgUpgrade& Upgrade::window()
 {
     if (!m_dialog) {
         m_dialog = std::make_unique<dlgUpgrade>();
-        QObject::connect(m_dialog->cmdUpgrade, &QPushButton::clicked, m_dialog.get(), [this] { onUpgrade(); });
+        connectGuarded(m_dialog->cmdUpgrade, &QPushButton::clicked, m_dialog.get(), [this] { onUpgrade(); });
     }
     return *m_dialog;
 }

@@ -1,6 +1,7 @@
 #include "synch/dlgSynch.h"
 
 #include "app/MlStringModule.h"
+#include "platform/Guarded.h"
 #include "platform/HttpClient.h"
 #include "platform/Ui.h"
 #include "synch/Synch.h"
@@ -42,7 +43,7 @@ dlgSynch::dlgSynch(QWidget* parent)
     cmdProgress->setText(QStringLiteral("Start Synchronisation"));
     lblProgress->setText(QStringLiteral("Are you ready to begin synchronisation?"));
     setCaptions();
-    connect(cmdProgress, &QPushButton::clicked, this, &dlgSynch::onProgress);
+    connectGuarded(cmdProgress, &QPushButton::clicked, this, &dlgSynch::onProgress);
 }
 
 dlgSynch::~dlgSynch()

@@ -132,7 +132,8 @@ TEST_F(Billing, AnInvoiceThatFailsHalfWayLeavesNoTrace)
     withEditor(acct, [&](AccountForm& form, QDialog& w) {
         ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
         expectFirstNumber();
-        EXPECT_ANY_THROW(click(w, "cmdInvoice"));
+        ui.expectMessage(QStringLiteral("disk full"));
+        click(w, "cmdInvoice");
         EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
         EXPECT_EQ(form.account().Status, QStringLiteral("O"));
         EXPECT_EQ(form.account().InvoiceNo, 0);
@@ -275,7 +276,8 @@ TEST_F(Reopening, AFailureHalfWayLeavesNoCreditNoteAndNoNumberUsed)
     failUpdatesOfAccountsTo(QStringLiteral("O"));
     withEditor(acct, [&](AccountForm& form, QDialog& w) {
         ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
-        EXPECT_ANY_THROW(click(w, "cmdOpenClose"));
+        ui.expectMessage(QStringLiteral("disk full"));
+        click(w, "cmdOpenClose");
         EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("17"));
         EXPECT_EQ(form.account().InvoiceNo, 17);
     });

@@ -474,7 +474,8 @@ TEST_F(ExtrasTest, AFailedSaveLeavesNeitherTheExtraNorItsNewAccount)
         type(d, "txtQty", QStringLiteral("1"));
         type(d, "txtPrice", QStringLiteral("5"));
         child<QRadioButton>(d, "opGuestAccount")->setChecked(true);
-        EXPECT_THROW(click(d, "cmdSave"), std::runtime_error);
+        ui.expectMessage(QStringLiteral("disk full"));
+        click(d, "cmdSave");
         return int(QDialog::Rejected);
     });
     ExtraForm().initialise(main, room, 0);

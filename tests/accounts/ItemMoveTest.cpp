@@ -185,7 +185,8 @@ TEST_F(ItemMoveTest, AFailedMoveLeavesNoNewAccountBehind)
     });
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientAccounts"), [&](QDialog& d) {
-        EXPECT_THROW(click(d, "cmdNewAccount"), std::runtime_error);
+        ui.expectMessage(QStringLiteral("disk full"));
+        click(d, "cmdNewAccount");
         return int(QDialog::Rejected);
     });
     ui.expectMessage(QStringLiteral("Are you sure"), MsgAnswer::Yes);

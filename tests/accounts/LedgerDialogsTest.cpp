@@ -246,7 +246,8 @@ TEST_F(LedgerEntryTest, APaymentEntryIsOneTransaction)
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
         type(d, "txtAmount", QStringLiteral("10"));
-        EXPECT_THROW(click(d, "cmdSave"), std::runtime_error);
+        ui.expectMessage(QStringLiteral("disk full"));
+        click(d, "cmdSave");
         return int(QDialog::Rejected);
     });
     ClientTranForm().initialise(main, ann);

@@ -2,6 +2,7 @@
 #include "app/Refusal.h"
 #include "fields/ExactMoney.h"
 #include "platform/DbError.h"
+#include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/Booking.h"
@@ -19,13 +20,14 @@
 namespace {
 
 // A window's Save button whose action writes a booking and its journal row in
-// one transaction, the way every desk action writes.
+// one transaction, the way every desk action writes, connected as the program
+// connects every handler.
 class ActionErrorTest : public ::testing::Test {
 public:
     ActionErrorTest() : db(folder.createDatabase())
     {
         cmdSave.setObjectName(QStringLiteral("cmdSave"));
-        QObject::connect(&cmdSave, &QPushButton::clicked, [this] { save(); });
+        connectGuarded(&cmdSave, &QPushButton::clicked, [this] { save(); });
         cmdSave.show();
     }
 
@@ -64,6 +66,9 @@ public:
     std::function<void()> failWith;
 };
 
+// The handler's error stops at the handler, whoever set it off: the person's
+// click, a timer, or the program's own emission (nothing comes back out of
+// the signal to its emitter).
 TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
 {
     ASSERT_NE(dynamic_cast<DeskApplication*>(QCoreApplication::instance()), nullptr);
@@ -78,11 +83,16 @@ TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
          [](Database& d) { d.execute(QStringLiteral("update nosuchtable set x = 1")); }, "no such table: nosuchtable",
          QStringLiteral("Database error")},
         {"timer, error from the standard library", [](ActionErrorTest& t) {
-             QTimer::singleShot(0, &t.cmdSave, [&t] { t.save(); });
+             QTimer::singleShot(0, &t.cmdSave, guarded([&t] { t.save(); }));
              QCoreApplication::processEvents();
          },
          [](Database&) { throw std::out_of_range("Unknown status code: Q"); }, "Unknown status code: Q",
          QApplication::applicationDisplayName()},
+        {"the program's own click, failing statement", [](ActionErrorTest& t) { t.cmdSave.click(); },
+         [](Database& d) { d.execute(QStringLiteral("update nosuchtable set x = 1")); }, "no such table: nosuchtable",
+         QStringLiteral("Database error")},
+        {"an error of no standard type", [](ActionErrorTest& t) { t.click(); }, [](Database&) { throw 42; },
+         "An unexpected error stopped this action.", QApplication::applicationDisplayName()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +100,7 @@ TEST_F(ActionErrorTest, AFailingHandlerIsReportedRolledBackAndTheWindowGoesOn)
             ScriptedUi ui;
             ui.expectMessage(QString::fromLatin1(c.shown));
             failWith = [this, &c] { c.fail(*db); };
-            c.trigger(*this);
+            EXPECT_NO_THROW(c.trigger(*this));
             ASSERT_EQ(ui.messages().size(), 1u);
             EXPECT_EQ(ui.messages()[0].icon, MsgIcon::Critical);
             EXPECT_EQ(ui.messages()[0].title, c.title);
@@ -138,6 +148,21 @@ TEST_F(ActionErrorTest, ARefusalIsReportedInItsOwnWords)
         EXPECT_EQ(rows("booking"), 0);
         EXPECT_FALSE(db->inTransaction());
     }
+}
+
+// Without the program's error handler installed, a handler's error ends the
+// program naming it, never passes unseen.
+TEST(HandlerErrorsDeathTest, AnErrorWithNoReporterEndsTheProgramNamingIt)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            HandlerErrors::setReporter(nullptr);
+            guarded([] { throw std::runtime_error("the journal is gone"); })();
+        },
+        "the journal is gone");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

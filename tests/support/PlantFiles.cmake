@@ -30,3 +30,16 @@ function(judge_check name verdict rc out)
     endif()
   endif()
 endfunction()
+
+# expect_tree(<case> <PASS | fault text the check must name> <file> <content> [<file> <content>...]):
+# plants the files in a tree of their own under WORK, runs the check CHECK on
+# it as its source folder and adds to the caller's `failures` what it got wrong.
+function(expect_tree name verdict)
+  set(tree ${WORK}/${name})
+  file(REMOVE_RECURSE ${tree})
+  plant_files(${tree} ${ARGN})
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${tree} -P ${CHECK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  judge_check(${name} "${verdict}" "${rc}" "${out}")
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
