@@ -1,6 +1,7 @@
 #include "accounts/AccountLines.h"
 
 #include "app/DiaryLib.h"
+#include "app/MlStringModule.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
@@ -54,7 +55,8 @@ Invoice invoiceFromAccount(Database& db, qint32 accountKey, qint32 invoiceTo, qi
     for (const AccountBookingLine& b : accountBookingLines(db, accountKey)) {
         // What is invoiced must be read in full.
         if (!b.FromDate)
-            throw DbError(QStringLiteral("The arrival of booking %1 cannot be read").arg(b.BBBookingID));
+            throw DbError(getString(65793, QStringLiteral("The arrival of booking %1 cannot be read, so no invoice was made."))
+                              .arg(b.BBBookingID));
         InvoiceItem item;
         item.itemType = QStringLiteral("B");
         item.ItemID = b.BBBookingID;

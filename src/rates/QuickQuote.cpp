@@ -9,7 +9,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
-#include "rates/GuardedAction.h"
 #include "rates/NoGuests.h"
 #include "rates/RateCode.h"
 #include "rates/RateLists.h"
@@ -95,8 +94,9 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     dlg.txtchild1->setText(QStringLiteral("0"));
     dlg.txtChild2->setText(QStringLiteral("0"));
     m_currency = localCurrencyText();
+    // A quote that cannot be worked out is told, and the window opens all the same.
     if (nights() >= 1)
-        guardedAction(dlg.windowTitle(), [this] { calculateQuote(); });
+        runGuarded([this] { calculateQuote(); });
 
     // Connected once filled: only the user's changes reach the handlers.
     auto showNights = [this] {
@@ -105,9 +105,9 @@ void QuickQuote::initialise(AppContext& main, const QuoteRequest& request)
     connectGuarded(dlg.dpFrom, &QDateEdit::dateChanged, &dlg, showNights);
     connectGuarded(dlg.dpTo, &QDateEdit::dateChanged, &dlg, showNights);
     connectGuarded(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
-                   [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+                   [this] { rateSheetChanged(); });
     connectGuarded(dlg.cmdRefresh, &QPushButton::clicked, &dlg,
-                   [this] { guardedAction(m_dlg->windowTitle(), [this] { requote(); }); });
+                   [this] { requote(); });
     connectGuarded(dlg.cmdCopy, &QPushButton::clicked, &dlg, [this] { copyQuote(); });
     QObject::connect(dlg.cmdExit, &QPushButton::clicked, &dlg, &QDialog::accept);
 

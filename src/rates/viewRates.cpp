@@ -13,7 +13,6 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/AmountCells.h"
-#include "rates/GuardedAction.h"
 #include "rates/RateLists.h"
 #include "rates/RatesCalculator.h"
 #include "rates/dlgRates.h"
@@ -95,7 +94,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
 
     // Connected once filled: only the user's changes reach the handlers.
     connectGuarded(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
-                   [this] { guardedAction(m_dlg->windowTitle(), [this] { rateSheetChanged(); }); });
+                   [this] { rateSheetChanged(); });
     connectGuarded(dlg.gdRates, &QTableWidget::cellChanged, &dlg,
                    [this](int row, int column) { cellEdited(row, column); });
     connectGuarded(dlg.cmdCopyRight, &QPushButton::clicked, &dlg, [this] { copyRateRight(); });
@@ -103,7 +102,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
         if (Ui::msgBox(getString(2141, QStringLiteral("Are you sure you want to refresh the rates?")),
                        MsgButtons::YesNo, MsgIcon::Question, getString(2142, QStringLiteral("Refresh rates?")))
             != MsgAnswer::No)
-            guardedAction(m_dlg->windowTitle(), [this] { recalculateRates(); });
+            recalculateRates();
     });
     connectGuarded(dlg.cmdOK, &QPushButton::clicked, &dlg, [this] { saveRates(); });
     connectGuarded(dlg.cmdCancel, &QPushButton::clicked, &dlg, [this] {

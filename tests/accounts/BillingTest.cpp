@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
+#include <tuple>
 
 namespace
 {
@@ -152,6 +153,35 @@ TEST_F(Billing, AnInvoiceThatFailsHalfWayLeavesNoTrace)
         click(w, "cmdInvoice");
     });
     EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
+}
+
+// What an invoice is made of is read in full: a booking on the account whose
+// arrival cannot be read stops Generate with its number named, in the chosen
+// language, and nothing is written nor any number used.
+TEST_F(Billing, ABookingWhoseArrivalCannotBeReadStopsTheInvoice)
+{
+    db().execute(QStringLiteral("update booking set fromdate = 'February' where bbbookingid = ?"), {booking});
+    const QString before = lastNumber(QStringLiteral("INV"));
+    for (const auto& [id, listTold, refusal] :
+         {std::tuple{1033, "Some rows could not be read in full.", "The arrival of booking %1 cannot be read"},
+          std::tuple{3082, "Algunas filas no se pudieron leer por completo.",
+                     "No se puede leer la llegada de la reserva %1"}}) {
+        SCOPED_TRACE(id);
+        changeLanguage(id, QString());
+        ui.expectMessage(QString::fromUtf8(listTold));
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
+            ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+            expectFirstNumber();
+            ui.expectMessage(QString::fromUtf8(refusal).arg(booking));
+            click(w, "cmdInvoice");
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
+        });
+    }
+    changeLanguage(1033, QString());
+    EXPECT_EQ(count(QStringLiteral("invoice")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+    EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+    EXPECT_EQ(lastNumber(QStringLiteral("INV")), before);
 }
 
 TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
