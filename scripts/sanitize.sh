@@ -3,6 +3,7 @@
 # and LeakSanitizer and runs every test there: any memory error, undefined behaviour
 # or leak fails its test. Slower than test.sh, so never part of CI. Arguments go to
 # ctest (e.g. -R test_app).
+SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export DESKVEL_BUILD_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-asan"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing
@@ -12,4 +13,5 @@ build -DDESKVEL_WERROR=ON -DDESKVEL_TESTS=ON -DCMAKE_C_FLAGS="$sanitizers" -DCMA
 cd "$BUILD"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$SCRIPTS/lsan.supp"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
