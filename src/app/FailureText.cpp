@@ -48,6 +48,9 @@ QString causeText(DbError::Cause cause)
     case DbError::Cause::Damaged:
         return getString(65806,
                          QStringLiteral("The database file is damaged, or it is not a database of this program."));
+    case DbError::Cause::Unreadable:
+        return getString(65880, QStringLiteral("A value stored in the database cannot be read as what it should be "
+                                               "(a number, a date): it was damaged, or written by another program."));
     case DbError::Cause::Other:
         break;
     }

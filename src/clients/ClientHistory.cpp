@@ -37,13 +37,18 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
         h.BBBookingID = qint32(rs.getInt(QStringLiteral("BBBookingID")));
         h.fromDate = cells.day(QStringLiteral("FromDate"));
         h.toDate = cells.day(QStringLiteral("ToDate"));
-        // Worked out by the statement itself, strictly.
-        h.total = rs.getDouble(QStringLiteral("total"));
+        // Worked out by the statement itself; Null where a rate is damaged.
+        h.total = cells.number(QStringLiteral("total"));
     };
     // The keys stay inside the statement as a subquery with bound values, so
     // a client with any number of bookings fits.
     return readListed<HistoryBooking>(
-        db.query(QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, ifnull(exact_sum(d.roomrate), 0) as total "
+        db.query(QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, "
+                                // The rate column turns a number written as text into a number, so a
+                                // text or bytes left in it is no number: that booking's total is empty.
+                                "case when count(case when typeof(d.roomrate) in ('text', 'blob') then 1 end) > 0 "
+                                "then null else ifnull(exact_sum(case when typeof(d.roomrate) in ('integer', 'real') "
+                                "then d.roomrate end), 0) end as total "
                                 "from booking b join guest g on g.bbbookingid = b.bbbookingid "
                                 "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
                                 "where b.bbbookingid in ("
@@ -109,7 +114,8 @@ void ClientHistory::fillHistory()
         const QString id = QString::number(h.BBBookingID);
         const QString nights = h.fromDate && h.toDate ? QString::number(h.fromDate->daysTo(*h.toDate)) : QString();
         appendListRow(grid,
-                      {id, id, cellOf(h.fromDate, longDate), cellOf(h.toDate, longDate), nights, formatAmount(h.total)},
+                      {id, id, cellOf(h.fromDate, longDate), cellOf(h.toDate, longDate), nights,
+                       cellOf(h.total, [](double t) { return formatAmount(t); })},
                       {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
                        Qt::AlignRight});
         m_unread.note(h.readInFull, grid, grid->rowCount() - 1);

@@ -19,7 +19,7 @@ struct HistoryBooking {
     qint32 BBBookingID = 0;
     std::optional<QDate> fromDate;
     std::optional<QDate> toDate;
-    double total = 0;  // the nightly rates of all its rooms
+    std::optional<double> total;  // the nightly rates of all its rooms
     bool readInFull = true;
 };
 

@@ -446,7 +446,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QByteArray
 
 void Database::fail(const QString& sql) const
 {
-    ExactAggregates::rethrowOutOfRange(m_db);
+    ExactAggregates::rethrowOwnFailure(m_db, sql);
     throw DbError::fromConnection(m_db, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql));
 }
 

@@ -22,6 +22,7 @@ public:
         DiskError,  // the disk or the network failed while reading or writing it
         CannotOpen, // the file, or its folder, cannot be reached
         Damaged,    // the file is damaged, or is not a database of this program
+        Unreadable, // a stored value is not of its column's kind (a date that is no date, text where a number belongs)
     };
 
     explicit DbError(const QString& message, Cause cause = Cause::Other)
@@ -37,6 +38,9 @@ public:
     static DbError fromConnection(sqlite3* db, const QString& detail);
     // The cause of an engine result code (primary or extended).
     static Cause causeOf(int resultCode);
+    // A stored value that cannot be read as what it should be; detail names
+    // the column and the statement.
+    static DbError unreadable(const QString& detail) { return DbError(detail, Cause::Unreadable); }
 
 private:
     Cause m_cause;

@@ -1,5 +1,6 @@
 #include "platform/ExactAggregates.h"
 
+#include "platform/DbError.h"
 #include "platform/ExactDecimal.h"
 
 #include <cstring>
@@ -10,8 +11,9 @@
 
 namespace {
 
-// The message an exact aggregate fails its statement with.
+// The messages an exact aggregate fails its statement with.
 constexpr const char* outOfRangeMessage = "exact aggregate: amount out of range";
+constexpr const char* noNumberMessage = "exact aggregate: a value that is no number";
 
 struct State {
     ExactTotal total;
@@ -50,10 +52,18 @@ void step(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
+    switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_INTEGER:
         s->total += ExactDecimal::whole(sqlite3_value_int64(v));
-    else
+        break;
+    case SQLITE_FLOAT:
         s->total += sqlite3_value_double(v);
+        break;
+    default:
+        // Text that is no number, or bytes: never counted as 0.
+        sqlite3_result_error(ctx, noNumberMessage, -1);
+        return;
+    }
     ++s->count;
 }
 
@@ -89,10 +99,12 @@ void registerOn(sqlite3* db)
     sqlite3_create_function(db, "exact_avg", 1, flags, nullptr, nullptr, step, finish<true>);
 }
 
-void rethrowOutOfRange(sqlite3* db)
+void rethrowOwnFailure(sqlite3* db, const QString& sql)
 {
     if (std::strcmp(sqlite3_errmsg(db), outOfRangeMessage) == 0)
         throw ExactDecimal::OutOfRange();
+    if (std::strcmp(sqlite3_errmsg(db), noNumberMessage) == 0)
+        throw DbError::unreadable(QStringLiteral("An amount added up is no number in (%1)").arg(sql));
 }
 
 } // namespace ExactAggregates

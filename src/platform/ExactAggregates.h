@@ -1,20 +1,25 @@
 #pragma once
 
+#include <QString>
+
 struct sqlite3;
 
 // exact_sum(x) and exact_avg(x), registered on every connection: sum() and
 // avg() of amounts worked out in exact decimal (ExactDecimal), so that
 // money keeps the shape of its query and still never adds in binary.
 // Null is skipped and no rows give Null, as with sum() and avg(); a text is
-// read as a number as SQLite reads it; the result is the double nearest the
-// exact value. A value that is not finite, or an average no double holds,
-// fails the statement, which then throws ExactDecimal::OutOfRange.
+// read as the number it is when the whole of it is one ("12.50"), as SQLite
+// stores a number column's text; the result is the double nearest the exact
+// value. A value that is not finite, or an average no double holds, fails the
+// statement, which then throws ExactDecimal::OutOfRange; a text that is no
+// number, or bytes, fail it too (a DbError of the Unreadable cause), never
+// counted as 0.
 namespace ExactAggregates {
 
 void registerOn(sqlite3* db);
 
-// Throws ExactDecimal::OutOfRange when the statement that has just failed on
-// db failed in an exact aggregate; returns otherwise.
-void rethrowOutOfRange(sqlite3* db);
+// Throws what an exact aggregate failed with when the statement sql that has
+// just failed on db failed in one; returns otherwise.
+void rethrowOwnFailure(sqlite3* db, const QString& sql);
 
 } // namespace ExactAggregates

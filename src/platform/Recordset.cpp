@@ -4,6 +4,9 @@
 #include "platform/DbError.h"
 #include "platform/ExactAggregates.h"
 
+#include <cmath>
+#include <new>
+
 #include <sqlcipher/sqlite3.h>
 
 Recordset::Recordset(std::shared_ptr<sqlite3_stmt> stmt, QString sql)
@@ -45,7 +48,7 @@ void Recordset::moveNext()
     m_eof = true;
     if (rc != SQLITE_DONE) {
         sqlite3* db = sqlite3_db_handle(m_stmt.get());
-        ExactAggregates::rethrowOutOfRange(db);
+        ExactAggregates::rethrowOwnFailure(db, m_sql);
         throw DbError::fromConnection(db, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), m_sql));
     }
 }
@@ -81,8 +84,14 @@ int Recordset::column(const QString& name) const
 
 void Recordset::requireValue(int col) const
 {
-    if (sqlite3_column_type(m_stmt.get(), col) == SQLITE_NULL)
-        throw DbError(QStringLiteral("Null value in column %1 of (%2)").arg(fieldName(col), m_sql));
+    if (field(col).kind == Field::Kind::Null)
+        throw DbError::unreadable(QStringLiteral("Null value in column %1 of (%2)").arg(fieldName(col), m_sql));
+}
+
+void Recordset::refuse(int col, const char* kind) const
+{
+    throw DbError::unreadable(
+        QStringLiteral("Column %1 does not hold %2 in (%3)").arg(fieldName(col), QLatin1String(kind), m_sql));
 }
 
 QVariant Recordset::value(int col) const
@@ -144,20 +153,86 @@ bool Recordset::isNull(const QString& name) const
     return sqlite3_column_type(m_stmt.get(), column(name)) == SQLITE_NULL;
 }
 
+namespace {
+
+// A value as SQLite reads a number column: an integer or real as stored, a
+// text only when the whole of it is a number (a copy is converted, so the
+// row's own value stays as stored), anything else nothing.
+struct Numeric {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+};
+
+Numeric numericOf(sqlite3_value* stored)
+{
+    Numeric n;
+    n.type = sqlite3_value_type(stored);
+    sqlite3_value* v = stored;
+    std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)> copy(nullptr, sqlite3_value_free);
+    if (n.type == SQLITE_TEXT) {
+        copy.reset(sqlite3_value_dup(stored));
+        if (!copy)
+            throw std::bad_alloc();
+        v = copy.get();
+        n.type = sqlite3_value_numeric_type(v);
+    }
+    if (n.type == SQLITE_INTEGER)
+        n.integer = sqlite3_value_int64(v);
+    else if (n.type == SQLITE_FLOAT)
+        n.real = sqlite3_value_double(v);
+    return n;
+}
+
+} // namespace
+
+std::optional<double> Recordset::number(int col) const
+{
+    field(col);
+    const Numeric n = numericOf(sqlite3_column_value(m_stmt.get(), col));
+    if (n.type == SQLITE_INTEGER)
+        return static_cast<double>(n.integer);
+    if (n.type == SQLITE_FLOAT)
+        return n.real;
+    return std::nullopt;
+}
+
+std::optional<qint64> Recordset::whole(int col) const
+{
+    field(col);
+    const Numeric n = numericOf(sqlite3_column_value(m_stmt.get(), col));
+    if (n.type == SQLITE_INTEGER)
+        return n.integer;
+    // A stored fraction is rounded; one no 64-bit number holds is no number.
+    if (n.type == SQLITE_FLOAT && std::isfinite(n.real) && std::fabs(n.real) < 9.2e18)
+        return qRound64(n.real);
+    return std::nullopt;
+}
+
 qint64 Recordset::getInt(const QString& name) const
 {
-    const int col = column(name);
+    return getInt(column(name));
+}
+
+qint64 Recordset::getInt(int col) const
+{
     requireValue(col);
-    if (sqlite3_column_type(m_stmt.get(), col) == SQLITE_FLOAT)
-        return qRound64(sqlite3_column_double(m_stmt.get(), col));
-    return sqlite3_column_int64(m_stmt.get(), col);
+    if (const std::optional<qint64> n = whole(col))
+        return *n;
+    refuse(col, "a whole number");
 }
 
 double Recordset::getDouble(const QString& name) const
 {
-    const int col = column(name);
+    return getDouble(column(name));
+}
+
+double Recordset::getDouble(int col) const
+{
     requireValue(col);
-    return sqlite3_column_double(m_stmt.get(), col);
+    if (const std::optional<double> n = number(col))
+        return *n;
+    refuse(col, "a number");
 }
 
 QString Recordset::getText(const QString& name) const
@@ -176,7 +251,7 @@ QDateTime Recordset::getDate(const QString& name) const
     const QDateTime dt =
         f.kind == Field::Kind::Text ? DbDate::fromText(f.bytes) : DbDate::fromText(value(col).toString());
     if (!dt.isValid())
-        throw DbError(QStringLiteral("Column %1 does not hold a date in (%2)").arg(name, m_sql));
+        refuse(col, "a date");
     return dt;
 }
 

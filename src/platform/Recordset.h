@@ -6,13 +6,18 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
 // Forward-only reader over the rows of one query. Columns are found by name
-// without regard to letter case. The getX readers refuse a Null with a DbError
-// (a record that expects a value must not silently get 0); value() gives a
-// null QVariant instead for the few columns that may be Null.
+// without regard to letter case. The getX readers refuse, with a DbError of
+// the Unreadable cause, a value that is not of the kind asked for: a Null, a
+// date that is no date, and where a number is asked, bytes or a text that is
+// no number (a record that expects a value must not silently get 0). A
+// number stored as text reads as SQLite itself stores a number column's
+// text ("12.50" is 12.5). value() gives a null QVariant instead for the few
+// columns that may be Null.
 class Recordset {
 public:
     Recordset() = default;
@@ -24,6 +29,8 @@ public:
     int fieldCount() const;
     QString fieldName(int index) const;
     bool hasField(const QString& name) const;
+    // The position of a column, found by name; a DbError when there is none.
+    int columnIndex(const QString& name) const { return column(name); }
 
     QVariant value(int index) const;
     // The value as stored, without a copy: bytes stay valid until the next
@@ -40,7 +47,12 @@ public:
     bool isNull(const QString& name) const;
 
     qint64 getInt(const QString& name) const;
+    qint64 getInt(int col) const;
     double getDouble(const QString& name) const;
+    double getDouble(int col) const;
+    // The number getDouble and getInt read, or nothing where they refuse.
+    std::optional<double> number(int col) const;
+    std::optional<qint64> whole(int col) const;
     QString getText(const QString& name) const;
     QDateTime getDate(const QString& name) const;
     bool getBool(const QString& name) const;
@@ -49,6 +61,7 @@ private:
     int column(const QString& name) const;
     const QHash<QString, int>& columns() const;
     void requireValue(int col) const;
+    [[noreturn]] void refuse(int col, const char* kind) const;
 
     std::shared_ptr<sqlite3_stmt> m_stmt;
     QString m_sql;

@@ -36,6 +36,6 @@ double getBookingExtrasTotal(Database& db, qint32 bookingKey)
                                                 " where extra.bbguestid = guest.bbguestid and guest.bbbookingid = ?"),
                                  {bookingKey});
          !rs.eof(); rs.moveNext())
-        total += ExactMoney::times(rs.value(0).toDouble(), rs.value(1).toDouble());
+        total += ExactMoney::times(rs.getDouble(0), rs.getDouble(1));
     return total.value();
 }

@@ -90,7 +90,7 @@ double ClientTran::balanceThrough(Database& db) const
                                                 " order by trandate, bbclienttranid"),
                                  {BBClientID, TranDate, TranDate, BBClientTranID});
          !rs.eof(); rs.moveNext())
-        total += rs.value(QStringLiteral("amount")).toDouble();
+        total += rs.getDouble(QStringLiteral("amount"));
     return roundAmount(total.value());
 }
 
@@ -111,7 +111,7 @@ void ClientTran::matchTransactions(Database& db, qint32 clientKey)
                                  {clientKey, clientKey});
          !rs.eof(); rs.moveNext()) {
         run << rs.getInt(QStringLiteral("bbclienttranid"));
-        total += rs.value(QStringLiteral("amount")).toDouble();
+        total += rs.getDouble(QStringLiteral("amount"));
         if (roundAmount(total.value()) == 0) {
             matched << run;
             run.clear();

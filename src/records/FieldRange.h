@@ -11,7 +11,7 @@ template <typename T>
 T checkedRange(qint64 value, const QString& what)
 {
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-        throw DbError(QStringLiteral("%1 is out of range: %2").arg(what).arg(value));
+        throw DbError::unreadable(QStringLiteral("%1 is out of range: %2").arg(what).arg(value));
     return static_cast<T>(value);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/DbDate.h"
 #include "platform/Recordset.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -30,40 +29,14 @@ QString ListCells::text(const QString& column)
 
 std::optional<qint32> ListCells::whole(const QString& column)
 {
-    const QVariant value = m_rs.value(column);
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-        return kept(inRange(value.toLongLong()));
-    case QMetaType::Double: {
-        // Rounded as the record classes read a stored fraction.
-        const double d = value.toDouble();
-        return kept(std::isfinite(d) && std::abs(d) < 1e18 ? inRange(qRound64(d)) : std::nullopt);
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return kept(ok ? inRange(n) : std::nullopt);
-    }
-    default:
-        return kept(std::optional<qint32>());
-    }
+    // Read as the record classes read it, a stored fraction rounded.
+    const std::optional<qint64> n = m_rs.whole(m_rs.columnIndex(column));
+    return kept(n ? inRange(*n) : std::nullopt);
 }
 
 std::optional<double> ListCells::number(const QString& column)
 {
-    const QVariant value = m_rs.value(column);
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toDouble();
-    case QMetaType::QString: {
-        bool ok = false;
-        const double d = value.toString().trimmed().toDouble(&ok);
-        return kept(ok ? std::optional<double>(d) : std::nullopt);
-    }
-    default:
-        return kept(std::optional<double>());
-    }
+    return kept(m_rs.number(m_rs.columnIndex(column)));
 }
 
 std::optional<QDateTime> ListCells::dateTime(const QString& column)

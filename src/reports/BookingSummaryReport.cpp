@@ -66,7 +66,7 @@ QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVaria
                                  days);
          !rs.eof(); rs.moveNext()) {
         Nights& n = nights[{qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong())}];
-        n.total += rs.value(2).toDouble();
+        n.total += ReportFormat::storedNumber(rs, 2);
         ++n.count;
     }
     return nights;
@@ -79,14 +79,10 @@ QHash<qint32, ExactMoney::Sum> extrasByGuest(Database& db, const QVariantList& d
                                                 " where x.extradate >= ?1 and x.extradate < ?2"),
                                  days);
          !rs.eof(); rs.moveNext()) {
-        extras[qint32(rs.value(0).toLongLong())] += ExactMoney::times(rs.value(1).toDouble(), rs.value(2).toDouble());
+        extras[qint32(rs.value(0).toLongLong())] +=
+            ExactMoney::times(ReportFormat::storedNumber(rs, 1), ReportFormat::storedNumber(rs, 2));
     }
     return extras;
-}
-
-double roundedOrZero(const QVariant& v)
-{
-    return v.isNull() ? 0.0 : roundAmount(v.toDouble());
 }
 
 QString statusName(const QString& code)
@@ -145,7 +141,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         if (!r.currencycode.isEmpty()) {
             r.hasCurrency = true;
             data.currency = true;
-            r.exchangerate = rs.value(ExchangeRate).toDouble();
+            r.exchangerate = ReportFormat::storedNumber(rs, ExchangeRate);
         }
         if (rs.field(GuestClient).kind == Recordset::Field::Kind::Null)
             data.missingClients.append(number(GuestClientKey));
@@ -157,7 +153,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         r.extras = roundAmount(extras.value(number(GuestKey)).value());
         if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
             countedAccounts.insert(r.bbaccountid);
-            r.payments = roundedOrZero(rs.value(Payments));
+            r.payments = roundAmount(ReportFormat::storedNumber(rs, Payments));
         }
         r.fromdate = ReportFormat::storedDate(rs.value(FromDate)).date();
         r.lastnight = ReportFormat::storedDate(rs.value(ToDate)).date().addDays(-1);
@@ -165,7 +161,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         const QDate last = std::min(r.lastnight, to);
         r.nights = static_cast<qint32>(first.daysTo(last) + 1);
         r.revenue = ExactMoney::times(r.nights, r.avgroomrate);
-        r.agentcomm = ExactMoney::percentOf(r.revenue, rs.value(AgentComm).toDouble());
+        r.agentcomm = ExactMoney::percentOf(r.revenue, ReportFormat::storedNumber(rs, AgentComm));
         r.nett = ExactMoney::add(r.revenue, -r.agentcomm);
         r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
         r.company = rs.value(Company).toString();

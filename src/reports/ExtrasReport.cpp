@@ -48,8 +48,8 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     for (; !rs.eof(); rs.moveNext()) {
         Row r;
         r.extradate = ReportFormat::storedDate(rs.value(0));
-        r.qty = rs.value(1).toDouble();
-        r.price = rs.value(2).toDouble();
+        r.qty = ReportFormat::storedNumber(rs, 1);
+        r.price = ReportFormat::storedNumber(rs, 2);
         r.roomname = fieldText(rs.value(3));
         r.description = fieldText(rs.value(4));
         r.bbbookingid = rs.value(5).toInt();
@@ -65,7 +65,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
         if (!r.currencycode.isEmpty()) {
             r.hasCurrency = true;
             data.currency = true;
-            r.exchangerate = rs.value(7).toDouble();
+            r.exchangerate = ReportFormat::storedNumber(rs, 7);
         }
         data.rows.push_back(std::move(r));
     }

@@ -43,7 +43,7 @@ QHash<qint32, double> totalsByBooking(Database& db, const QVariantList& days)
                                                 " group by d.bbbookingid"),
                                  days);
          !rs.eof(); rs.moveNext())
-        totals.insert(qint32(rs.value(0).toLongLong()), rs.value(1).toDouble());
+        totals.insert(qint32(rs.value(0).toLongLong()), ReportFormat::storedNumber(rs, 1));
     return totals;
 }
 
@@ -67,7 +67,7 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
         r.bookingdate = ReportFormat::storedDate(rs.value(2)).date();
         r.fromdate = ReportFormat::storedDate(rs.value(3)).date();
         r.lastnight = ReportFormat::storedDate(rs.value(4)).date().addDays(-1);
-        r.agentcomm = rs.value(5).toDouble();
+        r.agentcomm = ReportFormat::storedNumber(rs, 5);
         r.name = fieldText(rs.value(6)) + QLatin1Char(' ') + fieldText(rs.value(7));
         r.company = rs.value(8).toString();
         r.total = totals.value(r.bbbookingid);

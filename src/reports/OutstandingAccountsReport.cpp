@@ -114,7 +114,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             withExtras[key.first].append(key.second);
             it = extras.insert(key, {});
         }
-        *it += ExactMoney::times(rs.value(2).toDouble(), rs.value(3).toDouble());
+        *it += ExactMoney::times(ReportFormat::storedNumber(rs, 2), ReportFormat::storedNumber(rs, 3));
     }
     for (Recordset rs = query("select bbbookingid, fromdate, todate, notes from booking where bbbookingid in"
                               " (select g.bbbookingid from extra x join guest g on g.bbguestid = x.bbguestid"
@@ -131,7 +131,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                               "  and +g.bbroomid = d.bbroomid)"
                               " group by d.bbbookingid");
          !rs.eof(); rs.moveNext())
-        accommodation.insert(int32(rs, 0), rs.value(1).toDouble());
+        accommodation.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
     QHash<qint32, QStringList> guestNames;
     for (Recordset rs = query("select b.bbbookingid, g.bbclientid, c.bbclientid, c.title, c.firstname, c.surname,"
                               " c.company from booking b join guest g on g.bbbookingid = b.bbbookingid"
@@ -154,7 +154,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     for (Recordset rs = query("select bbaccountid, exact_sum(amount) from payment"
                               " where bbaccountid in (select id from accts) group by bbaccountid");
          !rs.eof(); rs.moveNext())
-        payments.insert(int32(rs, 0), rs.value(1).toDouble());
+        payments.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
 
     for (AccountLine& a : accounts) {
         ExactMoney::Sum balance;

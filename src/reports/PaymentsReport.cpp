@@ -97,7 +97,7 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
         r.paymenttype = *name;
         r.paymentdate = ReportFormat::storedDate(rs.value(1));
         r.reference = ReportFormat::storedText(rs, 2);
-        r.amount = rs.value(3).toDouble();
+        r.amount = ReportFormat::storedNumber(rs, 3);
         r.bbaccountid = static_cast<qint32>(ReportFormat::storedInt(rs, 4));
         r.invoiceno = static_cast<qint32>(ReportFormat::storedInt(rs, 5));
         const QList<qint32>* ids = listOf(bookings, r.bbaccountid);

@@ -58,8 +58,11 @@ double storedNumber(const Recordset& rs, int col)
         return f.real;
     case Recordset::Field::Kind::Integer:
         return static_cast<double>(f.integer);
+    case Recordset::Field::Kind::Null:
+        return 0;  // none, as from an outer join or a sum over no rows
     default:
-        return rs.value(col).toDouble();
+        // Text only when it is a number: a damaged amount is never counted as 0.
+        return rs.getDouble(col);
     }
 }
 

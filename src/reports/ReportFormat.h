@@ -23,8 +23,10 @@ QDateTime storedDate(const QVariant& value);
 
 // The readers of a report's row loop over thousands of rows: the column's
 // value read in place, with what fieldText(rs.value(col)),
-// rs.value(col).toLongLong(), rs.value(col).toDouble() and
-// storedDate(rs.value(col)).date() give.
+// rs.value(col).toLongLong() and storedDate(rs.value(col)).date() give. An
+// amount is read by storedNumber alone: Null is 0, and a text that is no
+// number, or bytes, refuse the report (a DbError of the Unreadable cause),
+// as rs.getDouble(col) does.
 QString storedText(const Recordset& rs, int col);
 qint64 storedInt(const Recordset& rs, int col);
 double storedNumber(const Recordset& rs, int col);

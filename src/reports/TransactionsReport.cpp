@@ -81,8 +81,8 @@ std::vector<Row> gather(Database& db, const Criteria& criteria)
             + formatClientName(fieldText(rs.value(4)), fieldText(rs.value(5)), fieldText(rs.value(6)),
                                fieldText(rs.value(7)));
         r.reference = rs.value(8).toString();
-        r.amount = rs.value(9).toDouble();
-        r.vat = rs.value(10).toDouble();
+        r.amount = ReportFormat::storedNumber(rs, 9);
+        r.vat = ReportFormat::storedNumber(rs, 10);
         r.grossamount = roundAmount(ExactMoney::add(r.amount, -r.vat));
         rows.push_back(std::move(r));
     }

@@ -1,6 +1,7 @@
 #include "reports/XLReport.h"
 
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "app/Preferences.h"
@@ -24,7 +25,7 @@ namespace {
 void showDataError(const DbError& e)
 {
     Ui::setHourglass(false);
-    Ui::msgBox(getString(65231, QStringLiteral("The report could not be read from the database: ")) + e.message(),
+    Ui::msgBox(getString(65231, QStringLiteral("The report could not be read from the database: ")) + dbFailureText(e),
                MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
 }
 

@@ -49,9 +49,9 @@ TEST_F(HistoryTest, EveryRoleListsABookingOnceByArrivalWithItsRoomsTotal)
 
     const QList<HistoryBooking> list = clientHistory(db(), ana);
     ASSERT_EQ(keysOf(list), (QList<qint32>{invoiced, all, second}));
-    EXPECT_DOUBLE_EQ(list[0].total, 100);
-    EXPECT_DOUBLE_EQ(list[1].total, 100.5);
-    EXPECT_DOUBLE_EQ(list[2].total, 0);
+    EXPECT_EQ(list[0].total, 100.0);
+    EXPECT_EQ(list[1].total, 100.5);
+    EXPECT_EQ(list[2].total, 0.0);
     EXPECT_EQ(list[2].toDate, QDate(2024, 5, 4));
     EXPECT_TRUE(clientHistory(db(), 999).isEmpty());
 }
@@ -112,6 +112,56 @@ TEST_F(HistoryTest, ClickingAClientListsItAndTheClipboardTextIsTabbedWithCRLF)
             .arg(b1)
             .arg(b2);
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+// A booking with a damaged nightly rate (a text that is no number, or bytes)
+// is still listed, its total empty and never a total that counts the rate as
+// 0; the others keep theirs, and the person is told once.
+TEST_F(HistoryTest, ABookingWithADamagedRateIsListedWithItsTotalEmpty)
+{
+    const qint32 ana = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz")});
+    const qint32 b1 = addBooking(ana, QDate(2024, 5, 1), 2);
+    addGuest(b1, 7, ana);
+    addNight(b1, 7, QDate(2024, 5, 1), 50);
+    addNight(b1, 7, QDate(2024, 5, 2), 50);
+    const qint32 b2 = addBooking(ana, QDate(2024, 6, 10), 2);
+    addGuest(b2, 8, ana);
+    addNight(b2, 8, QDate(2024, 6, 10), 75.25);
+    addNight(b2, 8, QDate(2024, 6, 11), 10);
+    for (const char* damaged : {"'abc'", "x'00'"}) {
+        db().execute(QStringLiteral("update dailyrate set roomrate = %1 where bbbookingid = ? and roomrate = 10")
+                         .arg(QLatin1String(damaged)),
+                     {b2});
+        const QList<HistoryBooking> list = clientHistory(db(), ana);
+        ASSERT_EQ(keysOf(list), (QList<qint32>{b1, b2})) << damaged;
+        EXPECT_EQ(list[0].total, 100.0);
+        EXPECT_TRUE(list[0].readInFull);
+        EXPECT_EQ(list[1].total, std::nullopt) << damaged;
+        EXPECT_FALSE(list[1].readInFull);
+        db().execute(QStringLiteral("update dailyrate set roomrate = 10 where typeof(roomrate) <> 'real'"));
+    }
+    db().execute(QStringLiteral("update dailyrate set roomrate = 'abc' where bbbookingid = ? and roomrate = 10"),
+                 {b2});
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
+        auto* search = namedChild<ucClientSearch>(d, "ucClientSearch");
+        auto* clients = namedChild<QTableWidget>(*search, "gdClient");
+        auto* bookings = namedChild<QTableWidget>(d, "gdBookings");
+        namedChild<QLineEdit>(*search, "txtSurname")->setText(QStringLiteral("ruiz"));
+        clients->selectRow(0);
+        emit clients->cellClicked(0, 1);
+        EXPECT_EQ(bookings->rowCount(), 2);
+        EXPECT_EQ(bookings->item(0, 5)->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(bookings->item(1, 0)->text(), QString::number(b2));
+        EXPECT_EQ(bookings->item(1, 4)->text(), QStringLiteral("2"));
+        EXPECT_EQ(bookings->item(1, 5)->text(), QString());
+        return int(QDialog::Rejected);
+    });
+    ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+    ClientHistory history;
+    history.initialise(main);
+    EXPECT_EQ(ui.messages().size(), 1u);
 }
 
 TEST_F(HistoryTest, TheClipboardTitleOfAClientNoLongerOnFile)

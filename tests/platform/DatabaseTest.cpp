@@ -12,6 +12,7 @@
 #include <atomic>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <stop_token>
 #include <gtest/gtest.h>
@@ -447,6 +448,60 @@ TEST_F(DatabaseTest, ExactAggregatesSkipNullTakeAnyAmountAndRefuseOnlyTheUnworka
                  ExactDecimal::OutOfRange);
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from t where n = 5")).toInt(), 0);
     EXPECT_EQ(sums("n <> 4").first.toDouble(), 9225172036854775810.61);
+}
+
+// A number is read as SQLite itself reads a number column: a text that is
+// the whole of a number is that number; a text that is no number, bytes and
+// Null are refused with the Unreadable cause, never read as 0, and an exact
+// sum over such a value fails its statement the same way.
+TEST_F(DatabaseTest, NumbersAreReadOnlyFromWhatIsANumber)
+{
+    db->execute(QStringLiteral("create table v (k integer primary key, y)"));
+    const struct {
+        QVariant stored;
+        std::optional<double> number;
+        std::optional<qint64> whole;
+    } cases[] = {{12, 12.0, 12},
+                 {2.5, 2.5, 3},
+                 {QStringLiteral("12.50"), 12.5, 13},
+                 {QStringLiteral(" 7 "), 7.0, 7},
+                 {QStringLiteral("-0.004"), -0.004, 0},
+                 {QStringLiteral("abc"), std::nullopt, std::nullopt},
+                 {QStringLiteral(""), std::nullopt, std::nullopt},
+                 {QStringLiteral("12abc"), std::nullopt, std::nullopt},
+                 {QStringLiteral("1,5"), std::nullopt, std::nullopt},
+                 {QByteArray("12"), std::nullopt, std::nullopt},
+                 {QVariant(), std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        db->execute(QStringLiteral("delete from v"));
+        db->execute(QStringLiteral("insert into v (k, y) values (1, ?), (2, 1)"), {c.stored});
+        const QString what = c.stored.toString();
+        Recordset rs = db->query(QStringLiteral("select y from v order by k"));
+        const auto cause = [&](auto read) {
+            try {
+                read();
+            } catch (const DbError& e) {
+                return std::optional(e.cause());
+            }
+            return std::optional<DbError::Cause>();
+        };
+        if (c.number) {
+            EXPECT_EQ(rs.getDouble(QStringLiteral("y")), *c.number) << what.toStdString();
+            EXPECT_EQ(rs.getInt(QStringLiteral("y")), *c.whole) << what.toStdString();
+        } else {
+            EXPECT_EQ(cause([&] { rs.getDouble(QStringLiteral("y")); }), DbError::Cause::Unreadable)
+                << what.toStdString();
+            EXPECT_EQ(cause([&] { rs.getInt(QStringLiteral("y")); }), DbError::Cause::Unreadable)
+                << what.toStdString();
+        }
+        // The stored value is left as it was read.
+        EXPECT_EQ(rs.value(0), c.stored) << what.toStdString();
+        const auto sum = [&] { return db->scalar(QStringLiteral("select exact_sum(y) from v")); };
+        if (c.number || c.stored.isNull())
+            EXPECT_EQ(sum().toDouble(), c.number.value_or(0) + 1) << what.toStdString();
+        else
+            EXPECT_EQ(cause(sum), DbError::Cause::Unreadable) << what.toStdString();
+    }
 }
 
 TEST_F(DatabaseTest, StatementHookCanFailAChosenStatement)

@@ -14,6 +14,8 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -67,6 +69,59 @@ TEST_F(DemoReports, EveryReportHasRows)
         const Sheet sheet = readWorkbook();
         // A title, headings and at least a few rows.
         EXPECT_GT(sheet.rowCount(), 5) << "report " << r.report;
+    }
+}
+
+// A damaged amount (a text that is no number, or bytes, where money belongs)
+// is never added up as 0: every report that reads it is refused with that
+// cause in the chosen language, and no workbook is written.
+TEST_F(DemoReports, ADamagedAmountRefusesEveryReportThatReadsIt)
+{
+    const struct {
+        const char* plant;
+        std::vector<int> reports;
+    } cases[] = {{"update extra set price = 'abc'", {2, 3, 7}},
+                 {"update extra set qty = x'01'", {2, 3, 7}},
+                 {"update dailyrate set roomrate = 'abc'", {2, 7, 10}},
+                 {"update booking set agentcomm = 'ten'", {2, 10}},
+                 {"update booking set exchangerate = 'x' where currencycode <> ''", {2, 3}},
+                 {"update payment set amount = x'00'", {2, 7, 11}},
+                 {"update clienttran set amount = 'abc'", {8, 9}},
+                 {"update clienttran set vat = '1,5'", {9}}};
+    const struct {
+        int language;
+        QString cause;
+    } languages[] = {{1033, QStringLiteral("A value stored in the database cannot be read as what it should be")},
+                     {3082, QStringLiteral("Un valor guardado en la base de datos no se puede leer como lo que debe ser")}};
+    const std::map<int, std::pair<const char*, const char*>> windows = {
+        {2, {"dlgXLQuery", "cmdRun"}},  {3, {"dlgXLQuery", "cmdRun"}},  {7, {"dlgXLQuery", "cmdRun"}},
+        {8, {nullptr, nullptr}},        {9, {"dlgClientTranSearch", "cmdSearch"}},
+        {10, {"dlgXLQuery", "cmdRun"}}, {11, {"dlgXLQuery", "cmdRun"}}};
+    for (const auto& c : cases) {
+        // The table as it was, kept aside to be put back after the case.
+        const QString table = QString::fromLatin1(c.plant).section(QLatin1Char(' '), 1, 1);
+        db().execute(QStringLiteral("create temp table kept as select * from main.%1").arg(table));
+        db().execute(QString::fromLatin1(c.plant));
+        for (const auto& l : languages) {
+            changeLanguage(l.language, QString());
+            for (const int report : c.reports) {
+                const auto& [window, run] = windows.at(report);
+                ScriptedUi ui;
+                if (window)
+                    ui.expectModal(QString::fromLatin1(window), [&](QDialog& d) {
+                        namedChild<QPushButton>(d, run)->click();
+                        return d.result();
+                    });
+                ui.expectMessage(l.cause);
+                XLReport(main).initialise(report);
+                EXPECT_TRUE(ui.done()) << c.plant << ", report " << report << ", language " << l.language;
+                EXPECT_TRUE(workbooks().isEmpty()) << c.plant << ", report " << report;
+            }
+        }
+        changeLanguage(1033, QString());
+        db().execute(QStringLiteral("delete from main.%1").arg(table));
+        db().execute(QStringLiteral("insert into main.%1 select * from kept").arg(table));
+        db().execute(QStringLiteral("drop table kept"));
     }
 }
 

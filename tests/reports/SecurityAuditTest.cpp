@@ -110,7 +110,9 @@ TEST_F(SecurityAuditTest, ADatabaseFailureIsToldAndNothingIsWritten)
         namedChild<QPushButton>(d, "cmdRun")->click();
         return d.result();
     });
-    ui.expectMessage(QStringLiteral("could not be read from the database: disk I/O error"));
+    // Worded by its cause, the engine's own words only as the detail.
+    ui.expectMessage(QStringLiteral("could not be read from the database: The database could not carry out the "
+                                    "action.\r\n\r\nTechnical detail: disk I/O error"));
     showSecurityAudit(main);
     db().setStatementHook(nullptr);
     EXPECT_EQ(ui.messages().front().title, QStringLiteral("Data Error"));
