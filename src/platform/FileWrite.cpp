@@ -49,8 +49,11 @@ WriteCause causeOf(int systemError)
     case EACCES:
     case EPERM:
         return WriteCause::NoPermission;
-    case ENOENT:
     case ENOTDIR:
+    case EISDIR:
+    case EEXIST:
+        return WriteCause::InTheWay;
+    case ENOENT:
     case ESTALE:
     case ENODEV:
     case ENXIO:

@@ -15,6 +15,7 @@ enum class WriteCause {
     ReadOnly,     // the disk or share is mounted read-only
     NoPermission, // the folder or file may not be written by this user
     Gone,         // the folder was removed, or its disk or share is not there
+    InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
     Unreadable,   // the file being copied could not be read
     Other,        // systemText says why
 };
