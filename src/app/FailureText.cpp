@@ -75,6 +75,16 @@ QString technicalDetail(const QString& text)
     return getString(65809, QStringLiteral("Technical detail: ")) + text;
 }
 
+QString shortenedForBox(const QString& text, qsizetype limit)
+{
+    const QString detail = paragraph + technicalDetail(QString());
+    const qsizetype at = text.indexOf(detail);
+    if (at < 0)
+        return text.left(limit);
+    const qsizetype start = at + detail.size();
+    return text.left(start) + text.mid(start).left(limit);
+}
+
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone)
 {
     QString text = causeText(error.cause());
