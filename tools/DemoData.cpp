@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/DbKey.h"
+#include "platform/FileWrite.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Transaction.h"
@@ -18,6 +19,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <random>
@@ -248,14 +250,31 @@ void readDemoOptions(const QCommandLineParser& parser, DemoOptions& options)
 
 DemoCounts makeDemoFolder(const QString& folder, const DemoOptions& options)
 {
-    QDir().mkpath(folder);
+    if (const std::optional<WriteFailure> failed = FileWrite::makeFolder(folder))
+        throw WriteFailed(*failed);
     const QString dbPath = QDir(folder).absoluteFilePath(FileNames::defaultDatabase);
     // The key is the one the program reads when started with --home folder.
     ProgramFolder::set(folder);
-    auto db = Schema::createDelivered(dbPath, DbKey::get());
-    const DemoCounts counts = fillDemoDatabase(db, options);
-    const IniFile ini(QDir(folder).filePath(FileNames::configFile));
-    ini.write(FileNames::configSection, QStringLiteral("Language"), QStringLiteral("1033"));
-    ini.write(FileNames::configSection, QStringLiteral("Database"), dbPath);
+    // Made under a name of its own and put in place last, after its settings:
+    // a demo cut short (a full disk) leaves no database that a later run would
+    // take for a whole demo.
+    const QString made = dbPath + QStringLiteral(".part");
+    DemoCounts counts;
+    try {
+        auto db = Schema::createDelivered(made, DbKey::get());
+        counts = fillDemoDatabase(db, options);
+        db.reset();
+        const QString configPath = QDir(folder).filePath(FileNames::configFile);
+        const IniFile ini(configPath);
+        if (!ini.write(FileNames::configSection, QStringLiteral("Language"), QStringLiteral("1033")) ||
+            !ini.write(FileNames::configSection, QStringLiteral("Database"), dbPath))
+            throw WriteFailed({configPath, WriteCause::Other, QStringLiteral("the settings could not be written")});
+        if (const std::optional<WriteFailure> failed = FileWrite::moveOver(made, dbPath))
+            throw WriteFailed(*failed);
+    } catch (...) {
+        QFile::remove(made);
+        QFile::remove(made + QStringLiteral("-journal"));
+        throw;
+    }
     return counts;
 }

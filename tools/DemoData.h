@@ -40,7 +40,8 @@ void addDemoOptions(QCommandLineParser& parser, int rooms, int years);
 void readDemoOptions(const QCommandLineParser& parser, DemoOptions& options);
 
 // Makes folder/QVbase.db and folder/qvconfig.ini (language and database set,
-// so the program starts straight into the diary). Throws DbError on failure.
+// so the program starts straight into the diary). Throws DbError or
+// WriteFailed on failure, and then leaves no QVbase.db behind.
 DemoCounts makeDemoFolder(const QString& folder, const DemoOptions& options);
 // Fills an open database that holds the delivered tables. The connection is
 // lent to the program's own context while the desk's weeks are made, and is

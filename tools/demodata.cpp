@@ -1,11 +1,10 @@
 // Makes a demo program folder: deskvel-demo --out DIR [--rooms N] [--years Y] [--seed S] [--no-users]
 #include "DemoData.h"
 
-#include "platform/DbError.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char* argv[])
 {
@@ -29,7 +28,7 @@ int main(int argc, char* argv[])
                     "%d extras, %d cancelled\n",
                     c.rooms, c.clients, c.bookings, c.nights, c.accounts, c.invoices, c.payments, c.extras,
                     c.cancelled);
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "deskvel-demo: %s\n", e.what());
         return 1;
     }

@@ -16,16 +16,25 @@
 #include <QFile>
 #include <QLocale>
 
-std::unique_ptr<Database> openDatabase(const QString& path)
+std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows)
 {
     try {
         return Database::open(path, DbKey::get());
-    } catch (const DbError&) {
-        // The reason stays out of the message: it could name the key file.
-        Ui::msgBox(QStringLiteral("Could not open database (%1)").arg(path), MsgButtons::OK, MsgIcon::Critical,
-                   QStringLiteral("Could not open database."));
-        Process::end(1);
+    } catch (const DbError& e) {
+        Ui::setHourglass(false);
+        Ui::msgBox(QStringLiteral("Could not open database (%1)").arg(path) + QStringLiteral("\r\n\r\n") +
+                       dbFailureText(e, whatFollows),
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Could not open database."));
+        return nullptr;
     }
+}
+
+std::unique_ptr<Database> openDatabase(const QString& path)
+{
+    std::unique_ptr<Database> db = openDatabaseOrTell(path);
+    if (!db)
+        Process::end(1);
+    return db;
 }
 
 QString rotatingBackupName(int n, int i)

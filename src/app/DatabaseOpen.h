@@ -7,8 +7,12 @@
 #include <memory>
 
 // Opens the database file with the installation's database password. On
-// failure shows "Could not open database (path)" and ends the process.
+// failure shows "Could not open database (path)" with the cause, and ends the
+// process.
 std::unique_ptr<Database> openDatabase(const QString& path);
+// The same, answering nullptr after the message where there is a database to
+// stay on; whatFollows says so after the cause.
+std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows = {});
 
 // Copies the file of database n (the open one or not) through a connection
 // of its own (Database::backupTo), so a copy taken while it is in use is

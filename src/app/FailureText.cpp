@@ -18,6 +18,9 @@ QString causeText(const WriteFailure& failure)
         return getString(65813, QStringLiteral("This user has no permission to write there."));
     case WriteCause::Gone:
         return getString(65814, QStringLiteral("The folder was removed or cannot be reached."));
+    case WriteCause::InTheWay:
+        return getString(65893, QStringLiteral("Part of that path is a file where a folder should be, or a folder "
+                                               "where the file should be."));
     case WriteCause::Unreadable:
         return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
     case WriteCause::Other:
@@ -73,6 +76,16 @@ QString actionStoppedText()
 QString technicalDetail(const QString& text)
 {
     return getString(65809, QStringLiteral("Technical detail: ")) + text;
+}
+
+QString shortenedForBox(const QString& text, qsizetype limit)
+{
+    const QString detail = paragraph + technicalDetail(QString());
+    const qsizetype at = text.indexOf(detail);
+    if (at < 0)
+        return text.left(limit);
+    const qsizetype start = at + detail.size();
+    return text.left(start) + text.mid(start).left(limit);
 }
 
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone)

@@ -28,3 +28,8 @@ QString actionStoppedText();
 
 // "Technical detail: " and text, for the end of a message.
 QString technicalDetail(const QString& text);
+
+// text for a box that shows at most limit characters of what it is given (the
+// service's words): a text that ends in a technical detail keeps its own words
+// whole and is cut only in the detail; any other is cut at limit.
+QString shortenedForBox(const QString& text, qsizetype limit);

@@ -17,27 +17,39 @@ void chooseDatabase(frmMain& main)
     if (chosen == main.DBNumber)
         return;
 
+    // Unlike start-up there is a working database to stay on: a file that
+    // cannot be opened is told, and the program goes on with the one it has.
+    std::unique_ptr<Database> opened = openDatabaseOrTell(
+        getDatabasePath(chosen), getString(65890, QStringLiteral("The database in use stays open.")));
+    if (!opened)
+        return;
     // The new database is tried while the old one stays open, so a refused
-    // link, download or log-in can put the old one back untouched.
+    // link, download or log-in, or a failure of any of them, puts the old one
+    // back untouched.
     const int oldNumber = main.DBNumber;
     main.DBNumber = chosen;
-    std::unique_ptr<Database> old = main.exchangeDB(openDatabase(getDatabasePath(chosen)));
+    std::unique_ptr<Database> old = main.exchangeDB(std::move(opened));
     auto restore = [&] {
         main.exchangeDB(std::move(old));
         main.DBNumber = oldNumber;
         main.refreshBBSetup();
     };
-
-    if (setupMissing(main.DB()) && !linkAccount(main))
-        return restore();
-    main.refreshBBSetup();
-    // Unlike start-up there is a working database to stay on: a switch is all
-    // or nothing, so a database whose setup could not be fetched, or whose
-    // refused account the person would not type again, is not taken.
-    if (!downloadSetup(main, SetupDownload::OnLinkCancel::Fail))
-        return restore();
-    if (!main.enterPassword())
-        return restore();
+    // A switch is all or nothing: a database whose setup could not be
+    // fetched, or whose refused account the person would not type again, is
+    // not taken.
+    const auto taken = [&] {
+        if (setupMissing(main.DB()) && !linkAccount(main))
+            return false;
+        main.refreshBBSetup();
+        return downloadSetup(main, SetupDownload::OnLinkCancel::Fail) && main.enterPassword();
+    };
+    try {
+        if (!taken())
+            return restore();
+    } catch (...) {
+        restore();
+        throw;
+    }
 
     std::unique_ptr<Database> chosenDB = main.exchangeDB(nullptr);
     old.reset();

@@ -146,11 +146,9 @@ bool RemoteSupport::download(DownloadSource& source)
         notVerified();
         return false;
     }
-    std::optional<WriteFailure> failed = FileWrite::replace(programPath(), program);
+    std::optional<WriteFailure> failed = FileWrite::replace(programPath(), program, FileWrite::Access::Program);
     if (!failed)
         failed = FileWrite::replace(signaturePath(), signature);
-    if (!failed && !QFile::setPermissions(programPath(), QFile::permissions(programPath()) | QFileDevice::ExeOwner))
-        failed = WriteFailure{programPath(), WriteCause::Other, QStringLiteral("it cannot be made a program")};
     Ui::setHourglass(false);
     if (failed) {
         removeStored();

@@ -49,8 +49,11 @@ WriteCause causeOf(int systemError)
     case EACCES:
     case EPERM:
         return WriteCause::NoPermission;
-    case ENOENT:
     case ENOTDIR:
+    case EISDIR:
+    case EEXIST:
+        return WriteCause::InTheWay;
+    case ENOENT:
     case ESTALE:
     case ENODEV:
     case ENXIO:
@@ -68,7 +71,7 @@ WriteFailure failureOf(const QString& path, int systemError)
 Replacement::Replacement(const QString& target, Access access) : m_target(target)
 {
     const QFileInfo info(target);
-    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0777 : 0666;
     // A name of its own: another PC may be writing the same document beside this one.
     for (int n = 0; n < 100; ++n) {
         const QString name = QStringLiteral(".~%1.%2%3.part")
@@ -218,6 +221,21 @@ Claim claim(const QString& path, Access access, WriteFailure* failure)
     if (failure)
         *failure = failureOf(path, error);
     return Claim::Failed;
+}
+
+std::optional<WriteFailure> keepPrivate(const QString& folder)
+{
+    const QByteArray path = local(folder);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return failureOf(folder, errno);
+    if ((info.st_mode & 07777) == 0700)
+        return std::nullopt;
+    if (const int error = injected(folder))
+        return failureOf(folder, error);
+    if (::chmod(path.constData(), 0700) != 0)
+        return failureOf(folder, errno);
+    return std::nullopt;
 }
 
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to)

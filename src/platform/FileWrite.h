@@ -15,6 +15,7 @@ enum class WriteCause {
     ReadOnly,     // the disk or share is mounted read-only
     NoPermission, // the folder or file may not be written by this user
     Gone,         // the folder was removed, or its disk or share is not there
+    InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
     Unreadable,   // the file being copied could not be read
     Other,        // systemText says why
 };
@@ -43,6 +44,7 @@ namespace FileWrite
 enum class Access {
     Shared,    // read and write for the owner, read for others as the umask allows
     OwnerOnly, // nobody else on the machine reads it
+    Program,   // as Shared, and a program that may be started
 };
 
 // The kind of a failed call's errno.
@@ -95,10 +97,13 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = t
 // failure saying why.
 enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
+// Closes a folder to everyone but its owner; nothing is changed when it is
+// so already (a read-only disk holding it so is no failure).
+std::optional<WriteFailure> keepPrivate(const QString& folder);
 // Moves a file over another in one step (no room on the disk needed).
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
 
-// Tests: while set, every write (as it commits), new folder and move above
+// Tests: while set, every write (as it commits), new folder, folder closed and move above
 // asks the seam with its target's path and fails with the errno it gives (0:
 // goes on). A write so failed has put its bytes in its temporary file first.
 // nullptr removes it.

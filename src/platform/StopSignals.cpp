@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<int, 2> kSignals = {SIGTERM, SIGHUP};
+constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
 // The handler's only way out: one byte, the signal's number, down a pipe the
 // event loop watches.
 int g_pipe[2] = {-1, -1};

@@ -26,8 +26,6 @@ namespace {
 
 QString g_last;
 
-constexpr QFileDevice::Permissions ownerOnlyDir =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void toClipboard(const ReportText& text, const QString& message)
@@ -176,8 +174,8 @@ QString folder(WriteFailure* failure)
     const QString dir = ProgramFolder::file(QStringLiteral("reports"));
     std::optional<WriteFailure> failed = FileWrite::makeFolder(dir);
     // Reports name guests and money: nobody else on the machine reads them.
-    if (!failed && !QFile::setPermissions(dir, ownerOnlyDir))
-        failed = WriteFailure{dir, WriteCause::Other, QStringLiteral("its permissions cannot be set")};
+    if (!failed)
+        failed = FileWrite::keepPrivate(dir);
     if (!failed)
         return dir;
     if (failure)

@@ -21,12 +21,18 @@
 namespace {
 
 // A database failure while a report reads (or while the orientation is kept)
-// is told to the person; nothing of the report is shown half-done.
-void showDataError(const DbError& e)
+// is told by its cause and what was not done; nothing of the report is shown
+// half-done.
+void showDataError(const DbError& e, const QString& whatWasNotDone)
 {
     Ui::setHourglass(false);
-    Ui::msgBox(getString(65231, QStringLiteral("The report could not be read from the database: ")) + dbFailureText(e),
-               MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+    Ui::msgBox(dbFailureText(e, whatWasNotDone), MsgButtons::OK, MsgIcon::Critical,
+               getString(2085, QStringLiteral("Data Error")));
+}
+
+QString reportNotMade()
+{
+    return getString(65891, QStringLiteral("The report was not made."));
 }
 
 QDate firstOfMonth()
@@ -65,7 +71,7 @@ void XLReport::initialise(int reportNo)
     try {
         m_entry->run(*this);
     } catch (const DbError& e) {
-        showDataError(e);
+        showDataError(e, reportNotMade());
     }
 }
 
@@ -126,7 +132,9 @@ void XLReport::runReport()
         try {
             writePreference(m_owner.DB(), PrefCode::CalendarOrientation, orientation);
         } catch (const DbError& e) {
-            showDataError(e);  // the report still runs with the choice made
+            // The report still runs with the choice made.
+            showDataError(e, getString(65892, QStringLiteral("The orientation chosen was not stored; the report "
+                                                             "is made with it all the same.")));
         }
     }
     m_run = true;
@@ -146,7 +154,7 @@ void runReportFromMenu(AppContext& main, int reportNo)
     try {
         XLReport(main).initialise(reportNo);
     } catch (const DbError& e) {
-        showDataError(e);
+        showDataError(e, reportNotMade());
     }
 }
 

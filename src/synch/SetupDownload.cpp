@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Config.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/ProgramVersion.h"
 #include "app/Refusal.h"
@@ -248,7 +249,7 @@ void SetupDownload::checkDeletedRooms()
 
 void SetupDownload::communicationError(const QString& text)
 {
-    report(text.left(100) + QStringLiteral("\r\n\r\n") + getString(2019, QStringLiteral("Please call Quorvel support")) +
+    report(shortenedForBox(text, 100) + QStringLiteral("\r\n\r\n") + getString(2019, QStringLiteral("Please call Quorvel support")) +
                QLatin1Char(' ') + ServiceAddress::supportPhone(),
            QStringLiteral("Communication error"));
 }

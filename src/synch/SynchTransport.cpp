@@ -1,6 +1,7 @@
 #include "synch/SynchTransport.h"
 
 #include "app/Config.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
@@ -90,7 +91,7 @@ void SynchTransport::reportFailure(const QString& text)
         if (progressForm)
             progressForm->setProgress(getString(2017, QStringLiteral("Synchronisation failed...")));
         Ui::setHourglass(false);
-        Ui::msgBox(getString(2018, QStringLiteral("Synchronisation failed - ")) + text.left(100) +
+        Ui::msgBox(getString(2018, QStringLiteral("Synchronisation failed - ")) + shortenedForBox(text, 100) +
                        QStringLiteral("\r\n") + getString(2019, QStringLiteral("Please call Quorvel support")) +
                        QLatin1Char(' ') + ServiceAddress::supportPhone(),
                    MsgButtons::OK, MsgIcon::Critical, getString(2020, QStringLiteral("Synchronisation failed")));

@@ -111,7 +111,8 @@ TEST_F(Statement, AFolderThatCannotBeMadeIsToldWithItsCause)
     ClientStatement statement;
     statement.folder = blocker.fileName() + QStringLiteral("/statements");
     ui.expectMessage(QStringLiteral("Could not create ") + statement.folder +
-                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached."));
+                     QStringLiteral(".\r\n\r\nPart of that path is a file where a folder should be, or a folder "
+                                    "where the file should be."));
     statement.initialise(db(), lee);
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("Statement not saved"));
     EXPECT_EQ(clipboard, QString());

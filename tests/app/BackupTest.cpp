@@ -103,6 +103,9 @@ TEST(OpenDatabase, FailureShowsThePathAndEndsTheProcess)
     ui.expectMessage(QStringLiteral("Could not open database (") + path + QStringLiteral(")"));
     EXPECT_THROW(openDatabase(path), ProcessEnded);
     ASSERT_EQ(ui.messages().size(), 1u);
+    // Then why, in the chosen language.
+    EXPECT_TRUE(ui.messages()[0].text.contains(
+        QStringLiteral(")\r\n\r\nThe database file could not be opened: it was moved or removed")));
     EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Could not open database."));
     EXPECT_EQ(ui.messages()[0].icon, MsgIcon::Critical);
 }

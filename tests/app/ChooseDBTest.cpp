@@ -4,6 +4,7 @@
 #include "app/DatabaseOpen.h"
 #include "calendar/ChooseDatabase.h"
 #include "calendar/frmMain.h"
+#include "platform/DbError.h"
 #include "platform/HttpClient.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
@@ -226,6 +227,48 @@ TEST_F(SwitchTest, ADatabaseWhoseSetupCannotBeFetchedIsNotTakenEvenWithRooms)
     EXPECT_EQ(main.Rooms().size(), 4);
     // Nothing of the new database was backed up: it was never handed over.
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvbackup/DB2-1.db"))));
+}
+
+// A chosen database that cannot be opened, or fails while it is tried, is
+// told by its cause, and the program goes on with the database it had: it
+// neither ends unasked nor stays on the chosen one.
+TEST_F(SwitchTest, AChosenDatabaseThatFailsLeavesTheOldOneInPlace)
+{
+    const QString two = folder.file(QStringLiteral("two.db"));
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* cause; // empty: the failure reaches the one error handler
+    } const cases[] = {
+        {"missing", [&] { QFile::remove(two); }, "The database file could not be opened"},
+        {"damaged",
+         [&] {
+             QFile file(two);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(8192, 'x'));
+         },
+         "The database file is damaged"},
+        {"another program's", [&] {
+             QFile::remove(two);
+             Database::create(two, QByteArray())->execute(QStringLiteral("create table a (b)"));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+        if (*c.cause) {
+            ui.expectMessage(QStringLiteral("Could not open database (") + two + QStringLiteral(")\r\n\r\n") +
+                             QString::fromUtf8(c.cause));
+            chooseDatabase(main);
+            EXPECT_TRUE(ui.messages().back().text.contains(QStringLiteral("The database in use stays open.")));
+        } else {
+            EXPECT_THROW(chooseDatabase(main), DbError);
+        }
+        expectOneStillOpen();
+    }
 }
 
 } // namespace

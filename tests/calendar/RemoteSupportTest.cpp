@@ -93,6 +93,7 @@ TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
     QFile saved(RemoteSupport::programPath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), program);
+    EXPECT_TRUE(saved.permissions() & QFileDevice::ExeOwner);  // stored as a program, in the one write
 
     support.start(); // already there: no question, the running copy ends first
     EXPECT_EQ(ended, 1);

@@ -157,6 +157,10 @@ TEST_F(WriteFailures, EachFileSaysWhichAndWhyAndLeavesNothingHalfWritten)
         {"read-only", EROFS, "The disk or folder is read-only.", "El disco o la carpeta es de solo lectura."},
         {"folder gone", ENOENT, "The folder was removed or cannot be reached.",
          "La carpeta se eliminó o no se puede acceder a ella."},
+        {"in the way", ENOTDIR, "Part of that path is a file where a folder should be, or a folder where the file "
+                                "should be.",
+         "Una parte de esa ruta es un archivo donde debería haber una carpeta, o una carpeta donde debería estar el "
+         "archivo."},
     };
     for (const Writer& w : writers) {
         const QString target = folder.file(w.target);
@@ -195,4 +199,55 @@ TEST_F(WriteFailures, EachFileSaysWhichAndWhyAndLeavesNothingHalfWritten)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("invoice.xlsx"))));
 }
 
+// The same, for real: a file left where a folder is made, a folder where a
+// file is written.
+TEST_F(WriteFailures, AFileOrFolderInTheWayIsNamedAsSuch)
+{
+    struct Case {
+        const char* name;
+        const char* inTheWay;
+        bool file; // a file in the way, else a folder
+        std::function<void()> prepare;
+        std::function<void()> run;
+    } const cases[] = {
+        {"report folder", "reports", true, [] {},
+         [] {
+             EXPECT_EQ(ReportOutput::deliver(
+                           QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                           [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                       ReportOutput::Result::NotWritten);
+         }},
+        {"booking summary", "QVWordPad.txt", false, [this] { choose("opWordpad"); }, [this] { print(); }},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.file(QString::fromLatin1(c.inTheWay));
+        if (c.file) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        for (const int language : {1033, 3082}) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1033 ? ", English" : ", Spanish"));
+            changeLanguage(language, QString());
+            const QString expected =
+                language == 1033
+                    ? QStringLiteral("Could not create ") + path +
+                          QStringLiteral(".\r\n\r\nPart of that path is a file where a folder should be, or a "
+                                         "folder where the file should be.")
+                    : QStringLiteral("No se pudo crear ") + path +
+                          QStringLiteral(".\r\n\r\nUna parte de esa ruta es un archivo donde debería haber una "
+                                         "carpeta, o una carpeta donde debería estar el archivo.");
+            c.prepare();
+            ui.expectMessage(expected);
+            c.run();
+            EXPECT_EQ(ui.messages().back().text, expected);
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+    changeLanguage(1033, QString());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 } // namespace
+

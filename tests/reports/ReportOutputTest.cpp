@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "platform/Clock.h"
+#include "platform/FileWrite.h"
 #include "platform/Sheet.h"
 #include "platform/Transaction.h"
 #include "reports/ReportOutput.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -142,16 +145,62 @@ TEST_F(ReportOutputTest, AViewerThatGivesUpAfterTheHandOverSaysWhereTheWorkbookI
 // that cannot be written is told with its cause.
 TEST_F(ReportOutputTest, AnUnwritableFolderIsToldWithItsCause)
 {
-    QFile blocker(reportFolder);  // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("Could not create ") + reportFolder +
-                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached."));
-    EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
-    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Report not saved"));
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* cause;
+    } const cases[] = {
+        {"a file where the folder should be",
+         [this] {
+             QFile blocker(reportFolder);
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         "Part of that path is a file where a folder should be, or a folder where the file should be."},
+        // A folder made open to others, now on a disk mounted read-only: it
+        // cannot be closed, and that is said as what it is.
+        {"a read-only disk",
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(reportFolder));
+             ASSERT_TRUE(QFile::setPermissions(reportFolder, QFile::permissions(reportFolder) | QFileDevice::ReadOther));
+             FileWrite::setFailureSeam([this](const QString& path) { return path == reportFolder ? EROFS : 0; });
+         },
+         "The disk or folder is read-only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(reportFolder);
+        QDir(reportFolder).removeRecursively();
+        c.spoil();
+        ScriptedUi ui;
+        const QString expected =
+            QStringLiteral("Could not create ") + reportFolder + QStringLiteral(".\r\n\r\n") + QString::fromUtf8(c.cause);
+        ui.expectMessage(expected);
+        EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
+        FileWrite::setFailureSeam(nullptr);
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_EQ(ui.messages().back().text, expected);
+        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Report not saved"));
+    }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(clipboardWrites, 0);
+}
+
+// A folder already closed to others is left as it is, so a read-only disk
+// holding it still gives its workbooks.
+TEST_F(ReportOutputTest, AFolderAlreadyPrivateIsNotTouched)
+{
+    ASSERT_TRUE(QDir().mkpath(reportFolder));
+    ASSERT_TRUE(QFile::setPermissions(reportFolder,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QStringList asked;
+    FileWrite::setFailureSeam([&](const QString& path) {
+        asked << path;
+        return path == reportFolder ? EROFS : 0;
+    });
+    EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_FALSE(asked.contains(reportFolder));
+    EXPECT_EQ(workbooks().size(), 1);
 }
 
 TEST_F(ReportOutputTest, TooManyRowsForASheetSaySoAndGoToTheClipboard)

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "app/MlStringModule.h"
 #include "platform/DbError.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
@@ -99,23 +100,40 @@ TEST_F(SecurityAuditTest, OneDayAndAnEmptyPeriod)
                                QStringLiteral("Audit Date\tUser\tAudit Note")}));
 }
 
-TEST_F(SecurityAuditTest, ADatabaseFailureIsToldAndNothingIsWritten)
+TEST_F(SecurityAuditTest, ADatabaseFailureIsToldByItsCauseAndNothingIsWritten)
 {
     db().setStatementHook([](const QString& sql) {
         if (sql.contains(QLatin1String("from audit")))
-            throw DbError(QStringLiteral("disk I/O error"));
+            throw DbError(QStringLiteral("disk I/O error (select ... from audit)"), DbError::Cause::DiskError);
     });
-    ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
-        namedChild<QPushButton>(d, "cmdRun")->click();
-        return d.result();
-    });
-    // Worded by its cause, the engine's own words only as the detail.
-    ui.expectMessage(QStringLiteral("could not be read from the database: The database could not carry out the "
-                                    "action.\r\n\r\nTechnical detail: disk I/O error"));
-    showSecurityAudit(main);
+    struct {
+        int language;
+        const char* text;
+        const char* title;
+    } const languages[] = {
+        {1033,
+         "The database file could not be read or written: the disk or the network failed. The report was not "
+         "made.\r\n\r\nTechnical detail: disk I/O error (select ... from audit)",
+         "Data Error"},
+        {3082,
+         "No se pudo leer o escribir el archivo de la base de datos: falló el disco o la red. No se hizo el "
+         "informe.\r\n\r\nDetalle técnico: disk I/O error (select ... from audit)",
+         "Error de datos"},
+    };
+    for (const auto& l : languages) {
+        changeLanguage(l.language, QString());
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+            namedChild<QPushButton>(d, "cmdRun")->click();
+            return d.result();
+        });
+        ui.expectMessage(QString::fromUtf8(l.text));
+        showSecurityAudit(main);
+        EXPECT_EQ(ui.messages().front().text, QString::fromUtf8(l.text));
+        EXPECT_EQ(ui.messages().front().title, QString::fromUtf8(l.title));
+    }
+    changeLanguage(1033, QString());
     db().setStatementHook(nullptr);
-    EXPECT_EQ(ui.messages().front().title, QStringLiteral("Data Error"));
     EXPECT_FALSE(Ui::hourglass());
     EXPECT_TRUE(workbooks().isEmpty());
     EXPECT_EQ(clipboardWrites, 0);

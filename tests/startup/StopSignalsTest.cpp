@@ -6,19 +6,21 @@
 #include <QFile>
 #include <QProcess>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The program itself, told to stop by the system while it waits for the
 // service, with changes in its journal that the service has not had: SIGTERM
-// (the desktop logging out or shutting down), SIGHUP (its terminal gone).
+// (the desktop logging out or shutting down), SIGHUP (its terminal gone),
+// SIGINT (Ctrl+C in that terminal).
 // Nobody is there to answer the exit question, so none is asked: the
 // database is closed and the program ends normally, the changes kept.
 TEST(StopSignals, TheProgramClosesItsDatabaseAndEndsNormally)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
         TestFolder folder;
         const QString database = folder.file(QStringLiteral("QVbase.db"));
         {

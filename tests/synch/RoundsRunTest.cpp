@@ -2,6 +2,7 @@
 
 #include "FakeSynchRounds.h"
 #include "app/Config.h"
+#include "app/MlStringModule.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
@@ -226,6 +227,52 @@ TEST_F(RoundsRunTest, TheLockIsReleasedWhenTheRunEndsTheProgram)
     s.setShowForm(true);
     EXPECT_THROW(s.Synchronise(), ProcessEnded);
     EXPECT_EQ(count(*db, QStringLiteral("synchlock")), 0);
+}
+
+// A run the person started shows the failure's cause whole in the chosen
+// language, however long it is there; only the technical detail is cut short.
+TEST_F(RoundsRunTest, AManualRunShowsTheWholeCauseOfADatabaseFailure)
+{
+    const QString detail = QStringLiteral("database or disk is full (") + QString(200, QLatin1Char('x')) +
+                           QLatin1Char(')');
+    db->setStatementHook([&](const QString& sql) {
+        if (sql.startsWith(QLatin1String("insert into dailyrate")))
+            throw DbError(detail, DbError::Cause::DiskFull);
+    });
+    struct {
+        int language;
+        const char* text;
+    } const languages[] = {
+        {1033, "Synchronisation failed - The service's updates could not be stored: The disk that holds the "
+               "database is full.\r\n\r\nTechnical detail: database or disk is full (xxx"},
+        {3082, "La sincronización ha fallado - No se pudieron guardar las actualizaciones del servicio: El disco "
+               "que contiene la base de datos está lleno.\r\n\r\nDetalle técnico: database or disk is full (xxx"},
+    };
+    for (const auto& l : languages) {
+        changeLanguage(l.language, QString());
+        rounds.bookOnline(QStringLiteral("Late"), QDate(2024, 6, 1), 2, {1}, 70);
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgSynch"), [](QDialog& d) {
+              auto* button = namedChild<QPushButton>(d, "cmdProgress");
+              button->click();
+              button->click();
+              return d.result();
+          }).expectMessage(QString::fromUtf8(l.text));
+        SynchRun s;
+        s.setDB(*db);
+        s.setBBID(10001);
+        s.setPassword(QStringLiteral("demo"));
+        s.setShowForm(true);
+        s.setCycleLimit(50);
+        EXPECT_FALSE(s.SynchData());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        // The detail is cut to 100 characters, the box stays short.
+        const QString shown = ui.messages()[0].text;
+        EXPECT_FALSE(shown.contains(detail)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(detail.left(100) + QStringLiteral("\r\n"))) << shown.toStdString();
+    }
+    changeLanguage(1033, QString());
+    db->setStatementHook({});
 }
 
 // A reply that cannot be stored takes back with it the lock time written in
