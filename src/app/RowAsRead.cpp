@@ -142,3 +142,9 @@ RowAsRead RowAsRead::forKey(const QVariant& value) const
     moved.m_value = value;
     return moved;
 }
+
+RowAsRead activeClientAsShown(qint32 clientKey)
+{
+    return RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), clientKey)
+        .shown(QStringLiteral("active"), QStringLiteral("Y"));
+}

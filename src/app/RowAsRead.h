@@ -61,3 +61,9 @@ private:
     QStringList m_columns;
     QList<QVariantList> m_rows;
 };
+
+// The client still there and active, as the lists and searches offer them:
+// one retired on another PC meanwhile has handed its bookings and ledger to
+// its replacement, and a booking, a room or an account naming it would be lost
+// to them.
+RowAsRead activeClientAsShown(qint32 clientKey);
