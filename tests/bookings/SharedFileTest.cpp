@@ -390,6 +390,50 @@ TEST_F(SharedFileTest, ABookingOpenedFromAStaleCalendarIsToldAndTheCalendarReadA
     }
 }
 
+// The editor on Rose of Tom's two-room booking; its rooms list is opened and
+// Lily chosen, while the other PC cancels Lily, or the whole booking before
+// the list is opened. Either way the one message, and the editor stays on
+// Rose as it was.
+TEST_F(SharedFileTest, TheEditorsRoomsListMeetsARoomCancelledOnAnotherPc)
+{
+    struct Case {
+        const char* name;
+        QStringList otherPc;
+        bool whileListed; // the other PC acts while the list is open
+    };
+    const std::vector<Case> cases = {
+        {"Lily cancelled while listed", {"delete from guest where bbguestid = $LILY"}, true},
+        {"the booking cancelled before the list opened",
+         {"delete from guest where bbbookingid = $TWO", "delete from booking where bbbookingid = $TWO"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        openEditor(1, twoRooms, [&](QDialog& d) {
+            const auto otherPcActs = [&] { otherRuns({c.name, c.otherPc}); };
+            ScriptedUi ui;
+            if (c.whileListed) {
+                ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& v) {
+                    auto* rooms = child<QTableWidget>(v, "gdRooms");
+                    rooms->setCurrentCell(1, 1);
+                    otherPcActs();
+                    emit rooms->cellDoubleClicked(1, 1);
+                    return v.result();
+                });
+            } else {
+                otherPcActs();
+            }
+            ui.expectMessage(changedElsewhere);
+            child<QPushButton>(d, "cmdViewRooms")->click();
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+            EXPECT_EQ(fileContents(db()), before);
+        });
+    }
+}
+
 // The booking editor on Rose of Tom's two-room booking; the other PC changes
 // the file while it is open, and Save is pressed with a note typed. A change
 // to what the save writes back or works from, a row gone or Tom retired
