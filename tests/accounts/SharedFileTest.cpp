@@ -812,6 +812,17 @@ const std::vector<Window>& windows()
              {"TheAccountInvoiced", Kind::Shown, otherInvoicesTheAccount},
              {"ItsClient", Kind::Shown, handedToBrown},
              {"APayment", Kind::Unrelated, otherPayment, otherPaymentKept},
+             // The rates window saved on the other PC with nothing changed:
+             // the same nights at the same prices, written again in another order.
+             {"TheNightsWrittenAgainAsTheyWere", Kind::Unrelated,
+              [](SharedAccounts& t) {
+                  t.onOtherPc({"create temp table nights as select * from dailyrate order by caldate desc",
+                               "delete from dailyrate",
+                               "insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                               "select caldate, bbbookingid, bbroomid, roomrate from nights",
+                               "drop table nights"});
+              },
+              "select count(*) = 2 from dailyrate where roomrate = 100"},
              {"AnotherAccountInvoiced", Kind::Unrelated, otherInvoicesTheSecondAccount,
               "select count(*) from invoice where invoiceno = 1001 and bbaccountid = 2"},
              {"ItsReferenceAndProForma", Kind::Unrelated,
