@@ -204,8 +204,7 @@ bool ClientAccounts::moveToClient(qint32 clientID)
     const QList<qint32> open = fetchOtherOpenAccounts(*m_db, clientID, 0);
     m_targetClient = clientID;
     // The search lists active clients only; a new client is active too.
-    m_targetClientAsShown = RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), clientID)
-                                .shown(QStringLiteral("active"), QStringLiteral("Y"));
+    m_targetClientAsShown = activeClientAsShown(clientID);
     if (open.isEmpty()) {
         moveItemToAccount(createAccount);
     } else if (open.size() == 1) {

@@ -151,10 +151,9 @@ bool ExtraForm::showExtra()
                                      QStringLiteral("bbstockid"), QStringLiteral("qty"), QStringLiteral("price"),
                                      QStringLiteral("bbaccountid")});
     Extra extra;
+    // Listed a moment ago: removed on another PC since.
     if (!extra.fetch(*m_db, m_extraID)) {
-        Ui::msgBox(getString(2295, QStringLiteral("Internal error: No such BBExtraID ")) + QString::number(m_extraID)
-                       + QLatin1Char('.'),
-                   MsgButtons::OK, MsgIcon::Critical, getString(1804, QStringLiteral("Could not fetch Extra")));
+        showChangedElsewhere();
         return false;
     }
     m_window->dpExtraDate->setDate(extra.ExtraDate.date());

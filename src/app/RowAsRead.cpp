@@ -100,8 +100,11 @@ QList<QVariantList> RowAsRead::storedRows(Database& db) const
     const QString select = m_columns.isEmpty() ? QStringLiteral("1") : m_columns.join(QStringLiteral(", "));
     QList<QVariantList> rows;
     const QString also = m_also.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(m_also);
-    for (Recordset rs = db.query(QStringLiteral("select %1 from %2 where %3 = ?%4 order by rowid")
-                                     .arg(select, m_table, m_where, also),
+    // In the order of their values: the same rows written again (deleted and
+    // inserted, as the rates window saves its nights) are no change.
+    const QString order = m_columns.isEmpty() ? QStringLiteral("rowid") : select + QStringLiteral(", rowid");
+    for (Recordset rs = db.query(QStringLiteral("select %1 from %2 where %3 = ?%4 order by %5")
+                                     .arg(select, m_table, m_where, also, order),
                                  {m_value});
          !rs.eof(); rs.moveNext()) {
         QVariantList row;
@@ -141,4 +144,10 @@ RowAsRead RowAsRead::forKey(const QVariant& value) const
     RowAsRead moved = *this;
     moved.m_value = value;
     return moved;
+}
+
+RowAsRead activeClientAsShown(qint32 clientKey)
+{
+    return RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), clientKey)
+        .shown(QStringLiteral("active"), QStringLiteral("Y"));
 }

@@ -11,7 +11,8 @@ class Database;
 // Two PCs may share the file. A save compares, under its write lock and
 // through this one helper, the columns it writes, the columns it showed that
 // decide what it writes, and whether the row is still there and still live
-// (a row gone, or one come in, is a change too). It never compares what the
+// (a row gone, or one come in, is a change too; the same rows written again,
+// in whatever order, are not). It never compares what the
 // synchronisation stamps (online keys, counters) unless it writes them.
 // require() refuses with the one "changed on another PC" message; the window
 // then keeps what was typed and refreshes what it was built from, so that a
@@ -61,3 +62,9 @@ private:
     QStringList m_columns;
     QList<QVariantList> m_rows;
 };
+
+// The client still there and active, as the lists and searches offer them:
+// one retired on another PC meanwhile has handed its bookings and ledger to
+// its replacement, and a booking, a room or an account naming it would be lost
+// to them.
+RowAsRead activeClientAsShown(qint32 clientKey);

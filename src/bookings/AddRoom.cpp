@@ -146,6 +146,9 @@ void AddRoom::ok()
                 .shown(QStringLiteral("todate"), m_leaving)
                 .shown(QStringLiteral("bbratesheetid"), m_rateSheetID)
                 .require(db);
+            // The room's guest, the booker shown or one chosen here: retired on
+            // another PC meanwhile, its bookings have gone to its replacement.
+            activeClientAsShown(BBClientID).require(db);
             if (!roomIsFree(db, room, m_arrival, m_leaving))
                 throw roomTaken(*m_main, room, m_arrival, m_leaving);
             leg.BBBookingID = m_bookingID;

@@ -61,8 +61,7 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
     qint32 rateSheet = 0;
     RowAsRead bookerAsRead;
     if (booker.MadeBy != 0) {
-        bookerAsRead = RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), booker.MadeBy)
-                           .shown(QStringLiteral("active"), QStringLiteral("Y"));
+        bookerAsRead = activeClientAsShown(booker.MadeBy);
         client c;
         if (c.fetch(db, booker.MadeBy)) {
             rateSheet = c.BBRateSheetID;

@@ -65,8 +65,11 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
     Booking booking;
     Guest leg;
     if (legKey == 0 || !booking.fetch(db, BBBookingID) || !leg.fetch(db, legKey)) {
-        Ui::msgBox(getString(2035, QStringLiteral("Error: Could not fetch booking details.")), MsgButtons::OK,
-                   MsgIcon::Critical, getString(2036, QStringLiteral("Could not find booking details")));
+        // Listed a moment ago (the calendar, a search, a list): cancelled or
+        // moved on another PC since. The calendar shows the diary as it is.
+        m_context->initCalendar();
+        m_context->drawCalendar();
+        showChangedElsewhere();
         return false;
     }
     mBBGuestID = leg.BBGuestID;

@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "bookings/AddRoom.h"
 #include "bookings/ChangeRooms.h"
 #include "bookings/ViewRooms.h"
@@ -84,9 +85,10 @@ void ViewBooking::switchToLeg(qint32 BBRoomID)
     const qint32 legKey = legOnRoomWithGuest(db, mBBBookingID, BBRoomID);
     const RowAsRead legAsRead = readLegAsShown(legKey);
     Guest leg;
+    // Listed a moment ago: cancelled or moved on another PC since.
     if (legKey == 0 || !leg.fetch(db, legKey)) {
-        Ui::msgBox(getString(2092, QStringLiteral("Error: Could not fetch guest record. Please call quorvel")),
-                   MsgButtons::OK, MsgIcon::Critical, getString(2093, QStringLiteral("Could not fetch guest record.")));
+        showChangedElsewhere();
+        afterRefusal();
         return;
     }
     mBBRoomID = mOrigBBRoomID = BBRoomID;

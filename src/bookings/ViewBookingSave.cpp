@@ -185,9 +185,7 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     // another PC meanwhile, its bookings have been handed to another client.
     for (const qint32 chosen : std::as_const(mChosenClients))
         if (chosen == mMadeBy || chosen == mBBClientID || chosen == mBBClient2ID)
-            RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), chosen)
-                .shown(QStringLiteral("active"), QStringLiteral("Y"))
-                .require(db);
+            activeClientAsShown(chosen).require(db);
     Booking booking;
     requireRow(booking.fetch(db, mBBBookingID), QStringLiteral("booking"), mBBBookingID);
     Guest leg;

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ChildPolicy.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "bookings/dlgViewRooms.h"
 #include "fields/qvLib.h"
 #include "platform/Guarded.h"
@@ -21,10 +22,9 @@ void ViewRooms::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID
                        "from guest join room on guest.bbroomid = room.bbroomid join client on guest.bbclientid = "
                        "client.bbclientid where guest.bbbookingid = ? order by room.orderby, guest.bbguestid"),
         {BBBookingID});
+    // The editor showed the booking: without a room now, it was cancelled on another PC.
     if (rs.eof()) {
-        Ui::msgBox(getString(2143, QStringLiteral("Error: Could not fetch guest information. Call quorvel")),
-                   MsgButtons::OK, MsgIcon::Critical,
-                   getString(2144, QStringLiteral("Error fetching guest information")));
+        showChangedElsewhere();
         return;
     }
     dlgViewRooms window;

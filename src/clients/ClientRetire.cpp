@@ -59,9 +59,7 @@ void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 n
     // The client to retire as the window showed it: still there and active.
     // Retired on another PC meanwhile, its references have gone elsewhere
     // already, and a second audit row would name another replacement.
-    RowAsRead(QStringLiteral("client"), QStringLiteral("bbclientid"), oldKey)
-        .shown(QStringLiteral("active"), QStringLiteral("Y"))
-        .require(db);
+    activeClientAsShown(oldKey).require(db);
     moveEach<Booking>(db,
                       keys(db, QStringLiteral("select bbbookingid from booking where madeby = ? order by bbbookingid"),
                            oldKey),

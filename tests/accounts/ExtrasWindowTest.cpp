@@ -336,7 +336,7 @@ TEST_F(ExtrasTest, MissingStockOrExtraOpensNothing)
 {
     book();
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("Internal error: No such BBExtraID 99."));
+    ui.expectMessage(QStringLiteral("was changed or removed on another PC"));
     ExtraForm().initialise(main, room, 99);
     db().execute(QStringLiteral("update stock set active = 'N'"));
     ui.expectMessage(QStringLiteral("You need to create stock codes on the Setup before you can add extras."));

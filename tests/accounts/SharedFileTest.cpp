@@ -812,6 +812,17 @@ const std::vector<Window>& windows()
              {"TheAccountInvoiced", Kind::Shown, otherInvoicesTheAccount},
              {"ItsClient", Kind::Shown, handedToBrown},
              {"APayment", Kind::Unrelated, otherPayment, otherPaymentKept},
+             // The rates window saved on the other PC with nothing changed:
+             // the same nights at the same prices, written again in another order.
+             {"TheNightsWrittenAgainAsTheyWere", Kind::Unrelated,
+              [](SharedAccounts& t) {
+                  t.onOtherPc({"create temp table nights as select * from dailyrate order by caldate desc",
+                               "delete from dailyrate",
+                               "insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                               "select caldate, bbbookingid, bbroomid, roomrate from nights",
+                               "drop table nights"});
+              },
+              "select count(*) = 2 from dailyrate where roomrate = 100"},
              {"AnotherAccountInvoiced", Kind::Unrelated, otherInvoicesTheSecondAccount,
               "select count(*) from invoice where invoiceno = 1001 and bbaccountid = 2"},
              {"ItsReferenceAndProForma", Kind::Unrelated,
@@ -1064,6 +1075,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, RetryAfterARefusal, ::testing::Range(0, int(re
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(retries()[info.param].window->name);
                          });
+
+// The room's extras list shows the dinner; the other PC deletes it before
+// the person double-clicks it: the one message (not an internal error), no
+// editor, and the list then shows the room's extras as they are.
+TEST_F(TwoPcs, AnExtraOpenedFromTheListAfterItsRemovalElsewhereIsTold)
+{
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        auto* list = namedChild<QTableWidget>(d, "gdExtras");
+        EXPECT_EQ(list->rowCount(), 1);
+        onOtherPc({sql("delete from extra where bbextraid = %1", dinner)});
+        ui.expectMessage(changedElsewhere);
+        list->setCurrentCell(0, 1);
+        emit list->cellDoubleClicked(0, 1);
+        EXPECT_EQ(list->rowCount(), 0);
+        return int(QDialog::Accepted);
+    });
+    Extras().initialise(main, room);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(fileContents(db()), before);
+}
 
 // An editor opened on an account that is not there: Generate is refused
 // without using a number.

@@ -106,9 +106,9 @@ TEST_F(EditorTest, ALegThatIsNotThereIsReportedAndNothingShows)
     const qint32 other = addBooking(tom, arrival, 3);
     addLeg(other, 2, tom);
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("Could not fetch booking details"));
+    ui.expectMessage(QStringLiteral("was changed or removed on another PC"));
     ViewBooking().initialise(main, 2, booking);
-    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Could not find booking details"));
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Changed on another PC"));
     EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::Critical);
     EXPECT_EQ(count(QStringLiteral("select count(*) from account")), 0);
 }

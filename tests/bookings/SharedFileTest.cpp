@@ -60,6 +60,7 @@ protected:
         for (const char* table : {"booking", "guest", "dailyrate", "account", "payment", "extra", "bookingdel",
                                   "guestdel", "audit", "dblog"})
             db().execute(QStringLiteral("delete from ") + QLatin1String(table));
+        db().execute(QStringLiteral("update client set active = 'Y'"));
         twoRooms = addBooking(tom, QDate(2024, 3, 4), 3);
         rose = addLeg(twoRooms, 1, tom);
         lily = addLeg(twoRooms, 2, tom);
@@ -353,6 +354,83 @@ TEST_F(SharedFileTest, ARoomTakenOnAnotherPcIsRefusedAndWritesNothing)
         c.act();
         ASSERT_FALSE(before.empty()) << "the other PC never acted";
         EXPECT_EQ(fileContents(db()), before);
+    }
+}
+
+// This PC's calendar shows Tom's booking of Iris; the other PC cancels it,
+// or moves it to Tulip, before the person double-clicks the cell. The editor
+// says once that it was changed on another PC (not an internal error), and
+// the calendar reads the diary again, so that the cell shows what is there.
+TEST_F(SharedFileTest, ABookingOpenedFromAStaleCalendarIsToldAndTheCalendarReadAgain)
+{
+    const std::vector<Change> changes = {
+        {"gone: the booking cancelled",
+         {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
+         changedElsewhere},
+        {"shown: the room moved to Tulip", {"update guest set bbroomid = 4 where bbbookingid = $IRIS"},
+         changedElsewhere},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        main.initCalendar();
+        main.fillCache(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        ASSERT_TRUE(main.roomIsBooked(QDate(2024, 3, 11), 3));
+        otherRuns(c);
+        const int draws = main.draws;
+        ScriptedUi ui;
+        ui.expectMessage(c.refusal);
+        ViewBooking().initialise(main, 3, iris);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ui.messages().size(), 1u);
+        expectOutcome(c);
+        EXPECT_GT(main.draws, draws) << "the calendar is drawn again";
+        main.fillCache(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        EXPECT_FALSE(main.roomIsBooked(QDate(2024, 3, 11), 3)) << "from the diary as it is now";
+    }
+}
+
+// The editor on Rose of Tom's two-room booking; its rooms list is opened and
+// Lily chosen, while the other PC cancels Lily, or the whole booking before
+// the list is opened. Either way the one message, and the editor stays on
+// Rose as it was.
+TEST_F(SharedFileTest, TheEditorsRoomsListMeetsARoomCancelledOnAnotherPc)
+{
+    struct Case {
+        const char* name;
+        QStringList otherPc;
+        bool whileListed; // the other PC acts while the list is open
+    };
+    const std::vector<Case> cases = {
+        {"Lily cancelled while listed", {"delete from guest where bbguestid = $LILY"}, true},
+        {"the booking cancelled before the list opened",
+         {"delete from guest where bbbookingid = $TWO", "delete from booking where bbbookingid = $TWO"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bookTom();
+        openEditor(1, twoRooms, [&](QDialog& d) {
+            const auto otherPcActs = [&] { otherRuns({c.name, c.otherPc}); };
+            ScriptedUi ui;
+            if (c.whileListed) {
+                ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& v) {
+                    auto* rooms = child<QTableWidget>(v, "gdRooms");
+                    rooms->setCurrentCell(1, 1);
+                    otherPcActs();
+                    emit rooms->cellDoubleClicked(1, 1);
+                    return v.result();
+                });
+            } else {
+                otherPcActs();
+            }
+            ui.expectMessage(changedElsewhere);
+            child<QPushButton>(d, "cmdViewRooms")->click();
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+            EXPECT_EQ(fileContents(db()), before);
+        });
     }
 }
 
@@ -693,6 +771,13 @@ TEST_F(SharedFileTest, AddRoomRefusesExactlyWhatItWouldContradict)
         {"gone: the booking cancelled",
          {"delete from guest where bbbookingid = $IRIS", "delete from booking where bbbookingid = $IRIS"},
          changedElsewhere},
+        // The room's guest it names (the booker, as the editor showed him)
+        // would be a client whose bookings went to Ann.
+        {"retired: Tom, the room's guest", {}, changedElsewhere},
+        {"unrelated: Tom's phone",
+         {"update client set phoneno = '1' where bbclientid = $TOM"},
+         {},
+         "select count(*) from client where phoneno = '1'"},
         {"stamped: the booking's and leg's online keys",
          {"update booking set bookingid = 900 where bbbookingid = $IRIS",
           "update guest set guestid = 901 where bbbookingid = $IRIS"},
