@@ -10,6 +10,8 @@
 #include "BenchSupport.h"
 #include "LargeDiary.h"
 
+#include "app/Config.h"
+
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
@@ -113,8 +115,14 @@ int main(int argc, char* argv[])
     const QString path = diary.path;
     const QByteArray key = diary.key;
 
+    // A box met on the way (none is expected) is answered at once.
+    BenchSupport::NoWaitUi ui;
+    Ui::setBackend(&ui);
+
     try {
         diary.make();
+        // The start's backup copies this database, as a real start does.
+        writeConfig(QStringLiteral("Database"), path);
 
         frmMain main;
         main.setDB(Database::open(path, key));
