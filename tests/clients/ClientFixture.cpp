@@ -1,5 +1,12 @@
 #include "ClientFixture.h"
 
+#include "clients/ucClientSearch.h"
+#include "support/NamedChild.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableWidget>
+
 #include "accounts/AccountValidator.h"
 #include "records/Account.h"
 #include "records/Booking.h"
@@ -110,4 +117,14 @@ qint32 ClientTest::addTran(qint32 clientID, const QDate& date, const QString& ty
 int ClientTest::count(const QString& sql, const QVariantList& params)
 {
     return db().scalar(sql, params).toInt();
+}
+
+QTableWidget* historyOfClient(QDialog& history, const QString& surname)
+{
+    auto* search = namedChild<ucClientSearch>(history, "ucClientSearch");
+    auto* clients = namedChild<QTableWidget>(*search, "gdClient");
+    namedChild<QLineEdit>(*search, "txtSurname")->setText(surname);
+    clients->selectRow(0);
+    emit clients->cellClicked(0, 1);
+    return namedChild<QTableWidget>(history, "gdBookings");
 }

@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+
+class QDialog;
+class QTableWidget;
 #include <gtest/gtest.h>
 
 // A bare context that tells the test when the dialogs redraw the calendar.
@@ -58,3 +61,7 @@ protected:
     TestFolder folder;
     WatchedContext main;
 };
+
+// In the client history window: the client found by surname clicked, and the
+// list of its bookings.
+QTableWidget* historyOfClient(QDialog& history, const QString& surname);

@@ -7,7 +7,6 @@
 #include "clients/ClientHistory.h"
 #include "clients/ClientSearch.h"
 #include "clients/ViewClient.h"
-#include "clients/ucClientSearch.h"
 #include "fields/qvLib.h"
 #include "support/ClientPick.h"
 #include "support/NamedChild.h"
@@ -146,12 +145,7 @@ TEST_F(DamagedRowsTest, TheClientHistoryListsABookingWithoutAReadableLeavingDay)
     }
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
-        auto* search = namedChild<ucClientSearch>(d, "ucClientSearch");
-        auto* clients = namedChild<QTableWidget>(*search, "gdClient");
-        auto* bookings = namedChild<QTableWidget>(d, "gdBookings");
-        namedChild<QLineEdit>(*search, "txtSurname")->setText(QStringLiteral("ruiz"));
-        clients->selectRow(0);
-        emit clients->cellClicked(0, 1);
+        auto* bookings = historyOfClient(d, QStringLiteral("ruiz"));
         EXPECT_EQ(bookings->rowCount(), 3);
         for (int row = 0; row < bookings->rowCount(); ++row) {
             EXPECT_EQ(bookings->item(row, 3)->text().isEmpty(), row == 1) << row;
@@ -159,7 +153,7 @@ TEST_F(DamagedRowsTest, TheClientHistoryListsABookingWithoutAReadableLeavingDay)
             EXPECT_EQ(bookings->item(row, 5)->text(), formatAmount(50)) << row;
         }
         // Clicked again: the same list, not told again.
-        emit clients->cellClicked(0, 1);
+        historyOfClient(d, QStringLiteral("ruiz"));
         EXPECT_EQ(bookings->rowCount(), 3);
         return int(QDialog::Rejected);
     });

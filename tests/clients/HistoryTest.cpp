@@ -1,14 +1,12 @@
 #include "ClientFixture.h"
 
 #include "clients/ClientHistory.h"
-#include "clients/ucClientSearch.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -76,19 +74,11 @@ TEST_F(HistoryTest, ClickingAClientListsItAndTheClipboardTextIsTabbedWithCRLF)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
-        auto* search = namedChild<ucClientSearch>(d, "ucClientSearch");
-        auto* surname = namedChild<QLineEdit>(*search, "txtSurname");
-        auto* clients = namedChild<QTableWidget>(*search, "gdClient");
-        auto* bookings = namedChild<QTableWidget>(d, "gdBookings");
         auto* clipboard = namedChild<QPushButton>(d, "cmdClipboard");
-        surname->setText(QStringLiteral("lon"));
-        clients->selectRow(0);
-        emit clients->cellClicked(0, 1);
+        auto* bookings = historyOfClient(d, QStringLiteral("lon"));
         EXPECT_EQ(bookings->rowCount(), 0);
         clipboard->click();  // nothing to copy: no message
-        surname->setText(QStringLiteral("ruiz"));
-        clients->selectRow(0);
-        emit clients->cellClicked(0, 1);
+        historyOfClient(d, QStringLiteral("ruiz"));
         EXPECT_EQ(bookings->rowCount(), 2);
         EXPECT_EQ(bookings->item(1, 5)->text(), QStringLiteral("75.25"));
         EXPECT_EQ(bookings->item(0, 4)->text(), QStringLiteral("2"));
@@ -145,12 +135,7 @@ TEST_F(HistoryTest, ABookingWithADamagedRateIsListedWithItsTotalEmpty)
 
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgClientHistory"), [&](QDialog& d) {
-        auto* search = namedChild<ucClientSearch>(d, "ucClientSearch");
-        auto* clients = namedChild<QTableWidget>(*search, "gdClient");
-        auto* bookings = namedChild<QTableWidget>(d, "gdBookings");
-        namedChild<QLineEdit>(*search, "txtSurname")->setText(QStringLiteral("ruiz"));
-        clients->selectRow(0);
-        emit clients->cellClicked(0, 1);
+        auto* bookings = historyOfClient(d, QStringLiteral("ruiz"));
         EXPECT_EQ(bookings->rowCount(), 2);
         EXPECT_EQ(bookings->item(0, 5)->text(), QStringLiteral("100.00"));
         EXPECT_EQ(bookings->item(1, 0)->text(), QString::number(b2));
