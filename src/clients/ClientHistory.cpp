@@ -10,6 +10,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
+#include "platform/ExactAggregates.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/ListCells.h"
@@ -44,11 +45,9 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
     // a client with any number of bookings fits.
     return readListed<HistoryBooking>(
         db.query(QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, "
-                                // The rate column turns a number written as text into a number, so a
-                                // text or bytes left in it is no number: that booking's total is empty.
-                                "case when count(case when typeof(d.roomrate) in ('text', 'blob') then 1 end) > 0 "
-                                "then null else ifnull(exact_sum(case when typeof(d.roomrate) in ('integer', 'real') "
-                                "then d.roomrate end), 0) end as total "
+                                // A booking with a rate that cannot be read has its total empty.
+                                "case when count(d.roomrate) > count(%1) then null "
+                                "else ifnull(exact_sum(%1), 0) end as total "
                                 "from booking b join guest g on g.bbbookingid = b.bbbookingid "
                                 "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
                                 "where b.bbbookingid in ("
@@ -57,7 +56,8 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
                                 "join account a on a.bbaccountid = bk.bbaccountid where a.invoiceto = ? "
                                 "union select bbbookingid from guest where bbclientid = ? or bbclient2id = ?) "
                                 "group by b.bbbookingid, b.fromdate, b.todate "
-                                "order by b.fromdate, b.bbbookingid"),
+                                "order by b.fromdate, b.bbbookingid")
+                     .arg(ExactAggregates::readableNumber(QStringLiteral("d.roomrate"))),
                  {clientID, clientID, clientID, clientID}),
         fill);
 }

@@ -107,4 +107,9 @@ void rethrowOwnFailure(sqlite3* db, const QString& sql)
         throw DbError::unreadable(QStringLiteral("An amount added up is no number in (%1)").arg(sql));
 }
 
+QString readableNumber(const QString& column)
+{
+    return QStringLiteral("(case when typeof(%1) in ('integer', 'real') then %1 end)").arg(column);
+}
+
 } // namespace ExactAggregates

@@ -22,4 +22,11 @@ void registerOn(sqlite3* db);
 // just failed on db failed in one; returns otherwise.
 void rethrowOwnFailure(sqlite3* db, const QString& sql);
 
+// SQL for column's value where it is a number and Null where it is not: a
+// number column turns a number written as text into a number, so a text or
+// bytes left in it is damaged. For a figure worked out from the values that
+// can be read, exact_sum or exact_avg over it, where the damage of one must
+// not stop the rest.
+QString readableNumber(const QString& column);
+
 } // namespace ExactAggregates

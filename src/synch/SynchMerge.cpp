@@ -4,6 +4,7 @@
 #include "app/Refusal.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
+#include "platform/ExactAggregates.h"
 #include "platform/Transaction.h"
 #include "records/DbLog.h"
 #include "records/RecordStore.h"
@@ -104,12 +105,14 @@ void SynchMerge::buildLogUpdates()
             const QString in = RecordStore::parameterMarks(params.size());
             QHash<qint32, double> avgRates;  // guest key -> average nightly rate
             if (table == QLatin1String("guest")) {
-                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, exact_avg(roomrate)"
+                // Over the nights whose rate can be read: one damaged by another
+                // program must not hold back every upload after it.
+                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, exact_avg(%2)"
                                                           " from guest, dailyrate"
                                                           " where guest.bbbookingid = dailyrate.bbbookingid"
                                                           " and guest.bbroomid = dailyrate.bbroomid"
                                                           " and guest.bbguestid in (%1) group by guest.bbguestid")
-                                               .arg(in),
+                                               .arg(in, ExactAggregates::readableNumber(QStringLiteral("roomrate"))),
                                            params);
                 for (; !avg.eof(); avg.moveNext())
                     avgRates.insert(qint32(avg.value(0).toLongLong()), avg.value(1).toDouble());

@@ -138,6 +138,37 @@ TEST_F(RoundsMergeTest, UploadSendsValuesGuestAverageAndDropsVanishedRecords)
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'client'")), 0);
 }
 
+// A night whose rate another program damaged (a text that is no number, or
+// bytes) is left out of its guest's average; the upload goes on for every
+// record, the damaged value stays as it was.
+TEST_F(RoundsMergeTest, ANightWithADamagedRateIsLeftOutOfTheAverageAndTheUploadGoesOn)
+{
+    const qint32 booking = addBooking(10, 13);
+    Guest g;
+    g.BBBookingID = booking;
+    g.BBRoomID = 4;
+    g.update(db());
+    for (int day : {10, 11, 12}) {
+        DailyRate n;
+        n.CalDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
+        n.BBBookingID = booking;
+        n.BBRoomID = 4;
+        n.RoomRate = day == 10 ? 100 : day == 11 ? 50 : 7;
+        n.update(db());
+    }
+    for (const char* damaged : {"'abc'", "x'00'"}) {
+        db().execute(QStringLiteral("update dailyrate set roomrate = %1 where roomrate = 7 or typeof(roomrate) <> 'real'")
+                         .arg(QLatin1String(damaged)));
+        merge->buildLogUpdates();
+        ASSERT_EQ(merge->outLogUpdates->count(), 2) << damaged;  // the booking, its guest
+        const JsonValue sent = parseJSON(toJSON(merge->outLogUpdates->at(1)));
+        ASSERT_TRUE(sent.isObject()) << damaged;
+        const JsonObject& guestValues = *sent.object()->value(QStringLiteral("values")).object();
+        EXPECT_DOUBLE_EQ(guestValues.value(QStringLiteral("avgrate")).toDouble(), 75.0) << damaged;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where typeof(roomrate) in ('text', 'blob')")), 1);
+    }
+}
+
 TEST_F(RoundsMergeTest, RequestsAnsweredOnceAndMissingRecordsReported)
 {
     const qint32 booking = addBooking(1, 2);
