@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,6 +39,15 @@ public:
 // name: each new file is written beside its target under a temporary name,
 // flushed to the disk and only then renamed over the target, which holds the
 // old bytes or all of the new ones. Every failure is told as a WriteFailure.
+//
+// A temporary name is ".~", the target's name, a mark of this PC, six random
+// characters and ".part"; nobody can guess it, so nobody can take it first.
+// The writer holds a lock on its temporary file while it lives. Every new
+// temporary file first clears its folder of those left by a writer that
+// died: one of this PC whose lock can be taken, one of another PC (or of an
+// earlier version of the program) only when its lock can be taken and it has
+// not been written to for a day, since a lock taken on another PC may not be
+// seen through a shared folder.
 namespace FileWrite
 {
 
@@ -64,6 +74,8 @@ public:
     // False once anything failed; failure() says what.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Gives the new file these permissions instead of those of its access.
+    bool setPermissions(QFileDevice::Permissions permissions);
     // Flushes the file to the disk and renames it over the target.
     bool commit();
     // Records a failure of another writer that filled temporaryPath() (the
