@@ -178,6 +178,12 @@ WriteFailure failureOf(const QString& path, int systemError)
     return {path, causeOf(systemError), QString::fromLocal8Bit(std::strerror(systemError))};
 }
 
+void keepFromOthers()
+{
+    const mode_t mask = ::umask(S_IRWXG | S_IRWXO);
+    ::umask(mask | S_IRWXO);
+}
+
 Replacement::Replacement(const QString& target, Access access) : m_target(target)
 {
     const QFileInfo info(target);
@@ -365,21 +371,6 @@ Claim claim(const QString& path, Access access, WriteFailure* failure)
     if (failure)
         *failure = failureOf(path, error);
     return Claim::Failed;
-}
-
-std::optional<WriteFailure> keepPrivate(const QString& folder)
-{
-    const QByteArray path = local(folder);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return failureOf(folder, errno);
-    if ((info.st_mode & 07777) == 0700)
-        return std::nullopt;
-    if (const int error = injected(folder))
-        return failureOf(folder, error);
-    if (::chmod(path.constData(), 0700) != 0)
-        return failureOf(folder, errno);
-    return std::nullopt;
 }
 
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to)

@@ -52,10 +52,16 @@ namespace FileWrite
 {
 
 enum class Access {
-    Shared,    // read and write for the owner, read for others as the umask allows
+    Shared,    // read and write for the owner and the group, as the umask allows
     OwnerOnly, // nobody else on the machine reads it
     Program,   // as Shared, and a program that may be started
 };
+
+// From here on nothing the process makes (files, folders, SQLite's and Qt's
+// files too) can be read or written by accounts outside its user and group,
+// whatever the umask was; the modes of what exists already stay as they are.
+// Called once at the start, before any thread.
+void keepFromOthers();
 
 // The kind of a failed call's errno.
 WriteCause causeOf(int systemError);
@@ -109,13 +115,10 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = t
 // failure saying why.
 enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
-// Closes a folder to everyone but its owner; nothing is changed when it is
-// so already (a read-only disk holding it so is no failure).
-std::optional<WriteFailure> keepPrivate(const QString& folder);
 // Moves a file over another in one step (no room on the disk needed).
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
 
-// Tests: while set, every write (as it commits), new folder, folder closed and move above
+// Tests: while set, every write (as it commits), new folder and move above
 // asks the seam with its target's path and fails with the errno it gives (0:
 // goes on). A write so failed has put its bytes in its temporary file first.
 // nullptr removes it.

@@ -44,6 +44,23 @@ QStringList hiddenEntries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The umask of the test process, put back whatever a test sets.
+class KeptUmask
+{
+public:
+    KeptUmask() : m_mask(::umask(077)) { ::umask(m_mask); }
+    ~KeptUmask() { ::umask(m_mask); }
+
+private:
+    mode_t m_mask;
+};
+
 // The names the pid gave before, planted by another user who can write to
 // the folder, stop nothing; two writers of one target never share a name.
 TEST(FileWrite, TemporaryNamesCannotBeTakenFirst)
@@ -171,6 +188,57 @@ TEST(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWrite)
 
     ASSERT_FALSE(FileWrite::replace(dir.filePath(QStringLiteral("qvbase-2.db")), "next"));
     EXPECT_EQ(hiddenEntries(dir.path()), (QStringList{QStringLiteral("qvbase-2.db"), QStringLiteral("written")}));
+}
+
+// Whatever the umask, what is made is closed to other accounts, and open to
+// the group as far as the umask allows; a folder made already keeps its mode.
+TEST(FileWrite, WhatIsMadeIsClosedToOtherAccounts)
+{
+    const KeptUmask kept;
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE(mask ? "umask 022" : "umask 000");
+        ::umask(mask);
+        FileWrite::keepFromOthers();
+        QTemporaryDir dir;
+        const QString made = dir.filePath(QStringLiteral("made/inside"));
+        ASSERT_FALSE(FileWrite::makeFolder(made));
+        EXPECT_EQ(modeOf(made), 0770u & ~mask);
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("made"))), 0770u & ~mask);
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        struct Case {
+            const char* name;
+            FileWrite::Access access;
+            mode_t mode;
+        } const cases[] = {
+            {"document", FileWrite::Access::Shared, 0660},
+            {"summary", FileWrite::Access::OwnerOnly, 0600},
+            {"program", FileWrite::Access::Program, 0770},
+        };
+        for (const Case& c : cases) {
+            const QString path = QDir(shared).filePath(QString::fromLatin1(c.name));
+            ASSERT_FALSE(FileWrite::replace(path, "x", c.access));
+            EXPECT_EQ(modeOf(path), c.mode & ~mask) << c.name;
+            ASSERT_FALSE(FileWrite::copy(path, path + QStringLiteral(".copy"), c.access));
+            EXPECT_EQ(modeOf(path + QStringLiteral(".copy")), c.mode & ~mask) << c.name;
+        }
+        EXPECT_EQ(modeOf(shared), 0777u);
+        WriteFailure failure;
+        ASSERT_EQ(FileWrite::claim(QDir(shared).filePath(QStringLiteral("claimed")), FileWrite::Access::Shared, &failure),
+                  FileWrite::Claim::Made);
+        EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("claimed"))), 0660u & ~mask);
+        // A program given its own permissions (the upgrade keeps the old program's).
+        FileWrite::Replacement program(QDir(shared).filePath(QStringLiteral("deskvel")), FileWrite::Access::Program);
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                               QFileDevice::ReadOther | QFileDevice::ExeOther);
+        program.write("#!/bin/sh\n");
+        ASSERT_TRUE(program.commit());
+        EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("deskvel"))), 0705u);
+        // What any other code of the process makes.
+        writeBytes(dir.filePath(QStringLiteral("plain")), "x");
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("plain"))), 0666u & ~mask & ~07u);
+    }
 }
 
 } // namespace
