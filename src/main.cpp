@@ -1,5 +1,6 @@
 #include "app/DeskApplication.h"
 #include "calendar/frmMain.h"
+#include "platform/FileWrite.h"
 #include "platform/Guarded.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +12,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The diary, its copies and its documents name guests and money: no other
+    // account on the PC reads what the program makes.
+    FileWrite::keepFromOthers();
     DeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DeskVel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));

@@ -1,5 +1,6 @@
 // Makes a demo program folder: deskvel-demo --out DIR [--rooms N] [--years Y] [--seed S] [--no-users]
 #include "DemoData.h"
+#include "platform/FileWrite.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    // As the program: what is made here is not open to other accounts.
+    FileWrite::keepFromOthers();
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
     p.addHelpOption();

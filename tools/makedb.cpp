@@ -1,12 +1,15 @@
 // Writes the empty database delivered with the program.
 #include "records/Schema.h"
 #include "platform/DbError.h"
+#include "platform/FileWrite.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // As the program: what is made here is not open to other accounts.
+    FileWrite::keepFromOthers();
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: deskvel-makedb FILE\n");

@@ -1,8 +1,9 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/FileWrite.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
@@ -119,10 +120,10 @@ std::unique_ptr<ChildProcess> ChildProcess::startCopy(const QByteArray& program,
     const QString path = QDir(folder).filePath(name);
     if (!QDir().mkpath(folder) || !ownMode(folder, true) || !QFile::setPermissions(folder, ownerOnly))
         return nullptr;
-    QSaveFile copy(path);
-    copy.setDirectWriteFallback(false);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(program) != program.size() || !copy.setPermissions(ownerOnly) ||
-        !copy.commit())
+    FileWrite::Replacement copy(path, FileWrite::Access::OwnerOnly);
+    copy.setPermissions(ownerOnly);
+    copy.write(program);
+    if (!copy.commit())
         return nullptr;
     // Only this user could have changed anything since it was written.
     QFile written(path);

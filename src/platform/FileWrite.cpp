@@ -1,14 +1,22 @@
 #include "platform/FileWrite.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +33,108 @@ int injected(const QString& path)
 QByteArray local(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// The umask as it is, read without changing it (another thread may be making a file).
+mode_t creationMask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    const mode_t mask = ::umask(S_IRWXG | S_IRWXO);
+    ::umask(mask);
+    return mask;
+}
+
+// This PC in the names of its temporary files: a digest of the machine's
+// id (its host name when it has none), which the names do not give away.
+const QString& pcMark()
+{
+    static const QString mark = [] {
+        QByteArray id = QSysInfo::machineUniqueId();
+        if (id.isEmpty())
+            id = QSysInfo::machineHostName().toUtf8();
+        return QString::fromLatin1(
+            QCryptographicHash::hash("DeskVel temporary file " + id, QCryptographicHash::Sha256).toHex().left(8));
+    }();
+    return mark;
+}
+
+// The writer's lock: one byte far past any content, so that it never stands
+// in the way of what is written (a share may enforce byte locks). Locks of
+// the open file, not of the process: SQLite opening and closing the same file
+// (the page copy of a backup) leaves them alone.
+constexpr off_t kLockByte = off_t(1) << 62;
+
+bool lockByte(int fd, short type, int* error = nullptr)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockByte;
+    lock.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    if (error)
+        *error = errno;
+    return false;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Another PC's writer may hold its lock where this one cannot see it, but it
+// writes on: a day without a write is a writer gone.
+constexpr time_t kStaleAfter = 24 * 60 * 60;
+
+// Takes away the temporary files in folder that no live writer can be
+// writing. Best effort: nothing here stops the write that called it.
+void sweep(const QString& folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\.~.+\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$"));
+    // Before the names were random: the process id and a number.
+    static const QRegularExpression earlier(QStringLiteral("^\\.~.+\\.[0-9]+(\\.[0-9]{1,2})?\\.part$"));
+    DIR* dir = ::opendir(local(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return;
+    const int at = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] != '.' || name[1] != '~')
+            continue;
+        const QString text = QFile::decodeName(name);
+        const QRegularExpressionMatch match = ours.match(text);
+        if (!match.hasMatch() && !earlier.match(text).hasMatch())
+            continue;
+        const bool thisPc = match.hasMatch() && match.captured(1) == pcMark();
+        struct stat seen {};
+        if (::fstatat(at, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
+            continue;
+        // Taken: its lock was taken here; held: a writer holds it. Neither
+        // when the lock cannot be tried (another account's file, a share
+        // without locks): the age decides then.
+        bool taken = false;
+        bool held = false;
+        const int fd = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened {};
+        if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameFile(opened, seen)) {
+            int error = 0;
+            taken = lockByte(fd, F_RDLCK, &error);
+            held = !taken && (error == EAGAIN || error == EACCES);
+        }
+        const bool stale = now - seen.st_mtime >= kStaleAfter;
+        struct stat still {};
+        if (!held && ((thisPc && taken) || stale) && ::fstatat(at, name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(still, seen))
+            ::unlinkat(at, name, 0);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -68,26 +178,53 @@ WriteFailure failureOf(const QString& path, int systemError)
     return {path, causeOf(systemError), QString::fromLocal8Bit(std::strerror(systemError))};
 }
 
+void keepFromOthers()
+{
+    const mode_t mask = ::umask(S_IRWXG | S_IRWXO);
+    ::umask(mask | S_IRWXO);
+}
+
 Replacement::Replacement(const QString& target, Access access) : m_target(target)
 {
     const QFileInfo info(target);
-    const mode_t mode = access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0777 : 0666;
-    // A name of its own: another PC may be writing the same document beside this one.
-    for (int n = 0; n < 100; ++n) {
-        const QString name = QStringLiteral(".~%1.%2%3.part")
-                                 .arg(info.fileName())
-                                 .arg(::getpid())
-                                 .arg(n ? QStringLiteral(".%1").arg(n) : QString());
-        const QString temp = info.dir().filePath(name);
-        m_fd = ::open(local(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (m_fd >= 0) {
-            m_temp = temp;
-            return;
-        }
-        if (errno != EEXIST)
+    sweep(info.path());
+    const mode_t mode = (access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0777 : 0666) & ~creationMask();
+    int error = 0;
+    // A sweep in another process may take a new file away before its lock is
+    // held: then another is made.
+    for (int attempt = 0; attempt < 10 && m_fd < 0 && !error; ++attempt) {
+        QByteArray name = local(info.dir().filePath(QStringLiteral(".~%1.%2.XXXXXX.part").arg(info.fileName(), pcMark())));
+        const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
             break;
+        }
+        // A file system without locks leaves the age to judge it.
+        int lockError = 0;
+        const bool locked = lockByte(fd, F_WRLCK, &lockError) || (lockError != EAGAIN && lockError != EACCES);
+        struct stat opened {};
+        struct stat atName {};
+        const bool named = ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &atName) == 0 &&
+                           sameFile(opened, atName);
+        if (!locked || !named) {
+            if (named)
+                ::unlink(name.constData());
+            ::close(fd);
+            continue;
+        }
+        // Made for this user alone; widened as the access and the umask allow
+        // (a share that keeps its own modes may refuse: no failure).
+        if (mode != 0600)
+            ::fchmod(fd, mode);
+        m_fd = fd;
+        m_temp = QFile::decodeName(name);
     }
-    m_failure = failureOf(target, errno);
+    if (m_fd >= 0)
+        return;
+    m_failure = failureOf(target, error ? error : EAGAIN);
+    // Every name tried was taken: nothing in the way of the target itself.
+    if (error == EEXIST || !error)
+        m_failure->cause = WriteCause::Other;
 }
 
 Replacement::~Replacement()
@@ -97,12 +234,12 @@ Replacement::~Replacement()
 
 void Replacement::discard()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
     if (!m_temp.isEmpty())
         ::unlink(local(m_temp).constData());
     m_temp.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void Replacement::failWith(int systemError)
@@ -148,18 +285,31 @@ bool Replacement::commit()
         failWith(errno);
         return false;
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        failWith(errno);
-        return false;
-    }
+    // The lock is held until the file has its name, so no sweep takes it before.
     if (::rename(local(m_temp).constData(), local(m_target).constData()) != 0) {
         failWith(errno);
         return false;
     }
     m_temp.clear();
+    ::close(m_fd);
+    m_fd = -1;
     return true;
+}
+
+bool Replacement::setPermissions(QFileDevice::Permissions permissions)
+{
+    static constexpr std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : bits)
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    if (ok() && ::fchmod(m_fd, mode) != 0)
+        failWith(errno);
+    return ok();
 }
 
 std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access)
@@ -221,21 +371,6 @@ Claim claim(const QString& path, Access access, WriteFailure* failure)
     if (failure)
         *failure = failureOf(path, error);
     return Claim::Failed;
-}
-
-std::optional<WriteFailure> keepPrivate(const QString& folder)
-{
-    const QByteArray path = local(folder);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return failureOf(folder, errno);
-    if ((info.st_mode & 07777) == 0700)
-        return std::nullopt;
-    if (const int error = injected(folder))
-        return failureOf(folder, error);
-    if (::chmod(path.constData(), 0700) != 0)
-        return failureOf(folder, errno);
-    return std::nullopt;
 }
 
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to)

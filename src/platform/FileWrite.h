@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,14 +39,29 @@ public:
 // name: each new file is written beside its target under a temporary name,
 // flushed to the disk and only then renamed over the target, which holds the
 // old bytes or all of the new ones. Every failure is told as a WriteFailure.
+//
+// A temporary name is ".~", the target's name, a mark of this PC, six random
+// characters and ".part"; nobody can guess it, so nobody can take it first.
+// The writer holds a lock on its temporary file while it lives. Every new
+// temporary file first clears its folder of those left by a writer that
+// died: one of this PC whose lock can be taken, one of another PC (or of an
+// earlier version of the program) only when its lock can be taken and it has
+// not been written to for a day, since a lock taken on another PC may not be
+// seen through a shared folder.
 namespace FileWrite
 {
 
 enum class Access {
-    Shared,    // read and write for the owner, read for others as the umask allows
+    Shared,    // read and write for the owner and the group, as the umask allows
     OwnerOnly, // nobody else on the machine reads it
     Program,   // as Shared, and a program that may be started
 };
+
+// From here on nothing the process makes (files, folders, SQLite's and Qt's
+// files too) can be read or written by accounts outside its user and group,
+// whatever the umask was; the modes of what exists already stay as they are.
+// Called once at the start, before any thread.
+void keepFromOthers();
 
 // The kind of a failed call's errno.
 WriteCause causeOf(int systemError);
@@ -64,6 +80,8 @@ public:
     // False once anything failed; failure() says what.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Gives the new file these permissions instead of those of its access.
+    bool setPermissions(QFileDevice::Permissions permissions);
     // Flushes the file to the disk and renames it over the target.
     bool commit();
     // Records a failure of another writer that filled temporaryPath() (the
@@ -97,13 +115,10 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = t
 // failure saying why.
 enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
-// Closes a folder to everyone but its owner; nothing is changed when it is
-// so already (a read-only disk holding it so is no failure).
-std::optional<WriteFailure> keepPrivate(const QString& folder);
 // Moves a file over another in one step (no room on the disk needed).
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
 
-// Tests: while set, every write (as it commits), new folder, folder closed and move above
+// Tests: while set, every write (as it commits), new folder and move above
 // asks the seam with its target's path and fails with the errno it gives (0:
 // goes on). A write so failed has put its bytes in its temporary file first.
 // nullptr removes it.

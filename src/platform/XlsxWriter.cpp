@@ -107,12 +107,12 @@ double dateSerial(const QDateTime& value)
     return Sheet::toSerial(value.date(), value.time());
 }
 
-bool write(const Sheet& sheet, const QString& path, WriteFailure* failure, FileWrite::Access access)
+bool write(const Sheet& sheet, const QString& path, WriteFailure* failure)
 {
     QString error;
     const QByteArray bytes = workbook(sheet, &error);
     std::optional<WriteFailure> failed = bytes.isEmpty() ? WriteFailure{path, WriteCause::Other, error}
-                                                         : FileWrite::replace(path, bytes, access);
+                                                         : FileWrite::replace(path, bytes);
     if (failed && failure)
         *failure = *failed;
     return !failed;

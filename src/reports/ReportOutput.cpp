@@ -26,8 +26,6 @@ namespace {
 
 QString g_last;
 
-constexpr QFileDevice::Permissions ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 void toClipboard(const ReportText& text, const QString& message)
 {
     Ui::setHourglass(false);
@@ -84,7 +82,6 @@ void saveWritten(const QDir& dir, const QMap<QString, QByteArray>& written)
         return;
     for (auto it = written.cbegin(); it != written.cend(); ++it)
         f.write(it.value() + '\t' + it.key().toUtf8() + '\n');
-    f.setPermissions(ownerOnlyFile);
     f.commit();
 }
 
@@ -116,7 +113,7 @@ void rememberWritten(const QDir& dir, const QString& path)
     saveWritten(dir, written);
 }
 
-// Claims an empty, owner-only file of a name nobody has used yet; the
+// Claims an empty file of a name nobody has used yet; the
 // workbook then takes its place. Empty, with failure set, when none can be made.
 QString reserveFile(const QString& dir, const QString& name, WriteFailure& failure)
 {
@@ -125,7 +122,7 @@ QString reserveFile(const QString& dir, const QString& name, WriteFailure& failu
         const QString file = n == 1 ? stem + QStringLiteral(".xlsx")
                                     : stem + QStringLiteral(" (%1).xlsx").arg(n);
         const QString path = QDir(dir).filePath(file);
-        switch (FileWrite::claim(path, FileWrite::Access::OwnerOnly, &failure)) {
+        switch (FileWrite::claim(path, FileWrite::Access::Shared, &failure)) {
         case FileWrite::Claim::Made:
             return path;
         case FileWrite::Claim::Failed:
@@ -150,7 +147,7 @@ QString writeWorkbook(const Sheet& sheet, const QString& name, WriteFailure& fai
     const QString path = reserveFile(dir, name, failure);
     if (path.isEmpty())
         return {};
-    if (!XlsxWriter::write(sheet, path, &failure, FileWrite::Access::OwnerOnly)) {
+    if (!XlsxWriter::write(sheet, path, &failure)) {
         QFile::remove(path);
         return {};
     }
@@ -172,10 +169,9 @@ bool clipboardForced()
 QString folder(WriteFailure* failure)
 {
     const QString dir = ProgramFolder::file(QStringLiteral("reports"));
+    // Made closed to other accounts as every folder of the program; one made
+    // already (a program folder two desk logins share) is used as it is.
     std::optional<WriteFailure> failed = FileWrite::makeFolder(dir);
-    // Reports name guests and money: nobody else on the machine reads them.
-    if (!failed)
-        failed = FileWrite::keepPrivate(dir);
     if (!failed)
         return dir;
     if (failure)

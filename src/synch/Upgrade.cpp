@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "platform/FileWrite.h"
 #include "platform/Guarded.h"
 #include "platform/Gzip.h"
 #include "platform/Process.h"
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -262,24 +262,14 @@ bool Upgrade::replaceProgram(const QByteArray& program, QString& error)
     const QFileInfo old(executablePath);
     // Written beside the running program and renamed over it in one step, so
     // the program file is always either the old or the whole new one.
-    QSaveFile file(executablePath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                           QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    FileWrite::Replacement file(executablePath, FileWrite::Access::Program);
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     if (old.exists())
         permissions |= old.permissions();
-    if (file.write(program) != program.size() || !file.setPermissions(permissions)) {
-        error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
+    file.setPermissions(permissions);
+    file.write(program);
     if (!file.commit()) {
-        error = file.errorString();
+        error = file.failure()->systemText;
         return false;
     }
     return true;

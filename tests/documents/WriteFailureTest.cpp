@@ -8,11 +8,14 @@
 #include "documents/PrintBooking.h"
 #include "platform/FileWrite.h"
 #include "platform/Sheet.h"
+#include "platform/Transaction.h"
 #include "records/Account.h"
 #include "records/Invoice.h"
+#include "records/Schema.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
 #include "support/NamedChild.h"
+#include "synch/SynchLog.h"
 
 #include <QDialog>
 #include <QDir>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace
 {
@@ -249,5 +253,84 @@ TEST_F(WriteFailures, AFileOrFolderInTheWayIsNamedAsSuch)
     EXPECT_TRUE(opened.isEmpty());
 }
 
-} // namespace
+// Every kind of file and folder the program makes, under the usual umask and
+// under one that closes nothing: none is open to other accounts on the PC,
+// the group shares them. The database's own side files take its mode.
+class FileModes : public WriteFailures, public ::testing::WithParamInterface<mode_t>
+{
+protected:
+    void SetUp() override
+    {
+        WriteFailures::SetUp();
+        m_mask = ::umask(GetParam());
+        FileWrite::keepFromOthers();
+    }
+    void TearDown() override
+    {
+        ::umask(m_mask);
+        WriteFailures::TearDown();
+    }
 
+    static mode_t modeOf(const QString& path)
+    {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+    }
+
+private:
+    mode_t m_mask = 0;
+};
+
+TEST_P(FileModes, NothingMadeIsOpenToOtherAccounts)
+{
+    // Made now, not left from the folder's preparation.
+    QFile::remove(folder.file(QStringLiteral("invoice.xlsx")));
+    QFile::remove(folder.file(QStringLiteral("qvconfig.ini")));
+    writeConfig(QStringLiteral("Language"), QStringLiteral("1033"));
+    EXPECT_EQ(ReportOutput::deliver(QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                                    [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+              ReportOutput::Result::Workbook);
+    document(QStringLiteral("I"));
+    document(QStringLiteral("P"));
+    document(QStringLiteral("C"), creditNote);
+    choose("opConfirmation");
+    print();
+    ClientStatement().initialise(db(), holder);
+    choose("opWordpad");
+    print();
+    backupDatabase(0);
+    SynchLog::failure(1, QStringLiteral("no answer"));
+    const QString made = folder.file(QStringLiteral("made.db"));
+    {
+        auto database = Schema::createDelivered(made, {});
+        ImmediateTransaction writing(*database);
+        database->execute(QStringLiteral("insert into client (Surname) values ('Lee')"));
+        EXPECT_EQ(modeOf(made + QStringLiteral("-journal")), modeOf(made));
+        writing.commit();
+        database->execute(QStringLiteral("pragma journal_mode = wal"));
+        database->execute(QStringLiteral("insert into client (Surname) values ('Ng')"));
+        EXPECT_EQ(modeOf(made + QStringLiteral("-wal")), modeOf(made));
+        EXPECT_EQ(modeOf(made + QStringLiteral("-shm")), modeOf(made));
+    }
+    const QStringList expected{QStringLiteral("reports"), QStringLiteral("invoices"), QStringLiteral("letters"),
+                               QStringLiteral("statements"), QStringLiteral("qvbackup"), QStringLiteral("invoice.xlsx"),
+                               QStringLiteral("QVWordPad.txt"), QStringLiteral("synch.err"), QStringLiteral("qvconfig.ini"),
+                               QStringLiteral("made.db")};
+    for (const QString& name : expected)
+        EXPECT_TRUE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+    int files = 0;
+    for (QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const bool isFolder = it.fileInfo().isDir();
+        files += isFolder ? 0 : 1;
+        EXPECT_EQ(modeOf(path) & ~mode_t(isFolder ? 0770 : 0660), 0u) << path.toStdString();
+    }
+    EXPECT_GT(files, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umask, FileModes, ::testing::Values(mode_t(022), mode_t(0)),
+                         [](const auto& info) { return info.param ? "Usual" : "ClosingNothing"; });
+
+} // namespace

@@ -2,12 +2,14 @@
 // and a process end turns into an exception that the test can expect. A box
 // or dialog that no ScriptedUi expects fails the test and is cancelled, so
 // nothing waits for a person. What a test registers is undone after it. No
-// query a test runs may add money in binary (support/BinaryMoneySums).
+// query a test runs may add money in binary (support/BinaryMoneySums). As in
+// the program, nothing made is open to other accounts.
 #include "app/DeskApplication.h"
 #include "support/BinaryMoneySums.h"
 #include "support/KeptRegistrations.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
+#include "platform/FileWrite.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 
@@ -43,6 +45,7 @@ public:
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    FileWrite::keepFromOthers();
     BinaryMoneySums::guardEveryConnection();
     DeskApplication app(argc, argv);
     Process::setExitHandler([](int code) { throw ProcessEnded{code}; });

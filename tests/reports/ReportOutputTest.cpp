@@ -14,7 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +28,7 @@ ReportOutput::Result deliver(qint32 lastRow = 2)
         [](ReportText& t) { t.appendFields({QStringLiteral("  a"), QStringLiteral("b")}); });
 }
 
-TEST_F(ReportOutputTest, WorkbooksArePrivateUniqueAndOpened)
+TEST_F(ReportOutputTest, WorkbooksAreUniqueClosedToOthersAndOpened)
 {
     EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
     EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);  // same second: another name
@@ -39,9 +40,10 @@ TEST_F(ReportOutputTest, WorkbooksArePrivateUniqueAndOpened)
     EXPECT_EQ(opened.last(), ReportOutput::lastWorkbook());
     // Under the program folder ("--home"), as every file the program writes.
     EXPECT_EQ(QFileInfo(opened.last()).absolutePath(), QDir(folder.path()).filePath(QStringLiteral("reports")));
-    // Nobody but the owner may even list the folder or read a workbook.
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // Other accounts may not even list the folder or read a workbook; the
+    // desk logins of the group share them as they share the diary.
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_FALSE(QFileInfo(reportFolder).permissions() & others);
     for (const QString& f : files) {
         const QFileDevice::Permissions p = QFileInfo(QDir(reportFolder).filePath(f)).permissions();
@@ -143,64 +145,48 @@ TEST_F(ReportOutputTest, AViewerThatGivesUpAfterTheHandOverSaysWhereTheWorkbookI
 
 // The clipboard stands in for a missing spreadsheet program only: a workbook
 // that cannot be written is told with its cause.
-TEST_F(ReportOutputTest, AnUnwritableFolderIsToldWithItsCause)
+TEST_F(ReportOutputTest, AFileWhereTheFolderShouldBeIsToldAsSuch)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> spoil;
-        const char* cause;
-    } const cases[] = {
-        {"a file where the folder should be",
-         [this] {
-             QFile blocker(reportFolder);
-             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-         },
-         "Part of that path is a file where a folder should be, or a folder where the file should be."},
-        // A folder made open to others, now on a disk mounted read-only: it
-        // cannot be closed, and that is said as what it is.
-        {"a read-only disk",
-         [this] {
-             ASSERT_TRUE(QDir().mkpath(reportFolder));
-             ASSERT_TRUE(QFile::setPermissions(reportFolder, QFile::permissions(reportFolder) | QFileDevice::ReadOther));
-             FileWrite::setFailureSeam([this](const QString& path) { return path == reportFolder ? EROFS : 0; });
-         },
-         "The disk or folder is read-only."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(reportFolder);
-        QDir(reportFolder).removeRecursively();
-        c.spoil();
-        ScriptedUi ui;
-        const QString expected =
-            QStringLiteral("Could not create ") + reportFolder + QStringLiteral(".\r\n\r\n") + QString::fromUtf8(c.cause);
-        ui.expectMessage(expected);
-        EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
-        FileWrite::setFailureSeam(nullptr);
-        ASSERT_FALSE(ui.messages().empty());
-        EXPECT_EQ(ui.messages().back().text, expected);
-        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Report not saved"));
+    {
+        QFile blocker(reportFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
+    ScriptedUi ui;
+    const QString expected = QStringLiteral("Could not create ") + reportFolder +
+                             QStringLiteral(".\r\n\r\nPart of that path is a file where a folder should be, or a "
+                                            "folder where the file should be.");
+    ui.expectMessage(expected);
+    EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().text, expected);
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Report not saved"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(clipboardWrites, 0);
 }
 
-// A folder already closed to others is left as it is, so a read-only disk
-// holding it still gives its workbooks.
-TEST_F(ReportOutputTest, AFolderAlreadyPrivateIsNotTouched)
+// A program folder two desk logins share: its reports folder belongs to the
+// other login and is open to everyone. This user may write in it but change
+// nothing about the folder itself; the reports go there, and the folder is
+// left as it is.
+TEST_F(ReportOutputTest, AReportsFolderOfAnotherUserTakesTheReports)
 {
     ASSERT_TRUE(QDir().mkpath(reportFolder));
-    ASSERT_TRUE(QFile::setPermissions(reportFolder,
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QStringList asked;
-    FileWrite::setFailureSeam([&](const QString& path) {
-        asked << path;
-        return path == reportFolder ? EROFS : 0;
-    });
+    const QByteArray path = QFile::encodeName(reportFolder);
+    ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    FileWrite::setFailureSeam([this](const QString& p) { return p == reportFolder ? EPERM : 0; });
+    EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
     EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
     FileWrite::setFailureSeam(nullptr);
-    EXPECT_FALSE(asked.contains(reportFolder));
-    EXPECT_EQ(workbooks().size(), 1);
+    EXPECT_EQ(workbooks().size(), 2);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0777u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
 }
 
 TEST_F(ReportOutputTest, TooManyRowsForASheetSaySoAndGoToTheClipboard)

@@ -2,6 +2,7 @@
 #include "support/EventWait.h"
 #include "support/TestFolder.h"
 #include "FakeService.h"
+#include "ProgramStart.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,18 +32,9 @@ TEST(StopSignals, TheProgramClosesItsDatabaseAndEndsNormally)
         }
         FakeService service;
         ASSERT_TRUE(service.listen());
-        service.script(QStringLiteral("s"), FakeService::Reply::hanging());
-        folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
-                            QStringLiteral("Database=") + database});
-
+        configureWaiting(folder, service, database);
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Its own single-instance lock, apart from a program running on this PC.
-        env.insert(QStringLiteral("TMPDIR"), folder.path());
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(DESKVEL_PROGRAM), {QStringLiteral("--home"), folder.path()});
+        startProgram(program, folder);
         ASSERT_TRUE(program.waitForStarted());
         // The setup download waits: the database is open, the handlers in place.
         ASSERT_TRUE(runEventsUntil([&service] { return !service.requests().isEmpty(); }, 60000));

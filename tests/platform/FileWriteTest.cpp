@@ -1,0 +1,244 @@
+#include "platform/FileWrite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QRegularExpression temporaryName(QStringLiteral("^\\.~(.+)\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$"));
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Last written days ago (a link itself, not what it points to).
+void age(const QString& path, int days)
+{
+    const timespec when{std::time(nullptr) - days * 24 * 60 * 60, 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+QStringList hiddenEntries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The umask of the test process, put back whatever a test sets.
+class KeptUmask
+{
+public:
+    KeptUmask() : m_mask(::umask(077)) { ::umask(m_mask); }
+    ~KeptUmask() { ::umask(m_mask); }
+
+private:
+    mode_t m_mask;
+};
+
+// The names the pid gave before, planted by another user who can write to
+// the folder, stop nothing; two writers of one target never share a name.
+TEST(FileWrite, TemporaryNamesCannotBeTakenFirst)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("invoice 12.xlsx"));
+    const QString pid = QString::number(::getpid());
+    for (int n = 0; n < 100; ++n)
+        writeBytes(dir.filePath(QStringLiteral(".~invoice 12.xlsx.%1%2.part")
+                                    .arg(pid, n ? QStringLiteral(".%1").arg(n) : QString())),
+                   "planted");
+    FileWrite::Replacement first(target);
+    FileWrite::Replacement second(target);
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    for (const QString& temp : {first.temporaryPath(), second.temporaryPath()}) {
+        const QRegularExpressionMatch name = temporaryName.match(QFileInfo(temp).fileName());
+        EXPECT_TRUE(name.hasMatch()) << temp.toStdString();
+        EXPECT_EQ(name.captured(1), QStringLiteral("invoice 12.xlsx"));
+        EXPECT_FALSE(temp.contains(pid)) << temp.toStdString();
+        EXPECT_EQ(QFileInfo(temp).absolutePath(), QFileInfo(target).absolutePath());
+    }
+    EXPECT_NE(first.temporaryPath(), second.temporaryPath());
+    first.write("first");
+    ASSERT_TRUE(first.commit());
+    EXPECT_EQ(readBytes(target), "first");
+    second.write("second");
+    ASSERT_TRUE(second.commit());
+    EXPECT_EQ(readBytes(target), "second");
+}
+
+// A write into a folder takes away the temporary files no live writer can be
+// writing: this PC's when nobody holds them, another PC's (and an earlier
+// version's) only after a day without a write. Nothing else goes.
+TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
+{
+    QTemporaryDir dir;
+    FileWrite::Replacement live(dir.filePath(QStringLiteral("live.xlsx")));
+    ASSERT_TRUE(live.ok());
+    const QString thisPc = temporaryName.match(QFileInfo(live.temporaryPath()).fileName()).captured(2);
+    ASSERT_EQ(thisPc.size(), 8);
+    QString otherPc = thisPc;
+    otherPc[0] = thisPc[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const auto ours = [](const char* target, const QString& pc) {
+        return QStringLiteral(".~%1.%2.Ab12Cd.part").arg(QLatin1String(target), pc);
+    };
+
+    // Another PC's writer whose lock shows through the share: kept, however old.
+    FileWrite::Replacement seen(dir.filePath(QStringLiteral("seen.xlsx")));
+    ASSERT_TRUE(seen.ok());
+    const QString seenName = QStringLiteral(".~seen.xlsx.%1.Zz99Yy.part").arg(otherPc);
+    ASSERT_TRUE(QFile::rename(seen.temporaryPath(), dir.filePath(seenName)));
+    age(dir.filePath(seenName), 3);
+
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.db"));
+    writeBytes(elsewhere, "not ours");
+    struct Planted {
+        QString name;
+        enum { File, Link, Folder } kind;
+        int days;
+        bool kept;
+    } const planted[] = {
+        {ours("a.xlsx", thisPc), Planted::File, 0, false},
+        {ours("b.xlsx", otherPc), Planted::File, 0, true},
+        {ours("c.xlsx", otherPc), Planted::File, 2, false},
+        {QStringLiteral(".~d.xlsx.4242.part"), Planted::File, 0, true},
+        {QStringLiteral(".~e.xlsx.4242.7.part"), Planted::File, 2, false},
+        {QStringLiteral(".~lock.f.xlsx#"), Planted::File, 2, true},
+        {QStringLiteral("g.xlsx.part"), Planted::File, 2, true},
+        {QStringLiteral(".~h.part"), Planted::File, 2, true},
+        {ours("i.xlsx", thisPc), Planted::Link, 2, true},
+        {ours("j.xlsx", thisPc), Planted::Folder, 2, true},
+    };
+    for (const Planted& p : planted) {
+        const QString path = dir.filePath(p.name);
+        if (p.kind == Planted::File)
+            writeBytes(path, "left");
+        else if (p.kind == Planted::Link)
+            ASSERT_TRUE(QFile::link(elsewhere, path));
+        else
+            ASSERT_TRUE(QDir().mkdir(path));
+        age(path, p.days);
+    }
+
+    ASSERT_FALSE(FileWrite::replace(dir.filePath(QStringLiteral("next.xlsx")), "next"));
+    const QStringList left = hiddenEntries(dir.path());
+    for (const Planted& p : planted)
+        EXPECT_EQ(left.contains(p.name), p.kept) << p.name.toStdString();
+    EXPECT_TRUE(left.contains(QFileInfo(live.temporaryPath()).fileName()));
+    EXPECT_TRUE(left.contains(seenName));
+    EXPECT_EQ(readBytes(elsewhere), "not ours");
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("next.xlsx"))), "next");
+    // The live writer was never disturbed.
+    live.write("live");
+    ASSERT_TRUE(live.commit());
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("live.xlsx"))), "live");
+}
+
+// For real: a writer killed in the middle of a copy leaves its temporary
+// file, and the next write into that folder takes it away.
+TEST(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWrite)
+{
+    const QByteArray childFolder = qgetenv("DESKVEL_KILLED_WRITER");
+    if (!childFolder.isEmpty()) {
+        FileWrite::Replacement copy(QDir(QString::fromLocal8Bit(childFolder)).filePath(QStringLiteral("qvbase-1.db")));
+        copy.write(QByteArray(1 << 20, 'x'));
+        writeBytes(QDir(QString::fromLocal8Bit(childFolder)).filePath(QStringLiteral("written")), "");
+        ::raise(SIGKILL);
+    }
+    QTemporaryDir dir;
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESKVEL_KILLED_WRITER"), dir.path());
+    writer.setProcessEnvironment(env);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=FileWrite.WhatAKilledWriterLeftGoesWithTheNextWrite")});
+    ASSERT_TRUE(writer.waitForFinished(120000));
+    EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("written"))));
+    QStringList left = hiddenEntries(dir.path());
+    left.removeAll(QStringLiteral("written"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(temporaryName.match(left.front()).hasMatch()) << left.front().toStdString();
+    EXPECT_EQ(QFileInfo(dir.filePath(left.front())).size(), 1 << 20);
+
+    ASSERT_FALSE(FileWrite::replace(dir.filePath(QStringLiteral("qvbase-2.db")), "next"));
+    EXPECT_EQ(hiddenEntries(dir.path()), (QStringList{QStringLiteral("qvbase-2.db"), QStringLiteral("written")}));
+}
+
+// Whatever the umask, what is made is closed to other accounts, and open to
+// the group as far as the umask allows; a folder made already keeps its mode.
+TEST(FileWrite, WhatIsMadeIsClosedToOtherAccounts)
+{
+    const KeptUmask kept;
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE(mask ? "umask 022" : "umask 000");
+        ::umask(mask);
+        FileWrite::keepFromOthers();
+        QTemporaryDir dir;
+        const QString made = dir.filePath(QStringLiteral("made/inside"));
+        ASSERT_FALSE(FileWrite::makeFolder(made));
+        EXPECT_EQ(modeOf(made), 0770u & ~mask);
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("made"))), 0770u & ~mask);
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        struct Case {
+            const char* name;
+            FileWrite::Access access;
+            mode_t mode;
+        } const cases[] = {
+            {"document", FileWrite::Access::Shared, 0660},
+            {"summary", FileWrite::Access::OwnerOnly, 0600},
+            {"program", FileWrite::Access::Program, 0770},
+        };
+        for (const Case& c : cases) {
+            const QString path = QDir(shared).filePath(QString::fromLatin1(c.name));
+            ASSERT_FALSE(FileWrite::replace(path, "x", c.access));
+            EXPECT_EQ(modeOf(path), c.mode & ~mask) << c.name;
+            ASSERT_FALSE(FileWrite::copy(path, path + QStringLiteral(".copy"), c.access));
+            EXPECT_EQ(modeOf(path + QStringLiteral(".copy")), c.mode & ~mask) << c.name;
+        }
+        EXPECT_EQ(modeOf(shared), 0777u);
+        WriteFailure failure;
+        ASSERT_EQ(FileWrite::claim(QDir(shared).filePath(QStringLiteral("claimed")), FileWrite::Access::Shared, &failure),
+                  FileWrite::Claim::Made);
+        EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("claimed"))), 0660u & ~mask);
+        // A program given its own permissions (the upgrade keeps the old program's).
+        FileWrite::Replacement program(QDir(shared).filePath(QStringLiteral("deskvel")), FileWrite::Access::Program);
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                               QFileDevice::ReadOther | QFileDevice::ExeOther);
+        program.write("#!/bin/sh\n");
+        ASSERT_TRUE(program.commit());
+        EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("deskvel"))), 0705u);
+        // What any other code of the process makes.
+        writeBytes(dir.filePath(QStringLiteral("plain")), "x");
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("plain"))), 0666u & ~mask & ~07u);
+    }
+}
+
+} // namespace
