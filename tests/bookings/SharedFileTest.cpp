@@ -14,6 +14,7 @@
 #include "clients/ClientHooks.h"
 #include "clients/ClientRetire.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
 #include <optional>
@@ -52,11 +54,16 @@ protected:
         other = Database::open(db().path(), {});
         ASSERT_TRUE(main.enterPassword());  // no users: "admin", unasked
     }
-    void TearDown() override { Clock::setNow(QDateTime()); }
+    void TearDown() override
+    {
+        db().setStatementHook({});
+        Clock::setNow(QDateTime());
+    }
 
     // Tom's two bookings afresh, priced at rate code 11.
     void bookTom()
     {
+        Transaction writes(db());
         for (const char* table : {"booking", "guest", "dailyrate", "account", "payment", "extra", "bookingdel",
                                   "guestdel", "audit", "dblog"})
             db().execute(QStringLiteral("delete from ") + QLatin1String(table));
@@ -72,6 +79,7 @@ protected:
             addNight(twoRooms, 2, QDate(2024, 3, 4 + i), 150);
             addNight(iris, 3, QDate(2024, 3, 10 + i), 150);
         }
+        writes.commit();
     }
 
     // The other PC changes the file; what it holds then is what this PC's
@@ -227,7 +235,93 @@ protected:
             "select count(*) from payment where amount = 50"};
     }
 
+    // The other PC's statements, run right after this PC's next read of a
+    // leg (a statement on table guest), before the statement that follows it.
+    void otherPcActsAfterNextLegRead(const QStringList& statements)
+    {
+        pending = statements;
+        armed = true;
+        legRead = false;
+        moment = false;
+        db().setStatementHook([this](const QString& sql) {
+            static const QRegularExpression guestTable(QStringLiteral("\\bguest\\b"));
+            if (!armed)
+                return;
+            if (!legRead) {
+                legRead = guestTable.match(sql).hasMatch();
+                return;
+            }
+            armed = false;
+            moment = true;
+            otherPcTries();
+        });
+    }
+    // The file locked by this PC then, the other PC's change lands as soon as
+    // this PC's action is over: before the person's next step.
+    void otherPcCatchesUp()
+    {
+        armed = false;
+        EXPECT_TRUE(moment) << "this PC never read a leg";
+        otherPcTries();
+        ASSERT_TRUE(pending.isEmpty());
+    }
+    void otherPcTries()
+    {
+        if (!pending.isEmpty() && writeIfFree(*other, pending)) {
+            pending.clear();
+            before = fileContents(*other);
+        }
+    }
+    // The legs of booking twoRooms on roomA and roomB change rooms, nights too.
+    QStringList legsSwapped(int roomA, int roomB) const
+    {
+        QStringList sql;
+        for (const char* table : {"guest", "dailyrate"})
+            sql << QStringLiteral("update %1 set bbroomid = case bbroomid when %2 then %3 else %2 end "
+                                  "where bbbookingid = %4 and bbroomid in (%2, %3)")
+                       .arg(QLatin1String(table))
+                       .arg(roomA)
+                       .arg(roomB)
+                       .arg(twoRooms);
+        return sql;
+    }
+    // The leg of booking twoRooms on room becomes a booking of its own, with its nights.
+    QStringList legSplitOff(int room) const
+    {
+        QStringList sql{withKeys(QStringLiteral("insert into booking (bookingtype, bookingdate, fromdate, todate, "
+                                                "status, madeby, bbaccountid) select 'P', bookingdate, fromdate, "
+                                                "todate, status, madeby, bbaccountid from booking "
+                                                "where bbbookingid = $TWO"))};
+        for (const char* table : {"guest", "dailyrate"})
+            sql << QStringLiteral("update %1 set bbbookingid = (select max(bbbookingid) from booking) "
+                                  "where bbbookingid = %2 and bbroomid = %3")
+                       .arg(QLatin1String(table))
+                       .arg(twoRooms)
+                       .arg(room);
+        return sql;
+    }
+    // No booking has two legs on one room; every priced night lies on a room
+    // where its booking has a leg, and every leg has a price for each night.
+    void expectOneLegARoomWithItsNights()
+    {
+        EXPECT_EQ(count(QStringLiteral("select count(*) from (select 1 from guest group by bbbookingid, bbroomid "
+                                       "having count(*) > 1)")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate d where not exists (select 1 from guest g "
+                                       "where g.bbbookingid = d.bbbookingid and g.bbroomid = d.bbroomid)")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest g join booking b on b.bbbookingid = "
+                                       "g.bbbookingid where (select count(*) from dailyrate d where d.bbbookingid = "
+                                       "g.bbbookingid and d.bbroomid = g.bbroomid) <> julianday(b.todate) - "
+                                       "julianday(b.fromdate)")),
+                  0);
+    }
+
     std::unique_ptr<Database> other;
+    QStringList pending;
+    bool armed = false;
+    bool legRead = false;
+    bool moment = false;
     std::vector<std::string> before;
     qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, lily = 0, iris = 0;
 };
@@ -431,6 +525,89 @@ TEST_F(SharedFileTest, TheEditorsRoomsListMeetsARoomCancelledOnAnotherPc)
             EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
             EXPECT_EQ(fileContents(db()), before);
         });
+    }
+}
+
+// The editor opens a leg of Tom's two-room booking (from the calendar on
+// Rose, by choosing Lily in its rooms list, or on Tulip just added by Add
+// Room) while the other PC swaps that leg and its partner between their
+// rooms, or splits it off into a booking of its own, between the editor's
+// reads of the leg. Saved then, with or without an edit: the one message, and
+// the file as the other PC left it. Never two legs of one booking on one
+// room, nights left on a room no leg holds, or a booking moved that the shown
+// leg has left.
+TEST_F(SharedFileTest, ALegMovedWhileTheEditorReadsItIsNeverWrittenBackOntoAnotherLegsRoom)
+{
+    enum class Opening { Calendar, RoomsList, AddRoom };
+    enum class Edit { Nothing, Notes, Dates, Room };
+    struct Way {
+        const char* name;
+        Opening opening;
+        int room, partner;
+    };
+    const Way ways[] = {{"from the calendar", Opening::Calendar, 1, 2},
+                        {"from the rooms list", Opening::RoomsList, 2, 1},
+                        {"after Add Room", Opening::AddRoom, 4, 1}};
+    const std::pair<const char*, Edit> edits[] = {
+        {"no edit", Edit::Nothing}, {"notes", Edit::Notes}, {"new dates", Edit::Dates}, {"room change", Edit::Room}};
+    for (const Way& way : ways) {
+        for (const bool splitOff : {false, true}) {
+            for (const auto& [editName, edit] : edits) {
+                SCOPED_TRACE(std::string(way.name) + (splitOff ? ", split off, " : ", swapped, ") + editName);
+                bookTom();
+                shareOneAccount(); // so that opening it writes nothing
+                before.clear();
+                const QStringList change = splitOff ? legSplitOff(way.room) : legsSwapped(way.room, way.partner);
+                const auto open = [&](QDialog& d) {
+                    if (way.opening == Opening::RoomsList) {
+                        ScriptedUi ui;
+                        ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& v) {
+                            auto* rooms = child<QTableWidget>(v, "gdRooms");
+                            rooms->setCurrentCell(1, 1);
+                            otherPcActsAfterNextLegRead(change);
+                            emit rooms->cellDoubleClicked(1, 1);
+                            return v.result();
+                        });
+                        child<QPushButton>(d, "cmdViewRooms")->click();
+                        EXPECT_TRUE(ui.done());
+                    } else if (way.opening == Opening::AddRoom) {
+                        addTulip(d, {}, {});
+                    }
+                };
+                const auto save = [&](QDialog& d) {
+                    otherPcCatchesUp();
+                    ScriptedUi ui;
+                    if (edit == Edit::Notes) {
+                        child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
+                    } else if (edit == Edit::Dates) {
+                        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 11));
+                        child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 8));
+                        ui.expectMessage(multiRoomQuestion, MsgAnswer::Yes);
+                    } else if (edit == Edit::Room) {
+                        changeRoom(d, QStringLiteral("Iris"));
+                    }
+                    ui.expectMessage(changedElsewhere);
+                    child<QPushButton>(d, "cmdSave")->click();
+                    EXPECT_TRUE(ui.done());
+                };
+                if (way.opening == Opening::Calendar)
+                    otherPcActsAfterNextLegRead(change);
+                // Add Room draws the calendar once its room is stored, before the editor reads the new leg.
+                bool added = false;
+                if (way.opening == Opening::AddRoom)
+                    main.onDraw = [&] {
+                        if (!std::exchange(added, true))
+                            otherPcActsAfterNextLegRead(change);
+                    };
+                openEditor(1, twoRooms, [&](QDialog& d) {
+                    open(d);
+                    save(d);
+                });
+                main.onDraw = {};
+                EXPECT_EQ(fileContents(db()), before);
+                expectOneLegARoomWithItsNights();
+            }
+        }
     }
 }
 
