@@ -1381,6 +1381,17 @@ TEST_F(SharedFileTest, ASourceRenameWaitsForTheOtherPcsWrite)
               QStringLiteral("late arrival"));
 }
 
+// In one of the other processes: the desk's main window on the file of the
+// test that started it.
+void openOtherPcFile(StandInMainWindow& main)
+{
+    main.exchangeDB(Database::open(otherPcFile(), {}));
+    main.refreshBBSetup();
+    main.loadRoomList();
+    main.loadRoomTypes();
+    loadStatuses(main.DB());
+}
+
 // Run only as one of the other processes of the test below: books Rose for
 // the same nights as the other two, slot after slot, then opens the booking
 // editor on the slot's booking, which gives the booking its account.
@@ -1390,11 +1401,7 @@ TEST(ThreeDesks, OneDesk)
         GTEST_SKIP() << "one of the processes of SharedFileTest.ThreeDesksBookEachNightOnce";
     TestFolder folder;
     StandInMainWindow main;
-    main.exchangeDB(Database::open(otherPcFile(), {}));
-    main.refreshBBSetup();
-    main.loadRoomList();
-    main.loadRoomTypes();
-    loadStatuses(main.DB());
+    openOtherPcFile(main);
     const qint32 tom = main.DB().scalar(QStringLiteral("select bbclientid from client where surname = 'Berg'")).toInt();
     for (int slot = 0; slot < 20; ++slot) {
         const QDate from = QDate(2024, 4, 1).addDays(2 * slot);
@@ -1434,6 +1441,112 @@ TEST_F(SharedFileTest, ThreeDesksBookEachNightOnce)
     EXPECT_EQ(count(QStringLiteral("select count(*) from account where invoiceto = ?"), {tom}), 1);
     EXPECT_EQ(count(QStringLiteral("select count(distinct bbaccountid) from booking where bbaccountid > 0")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbaccountid = 0")), 0);
+}
+
+// The booking editor of a desk in the race below: the dialog is saved as it
+// opened, and every box it shows must be the one "changed on another PC".
+class SaveAsOpened : public UiBackend
+{
+public:
+    SaveAsOpened() { Ui::setBackend(this); }
+    ~SaveAsOpened() override { Ui::setBackend(nullptr); }
+    MsgAnswer messageBox(const QString& text, MsgButtons, MsgIcon, const QString&) override
+    {
+        EXPECT_TRUE(text.contains(changedElsewhere)) << text.toStdString();
+        return MsgAnswer::OK;
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "asked: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    int runModal(QDialog& dialog) override
+    {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgDetails"));
+        if (auto* save = dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")))
+            save->click();
+        return QDialog::Rejected;
+    }
+};
+
+constexpr int swappingEditors = 3;
+constexpr int swapsPerStep = 30;
+
+// Run only as one of the other processes of the test below. PC 1 swaps the
+// rooms of the two legs of Tom's booking of Rose and Lily (with their nights),
+// a few times for each step another desk begins, until they are done; each
+// other desk, step after step, opens the booking editor on Rose or Lily and
+// saves it as it opened. After each save the booking has one leg a room.
+TEST(SwappingDesks, OneDesk)
+{
+    if (otherPcNumber() == 0)
+        GTEST_SKIP() << "one of the processes of SharedFileTest.LegsSwappedOnOneDeskWhileOthersSaveStayOneARoom";
+    TestFolder folder;
+    StandInMainWindow main;
+    openOtherPcFile(main);
+    Database& db = main.DB();
+    const qint32 booking =
+        db.scalar(QStringLiteral("select bbbookingid from guest group by bbbookingid having count(*) = 2")).toInt();
+    // The desks' steps and ends, as preference rows of their own.
+    const auto counted = [&db](const char* kind) {
+        return db.scalar(QStringLiteral("select count(*) from preference where prefcode like ?"),
+                         {QLatin1String(kind) + QStringLiteral(" %")})
+            .toInt();
+    };
+    const auto mark = [&db](const QString& code) {
+        db.execute(QStringLiteral("insert into preference (prefcode) values (?)"), {code});
+    };
+    if (otherPcNumber() == 1) {
+        // A few swaps for each step the desks begin: enough to meet their
+        // reads, never so many in a row that a desk waits long for the file.
+        int allowed = 0;
+        // Its commits unflushed, so that they are quick: the race is in the desks' reads.
+        db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        for (int look = 0; look < 300000 && counted("done") < swappingEditors; ++look) {
+            if (allowed >= swapsPerStep * counted("step"))
+                continue;
+            ++allowed;
+            ImmediateTransaction swap(db);
+            for (const char* table : {"guest", "dailyrate"})
+                db.execute(QStringLiteral("update %1 set bbroomid = 3 - bbroomid where bbbookingid = ?")
+                               .arg(QLatin1String(table)),
+                           {booking});
+            swap.commit();
+        }
+        return;
+    }
+    const SaveAsOpened ui;
+    const QString desk = QString::number(otherPcNumber());
+    for (int step = 0; step < 15; ++step) {
+        mark(QStringLiteral("step %1.%2").arg(desk).arg(step));
+        ViewBooking().initialise(main, 1 + step % 2, booking);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from (select 1 from guest group by bbbookingid, "
+                                           "bbroomid having count(*) > 1)"))
+                      .toInt(),
+                  0)
+            << "after step " << step;
+    }
+    mark(QStringLiteral("done ") + desk);
+}
+
+// One desk swaps the two legs of a booking between their rooms again and
+// again while three others open the booking editor on them and save: every
+// leg stays on a room of its own with its nights.
+TEST_F(SharedFileTest, LegsSwappedOnOneDeskWhileOthersSaveStayOneARoom)
+{
+    bookTom();
+    shareOneAccount();
+    ASSERT_TRUE(runOtherPcs(QStringLiteral("SwappingDesks.OneDesk"), 1 + swappingEditors, db().path()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from preference where prefcode like 'step %'")),
+              15 * swappingEditors);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid in (1, 2)"),
+                    {twoRooms}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("select count(distinct bbroomid) from guest where bbbookingid = ?"), {twoRooms}), 2);
+    for (const qint32 room : {1, 2})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                        {twoRooms, room}),
+                  3);
 }
 
 } // namespace
