@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "platform/Guarded.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <QHeaderView>
@@ -67,16 +68,22 @@ bool DoubleBook::findDoubleBookings()
     Ui::setHourglass(true);
     m_list.clear();
     m_listed.clear();
+    Database& db = m_main->DB();
     // Night and room as one number: the first occupant of every booked night.
     std::unordered_map<qint64, Occupant> nights;
     nights.reserve(1 << 16);
-    // The clashes are listed once the scan has read its last row: listing one
-    // may show a message, and no message waits while rows are half read (the
-    // file stays locked for the other PCs until then).
-    std::vector<std::pair<Occupant, Occupant>> clashes;
+    // Who is listed, in the order found: each clash's earlier occupant, then the later one.
+    std::vector<Occupant> clashes;
     QSet<qint32> clashing;
+    qint32 unreadable = 0;
     {
-        Recordset rs = m_main->DB().query(QStringLiteral(
+        // The clashes and the bookings listed for them as one state: a clash
+        // mended on another PC between two reads (a booking cancelled) would
+        // look like a booking that cannot be read, and end the program. The
+        // message waits until the read is over (the file stays locked for the
+        // other PCs until then).
+        Transaction read(db);
+        Recordset rs = db.query(QStringLiteral(
             "select booking.bbbookingid, booking.fromdate, booking.todate, guest.bbroomid from booking "
             "join guest on guest.bbbookingid = booking.bbbookingid order by booking.bbbookingid, guest.bbguestid"));
         for (; !rs.eof(); rs.moveNext()) {
@@ -93,17 +100,28 @@ bool DoubleBook::findDoubleBookings()
                 // Only new names for the list: one already on it would not be added again.
                 if (added || (clashing.contains(it->second.booking) && clashing.contains(booking)))
                     continue;
-                clashes.emplace_back(it->second, Occupant{booking, room});
+                clashes.push_back(it->second);
+                clashes.push_back(Occupant{booking, room});
                 clashing.insert(it->second.booking);
                 clashing.insert(booking);
             }
         }
-    }
-    for (const auto& [first, second] : clashes) {
-        if (!addDoubleBooking(first.booking, first.room) || !addDoubleBooking(second.booking, second.room)) {
-            Ui::setHourglass(false);
-            return false;
+        rs = Recordset();
+        for (const Occupant& occupant : clashes) {
+            if (!addDoubleBooking(occupant.booking, occupant.room)) {
+                unreadable = occupant.booking;
+                break;
+            }
         }
+        read.commit();
+    }
+    if (unreadable != 0) {
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(1800, QStringLiteral("DoubleBooking: Error fetching one of the double bookings. ID = "))
+                       + QString::number(unreadable),
+                   MsgButtons::OK, MsgIcon::None, QString());
+        quit();
+        return false;
     }
     if (m_list.isEmpty()) {
         Ui::setHourglass(false);
@@ -121,14 +139,8 @@ bool DoubleBook::addDoubleBooking(qint32 BBBookingID, qint32 BBRoomID)
                        "booking.fromdate, booking.todate from booking join client on booking.madeby = "
                        "client.bbclientid where booking.bbbookingid = ?"),
         {BBBookingID});
-    if (rs.eof()) {
-        Ui::setHourglass(false);
-        Ui::msgBox(getString(1800, QStringLiteral("DoubleBooking: Error fetching one of the double bookings. ID = "))
-                       + QString::number(BBBookingID),
-                   MsgButtons::OK, MsgIcon::None, QString());
-        quit();
+    if (rs.eof())
         return false;
-    }
     Listed l;
     l.BBBookingID = BBBookingID;
     const QString type = rs.value(QStringLiteral("BookingType")).toString();

@@ -48,6 +48,8 @@ private:
     void gdDouble_DblClick(int row);
     void cmdRefresh_Click();
     void cmdExit_Click();
+    // Lists the booking once; false when it cannot be read (no booking with
+    // a booker on file).
     bool addDoubleBooking(qint32 BBBookingID, qint32 BBRoomID);
     void setupGrid();
     void fillGrid();

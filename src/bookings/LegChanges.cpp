@@ -36,6 +36,14 @@ void requireAnotherLeg(Database& db, qint32 bookingID, qint32 guestID)
 
 } // namespace
 
+void requireLegWhereShown(Database& db, qint32 guestID, qint32 bookingID, qint32 roomID)
+{
+    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
+        .shown(QStringLiteral("bbbookingid"), bookingID)
+        .shown(QStringLiteral("bbroomid"), roomID)
+        .require(db);
+}
+
 Refusal extrasInTheWay(bool wholeBooking)
 {
     return wholeBooking ? Refusal(QStringLiteral("Cannot cancel booking while a room has extras. Delete these first."),
@@ -79,12 +87,9 @@ void cancelLegRow(Database& db, qint32 bookingID, qint32 guestID, qint32 roomID,
                   SecurityAudit& audit)
 {
     ImmediateTransaction transaction(db);
-    // The leg as the window showed it: cancelled or moved on another PC, the
-    // calendar cells and the audit line would name the wrong room.
-    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
-        .shown(QStringLiteral("bbbookingid"), bookingID)
-        .shown(QStringLiteral("bbroomid"), roomID)
-        .require(db);
+    // Cancelled or moved on another PC, the calendar cells and the audit line
+    // would name the wrong room.
+    requireLegWhereShown(db, guestID, bookingID, roomID);
     if (legHasExtras(db, guestID))
         throw extrasInTheWay(false);
     Recordset leg = legRow(db, guestID);
@@ -107,10 +112,7 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
     ImmediateTransaction transaction(db);
     // The leg and the stay the editor shows: the nights moved below are
     // theirs. A booking or leg cancelled on another PC is gone.
-    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
-        .shown(QStringLiteral("bbbookingid"), bookingID)
-        .shown(QStringLiteral("bbroomid"), roomID)
-        .require(db);
+    requireLegWhereShown(db, guestID, bookingID, roomID);
     RowAsRead(QStringLiteral("booking"), QStringLiteral("bbbookingid"), bookingID)
         .shown(QStringLiteral("fromdate"), arrival)
         .shown(QStringLiteral("todate"), leaving)

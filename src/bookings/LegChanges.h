@@ -31,6 +31,12 @@ struct CancelledBooking {
 // gone (cancelled on another PC) is refused with the one message.
 CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit);
 
+// Inside the caller's write-locked transaction: the leg still stands on
+// roomID of bookingID, as the editor shows it, or the one "changed on another
+// PC" refusal. Moved or split off meanwhile, a write by what the window shows
+// would land on another leg's room or booking.
+void requireLegWhereShown(Database& db, qint32 guestID, qint32 bookingID, qint32 roomID);
+
 // Removes the leg, still on roomID of bookingID as the editor showed it,
 // kept in the cancellation log with an audit line naming roomName, while the
 // booking keeps another leg.

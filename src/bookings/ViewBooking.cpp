@@ -54,17 +54,29 @@ void ViewBooking::initialise(AppContext& context, qint32 BBRoomID, qint32 BBBook
     formDetails = nullptr;
 }
 
-bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
+bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
 {
     Database& db = m_context->DB();
     dlgDetails& w = *formDetails;
-    const qint32 legKey = legOnRoom(db, BBBookingID, BBRoomID);
-    mChosenClients.clear();
-    mBookingAsRead = readBookingAsShown(BBBookingID);
-    mLegAsRead = readLegAsShown(legKey);
     Booking booking;
     Guest leg;
-    if (legKey == 0 || !booking.fetch(db, BBBookingID) || !leg.fetch(db, legKey)) {
+    RowAsRead bookingAsRead;
+    RowAsRead legAsRead;
+    bool found = false;
+    {
+        // The leg, the room it stands on and its booking as one state: legs
+        // swapped on another PC between two of these reads would leave the
+        // window on a leg it believes stands where its partner now is.
+        Transaction read(db);
+        if (legKey == 0)
+            legKey = legOnRoom(db, BBBookingID, BBRoomID);
+        bookingAsRead = readBookingAsShown(BBBookingID);
+        legAsRead = readLegAsShown(legKey);
+        found = legKey != 0 && booking.fetch(db, BBBookingID) && leg.fetch(db, legKey) &&
+                leg.BBBookingID == BBBookingID;
+        read.commit();
+    }
+    if (!found) {
         // Listed a moment ago (the calendar, a search, a list): cancelled or
         // moved on another PC since. The calendar shows the diary as it is.
         m_context->initCalendar();
@@ -72,7 +84,11 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID)
         showChangedElsewhere();
         return false;
     }
+    mChosenClients.clear();
+    mBookingAsRead = bookingAsRead;
+    mLegAsRead = legAsRead;
     mBBGuestID = leg.BBGuestID;
+    mBBRoomID = mOrigBBRoomID = leg.BBRoomID;
     mOrigStatus = booking.Status;
     w.dpReserved->setDateTime(DbDate::at(Clock::today()));
     fillStatusList(w.cboStatus, booking.Status);

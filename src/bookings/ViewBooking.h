@@ -71,8 +71,12 @@ public:
     const Account& legAccount() const { return *mGuestAccount; }
 
 private:
-    // Loading and showing (ViewBooking.cpp, ViewBookingShow.cpp).
-    bool load(qint32 BBRoomID, qint32 BBBookingID);
+    // Loading and showing (ViewBooking.cpp, ViewBookingShow.cpp). The leg is
+    // the one of legKey, or without one the booking's leg on BBRoomID; the
+    // window works on the room that leg stands on. False when the booking
+    // has no such leg (the one message; nothing of the window changed), or
+    // the booking went before it could be given an account.
+    bool load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey = 0);
     void connectWindow();
     void showTexts();
     // "Staying: 3 nights", from the two date pickers.
@@ -143,11 +147,11 @@ private:
     // The rooms of the booking (ViewBookingRooms.cpp): Change Room (stored
     // with the next save), Add Room (stored at once; the editor then shows
     // the new room's leg as loaded) and View all rooms (switches the editor
-    // to the leg chosen in the list).
+    // to the leg chosen in the list, on the room it stands on as read).
     void cmdChangeRooms_Click();
     void cmdAddRoom_Click();
     void cmdViewRooms_Click();
-    void switchToLeg(qint32 BBRoomID);
+    void switchToLeg(qint32 legKey);
 
     // Cancel Booking and Cancel Room, which close the editor when done, and
     // Split Booking: the leg becomes a booking of its own, and the editor

@@ -8,9 +8,9 @@
 #include "bookings/ChangeRooms.h"
 #include "bookings/ViewRooms.h"
 #include "bookings/dlgDetails.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "rates/RateLists.h"
-#include "records/BookingLegs.h"
 #include "records/client.h"
 
 #include <QCheckBox>
@@ -63,35 +63,42 @@ void ViewBooking::cmdAddRoom_Click()
             afterRefusal();
         return;
     }
-    // The new leg is read whole, so nothing of the previous leg (second
-    // guest, reference, check-in mark, own account) is carried over to it.
-    mBBRoomID = mOrigBBRoomID = dialog.NewBBRoomid;
-    load(mBBRoomID, mBBBookingID);
-    showMultiRoom();
+    // The new leg is read whole, by its key, so nothing of the previous leg
+    // (second guest, reference, check-in mark, own account) is carried over
+    // to it; it is shown on the room it stands on as read.
+    if (load(dialog.NewBBRoomid, mBBBookingID, dialog.BBGuestID))
+        showMultiRoom();
 }
 
 void ViewBooking::cmdViewRooms_Click()
 {
     ViewRooms list;
-    list.initialise(*m_context, mBBBookingID, mBBRoomID);
-    if (list.selectedRoomid() != mBBRoomID)
-        switchToLeg(list.selectedRoomid());
+    list.initialise(*m_context, mBBBookingID);
+    if (list.selectedLeg() != 0 && list.selectedLeg() != mBBGuestID)
+        switchToLeg(list.selectedLeg());
 }
 
-void ViewBooking::switchToLeg(qint32 BBRoomID)
+void ViewBooking::switchToLeg(qint32 legKey)
 {
     dlgDetails& w = *formDetails;
     Database& db = m_context->DB();
-    const qint32 legKey = legOnRoomWithGuest(db, mBBBookingID, BBRoomID);
-    const RowAsRead legAsRead = readLegAsShown(legKey);
     Guest leg;
-    // Listed a moment ago: cancelled or moved on another PC since.
-    if (legKey == 0 || !leg.fetch(db, legKey)) {
+    RowAsRead legAsRead;
+    bool found = false;
+    {
+        // The leg and the room it stands on as one state (as on loading).
+        Transaction read(db);
+        legAsRead = readLegAsShown(legKey);
+        found = leg.fetch(db, legKey) && leg.BBBookingID == mBBBookingID;
+        read.commit();
+    }
+    // Listed a moment ago: cancelled or split off on another PC since.
+    if (!found) {
         showChangedElsewhere();
         afterRefusal();
         return;
     }
-    mBBRoomID = mOrigBBRoomID = BBRoomID;
+    mBBRoomID = mOrigBBRoomID = leg.BBRoomID;
     w.lblRoom->setText(m_context->RoomName(mBBRoomID));
     mLegAsRead = legAsRead;
     mBBGuestID = leg.BBGuestID;

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-void ViewRooms::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID)
+void ViewRooms::initialise(AppContext& main, qint32 BBBookingID)
 {
-    m_selected = BBRoomID;
+    m_selectedLeg = 0;
     ChildPolicy policy;
     policy.fetchChildPolicy(main.DB());
     Recordset rs = main.DB().query(
@@ -58,18 +58,25 @@ void ViewRooms::initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID
             item->setTextAlignment(c >= 3 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
             grid.setItem(row, c, item);
         }
+        // The leg read with its room in this one row: the editor opens it by
+        // its key, as another PC may have moved the legs between rooms since.
+        grid.item(row, 0)->setData(Qt::UserRole, rs.getInt(QStringLiteral("bbguestid")));
     }
-    connectGuarded(&grid, &QTableWidget::currentCellChanged, &window, [this, &grid](int row) {
-        if (row >= 0 && grid.item(row, 0))
-            m_selected = grid.item(row, 0)->text().toInt();
-    });
+    connectGuarded(&grid, &QTableWidget::currentCellChanged, &window,
+                   [this, &grid](int row) { choose(grid, row); });
     connectGuarded(&grid, &QTableWidget::cellDoubleClicked, &window, [this, &grid, &window](int row) {
-        if (row >= 0 && grid.item(row, 0))
-            m_selected = grid.item(row, 0)->text().toInt();
+        choose(grid, row);
         window.accept();
     });
     connectGuarded(window.cmdExit, &QPushButton::clicked, &window, [&window] { window.accept(); });
-    // Filling the grid moved the current cell: the choice starts as the room passed in.
-    m_selected = BBRoomID;
+    // Filling the grid moved the current cell: nothing is chosen yet.
+    m_selectedLeg = 0;
     Ui::runModal(window);
+}
+
+void ViewRooms::choose(const QTableWidget& grid, int row)
+{
+    if (row < 0 || !grid.item(row, 0))
+        return;
+    m_selectedLeg = grid.item(row, 0)->data(Qt::UserRole).toInt();
 }

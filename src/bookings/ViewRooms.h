@@ -3,16 +3,20 @@
 #include <QtGlobal>
 
 class AppContext;
+class QTableWidget;
 
 // The list of a booking's rooms with their guests and occupancy; the booking
 // editor switches to the room chosen there.
 class ViewRooms
 {
 public:
-    void initialise(AppContext& main, qint32 BBBookingID, qint32 BBRoomID);
-    // The room chosen; the room passed in when nothing was chosen.
-    qint32 selectedRoomid() const { return m_selected; }
+    void initialise(AppContext& main, qint32 BBBookingID);
+    // The key of the leg chosen (a row stands for a room and the leg on it as
+    // listed); 0 when nothing was chosen.
+    qint32 selectedLeg() const { return m_selectedLeg; }
 
 private:
-    qint32 m_selected = 0;
+    void choose(const QTableWidget& grid, int row);
+
+    qint32 m_selectedLeg = 0;
 };

@@ -29,14 +29,6 @@ qint32 legOnRoom(Database& db, qint32 bookingID, qint32 roomID)
                                {bookingID, roomID}));
 }
 
-qint32 legOnRoomWithGuest(Database& db, qint32 bookingID, qint32 roomID)
-{
-    return keyOrZero(
-        db.scalar(QStringLiteral("select g.bbguestid from guest g join client c on g.bbclientid = c.bbclientid where "
-                                 "g.bbbookingid = ? and g.bbroomid = ? order by g.bbguestid"),
-                  {bookingID, roomID}));
-}
-
 std::optional<LegSummary> legSummary(Database& db, qint32 bookingID, qint32 roomID)
 {
     const Recordset rs = db.query(

@@ -16,8 +16,6 @@ class Database;
 // The key of the booking's first leg (lowest key) on the room; 0 when the
 // booking is not there or has no leg on that room.
 qint32 legOnRoom(Database& db, qint32 bookingID, qint32 roomID);
-// The same, among the legs whose guest is a client on file.
-qint32 legOnRoomWithGuest(Database& db, qint32 bookingID, qint32 roomID);
 
 // What the main window says of a booked room: the client of the booking's
 // first leg on it (blank fields without one), the leg's party, and the

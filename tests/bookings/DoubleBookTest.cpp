@@ -1,6 +1,7 @@
 #include "ToolsFixture.h"
 
 #include "bookings/DoubleBook.h"
+#include "support/SharedFile.h"
 
 #include <QPushButton>
 
@@ -133,6 +134,52 @@ TEST_F(DoubleBookTest, ExitAndAnUnreadableBookingLeaveThroughTheQuitHook)
     EXPECT_FALSE(main.hasDB());
     EXPECT_EQ(ui.messages().at(0).icon, MsgIcon::None);
     (void)lost;
+}
+
+// The check has found Ann's and Acme's stays on Rose sharing nights when the
+// other PC cancels Ann's booking (the clash mended there) before the check
+// reads it to list it. The clashes and the bookings listed are read as one
+// state: the program goes on with the list as found, and Check Again finds
+// the database clean. The program ends for a booking that cannot be read,
+// never for one another PC has just cancelled.
+TEST_F(DoubleBookTest, AClashMendedOnAnotherPcWhileTheCheckReadsItNeverEndsTheProgram)
+{
+    const qint32 a = stay(ann, 1, {2024, 3, 1}, 3);
+    const qint32 b = stay(acme, 1, {2024, 3, 2}, 3);
+    const std::unique_ptr<Database> other = Database::open(db().path(), {});
+    const QStringList cancelAnn = {QStringLiteral("delete from guest where bbbookingid = %1").arg(a),
+                                   QStringLiteral("delete from booking where bbbookingid = %1").arg(a)};
+    bool scanned = false;
+    bool moment = false;
+    bool cancelled = false;
+    db().setStatementHook([&](const QString& sql) {
+        if (moment)
+            return;
+        if (!scanned) {
+            scanned = sql.contains(QLatin1String("join guest on guest.bbbookingid"));
+            return;
+        }
+        moment = true;
+        cancelled = writeIfFree(*other, cancelAnn);
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgDoubleBook"), [&](QDialog& d) {
+        EXPECT_TRUE(moment);
+        EXPECT_EQ(column(d, "gdDouble", 0), QStringList({QString::number(a), QString::number(b)}));
+        cancelled = cancelled || writeIfFree(*other, cancelAnn);
+        EXPECT_TRUE(cancelled);
+        ScriptedUi again;
+        again.expectMessage(QStringLiteral("There are no double bookings in the system."));
+        child<QPushButton>(d, "cmdRefresh")->click();
+        EXPECT_TRUE(again.done());
+        return d.result();
+    });
+    DoubleBook check;
+    check.initialise(main, true, [] { ADD_FAILURE() << "the program was ended"; });
+    db().setStatementHook({});
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(check.NoDupes);
+    EXPECT_TRUE(main.hasDB());
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(RoomShots, AddChangeAndViewRooms)
                    [&](QDialog& d) { return shoot(d, QStringLiteral("dlgChangeRooms")); });
     ChangeRooms().initialise(main, QStringLiteral("Rose"), booking, 1, arrival, arrival.addDays(3));
     ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& d) { return shoot(d, QStringLiteral("dlgViewRooms")); });
-    ViewRooms().initialise(main, booking, 1);
+    ViewRooms().initialise(main, booking);
 }
 
 } // namespace

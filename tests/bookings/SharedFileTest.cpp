@@ -14,6 +14,7 @@
 #include "clients/ClientHooks.h"
 #include "clients/ClientRetire.h"
 #include "platform/Clock.h"
+#include "platform/Transaction.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
 #include <optional>
@@ -52,11 +54,16 @@ protected:
         other = Database::open(db().path(), {});
         ASSERT_TRUE(main.enterPassword());  // no users: "admin", unasked
     }
-    void TearDown() override { Clock::setNow(QDateTime()); }
+    void TearDown() override
+    {
+        db().setStatementHook({});
+        Clock::setNow(QDateTime());
+    }
 
     // Tom's two bookings afresh, priced at rate code 11.
     void bookTom()
     {
+        Transaction writes(db());
         for (const char* table : {"booking", "guest", "dailyrate", "account", "payment", "extra", "bookingdel",
                                   "guestdel", "audit", "dblog"})
             db().execute(QStringLiteral("delete from ") + QLatin1String(table));
@@ -72,6 +79,7 @@ protected:
             addNight(twoRooms, 2, QDate(2024, 3, 4 + i), 150);
             addNight(iris, 3, QDate(2024, 3, 10 + i), 150);
         }
+        writes.commit();
     }
 
     // The other PC changes the file; what it holds then is what this PC's
@@ -227,7 +235,93 @@ protected:
             "select count(*) from payment where amount = 50"};
     }
 
+    // The other PC's statements, run right after this PC's next read of a
+    // leg (a statement on table guest), before the statement that follows it.
+    void otherPcActsAfterNextLegRead(const QStringList& statements)
+    {
+        pending = statements;
+        armed = true;
+        legRead = false;
+        moment = false;
+        db().setStatementHook([this](const QString& sql) {
+            static const QRegularExpression guestTable(QStringLiteral("\\bguest\\b"));
+            if (!armed)
+                return;
+            if (!legRead) {
+                legRead = guestTable.match(sql).hasMatch();
+                return;
+            }
+            armed = false;
+            moment = true;
+            otherPcTries();
+        });
+    }
+    // The file locked by this PC then, the other PC's change lands as soon as
+    // this PC's action is over: before the person's next step.
+    void otherPcCatchesUp()
+    {
+        armed = false;
+        EXPECT_TRUE(moment) << "this PC never read a leg";
+        otherPcTries();
+        ASSERT_TRUE(pending.isEmpty());
+    }
+    void otherPcTries()
+    {
+        if (!pending.isEmpty() && writeIfFree(*other, pending)) {
+            pending.clear();
+            before = fileContents(*other);
+        }
+    }
+    // The legs of booking twoRooms on roomA and roomB change rooms, nights too.
+    QStringList legsSwapped(int roomA, int roomB) const
+    {
+        QStringList sql;
+        for (const char* table : {"guest", "dailyrate"})
+            sql << QStringLiteral("update %1 set bbroomid = case bbroomid when %2 then %3 else %2 end "
+                                  "where bbbookingid = %4 and bbroomid in (%2, %3)")
+                       .arg(QLatin1String(table))
+                       .arg(roomA)
+                       .arg(roomB)
+                       .arg(twoRooms);
+        return sql;
+    }
+    // The leg of booking twoRooms on room becomes a booking of its own, with its nights.
+    QStringList legSplitOff(int room) const
+    {
+        QStringList sql{withKeys(QStringLiteral("insert into booking (bookingtype, bookingdate, fromdate, todate, "
+                                                "status, madeby, bbaccountid) select 'P', bookingdate, fromdate, "
+                                                "todate, status, madeby, bbaccountid from booking "
+                                                "where bbbookingid = $TWO"))};
+        for (const char* table : {"guest", "dailyrate"})
+            sql << QStringLiteral("update %1 set bbbookingid = (select max(bbbookingid) from booking) "
+                                  "where bbbookingid = %2 and bbroomid = %3")
+                       .arg(QLatin1String(table))
+                       .arg(twoRooms)
+                       .arg(room);
+        return sql;
+    }
+    // No booking has two legs on one room; every priced night lies on a room
+    // where its booking has a leg, and every leg has a price for each night.
+    void expectOneLegARoomWithItsNights()
+    {
+        EXPECT_EQ(count(QStringLiteral("select count(*) from (select 1 from guest group by bbbookingid, bbroomid "
+                                       "having count(*) > 1)")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate d where not exists (select 1 from guest g "
+                                       "where g.bbbookingid = d.bbbookingid and g.bbroomid = d.bbroomid)")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest g join booking b on b.bbbookingid = "
+                                       "g.bbbookingid where (select count(*) from dailyrate d where d.bbbookingid = "
+                                       "g.bbbookingid and d.bbroomid = g.bbroomid) <> julianday(b.todate) - "
+                                       "julianday(b.fromdate)")),
+                  0);
+    }
+
     std::unique_ptr<Database> other;
+    QStringList pending;
+    bool armed = false;
+    bool legRead = false;
+    bool moment = false;
     std::vector<std::string> before;
     qint32 tom = 0, ann = 0, twoRooms = 0, rose = 0, lily = 0, iris = 0;
 };
@@ -431,6 +525,89 @@ TEST_F(SharedFileTest, TheEditorsRoomsListMeetsARoomCancelledOnAnotherPc)
             EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
             EXPECT_EQ(fileContents(db()), before);
         });
+    }
+}
+
+// The editor opens a leg of Tom's two-room booking (from the calendar on
+// Rose, by choosing Lily in its rooms list, or on Tulip just added by Add
+// Room) while the other PC swaps that leg and its partner between their
+// rooms, or splits it off into a booking of its own, between the editor's
+// reads of the leg. Saved then, with or without an edit: the one message, and
+// the file as the other PC left it. Never two legs of one booking on one
+// room, nights left on a room no leg holds, or a booking moved that the shown
+// leg has left.
+TEST_F(SharedFileTest, ALegMovedWhileTheEditorReadsItIsNeverWrittenBackOntoAnotherLegsRoom)
+{
+    enum class Opening { Calendar, RoomsList, AddRoom };
+    enum class Edit { Nothing, Notes, Dates, Room };
+    struct Way {
+        const char* name;
+        Opening opening;
+        int room, partner;
+    };
+    const Way ways[] = {{"from the calendar", Opening::Calendar, 1, 2},
+                        {"from the rooms list", Opening::RoomsList, 2, 1},
+                        {"after Add Room", Opening::AddRoom, 4, 1}};
+    const std::pair<const char*, Edit> edits[] = {
+        {"no edit", Edit::Nothing}, {"notes", Edit::Notes}, {"new dates", Edit::Dates}, {"room change", Edit::Room}};
+    for (const Way& way : ways) {
+        for (const bool splitOff : {false, true}) {
+            for (const auto& [editName, edit] : edits) {
+                SCOPED_TRACE(std::string(way.name) + (splitOff ? ", split off, " : ", swapped, ") + editName);
+                bookTom();
+                shareOneAccount(); // so that opening it writes nothing
+                before.clear();
+                const QStringList change = splitOff ? legSplitOff(way.room) : legsSwapped(way.room, way.partner);
+                const auto open = [&](QDialog& d) {
+                    if (way.opening == Opening::RoomsList) {
+                        ScriptedUi ui;
+                        ui.expectModal(QStringLiteral("dlgViewRooms"), [&](QDialog& v) {
+                            auto* rooms = child<QTableWidget>(v, "gdRooms");
+                            rooms->setCurrentCell(1, 1);
+                            otherPcActsAfterNextLegRead(change);
+                            emit rooms->cellDoubleClicked(1, 1);
+                            return v.result();
+                        });
+                        child<QPushButton>(d, "cmdViewRooms")->click();
+                        EXPECT_TRUE(ui.done());
+                    } else if (way.opening == Opening::AddRoom) {
+                        addTulip(d, {}, {});
+                    }
+                };
+                const auto save = [&](QDialog& d) {
+                    otherPcCatchesUp();
+                    ScriptedUi ui;
+                    if (edit == Edit::Notes) {
+                        child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
+                    } else if (edit == Edit::Dates) {
+                        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 11));
+                        child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 8));
+                        ui.expectMessage(multiRoomQuestion, MsgAnswer::Yes);
+                    } else if (edit == Edit::Room) {
+                        changeRoom(d, QStringLiteral("Iris"));
+                    }
+                    ui.expectMessage(changedElsewhere);
+                    child<QPushButton>(d, "cmdSave")->click();
+                    EXPECT_TRUE(ui.done());
+                };
+                if (way.opening == Opening::Calendar)
+                    otherPcActsAfterNextLegRead(change);
+                // Add Room draws the calendar once its room is stored, before the editor reads the new leg.
+                bool added = false;
+                if (way.opening == Opening::AddRoom)
+                    main.onDraw = [&] {
+                        if (!std::exchange(added, true))
+                            otherPcActsAfterNextLegRead(change);
+                    };
+                openEditor(1, twoRooms, [&](QDialog& d) {
+                    open(d);
+                    save(d);
+                });
+                main.onDraw = {};
+                EXPECT_EQ(fileContents(db()), before);
+                expectOneLegARoomWithItsNights();
+            }
+        }
     }
 }
 
@@ -1204,6 +1381,17 @@ TEST_F(SharedFileTest, ASourceRenameWaitsForTheOtherPcsWrite)
               QStringLiteral("late arrival"));
 }
 
+// In one of the other processes: the desk's main window on the file of the
+// test that started it.
+void openOtherPcFile(StandInMainWindow& main)
+{
+    main.exchangeDB(Database::open(otherPcFile(), {}));
+    main.refreshBBSetup();
+    main.loadRoomList();
+    main.loadRoomTypes();
+    loadStatuses(main.DB());
+}
+
 // Run only as one of the other processes of the test below: books Rose for
 // the same nights as the other two, slot after slot, then opens the booking
 // editor on the slot's booking, which gives the booking its account.
@@ -1213,11 +1401,7 @@ TEST(ThreeDesks, OneDesk)
         GTEST_SKIP() << "one of the processes of SharedFileTest.ThreeDesksBookEachNightOnce";
     TestFolder folder;
     StandInMainWindow main;
-    main.exchangeDB(Database::open(otherPcFile(), {}));
-    main.refreshBBSetup();
-    main.loadRoomList();
-    main.loadRoomTypes();
-    loadStatuses(main.DB());
+    openOtherPcFile(main);
     const qint32 tom = main.DB().scalar(QStringLiteral("select bbclientid from client where surname = 'Berg'")).toInt();
     for (int slot = 0; slot < 20; ++slot) {
         const QDate from = QDate(2024, 4, 1).addDays(2 * slot);
@@ -1257,6 +1441,112 @@ TEST_F(SharedFileTest, ThreeDesksBookEachNightOnce)
     EXPECT_EQ(count(QStringLiteral("select count(*) from account where invoiceto = ?"), {tom}), 1);
     EXPECT_EQ(count(QStringLiteral("select count(distinct bbaccountid) from booking where bbaccountid > 0")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbaccountid = 0")), 0);
+}
+
+// The booking editor of a desk in the race below: the dialog is saved as it
+// opened, and every box it shows must be the one "changed on another PC".
+class SaveAsOpened : public UiBackend
+{
+public:
+    SaveAsOpened() { Ui::setBackend(this); }
+    ~SaveAsOpened() override { Ui::setBackend(nullptr); }
+    MsgAnswer messageBox(const QString& text, MsgButtons, MsgIcon, const QString&) override
+    {
+        EXPECT_TRUE(text.contains(changedElsewhere)) << text.toStdString();
+        return MsgAnswer::OK;
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "asked: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    int runModal(QDialog& dialog) override
+    {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgDetails"));
+        if (auto* save = dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")))
+            save->click();
+        return QDialog::Rejected;
+    }
+};
+
+constexpr int swappingEditors = 3;
+constexpr int swapsPerStep = 30;
+
+// Run only as one of the other processes of the test below. PC 1 swaps the
+// rooms of the two legs of Tom's booking of Rose and Lily (with their nights),
+// a few times for each step another desk begins, until they are done; each
+// other desk, step after step, opens the booking editor on Rose or Lily and
+// saves it as it opened. After each save the booking has one leg a room.
+TEST(SwappingDesks, OneDesk)
+{
+    if (otherPcNumber() == 0)
+        GTEST_SKIP() << "one of the processes of SharedFileTest.LegsSwappedOnOneDeskWhileOthersSaveStayOneARoom";
+    TestFolder folder;
+    StandInMainWindow main;
+    openOtherPcFile(main);
+    Database& db = main.DB();
+    const qint32 booking =
+        db.scalar(QStringLiteral("select bbbookingid from guest group by bbbookingid having count(*) = 2")).toInt();
+    // The desks' steps and ends, as preference rows of their own.
+    const auto counted = [&db](const char* kind) {
+        return db.scalar(QStringLiteral("select count(*) from preference where prefcode like ?"),
+                         {QLatin1String(kind) + QStringLiteral(" %")})
+            .toInt();
+    };
+    const auto mark = [&db](const QString& code) {
+        db.execute(QStringLiteral("insert into preference (prefcode) values (?)"), {code});
+    };
+    if (otherPcNumber() == 1) {
+        // A few swaps for each step the desks begin: enough to meet their
+        // reads, never so many in a row that a desk waits long for the file.
+        int allowed = 0;
+        // Its commits unflushed, so that they are quick: the race is in the desks' reads.
+        db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        for (int look = 0; look < 300000 && counted("done") < swappingEditors; ++look) {
+            if (allowed >= swapsPerStep * counted("step"))
+                continue;
+            ++allowed;
+            ImmediateTransaction swap(db);
+            for (const char* table : {"guest", "dailyrate"})
+                db.execute(QStringLiteral("update %1 set bbroomid = 3 - bbroomid where bbbookingid = ?")
+                               .arg(QLatin1String(table)),
+                           {booking});
+            swap.commit();
+        }
+        return;
+    }
+    const SaveAsOpened ui;
+    const QString desk = QString::number(otherPcNumber());
+    for (int step = 0; step < 15; ++step) {
+        mark(QStringLiteral("step %1.%2").arg(desk).arg(step));
+        ViewBooking().initialise(main, 1 + step % 2, booking);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from (select 1 from guest group by bbbookingid, "
+                                           "bbroomid having count(*) > 1)"))
+                      .toInt(),
+                  0)
+            << "after step " << step;
+    }
+    mark(QStringLiteral("done ") + desk);
+}
+
+// One desk swaps the two legs of a booking between their rooms again and
+// again while three others open the booking editor on them and save: every
+// leg stays on a room of its own with its nights.
+TEST_F(SharedFileTest, LegsSwappedOnOneDeskWhileOthersSaveStayOneARoom)
+{
+    bookTom();
+    shareOneAccount();
+    ASSERT_TRUE(runOtherPcs(QStringLiteral("SwappingDesks.OneDesk"), 1 + swappingEditors, db().path()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from preference where prefcode like 'step %'")),
+              15 * swappingEditors);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid in (1, 2)"),
+                    {twoRooms}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("select count(distinct bbroomid) from guest where bbbookingid = ?"), {twoRooms}), 2);
+    for (const qint32 room : {1, 2})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                        {twoRooms, room}),
+                  3);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "support/SharedFile.h"
 
 #include "platform/Database.h"
+#include "platform/DbError.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 std::vector<std::string> fileContents(Database& db)
@@ -38,6 +40,22 @@ void OtherPc::act(const QStringList& statements)
     for (const QString& sql : statements)
         m_db->execute(sql);
     m_before = fileContents(m_here);
+}
+
+bool writeIfFree(Database& other, const QStringList& statements)
+{
+    sqlite3_busy_timeout(other.handle(), 0);
+    try {
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        for (const QString& sql : statements)
+            other.execute(sql);
+        other.execute(QStringLiteral("COMMIT"));
+        return true;
+    } catch (const DbError&) {
+        if (sqlite3_get_autocommit(other.handle()) == 0)
+            other.execute(QStringLiteral("ROLLBACK"));
+        return false;
+    }
 }
 
 bool runOtherPcs(const QString& test, int count, const QString& path)

@@ -40,6 +40,13 @@ private:
     std::vector<std::string> m_before;
 };
 
+// The other PC's write at a moment this PC chose (a statement hook): one
+// write-locked transaction of statements on other, made only when the file is
+// free then, so that it never waits on a lock this PC holds in the middle of
+// its own work. False, with nothing written, when it is not free. From the
+// first call on, other never waits for the file.
+bool writeIfFree(Database& other, const QStringList& statements);
+
 // Runs this test program again as count other processes ("PCs"), all at once,
 // each running only the test named (Suite.Name) on the database file path;
 // true when every one of them passed. Their output is printed when one fails.
