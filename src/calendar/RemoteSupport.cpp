@@ -1,6 +1,5 @@
 #include "calendar/RemoteSupport.h"
 
-#include "app/Config.h"
 #include "app/FailureText.h"
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
@@ -11,6 +10,7 @@
 #include "platform/UpgradeSignature.h"
 #include "synch/ServiceAddress.h"
 #include "synch/ServiceExchange.h"
+#include "synch/SigningKey.h"
 
 #include <QFile>
 
@@ -25,24 +25,34 @@ public:
     QByteArray fetch(const QString& path) override
     {
         // One transfer object for the program and its signature: one question from a proxy.
-        const ServiceExchange::Reply reply = ServiceExchange::get(
-            m_inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, kDownloadTimeoutMs);
+        const ServiceExchange::Reply reply =
+            ServiceExchange::get(m_inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path,
+                                 kDownloadTimeoutMs, ServiceExchange::downloadStallSeconds);
         m_failure = reply.error;
         m_cancelled = reply.cancelled;
+        m_tooLong = reply.tooLong;
         return reply.body;
     }
     QString failure() const override { return m_failure; }
     bool cancelled() const override { return m_cancelled; }
+    bool tooLong() const override { return m_tooLong; }
 
 private:
     HttpClient m_inet;
     QString m_failure;
     bool m_cancelled = false;
+    bool m_tooLong = false;
 };
 
-QByteArray signingKey()
+// The key, or empty after saying that none is set up and where it goes.
+QByteArray signingKeyOrSay()
 {
-    return UpgradeSignature::publicKeyFromText(readConfig(QStringLiteral("SigningKey"), QString()));
+    const SigningKey::Configured signing = SigningKey::read();
+    if (signing.key.isEmpty())
+        Ui::msgBox(signing.missing + QStringLiteral("\r\n\r\n") +
+                       getString(65968, QStringLiteral("The remote-support program was neither fetched nor started.")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
+    return signing.key;
 }
 
 
@@ -98,10 +108,19 @@ void RemoteSupport::closeRunning()
     m_process.reset();
 }
 
+bool RemoteSupport::storedWhole()
+{
+    return QFile::exists(programPath()) && QFile::exists(signaturePath());
+}
+
 void RemoteSupport::start()
 {
     closeRunning();
-    if (!QFile::exists(programPath())) {
+    const QByteArray key = signingKeyOrSay();
+    if (key.isEmpty())
+        return;
+    // A program without its signature is a download cut short: made again.
+    if (!storedWhole()) {
         if (Ui::msgBox(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgButtons::YesNo,
                        MsgIcon::None, QStringLiteral("Fetch TeamViewer?")) != MsgAnswer::Yes)
             return;
@@ -109,7 +128,7 @@ void RemoteSupport::start()
         if (!source || !download(*source))
             return;
     }
-    const QByteArray program = verifiedStored();
+    const QByteArray program = verifiedStored(key);
     if (program.isEmpty()) {
         // A program that does not verify is never left where the next click would find it.
         removeStored();
@@ -125,6 +144,9 @@ void RemoteSupport::start()
 
 bool RemoteSupport::download(DownloadSource& source)
 {
+    const QByteArray key = signingKeyOrSay();
+    if (key.isEmpty())
+        return false;
     Ui::setHourglass(true);
     const QByteArray program = source.fetch(FileNames::remoteSupportDownload);
     const QByteArray signature =
@@ -135,17 +157,27 @@ bool RemoteSupport::download(DownloadSource& source)
         Ui::setHourglass(false);
         return false;
     }
+    if (source.tooLong()) {
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(65969, QStringLiteral("The remote-support program is larger than this program accepts, "
+                                                   "so it was not fetched. Please call Quorvel support.")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
+        return false;
+    }
     if (program.isEmpty()) {
         Ui::setHourglass(false);
         Ui::msgBox(ServiceExchange::couldNotAccess(getString(65102, QStringLiteral("try again.")), source.failure()),
                    MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
         return false;
     }
-    if (!UpgradeSignature::verify(program, signature, signingKey())) {
+    if (!UpgradeSignature::verify(program, signature, key)) {
         Ui::setHourglass(false);
         notVerified();
         return false;
     }
+    // The old signature goes first and the new one is written last: cut short
+    // anywhere, the program is left without one, which the next click fetches again.
+    QFile::remove(signaturePath());
     std::optional<WriteFailure> failed = FileWrite::replace(programPath(), program, FileWrite::Access::Program);
     if (!failed)
         failed = FileWrite::replace(signaturePath(), signature);
@@ -161,14 +193,14 @@ bool RemoteSupport::download(DownloadSource& source)
     return true;
 }
 
-QByteArray RemoteSupport::verifiedStored()
+QByteArray RemoteSupport::verifiedStored(const QByteArray& key)
 {
     QFile program(programPath());
     QFile signature(signaturePath());
     if (!program.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = program.readAll();
-    return UpgradeSignature::verify(bytes, signature.readAll(), signingKey()) ? bytes : QByteArray();
+    return UpgradeSignature::verify(bytes, signature.readAll(), key) ? bytes : QByteArray();
 }
 
 void RemoteSupport::removeStored()

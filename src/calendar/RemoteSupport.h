@@ -18,6 +18,8 @@ public:
     virtual QString failure() const { return {}; }
     // The last fetch was dropped while it waited (the program is closing).
     virtual bool cancelled() const { return false; }
+    // The last fetch was longer than the program takes.
+    virtual bool tooLong() const { return false; }
 };
 
 // The service named by the Server setting, over the synchronisation's transfer object.
@@ -27,7 +29,8 @@ std::unique_ptr<DownloadSource> serviceDownloadSource();
 // with its detached signature; both are checked against the public key of the
 // SigningKey setting (shared with the upgrade) before the program is saved, and
 // again before every start, and what starts is a copy of the very bytes that
-// verified, in a folder only this user may write.
+// verified, in a folder only this user may write. The signature is written
+// last, so a program stored without one is a download cut short, fetched again.
 // This object holds the program it started, and only that one is ever ended.
 class RemoteSupport
 {
@@ -57,8 +60,10 @@ public:
     std::function<std::unique_ptr<DownloadSource>()> makeSource = serviceDownloadSource;
 
 private:
+    // The program and its signature are both stored: what a finished download leaves.
+    static bool storedWhole();
     // The stored program when it verifies against its signature, else empty.
-    QByteArray verifiedStored();
+    QByteArray verifiedStored(const QByteArray& key);
     void removeStored();
 
     std::unique_ptr<ChildProcess> m_process;

@@ -146,6 +146,7 @@ struct HttpClient::Private {
     QByteArray proxyPassword;
     bool haveCredentials = false;
     int timeoutMs = 300000;
+    int stallSeconds = 0;
     qsizetype maxBytes = maxReplyBytes;
 
     bool plain() const { return url.scheme() == QLatin1String("http"); }
@@ -270,6 +271,9 @@ void HttpClient::Private::configure()
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plain() ? "http" : "https");
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(q->timeout()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    // Less than a byte a second over the whole span is no transfer at all.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, stallSeconds > 0 ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(std::max(stallSeconds, 0)));
 
     curl_slist_free_all(headers);
     headers = nullptr;
@@ -383,7 +387,14 @@ void HttpClient::Private::finish(CURLcode code)
         }
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         timedOut = true;
-        fail(Failure::Timeout, QStringLiteral("The service did not answer in time."));
+        // curl gives one code for both limits: ended before the whole time was
+        // up, it was the stall rule.
+        curl_off_t elapsedUs = 0;
+        curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &elapsedUs);
+        if (stallSeconds > 0 && elapsedUs / 1000 < q->timeout())
+            fail(Failure::Stalled, QStringLiteral("Nothing came from the service for %1 seconds.").arg(stallSeconds));
+        else
+            fail(Failure::Timeout, QStringLiteral("The service did not answer in time."));
     } else if (tooLong || code == CURLE_FILESIZE_EXCEEDED) {
         fail(Failure::TooLong, kTooLong);
     } else if (refusedRemote) {
@@ -500,6 +511,16 @@ int HttpClient::timeout() const
 void HttpClient::setMaxReplyBytes(qsizetype bytes)
 {
     d->maxBytes = bytes;
+}
+
+void HttpClient::setStallSeconds(int seconds)
+{
+    d->stallSeconds = seconds;
+}
+
+int HttpClient::stallSeconds() const
+{
+    return d->stallSeconds;
 }
 
 void HttpClient::setProxy(const QString& proxy)

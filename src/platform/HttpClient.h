@@ -29,6 +29,11 @@ public:
     int timeout() const;
     // Largest body accepted; a longer reply fails the exchange.
     void setMaxReplyBytes(qsizetype bytes);
+    // An exchange that receives nothing for this many seconds has stalled and
+    // fails (a download over a slow line may take long, but not stand still);
+    // 0, the default, leaves the whole-request time-out alone to decide.
+    void setStallSeconds(int seconds);
+    int stallSeconds() const;
     // Trusts only the authorities in this PEM file (tests that bring their own).
     void setCertificateAuthorities(const QString& file);
     // Answers the lookup of host:port with address, "host:port:address" (tests).
@@ -52,6 +57,7 @@ public:
         InvalidAddress,    // not an http(s) address with a host
         NotStarted,        // curl would not take the request
         Timeout,
+        Stalled,           // nothing came for the stall seconds (timedOut() too)
         Cancelled,
         ProxyCredentials,  // the proxy wants a user name and password (407)
         Proxy,             // the proxy refused the tunnel or could not be reached

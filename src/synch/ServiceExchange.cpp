@@ -36,6 +36,10 @@ QString reasonFor(const HttpClient& inet)
         return getString(65746, QStringLiteral("The request could not be started."));
     case Failure::Timeout:
         return getString(65731, QStringLiteral("The service did not answer in time."));
+    case Failure::Stalled:
+        return getString(65962, QStringLiteral("Nothing came from the service for %1 seconds, so the download was "
+                                               "stopped."))
+            .arg(inet.stallSeconds());
     case Failure::ProxyCredentials:
         return getString(65738, QStringLiteral("The proxy asks for a user name and password."));
     case Failure::Proxy:
@@ -78,7 +82,7 @@ bool askProxyCredentials(HttpClient& inet)
 }
 
 ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByteArray* body,
-                                const QByteArray& contentType, int timeoutMs)
+                                const QByteArray& contentType, int timeoutMs, int stallSeconds)
 {
     ServiceExchange::Reply reply;
     if (g_exchanges > 0) {
@@ -88,6 +92,7 @@ ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByt
     Busy busy;
     inet.setProxy(readConfig(QStringLiteral("Proxy"), QString()));
     inet.setTimeout(timeoutMs);
+    inet.setStallSeconds(stallSeconds);
     for (;;) {
         const bool started = body ? inet.execute(QUrl(url), *body, contentType) : inet.executeGet(QUrl(url));
         if (started)
@@ -100,6 +105,7 @@ ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByt
     reply.status = inet.status();
     reply.cancelled = inet.cancelled();
     reply.error = reasonFor(inet);
+    reply.tooLong = inet.failure() == HttpClient::Failure::TooLong;
     for (QByteArray piece = inet.getChunk(kPiece); !piece.isEmpty(); piece = inet.getChunk(kPiece))
         reply.body += piece;
     if (reply.body.isEmpty() && reply.error.isEmpty() && !reply.cancelled)
@@ -120,12 +126,12 @@ ProxyCredentialsAsker& proxyCredentialsAsker()
 Reply post(HttpClient& inet, const QString& url, const QByteArray& body, const QByteArray& contentType,
            int timeoutMs)
 {
-    return exchange(inet, url, &body, contentType, timeoutMs);
+    return exchange(inet, url, &body, contentType, timeoutMs, 0);
 }
 
-Reply get(HttpClient& inet, const QString& url, int timeoutMs)
+Reply get(HttpClient& inet, const QString& url, int timeoutMs, int stallSeconds)
 {
-    return exchange(inet, url, nullptr, QByteArray(), timeoutMs);
+    return exchange(inet, url, nullptr, QByteArray(), timeoutMs, stallSeconds);
 }
 
 bool inProgress()

@@ -37,11 +37,17 @@ struct Reply {
     // Why no usable body came, in the current language (an empty body has
     // its reason too); empty when body is the reply, and when cancelled.
     QString error;
+    // The reply was longer than the transfer object accepts: no connection
+    // fault, a file larger than the program takes.
+    bool tooLong = false;
 };
 
 Reply post(HttpClient& inet, const QString& url, const QByteArray& body, const QByteArray& contentType,
            int timeoutMs);
-Reply get(HttpClient& inet, const QString& url, int timeoutMs);
+// A whole file (a download), given up when nothing comes for stallSeconds.
+Reply get(HttpClient& inet, const QString& url, int timeoutMs, int stallSeconds);
+// A download that receives nothing for this long has stalled.
+constexpr int downloadStallSeconds = 60;
 
 // True while an exchange waits for its reply; one started meanwhile (from a
 // timer or a click) gets no reply instead of disturbing it.

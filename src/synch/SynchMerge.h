@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <limits>
 
 class Database;
 
@@ -44,7 +45,8 @@ public:
     JsonArrayPtr outAcknowledgements;
     JsonArrayPtr outRequests;
 
-    // Rebuilds outLogUpdates from requestedRecords and the journal.
+    // Rebuilds outLogUpdates from requestedRecords and the journal, and notes
+    // the journal's last row as it was read (m_sentUpTo).
     void buildLogUpdates();
     // The "pcsynch" message of the current lists.
     QString buildMessage() const;
@@ -85,6 +87,12 @@ private:
     // The row's local key comes back in localKey (values are left as they came).
     bool writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey);
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
+    // True for a record saved after the message went up, here or on another PC.
+    bool savedSinceSent(const QString& table, qint32 localKey) const;
+    // The nights of a guest row the reply does not write: made to fit the stay
+    // its booking has now, the service's rates for nights missing, unless that
+    // booking too is kept as the desk stored it.
+    void keptGuestNights(qint32 localGuest, const JsonObject& values);
     void updateDailyRates(const JsonObject& values);
     void moveGuestDailyRates(const JsonObject& values, qint32 serviceKey);
     // Notes the booking; storeNewBookings writes the notes of a reply at its end.
@@ -147,4 +155,12 @@ private:
     QString m_ackText;
     QList<std::pair<qsizetype, qsizetype>> m_ackSlices;
     QSet<qint32> m_newBookingSet;
+    // The last journal row there was when the message going up was built: a
+    // record whose journal row is later was saved after the request went up,
+    // so the reply holds an older copy of it. Before any message is built,
+    // every journal row counts as sent.
+    qint64 m_sentUpTo = std::numeric_limits<qint64>::max();
+    // Within one application of server updates: the records whose journal row
+    // is later than m_sentUpTo, as keyOf(table, local key).
+    QSet<QString> m_savedSinceSent;
 };

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <QStringList>
+#include <limits>
 
 using namespace SynchMergeDetail;
 
@@ -28,8 +29,16 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_roomsWithNights.clear();
     m_newBookings.clear();
     m_newBookingSet.clear();
+    m_savedSinceSent.clear();
     if (!updates)
         return;
+    // Read under the reply's write lock: no save lands between this and the writes.
+    if (m_sentUpTo < std::numeric_limits<qint64>::max()) {
+        Recordset rs = m_db.query(QStringLiteral("select tablename, bbtableid from dblog where logid > ?"), {m_sentUpTo});
+        for (; !rs.eof(); rs.moveNext())
+            if (const QString table = SynchTables::checkedName(rs.value(0).toString()); !table.isEmpty())
+                m_savedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));
+    }
     const qsizetype n = updates->count();
     // One acknowledgement for most updates, some seventy characters each.
     m_ackText.reserve(80 * n);
@@ -117,6 +126,18 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
 SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, qint32 serviceKey, JsonObject& values,
                                          QSet<QString>& requested, bool& waitingAlready)
 {
+    // A record saved after the message went up is newer than the copy the
+    // service sent: it stays as stored, and its journal row sends it next
+    // round. The update is acknowledged, so that the older copy is not sent again.
+    if (!m_savedSinceSent.isEmpty()) {
+        const qint32 local = getLocalId(table, serviceKey);
+        if (local != -1 && savedSinceSent(table, local)) {
+            addAcknowledgement(table, dblogid, serviceKey, local);
+            if (table == QLatin1String("guest"))
+                keptGuestNights(local, values);
+            return Write::Done;
+        }
+    }
     bool complete = true;
     // References are replaced in place as they resolve; the members stay where they are.
     for (qsizetype i = 0; i < values.count(); ++i) {
@@ -149,7 +170,20 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
     if (!complete)
         return Write::Waiting;
 
-    if (table == QLatin1String("guest"))
+    // A booking's nights go with the booking (a change to them journals it):
+    // a room that stays where it was on a booking saved here since the message
+    // went up keeps its nights as stored; a room new to it gets its nights.
+    bool nightsKept = false;
+    if (table == QLatin1String("guest") && !m_savedSinceSent.isEmpty()) {
+        const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
+        const JsonValue* room = member(values, QStringLiteral("bbroomid"));
+        Recordset was = m_db.query(QStringLiteral("select bbbookingid, bbroomid from guest where guestid = ? limit 1"),
+                                   {serviceKey});
+        nightsKept = booking && room && !was.eof() && was.value(0).toLongLong() == booking->toInt() &&
+                     was.value(1).toLongLong() == room->toInt() &&
+                     savedSinceSent(QStringLiteral("booking"), qint32(booking->toInt()));
+    }
+    if (table == QLatin1String("guest") && !nightsKept)
         moveGuestDailyRates(values, serviceKey);
     qint32 localKey = 0;
     if (!writeRecord(table, serviceKey, values, localKey))
@@ -157,7 +191,7 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
     addAcknowledgement(table, dblogid, serviceKey, localKey);
     if (table == QLatin1String("booking"))
         markNewBooking(localKey);
-    else if (table == QLatin1String("guest"))
+    else if (table == QLatin1String("guest") && !nightsKept)
         updateDailyRates(values);
     return Write::Done;
 }
@@ -340,6 +374,25 @@ void SynchMerge::deleteBookingRecord(const QString& table, qint32 serviceKey)
         CancelLog::deleteRecord(m_db, rs, kind, QStringLiteral("synch"));
     m_db.execute(QStringLiteral("delete from %1 where bb%1id = ?").arg(table), {localKey});
     m_stays.remove(qint32(localKey.toLongLong()));
+}
+
+bool SynchMerge::savedSinceSent(const QString& table, qint32 localKey) const
+{
+    return m_savedSinceSent.contains(keyOf(table, localKey));
+}
+
+void SynchMerge::keptGuestNights(qint32 localGuest, const JsonObject& values)
+{
+    Recordset rs = m_db.query(QStringLiteral("select bbbookingid, bbroomid from guest where bbguestid = ?"), {localGuest});
+    if (rs.eof() || savedSinceSent(QStringLiteral("booking"), qint32(rs.value(0).toLongLong())))
+        return;
+    // The room as stored here, the stay as the booking now has it, the service's rates for nights missing.
+    JsonObject nights;
+    nights.add(QStringLiteral("bbbookingid"), rs.value(0).toLongLong());
+    nights.add(QStringLiteral("bbroomid"), rs.value(1).toLongLong());
+    if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")))
+        nights.add(QStringLiteral("dailyrates"), *rates);
+    updateDailyRates(nights);
 }
 
 void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey)

@@ -3,6 +3,8 @@
 #include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/FailureText.h"
+#include "app/MlStringModule.h"
 #include "platform/FileWrite.h"
 #include "platform/Guarded.h"
 #include "platform/Gzip.h"
@@ -13,7 +15,7 @@
 #include "platform/UpgradeSignature.h"
 #include "records/BBSetup.h"
 #include "synch/ServiceAddress.h"
-#include "synch/ServiceExchange.h"
+#include "synch/SigningKey.h"
 #include "synch/SynchTransport.h"
 #include "synch/dlgUpgrade.h"
 
@@ -87,6 +89,15 @@ void Upgrade::initialise(AppContext& main)
 void Upgrade::onUpgrade()
 {
     dlgUpgrade& dialog = window();
+    // Nothing downloaded could be checked: nothing is asked, backed up or fetched.
+    const SigningKey::Configured signing = SigningKey::read();
+    if (signing.key.isEmpty()) {
+        critical(signing.missing + kCrLf + kCrLf +
+                     getString(65963, QStringLiteral("Nothing was downloaded and the program was not changed.")),
+                 getString(65964, QStringLiteral("Upgrade not possible")));
+        dialog.reject();
+        return;
+    }
     dialog.cmdUpgrade->setEnabled(false);
     dialog.cmdExit->setEnabled(false);
     dialog.setBusy(true);
@@ -181,12 +192,21 @@ bool Upgrade::upgradeSoftware()
     backupDatabases();
 
     window().showProgress(QStringLiteral("Downloading new software..."));
-    const QByteArray package = fetch(packagePath);
-    // Missing or wrong, the signature shows at the check below.
-    const QByteArray signature = package.isEmpty() ? QByteArray() : fetch(signaturePath);
+    const ServiceExchange::Reply package = fetch(packagePath);
+    // Missing or wrong, the signature shows at the check below; one that never
+    // came (no answer, a stall) is a connection failure like the package's.
+    const ServiceExchange::Reply signature = package.body.isEmpty() ? package : fetch(signaturePath);
     if (m_exchangeCancelled)
         return false;
-    if (package.isEmpty()) {
+    if (package.tooLong) {
+        failure({},
+                getString(65965, QStringLiteral("The new program's package is larger than this program accepts, so "
+                                                "it was not downloaded. Please call Quorvel support on %1."))
+                    .arg(ServiceAddress::supportPhone()),
+                getString(65966, QStringLiteral("Upgrade package too large")));
+        return false;
+    }
+    if (package.body.isEmpty() || signature.status == 0) {
         failure({},
                 ServiceExchange::withReason(
                     QStringLiteral("Could not access the Quorvel server. You can test you have an Internet connection ") +
@@ -199,26 +219,31 @@ bool Upgrade::upgradeSoftware()
     // Unpacked and checked in memory: nothing of the download is written
     // anywhere until its signature has verified.
     window().showProgress(QStringLiteral("Unzipping new files..."));
-    const QByteArray program = unpack(package);
+    const QByteArray program = unpack(package.body);
     if (program.isEmpty()) {
         failure(QStringLiteral("Upgrade files not found..."), QStringLiteral("Failed: Upgrade did not download correctly."),
                 QStringLiteral("Failed: No upgrade files were found."));
         return false;
     }
     // Checked on the very bytes that are put in place.
-    const QByteArray key = UpgradeSignature::publicKeyFromText(readConfig(signingKeySetting, QString()));
-    if (!UpgradeSignature::verify(program, signature, key)) {
+    const SigningKey::Configured signing = SigningKey::read();
+    if (signing.key.isEmpty()) {
+        failure(QStringLiteral("Signature check failed..."), signing.missing,
+                getString(65964, QStringLiteral("Upgrade not possible")));
+        return false;
+    }
+    if (!UpgradeSignature::verify(program, signature.body, signing.key)) {
         failure(QStringLiteral("Signature check failed..."),
-                QStringLiteral("Failed: The new program is not signed by Quorvel. The download has been deleted."),
+                QStringLiteral("Failed: The new program is not signed by Quorvel. Nothing of it was kept."),
                 QStringLiteral("Failed: Upgrade signature not valid."));
         return false;
     }
 
-    QString error;
-    if (!replaceProgram(program, error)) {
+    if (const std::optional<WriteFailure> failed = replaceProgram(program)) {
         failure(QStringLiteral("Failed copying files..."),
-                QStringLiteral("Error: Could not copy qvNew.exe into ") + QFileInfo(executablePath).absolutePath(),
-                error.left(40));
+                QStringLiteral("Error: Could not copy qvNew.exe into ") + QFileInfo(executablePath).absolutePath() +
+                    kCrLf + kCrLf + writeFailureText(*failed),
+                getString(65967, QStringLiteral("Failure to copy the new program")));
         return false;
     }
 
@@ -231,13 +256,20 @@ bool Upgrade::upgradeSoftware()
     return true;
 }
 
-QByteArray Upgrade::fetch(const QString& path)
+ServiceExchange::Reply Upgrade::fetch(const QString& path)
 {
-    const ServiceExchange::Reply reply = ServiceExchange::get(
-        *window().Inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, downloadTimeoutMs);
+    dlgUpgrade& dialog = window();
+    // Nothing is changed yet: the person may give the upgrade up by closing the window.
+    HttpClient& inet = *dialog.Inet;
+    dialog.setStopOnClose([&inet] { inet.cancel(); });
+    inet.setMaxReplyBytes(maxPackageBytes);
+    const ServiceExchange::Reply reply =
+        ServiceExchange::get(inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, downloadTimeoutMs,
+                             stallSeconds);
+    dialog.setStopOnClose({});
     m_exchangeError = reply.error;
     m_exchangeCancelled = reply.cancelled;
-    return reply.body;
+    return reply;
 }
 
 void Upgrade::backupDatabases()
@@ -257,22 +289,20 @@ QByteArray Upgrade::unpack(const QByteArray& package)
     return outcome.ok() && rightName ? program : QByteArray();
 }
 
-bool Upgrade::replaceProgram(const QByteArray& program, QString& error)
+std::optional<WriteFailure> Upgrade::replaceProgram(const QByteArray& program)
 {
-    const QFileInfo old(executablePath);
     // Written beside the running program and renamed over it in one step, so
     // the program file is always either the old or the whole new one.
+    const QFileInfo old(executablePath);
     FileWrite::Replacement file(executablePath, FileWrite::Access::Program);
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     if (old.exists())
         permissions |= old.permissions();
     file.setPermissions(permissions);
     file.write(program);
-    if (!file.commit()) {
-        error = file.failure()->systemText;
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return file.failure();
+    return std::nullopt;
 }
 
 void Upgrade::writeUpgradeMarker()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/FileWrite.h"
+#include "platform/HttpClient.h"
+#include "synch/ServiceExchange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,6 +43,10 @@ public:
     QStringList arguments;
     // The process whose end the new program waits for before it starts.
     qint64 processId = 0;
+    // A download that receives nothing for this many seconds is given up, and
+    // the largest package taken (tests make both small).
+    int stallSeconds = ServiceExchange::downloadStallSeconds;
+    qsizetype maxPackageBytes = HttpClient::maxReplyBytes;
 
     // Files and folders in the program folder; the working folder is only
     // cleared (earlier versions unpacked into it), and the program's name is
@@ -50,8 +58,6 @@ public:
     // Where the service keeps the package and the signature of the program in it.
     static inline const QString packagePath = QStringLiteral("/download/qvnew.exe.gz");
     static inline const QString signaturePath = QStringLiteral("/download/qvnew.exe.sig");
-    // The settings key holding the public key the signature must verify against.
-    static inline const QString signingKeySetting = QStringLiteral("SigningKey");
     // Largest unpacked program accepted.
     static constexpr qint64 maxProgramBytes = 512LL * 1024 * 1024;
 
@@ -69,11 +75,12 @@ public:
 private:
     dlgUpgrade& window();
     void onUpgrade();
-    QByteArray fetch(const QString& path);
+    // A download, during which a close of the window gives the upgrade up.
+    ServiceExchange::Reply fetch(const QString& path);
     void backupDatabases();
     // The program in the package, or empty when the package is not sound or names another file.
     static QByteArray unpack(const QByteArray& package);
-    bool replaceProgram(const QByteArray& program, QString& error);
+    std::optional<WriteFailure> replaceProgram(const QByteArray& program);
     void failure(const QString& progress, const QString& text, const QString& title);
 
     EndNicely m_endNicely;

@@ -3,6 +3,7 @@
 #include "FakeService.h"
 #include "calendar/RemoteSupport.h"
 #include "platform/ChildProcess.h"
+#include "platform/FileWrite.h"
 #include "platform/HttpClient.h"
 #include "platform/UpgradeSignature.h"
 
@@ -114,7 +115,8 @@ TEST_F(RemoteSupportTest, ADownloadThatDoesNotVerifyIsNeitherSavedNorStarted)
         {"signed with another key", UpgradeSignature::sign(program, other.secretKey), QString()},
         {"signature of other bytes", UpgradeSignature::sign("other", keys.secretKey), QString()},
         {"no signature", QByteArray(), QString()},
-        {"no signing key set", UpgradeSignature::sign(program, keys.secretKey), QStringLiteral("SigningKey=")},
+        {"a key that is not the signer's", UpgradeSignature::sign(program, keys.secretKey),
+         QStringLiteral("SigningKey=") + QString::fromLatin1(other.publicKey.toHex())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +148,79 @@ TEST_F(RemoteSupportTest, AStoredProgramChangedSinceItsDownloadIsDeletedNotStart
     support.start();
     EXPECT_TRUE(started.isEmpty());
     EXPECT_FALSE(stored());
+}
+
+// Without a signing key nothing can be checked: that is said, with where the
+// key goes, and nothing is fetched, started or deleted.
+TEST_F(RemoteSupportTest, NoSigningKeyIsToldAsSuchAndNothingIsFetchedOrDeleted)
+{
+    MapSource source;
+    source.files = files;
+    ASSERT_TRUE(support.download(source));
+    const QString says = QStringLiteral("No signing key is set up, so a program downloaded from Quorvel cannot be "
+                                        "checked: the setting SigningKey in ") +
+                         folder.file(QStringLiteral("qvconfig.ini")) + QStringLiteral(" is empty.");
+    folder.writeConfig({QStringLiteral("SigningKey=")});
+    ScriptedUi ui;
+    ui.expectMessage(says);
+    support.start();  // a program stored: kept for when a key is set up
+    EXPECT_TRUE(ui.messages().back().text.endsWith(
+        QStringLiteral("The remote-support program was neither fetched nor started.")));
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Remote support"));
+    EXPECT_TRUE(stored());
+    EXPECT_TRUE(QFile::exists(RemoteSupport::signaturePath()));
+
+    MapSource fresh;
+    fresh.files = files;
+    ui.expectMessage(says);
+    EXPECT_FALSE(support.download(fresh));
+    EXPECT_TRUE(fresh.asked.isEmpty());
+    EXPECT_TRUE(started.isEmpty());
+}
+
+// The signature is written last, the old one gone first: a program stored
+// without one is a download cut short, made again, not one that failed its check.
+TEST_F(RemoteSupportTest, AProgramStoredWithoutItsSignatureIsFetchedAgain)
+{
+    MapSource source;
+    source.files = files;
+    ASSERT_TRUE(support.download(source));
+    bool checked = false;
+    FileWrite::setFailureSeam([&](const QString& path) {
+        if (path == RemoteSupport::programPath()) {
+            checked = true;
+            EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath())) << "the old signature outlived its program";
+        }
+        return 0;
+    });
+    ASSERT_TRUE(support.download(source));
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_TRUE(checked);
+
+    // Ended between the program and its signature.
+    ASSERT_TRUE(QFile::remove(RemoteSupport::signaturePath()));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgAnswer::Yes);
+    support.start();
+    EXPECT_EQ(started, QStringList{runCopy()});
+    EXPECT_EQ(startedBytes, program);
+    EXPECT_TRUE(QFile::exists(RemoteSupport::signaturePath()));
+}
+
+TEST_F(RemoteSupportTest, AProgramLargerThanAcceptedIsToldAsSuch)
+{
+    struct TooLong : MapSource {
+        bool tooLong() const override { return true; }
+    };
+    support.makeSource = [] { return std::unique_ptr<DownloadSource>(std::make_unique<TooLong>()); };
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+        .expectMessage(QStringLiteral("The remote-support program is larger than this program accepts, so it was not "
+                                      "fetched."));
+    support.start();
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Remote support"));
+    EXPECT_FALSE(stored());
+    EXPECT_TRUE(started.isEmpty());
 }
 
 TEST_F(RemoteSupportTest, WhatStartsIsTheVerifiedCopyInAFolderOnlyThisUserMayWrite)

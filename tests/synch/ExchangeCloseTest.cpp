@@ -5,6 +5,7 @@
 #include "calendar/MainWindowSeams.h"
 #include "calendar/RemoteSupport.h"
 #include "calendar/frmMain.h"
+#include "platform/UpgradeSignature.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/SynchTimer.h"
@@ -37,7 +38,9 @@ protected:
         folder.createDemoDatabase(QStringLiteral("two.db"), 2);
         folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
                             QStringLiteral("Database1={Beach Lodge}") + folder.file(QStringLiteral("one.db")),
-                            QStringLiteral("Database2={Mountain Inn}") + folder.file(QStringLiteral("two.db"))});
+                            QStringLiteral("Database2={Mountain Inn}") + folder.file(QStringLiteral("two.db")),
+                            QStringLiteral("SigningKey=") +
+                                QString::fromLatin1(UpgradeSignature::generateKeyPair().publicKey.toHex())});
         service.setDownload(QStringLiteral("/download/TeamViewer.exe"), QByteArray(3000, 'r'));
         service.stallDownload(QStringLiteral("/download/TeamViewer.exe"), 20);
         mainWindowSeams().remoteSupport = [this](frmMain&) { remoteSupport.start(); };

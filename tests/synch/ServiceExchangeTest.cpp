@@ -74,7 +74,7 @@ TEST_F(ServiceExchangeTest, AProxyThatAsksGetsCredentialsFromThePersonOncePerTra
     EXPECT_EQ(first.status, 200);
     EXPECT_EQ(first.body, "ok");
     // The next exchange of the same run goes through without a question.
-    const ServiceExchange::Reply second = ServiceExchange::get(*run, url(), 5000);
+    const ServiceExchange::Reply second = ServiceExchange::get(*run, url(), 5000, ServiceExchange::downloadStallSeconds);
     EXPECT_EQ(second.body, "ok");
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(server.requests.size(), 2);

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
@@ -73,13 +76,15 @@ protected:
 
     // Opens the window, presses Upgrade Software and expects the messages (text
     // parts, in order); true when the program was ended.
-    bool run(ScriptedUi& ui, const QStringList& messages = {})
+    bool run(ScriptedUi& ui, const QStringList& messages = {}, const std::function<void(Upgrade&)>& tune = {})
     {
         bool ended = false;
         Upgrade upgrade([&] { ended = true; });
         upgrade.executablePath = programPath;
         upgrade.arguments = {QStringLiteral("--home"), folder.path()};
         upgrade.processId = 4242;
+        if (tune)
+            tune(upgrade);
         ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
             openDialog = &d;
             d.show();
@@ -320,18 +325,141 @@ TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
     }
 }
 
-TEST_F(UpgradeTest, AProgramFolderThatCannotBeWrittenIsReported)
+// A program folder that cannot take the new program names the cause, as every
+// other write does, and leaves nothing of it behind.
+TEST_F(UpgradeTest, AProgramFolderThatCannotBeWrittenNamesTheCause)
+{
+    const struct {
+        const char* name;
+        QString folder;
+        int error;  // given by the write's seam; 0: none
+        QString cause;
+    } cases[] = {
+        {"folder gone", QStringLiteral("gone"), 0, QStringLiteral("The folder was removed or cannot be reached.")},
+        {"disk full", QStringLiteral("bin"), ENOSPC, QStringLiteral("There is no space left on the disk.")},
+    };
+    offerGood();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+        programPath = folder.file(c.folder + QStringLiteral("/deskvel"));
+        FileWrite::setFailureSeam([&](const QString& path) { return path == programPath ? c.error : 0; });
+        ScriptedUi ui;
+        const bool ended = run(ui, {QStringLiteral("Error: Could not copy qvNew.exe into ") + folder.file(c.folder),
+                                    QStringLiteral("The upgrade did not complete.")});
+        FileWrite::setFailureSeam(nullptr);
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(ui.messages().front().text.endsWith(c.cause)) << ui.messages().front().text.toStdString();
+        EXPECT_EQ(ui.messages().front().title, QStringLiteral("Failure to copy the new program"));
+        EXPECT_FALSE(QFile::exists(folder.file(Upgrade::markerName)));
+        EXPECT_TRUE(started.isEmpty());
+    }
+    programPath = folder.file(QStringLiteral("bin/deskvel"));
+    expectUntouched();
+}
+
+// Without a signing key nothing downloaded could be checked: the upgrade says
+// so, and where the key goes, before it asks, backs up or fetches anything.
+TEST_F(UpgradeTest, NoSigningKeyIsToldAsSuchBeforeAnythingIsDone)
+{
+    const QString file = folder.file(QStringLiteral("qvconfig.ini"));
+    const struct {
+        QString line;
+        QString says;
+    } cases[] = {
+        {QString(), QStringLiteral("the setting SigningKey in ") + file + QStringLiteral(" is empty.")},
+        {QStringLiteral("SigningKey="), QStringLiteral("the setting SigningKey in ") + file + QStringLiteral(" is empty.")},
+        {QStringLiteral("SigningKey=not a key"),
+         QStringLiteral("the setting SigningKey in ") + file + QStringLiteral(" does not hold a key")},
+    };
+    offerGood();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), c.line});
+        QDir(folder.file(QStringLiteral("qvbackup"))).removeRecursively();
+        service.clearRequests();
+        ScriptedUi ui;
+        EXPECT_FALSE(run(ui, {QStringLiteral("No signing key is set up")}));
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.contains(c.says)) << ui.messages().front().text.toStdString();
+        EXPECT_TRUE(ui.messages().front().text.endsWith(
+            QStringLiteral("Nothing was downloaded and the program was not changed.")));
+        EXPECT_EQ(ui.messages().front().title, QStringLiteral("Upgrade not possible"));
+        EXPECT_TRUE(service.requests().isEmpty());
+        EXPECT_FALSE(QDir(folder.file(QStringLiteral("qvbackup"))).exists());
+        expectUntouched();
+    }
+}
+
+// A download that stalls ends at the stall rule with the connection message
+// (a signature that never comes is no unsigned program), and one larger than
+// the program takes is told as such, not as a connection fault.
+TEST_F(UpgradeTest, ADownloadThatStallsOrIsTooLargeIsToldForWhatItIs)
+{
+    const QString noConnection =
+        QStringLiteral("try pressing Upgrade again.\r\n\r\nReason: Nothing came from the service for 1 seconds, "
+                       "so the download was stopped.");
+    const struct {
+        const char* name;
+        QString stalls;  // the download that stands still after its first bytes
+        qsizetype maxPackageBytes;
+        QString message;
+        QString title;
+    } cases[] = {
+        {"package stalls", Upgrade::packagePath, HttpClient::maxReplyBytes, noConnection, "Connection not established"},
+        {"signature stalls", Upgrade::signaturePath, HttpClient::maxReplyBytes, noConnection,
+         "Connection not established"},
+        {"package too large", QString(), 10,
+         QStringLiteral("The new program's package is larger than this program accepts, so it was not downloaded."),
+         "Upgrade package too large"},
+    };
+    // No whole-request time-out ends these: only the stall rule can.
+    HttpClient::setTimeoutCap(0);
+    offerGood();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.stalls.isEmpty())
+            service.stallDownload(c.stalls, 10);
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+        ScriptedUi ui;
+        EXPECT_FALSE(run(ui, {c.message, QStringLiteral("The upgrade did not complete.")}, [&](Upgrade& u) {
+            u.stallSeconds = 1;
+            u.maxPackageBytes = c.maxPackageBytes;
+        }));
+        EXPECT_EQ(titleOf(ui, c.message), c.title);
+        expectUntouched();
+        if (!c.stalls.isEmpty())
+            service.stallDownload(c.stalls, -1);
+    }
+}
+
+// The window can be closed while a download waits: the upgrade is given up
+// quietly, with nothing changed.
+TEST_F(UpgradeTest, ClosingTheWindowDuringTheDownloadGivesTheUpgradeUp)
 {
     offerGood();
+    service.stallDownload(Upgrade::packagePath, 10);
     service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
-    programPath = folder.file(QStringLiteral("gone/deskvel"));
+    QObject::connect(&service, &FakeService::requestReceived, [this](const FakeService::Request& r) {
+        if (r.path == Upgrade::packagePath)
+            QTimer::singleShot(0, [this] { openDialog->close(); });
+    });
     ScriptedUi ui;
-    EXPECT_FALSE(run(ui, {QStringLiteral("Error: Could not copy qvNew.exe into ") + folder.file(QStringLiteral("gone")),
-                          QStringLiteral("The upgrade did not complete.")}));
-    EXPECT_FALSE(ui.messages().front().title.isEmpty());
-    EXPECT_LE(ui.messages().front().title.size(), 40);
-    EXPECT_FALSE(QFile::exists(folder.file(Upgrade::markerName)));
-    EXPECT_TRUE(started.isEmpty());
+    int result = -1;
+    ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
+        openDialog = &d;
+        d.show();
+        namedChild<QPushButton>(d, "cmdUpgrade")->click();
+        result = d.result();
+        EXPECT_FALSE(d.isVisible());
+        return result;
+    });
+    Upgrade upgrade([] { ADD_FAILURE() << "the program was ended"; });
+    upgrade.executablePath = programPath;
+    upgrade.initialise(main);
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_TRUE(ui.messages().empty());
+    expectUntouched();
 }
 
 TEST_F(UpgradeTest, NumberedDatabasesAreBackedUpWithoutDatabaseZero)

@@ -1,0 +1,291 @@
+#include "ServiceFixture.h"
+
+#include "FakeSynchRounds.h"
+#include "platform/DbDate.h"
+#include "platform/Transaction.h"
+#include "records/Booking.h"
+#include "records/DailyRate.h"
+#include "records/Guest.h"
+#include "records/client.h"
+#include "support/ScriptedUi.h"
+#include "support/SharedFile.h"
+#include "support/StandInMainWindow.h"
+#include "synch/SynchTimer.h"
+
+namespace {
+
+// Bookings made online and held here, saved at the desk (on this PC or on
+// another one sharing the file) while the timer's unattended run waits for
+// the service, whose reply carries its own copy made before it saw that save.
+class RoundsKeepSavesTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        main.exchangeDB(linkedDatabase());
+        main.refreshBBSetup();
+        main.DB().execute(
+            QStringLiteral("insert into room (bbroomid, roomname) values (1, 'Blue'), (2, 'Green'), (3, 'Red')"));
+        SynchTimer::Hooks hooks;
+        hooks.mainWindowActive = [] { return true; };
+        hooks.checkExpired = [] {};
+        hooks.setSynchButtonEnabled = [](bool) {};
+        hooks.focusExit = [] {};
+        timer = std::make_unique<SynchTimer>(main, hooks);
+    }
+
+    // The timer's run, started by a change waiting in the journal; it must
+    // succeed (ScriptedUi fails the test on the failure box).
+    void unattendedRun()
+    {
+        client c;
+        c.Surname = QStringLiteral("Walk-in");
+        c.update(main.DB());
+        ScriptedUi ui;
+        timer->autoSynchIfChanged();
+    }
+
+    // The service's copy of its row as it stands, to go out with the next reply.
+    JsonObjectPtr copyOf(const QString& table, qint32 serviceKey) const
+    {
+        JsonObjectPtr copy = JsonObject::create();
+        if (const JsonObjectPtr row = rounds.rows(table).value(serviceKey))
+            for (const auto& [name, value] : *row)
+                copy->add(name, value);
+        return copy;
+    }
+    // The service's keys of the rooms of a booking, in the order it made them.
+    QList<qint32> serviceRoomsOf(qint32 bookingKey) const
+    {
+        QList<qint32> keys;
+        for (const auto& [key, row] : rounds.rows(QStringLiteral("guest")).asKeyValueRange()) {
+            const JsonValue booking = row->value(QStringLiteral("bbbookingid"));
+            if (booking.isObject() && booking.object()->value(QStringLiteral("tableid")).toInt() == bookingKey)
+                keys << key;
+        }
+        return keys;
+    }
+    qint32 local(const QString& table, qint32 serviceKey)
+    {
+        return main.DB().scalar(QStringLiteral("select bb%1id from %1 where %1id = ?").arg(table), {serviceKey}).toInt();
+    }
+
+    // Each night of the booking as "room day rate".
+    QStringList nights(qint32 booking)
+    {
+        QStringList out;
+        for (Recordset rs = main.DB().query(QStringLiteral("select bbroomid, caldate, roomrate from dailyrate"
+                                                           " where bbbookingid = ? order by caldate, bbroomid"),
+                                            {booking});
+             !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rs.value(0).toInt())
+                       .arg(rs.value(1).toString().left(10))
+                       .arg(rs.value(2).toDouble());
+        return out;
+    }
+    // The nights of a stay on rooms, day by day, at the rate of each day's place in it.
+    static QStringList stayNights(const QList<int>& rooms, const QDate& from, const QDate& to,
+                                  const QList<double>& rates)
+    {
+        QStringList out;
+        for (QDate d = from; d < to; d = d.addDays(1))
+            for (int room : rooms)
+                out << QStringLiteral("%1 %2 %3").arg(room).arg(d.toString(Qt::ISODate)).arg(rates.value(int(from.daysTo(d))));
+        return out;
+    }
+
+    StandInMainWindow main;
+    FakeSynchRounds rounds{service};
+    std::unique_ptr<SynchTimer> timer;
+};
+
+// What the booking editor writes, opened on one room of a booking, in its one transaction.
+enum class Change { Notes, Dates, Room, Unavailable };
+
+void save(Database& db, qint32 bookingKey, qint32 guestKey, Change change)
+{
+    ImmediateTransaction t(db);
+    Booking booking;
+    ASSERT_TRUE(booking.fetch(db, bookingKey));
+    Guest leg;
+    ASSERT_TRUE(leg.fetch(db, guestKey));
+    switch (change) {
+    case Change::Notes:
+        booking.Notes = QStringLiteral("Arrives late: key in the box");
+        break;
+    case Change::Dates: {
+        // A day later: the first night goes, each room is priced for the night after the old stay.
+        const QDate to = booking.ToDate.date();
+        booking.FromDate = DbDate::at(booking.FromDate.date().addDays(1));
+        booking.ToDate = DbDate::at(to.addDays(1));
+        DailyRate::deleteBeforeDate(db, bookingKey, booking.FromDate);
+        for (const qint32 room : {1, 3}) {
+            DailyRate night;
+            night.CalDate = DbDate::at(to);
+            night.BBBookingID = bookingKey;
+            night.BBRoomID = room;
+            night.RoomRate = 95;
+            night.update(db);
+        }
+        break;
+    }
+    case Change::Room:
+        DailyRate::changeRoom(db, 2, bookingKey, leg.BBRoomID);
+        leg.BBRoomID = 2;
+        break;
+    case Change::Unavailable:
+        booking.Status = QStringLiteral("U");
+        DailyRate::deleteBooking(db, bookingKey);
+        break;
+    }
+    booking.update(db);
+    leg.update(db);
+    t.commit();
+}
+
+TEST_F(RoundsKeepSavesTest, ASaveMadeWhileTheRunWaitsIsKeptAndUploadedNextRound)
+{
+    const struct {
+        const char* name;
+        Change change;
+        bool otherPc;
+    } cases[] = {
+        {"notes here", Change::Notes, false},
+        {"notes on another PC", Change::Notes, true},
+        {"dates here", Change::Dates, false},
+        {"dates on another PC", Change::Dates, true},
+        {"room here", Change::Room, false},
+        {"room on another PC", Change::Room, true},
+        {"unavailable here", Change::Unavailable, false},
+    };
+    QDate arrival(2024, 3, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rooms 1 and 3 from the arrival for three nights, and another booking.
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), arrival, 3, {1, 3}, 80);
+        const qint32 otherKey = rounds.bookOnline(QStringLiteral("Other"), arrival.addDays(3), 3, {2}, 70);
+        unattendedRun();
+        const QList<qint32> rooms = serviceRoomsOf(key);
+        ASSERT_EQ(rooms.size(), 2);
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        const qint32 guest = local(QStringLiteral("guest"), rooms[0]);  // room 1, where the editor is opened
+        ASSERT_GT(booking, 0);
+        ASSERT_GT(guest, 0);
+
+        // The next reply carries the service's copy of the booking and its
+        // rooms, and a change made online to the other booking.
+        rounds.queueWrite(QStringLiteral("booking"), copyOf(QStringLiteral("booking"), key), key);
+        for (const qint32 room : rooms)
+            rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), room), room);
+        const JsonObjectPtr otherChanged = copyOf(QStringLiteral("booking"), otherKey);
+        otherChanged->set(QStringLiteral("notes"), QStringLiteral("Changed online"));
+        rounds.queueWrite(QStringLiteral("booking"), otherChanged, otherKey);
+
+        OtherPc other(main.DB());
+        bool saved = false;
+        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+            if (r.action() == QLatin1String("pcsynch") && !saved) {
+                saved = true;
+                save(c.otherPc ? other.db() : main.DB(), booking, guest, c.change);
+            }
+        });
+        const qsizetype messagesBefore = rounds.messages.size();
+        unattendedRun();
+        QObject::disconnect(hook);
+        ASSERT_TRUE(saved);
+
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(main.DB(), booking));
+        Guest leg;
+        ASSERT_TRUE(leg.fetch(main.DB(), guest));
+        const bool moved = c.change == Change::Dates;
+        EXPECT_EQ(stored.Notes, c.change == Change::Notes ? QStringLiteral("Arrives late: key in the box")
+                                                          : QStringLiteral("Booked online"));
+        EXPECT_EQ(stored.Status, c.change == Change::Unavailable ? QStringLiteral("U") : QStringLiteral("C"));
+        EXPECT_EQ(stored.FromDate.date(), arrival.addDays(moved ? 1 : 0));
+        EXPECT_EQ(stored.ToDate.date(), arrival.addDays(moved ? 4 : 3));
+        const int room = c.change == Change::Room ? 2 : 1;
+        EXPECT_EQ(leg.BBRoomID, room);
+        // Every night of the stay has its rate, on the rooms it is booked on,
+        // and no other; the other room's copy from the service left them so.
+        const QStringList expected =
+            c.change == Change::Unavailable ? QStringList()
+            : moved ? stayNights({1, 3}, arrival.addDays(1), arrival.addDays(4), {80, 80, 95})
+                    : stayNights(QList<int>{room, 3}, arrival, arrival.addDays(3), {80, 80, 80});
+        EXPECT_EQ(nights(booking), expected);
+
+        // Uploaded by the next round of the same run: the service has it now.
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_GE(rounds.messages.size(), messagesBefore + 2);
+        const JsonObjectPtr online = rounds.rows(QStringLiteral("booking")).value(key);
+        ASSERT_TRUE(online);
+        EXPECT_EQ(online->value(QStringLiteral("notes")).toString(), stored.Notes);
+        EXPECT_EQ(online->value(QStringLiteral("status")).toString(), stored.Status);
+        EXPECT_TRUE(online->value(QStringLiteral("fromdate")).toString().startsWith(
+            stored.FromDate.date().toString(Qt::ISODate)));
+        const JsonObjectPtr onlineRoom = rounds.rows(QStringLiteral("guest")).value(rooms[0]);
+        ASSERT_TRUE(onlineRoom);
+        EXPECT_EQ(onlineRoom->value(QStringLiteral("bbroomid")).toInt(), room);
+        // Nothing else of the reply was held back, and every update of it was taken.
+        EXPECT_EQ(main.DB().scalar(QStringLiteral("select notes from booking where bookingid = ?"), {otherKey}).toString(),
+                  QStringLiteral("Changed online"));
+        EXPECT_EQ(rounds.pending(), 0);
+        arrival = arrival.addDays(7);
+    }
+}
+
+// A room's reference changed here (its guest row alone) while the stay was
+// moved online: the guest row stays as the desk stored it, the booking takes
+// the service's stay, and the room's nights follow that stay.
+TEST_F(RoundsKeepSavesTest, TheNightsOfARoomKeptHereFollowTheStayTheServiceSent)
+{
+    const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 3, 10), 3, {1}, 80);
+    unattendedRun();
+    const qint32 roomKey = serviceRoomsOf(key).value(0);
+    const qint32 booking = local(QStringLiteral("booking"), key);
+    const qint32 guest = local(QStringLiteral("guest"), roomKey);
+    const JsonObjectPtr movedOnline = copyOf(QStringLiteral("booking"), key);
+    movedOnline->set(QStringLiteral("fromdate"), QStringLiteral("2024-03-11"));
+    movedOnline->set(QStringLiteral("todate"), QStringLiteral("2024-03-14"));
+    rounds.queueWrite(QStringLiteral("booking"), movedOnline, key);
+    const JsonObjectPtr roomOnline = copyOf(QStringLiteral("guest"), roomKey);
+    roomOnline->set(QStringLiteral("reference"), QString());
+    JsonArrayPtr rates = JsonArray::create();
+    for (int day : {11, 12, 13}) {
+        JsonObjectPtr night = JsonObject::create();
+        night->add(QStringLiteral("caldate"), QStringLiteral("2024-03-%1").arg(day));
+        night->add(QStringLiteral("roomrate"), day == 13 ? 90.0 : 80.0);
+        rates->append(night);
+    }
+    roomOnline->set(QStringLiteral("dailyrates"), rates);
+    rounds.queueWrite(QStringLiteral("guest"), roomOnline, roomKey);
+
+    bool saved = false;
+    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        if (r.action() == QLatin1String("pcsynch") && !saved) {
+            saved = true;
+            Guest leg;
+            ASSERT_TRUE(leg.fetch(main.DB(), guest));
+            leg.Reference = QStringLiteral("On the company's account");
+            ImmediateTransaction t(main.DB());
+            leg.update(main.DB());
+            t.commit();
+        }
+    });
+    unattendedRun();
+    ASSERT_TRUE(saved);
+
+    Guest leg;
+    ASSERT_TRUE(leg.fetch(main.DB(), guest));
+    EXPECT_EQ(leg.Reference, QStringLiteral("On the company's account"));
+    Booking stored;
+    ASSERT_TRUE(stored.fetch(main.DB(), booking));
+    EXPECT_EQ(stored.FromDate.date(), QDate(2024, 3, 11));
+    EXPECT_EQ(nights(booking), stayNights({1}, QDate(2024, 3, 11), QDate(2024, 3, 14), {80, 80, 90}));
+    EXPECT_EQ(rounds.rows(QStringLiteral("guest")).value(roomKey)->value(QStringLiteral("reference")).toString(),
+              leg.Reference);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+}
+
+} // namespace
