@@ -126,6 +126,10 @@ private:
 
     bool repeated(const QKeyEvent& press) const
     {
+        // A key sent by a program (an assistive or remote-control tool) carries
+        // no time: a release and a press both at 0 are two keys, not a repeat.
+        if (press.timestamp() == 0)
+            return false;
         if (press.isAutoRepeat())
             return true;
         const auto released = m_releasedAt.find(press.key());

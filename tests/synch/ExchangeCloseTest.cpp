@@ -240,3 +240,48 @@ TEST_F(ExchangeCloseTest, AKeyStillDownWhenTheQuestionComesDoesNotAnswerIt)
 }
 
 } // namespace
+
+namespace {
+
+// An assistive or remote-control tool sends its keys with XSendEvent, and
+// their events carry no time (0): the second of two presses of one key comes
+// right after a release at the same "moment", and is still a key pressed
+// while the question shows. Tab, Tab and Y answer the question.
+TEST_F(ExchangeCloseTest, KeysSentWithNoTimeAnswerTheQuestion)
+{
+    openMain();
+    struct RealBoxes {
+        RealBoxes() { Ui::setBackend(&Ui::qtBackend()); }
+        ~RealBoxes() { Ui::setBackend(nullptr); }
+    } realBoxes;
+    const auto type = [](QWindow* window, Qt::Key key, const QString& text) {
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(t, key, Qt::NoModifier, text);
+            e.setTimestamp(0);
+            QCoreApplication::sendEvent(window, &e);
+        }
+    };
+    QList<QWidget*> focused;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("seen").toBool())
+            return;
+        box->setProperty("seen", true);
+        focused << box->focusWidget();
+        for (int tab = 0; tab < 2; ++tab) {
+            type(box->windowHandle(), Qt::Key_Tab, QStringLiteral("\t"));
+            focused << box->focusWidget();
+        }
+        type(box->windowHandle(), Qt::Key_Y, QStringLiteral("y"));
+    });
+    boxes.start(10);
+    frmMain& window = *main;
+    EXPECT_EQ(runProgram([&window] { namedChild<QPushButton>(window, "cmdExit")->click(); }), 0);
+    ASSERT_EQ(focused.size(), 3);
+    EXPECT_NE(focused[1], focused[0]);
+    EXPECT_NE(focused[2], focused[1]) << "the second Tab was taken for a repeat";
+    EXPECT_FALSE(main->hasDB());
+}
+
+} // namespace
