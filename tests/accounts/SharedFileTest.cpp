@@ -263,8 +263,8 @@ void referencePayment(SharedAccounts& t, const Meanwhile& meanwhile, const QStri
         meanwhile, refusal, [&t] { PaymentForm().initialise(t.main, t.fetched(t.acct), t.paid); });
 }
 
-// The payment editor records a deposit of 40.00 on Smith's account.
-void newPayment(SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool)
+// The payment editor records a deposit of 40.00 on one of Smith's accounts.
+void newPayment(SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, qint32 account)
 {
     t.saveInDialog(
         QStringLiteral("dlgPayment"),
@@ -272,19 +272,7 @@ void newPayment(SharedAccounts& t, const Meanwhile& meanwhile, const QString& re
             namedChild<QLineEdit>(d, "txtAmount")->setText(QStringLiteral("40.00"));
             namedChild<QLineEdit>(d, "txtReference")->setText(QStringLiteral("deposit"));
         },
-        meanwhile, refusal, [&t] { PaymentForm().initialise(t.main, t.fetched(t.acct), 0); });
-}
-
-// The same on Smith's second account, empty until then.
-void newPaymentOnTheSecondAccount(SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool)
-{
-    t.saveInDialog(
-        QStringLiteral("dlgPayment"),
-        [](QDialog& d) {
-            namedChild<QLineEdit>(d, "txtAmount")->setText(QStringLiteral("40.00"));
-            namedChild<QLineEdit>(d, "txtReference")->setText(QStringLiteral("deposit"));
-        },
-        meanwhile, refusal, [&t] { PaymentForm().initialise(t.main, t.fetched(t.second), 0); });
+        meanwhile, refusal, [&t, account] { PaymentForm().initialise(t.main, t.fetched(account), 0); });
 }
 
 // Smith's payment opened from his ledger: the account chosen and, when
@@ -634,7 +622,9 @@ const std::vector<Window>& windows()
              {"ThePaymentAndLedgerRowKeys", Kind::Stamped, paymentKeysStamped, paymentKeysKept},
          }},
         {"NewPayment",
-         newPayment,
+         [](SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool) {
+             newPayment(t, meanwhile, refusal, t.acct);
+         },
          [](SharedAccounts& t) {
              EXPECT_EQ(t.scalar("select count(*) from payment p, clienttran c where p.reference = 'deposit' and "
                                 "p.amount = 40 and c.trantype = 'PMT' and c.tranno = p.bbpaymentid and c.amount = -40 "
@@ -655,7 +645,9 @@ const std::vector<Window>& windows()
              {"TheAccountsKey", Kind::Stamped, accountKeysStamped, accountKeysKept},
          }},
         {"NewPaymentOnAnEmptyAccount",
-         newPaymentOnTheSecondAccount,
+         [](SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool) {
+             newPayment(t, meanwhile, refusal, t.second);
+         },
          [](SharedAccounts& t) {
              EXPECT_EQ(t.scalar(sql("select count(*) from payment where reference = 'deposit' and bbaccountid = %1",
                                     t.second)),

@@ -1,11 +1,11 @@
 #include "FakeService.h"
+#include "EndedProgram.h"
 #include "SessionManagerStandIn.h"
 #include "VirtualDisplay.h"
 #include "platform/Database.h"
 #include "support/EventWait.h"
 #include "support/TestFolder.h"
 
-#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -127,15 +127,9 @@ TEST_F(SessionEnd, ALogOutAsksOnceAndTheSessionsEndAsksNothingMore)
         FAIL() << "the session's end asked again";
     }
     EXPECT_EQ(questions, 2);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    expectEndedWithItsDatabaseClosed(program, database, 2);
     // It left the session as a program does that ends.
     EXPECT_TRUE(runEventsUntil([this] { return manager.clientClosedConnection(); }, kWait));
-    EXPECT_FALSE(QFile::exists(database + QStringLiteral("-journal")));
-    EXPECT_FALSE(QFile::exists(database + QStringLiteral("-wal")));
-    auto db = Database::open(database, QByteArray());
-    EXPECT_EQ(db->scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from dblog")).toInt(), 2);
 }
 
 } // namespace
