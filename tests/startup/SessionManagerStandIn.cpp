@@ -1,5 +1,6 @@
 #include "SessionManagerStandIn.h"
 
+#include <QByteArray>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <X11/ICE/ICElib.h>
@@ -13,10 +14,11 @@ namespace
 void ignoreIoError(IceConn) {}
 void ignoreIceError(IceConn, Bool, int, unsigned long, int, int, IcePointer) {}
 void ignoreSmsError(SmsConn, Bool, int, unsigned long, int, int, SmPointer) {}
-// The client runs on this PC as the same user: no cookie is asked for.
-Bool anyLocalHost(char*)
+// The client runs on this PC as the same user and connects through the
+// local socket: no cookie is asked for; no other host is let in.
+Bool localClientOnly(char* host)
 {
-    return True;
+    return host && QByteArray(host).startsWith("local/") ? True : False;
 }
 
 } // namespace
@@ -100,7 +102,7 @@ SessionManagerStandIn::SessionManagerStandIn()
     IceSetErrorHandler(ignoreIceError);
     SmsSetErrorHandler(ignoreSmsError);
     char error[256] = {};
-    if (!SmsInitialize("DeskVel tests", "1", Callbacks::newClient, this, anyLocalHost, sizeof error, error)) {
+    if (!SmsInitialize("DeskVel tests", "1", Callbacks::newClient, this, localClientOnly, sizeof error, error)) {
         m_error = QString::fromLocal8Bit(error);
         return;
     }
@@ -111,14 +113,19 @@ SessionManagerStandIn::SessionManagerStandIn()
     }
     m_listeners = listeners;
     for (int i = 0; i < m_listenerCount; ++i) {
-        IceSetHostBasedAuthProc(listeners[i], anyLocalHost);
+        IceSetHostBasedAuthProc(listeners[i], localClientOnly);
         auto* notifier = new QSocketNotifier(IceGetListenConnectionNumber(listeners[i]), QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this, i] { accept(i); });
         m_listenNotifiers << notifier;
     }
     char* ids = IceComposeNetworkIdList(m_listenerCount, listeners);
-    m_address = QString::fromLocal8Bit(ids);
+    const QStringList addresses = QString::fromLocal8Bit(ids).split(QLatin1Char(','));
     std::free(ids);
+    for (const QString& address : addresses)
+        if (address.startsWith(QLatin1String("local/")))
+            m_address = address;
+    if (m_address.isEmpty())
+        m_error = QStringLiteral("no local address among ") + addresses.join(QLatin1Char(','));
 }
 
 SessionManagerStandIn::~SessionManagerStandIn()
