@@ -239,7 +239,10 @@ void AccountForm::saveReference()
 void AccountForm::payments()
 {
     Payments list;
-    list.initialise(*m_owner, m_account.BBAccountID);
+    list.initialise(*m_owner, m_account);
+    // A payment refused for an account changed on another PC: shown as it is.
+    if (list.accountChanged())
+        loadAccount(m_account.BBAccountID);
     getPaymentsTotal();
     showBalance();
     offerSettledInvoice();

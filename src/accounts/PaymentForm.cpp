@@ -1,5 +1,6 @@
 #include "accounts/PaymentForm.h"
 
+#include "accounts/AccountAsRead.h"
 #include "accounts/AmountBox.h"
 #include "accounts/PaymentLedger.h"
 #include "accounts/dlgPayment.h"
@@ -37,10 +38,12 @@ constexpr int creditCard = 2;
 
 PaymentForm::PaymentForm() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
 
-void PaymentForm::initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPaymentID)
+void PaymentForm::initialise(AppContext& owner, const Account& account, qint32 BBPaymentID)
 {
     m_owner = &owner;
-    m_accountID = BBAccountID;
+    m_accountID = account.BBAccountID;
+    m_accountAsShown = accountStatusAsShown(account);
+    m_accountChanged = false;
     m_paymentID = BBPaymentID;
     dlgPayment window;
     m_window = &window;
@@ -108,6 +111,8 @@ void PaymentForm::save()
     // Refused, the window stays open with what was typed.
     if (storeOrRefuse(*m_owner, [this] { savePayment(); }))
         m_window->accept();
+    else if (m_isNew)
+        m_accountChanged = true;
 }
 
 void PaymentForm::savePayment()
@@ -126,10 +131,13 @@ void PaymentForm::savePayment()
         p.BBAccountID = m_accountID;
         p.Amount = typedAmountOf(m_window->txtAmount).value_or(0);
         p.Reference = reference;
+        // The account still there with the status shown: another PC may
+        // close it (Close Empty Accounts, by hand) or invoice it meanwhile.
         // The ledger row goes to whoever the account is invoiced to at the
         // moment it is written: another PC may hand the account (and its
         // payments' ledger rows) to another client meanwhile.
         ImmediateTransaction t(db);
+        m_accountAsShown.require(db);
         Account account;
         requireRow(account.fetch(db, m_accountID), QStringLiteral("account"), m_accountID);
         PaymentLedger::addPayment(db, p, account.InvoiceTo);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class Account;
 class AppContext;
 class dlgPayment;
 
@@ -16,10 +17,17 @@ class PaymentForm
 {
 public:
     PaymentForm();
-    void initialise(AppContext& owner, qint32 BBAccountID, qint32 BBPaymentID);
+    // account: the account as the window that opens the editor shows it. A
+    // new payment is stored only while the account is still there with the
+    // status shown: one closed or invoiced on another PC meanwhile takes no
+    // payment unseen.
+    void initialise(AppContext& owner, const Account& account, qint32 BBPaymentID);
 
     // The saved payment's key; 0 until a save.
     qint32 paymentID() const { return m_paymentID; }
+    // A new payment was refused because the account was no longer as shown:
+    // the caller's copy of it is out of date.
+    bool accountChanged() const { return m_accountChanged; }
 
 private:
     // The Save button, during initialise.
@@ -32,7 +40,9 @@ private:
     qint32 m_paymentID = 0;
     bool m_isNew = false;
     bool m_found = false;
-    RowAsRead m_asShown;  // the recorded payment as shown
+    bool m_accountChanged = false;
+    RowAsRead m_asShown;         // the recorded payment as shown
+    RowAsRead m_accountAsShown;  // its account's status, as the caller shows it
     dlgPayment* m_window = nullptr;
     LanguageSubscription m_language;
 };

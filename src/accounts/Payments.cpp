@@ -27,11 +27,12 @@ const QList<Qt::Alignment> paymentAlign{Qt::AlignLeft, Qt::AlignCenter, Qt::Alig
 
 Payments::Payments() : m_language([](int id, const QString& name) { changeLanguage(id, name); }) {}
 
-void Payments::initialise(AppContext& owner, qint32 BBAccountID)
+void Payments::initialise(AppContext& owner, const Account& account)
 {
     m_owner = &owner;
     m_unread = UnreadRows();
-    m_accountID = BBAccountID;
+    m_account = account;
+    m_accountChanged = false;
     dlgPayments window;
     m_window = &window;
     struct Release {
@@ -62,7 +63,7 @@ void Payments::fillGrid()
     {
         const SuspendRedraw redraw(grid);
         clearListGrid(grid);
-        for (const Payment::Listed& p : Payment::listOnAccount(m_owner->DB(), m_accountID)) {
+        for (const Payment::Listed& p : Payment::listOnAccount(m_owner->DB(), m_account.BBAccountID)) {
             appendListRow(grid,
                           {QString::number(p.BBPaymentID), cellOf(p.PaymentDate, shortDateText),
                            paymentTypeName(p.PaymentType), p.Reference,
@@ -96,7 +97,14 @@ void Payments::showTotal()
 void Payments::addPayment()
 {
     PaymentForm form;
-    form.initialise(*m_owner, m_accountID, 0);
+    form.initialise(*m_owner, m_account, 0);
+    if (form.accountChanged()) {
+        // Told so: the next payment goes onto the account as it is now.
+        m_accountChanged = true;
+        Account now;
+        if (now.fetch(m_owner->DB(), m_account.BBAccountID))
+            m_account = now;
+    }
     fillGrid();
 }
 
@@ -106,6 +114,6 @@ void Payments::paymentDoubleClicked(int row)
     if (row < 0 || row >= m_window->gdPayment->rowCount())
         return;
     PaymentForm form;
-    form.initialise(*m_owner, m_accountID, cellText(m_window->gdPayment, row, 0).toInt());
+    form.initialise(*m_owner, m_account, cellText(m_window->gdPayment, row, 0).toInt());
     fillGrid();
 }

@@ -2,6 +2,7 @@
 
 #include "app/LanguageSubscription.h"
 #include "app/UnreadRows.h"
+#include "records/Account.h"
 
 #include <QtGlobal>
 
@@ -15,7 +16,13 @@ class Payments
 {
 public:
     Payments();
-    void initialise(AppContext& owner, qint32 BBAccountID);
+    // account: as the account editor shows it; a payment is added only while
+    // the account is still so.
+    void initialise(AppContext& owner, const Account& account);
+
+    // A payment was refused because the account had changed on another PC:
+    // the list took the account as it is then, and so should its caller.
+    bool accountChanged() const { return m_accountChanged; }
 
 private:
     // The window's controls run these, during initialise.
@@ -27,7 +34,8 @@ private:
     void showTotal();
 
     AppContext* m_owner = nullptr;
-    qint32 m_accountID = 0;
+    Account m_account;  // as the account editor showed it, or as read after a refusal
+    bool m_accountChanged = false;
     dlgPayments* m_window = nullptr;
     LanguageSubscription m_language;
     // The rows of the list not read in full, each told once while the window is open.

@@ -126,6 +126,10 @@ private:
 
     bool repeated(const QKeyEvent& press) const
     {
+        // A key sent by a program (an assistive or remote-control tool) carries
+        // no time: a release and a press both at 0 are two keys, not a repeat.
+        if (press.timestamp() == 0)
+            return false;
         if (press.isAutoRepeat())
             return true;
         const auto released = m_releasedAt.find(press.key());
@@ -156,15 +160,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectCalendar();
     connectBookingPanel();
 
-    // The desktop logging out or shutting down asks first, where it lets the program ask.
+    // The desktop logging out or shutting down asks first, where it lets the
+    // program ask. No cancels the log-out: the interaction is then ended with
+    // the cancel, not released before it.
     connectGuarded(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         const bool mayAsk = session.allowsInteraction();
-        const bool mayEnd = sessionMayEnd(mayAsk);
-        if (mayAsk)
-            session.release();
-        if (!mayEnd)
+        if (!sessionMayEnd(mayAsk))
             session.cancel();
+        else if (mayAsk)
+            session.release();
     });
+    // The session's end request, which Qt hands the application as a Quit.
+    qApp->installEventFilter(this);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -708,6 +715,12 @@ bool frmMain::confirmExitWithoutSynch()
 
 bool frmMain::sessionMayEnd(bool mayAsk)
 {
+    m_sessionMayEnd = sessionMayEndNow(mayAsk);
+    return m_sessionMayEnd;
+}
+
+bool frmMain::sessionMayEndNow(bool mayAsk)
+{
     if (m_closing || !mayAsk)
         return true;
     // A close is being decided: its answer stands, and the session waits for none.
@@ -722,6 +735,19 @@ bool frmMain::sessionMayEnd(bool mayAsk)
         QTimer::singleShot(0, this, guarded([this] { endNicely(); }));
     }
     return true;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Told it may end (the question answered Yes, or none to ask), the session
+    // ends the program: the window closes as an accepted close does, the
+    // database closed, and nothing is asked again. Any other Quit closes the
+    // windows as Qt does, through the exit rule.
+    if (event->type() == QEvent::Quit && watched == qApp && m_sessionMayEnd && !m_closing) {
+        runGuarded([this] { endNicely(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::endNicely()

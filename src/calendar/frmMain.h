@@ -52,7 +52,8 @@ public:
     // The session manager's request before the desktop logs out or shuts
     // down: the exit rule, where the session lets the program ask (mayAsk);
     // false keeps the session from ending. The program itself ends when the
-    // session ends it.
+    // session ends it (its Quit): after true, as endNicely does, asking nothing
+    // more; the answer is kept for that end alone, never for a later close.
     bool sessionMayEnd(bool mayAsk);
     // File, Choose Language: the language dialog, then the status names in the chosen language.
     void chooseLanguage();
@@ -71,6 +72,8 @@ protected:
     void setCaption(const QString& caption) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The session's end request (a Quit to the application).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -83,6 +86,7 @@ private:
     // The exit rule: true when the program may end, asked while changes
     // wait; a refusal clears noExitQuestion.
     bool exitRuleAllows();
+    bool sessionMayEndNow(bool mayAsk);
     // closeEvent's work, which it runs guarded.
     void handleClose(QCloseEvent* event);
     bool confirmExitWithoutSynch();
@@ -113,6 +117,8 @@ private:
     bool m_exitQuestionOpen = false;
     // endNicely came while it waited.
     bool m_endAfterQuestion = false;
+    // The last save request of the session was told it may end.
+    bool m_sessionMayEnd = false;
     int m_exchangeRuns = 0;
     bool m_closeAfterRun = false;
     int m_gridHeight = 0;

@@ -45,19 +45,19 @@ TEST_F(AccountScreenshots, AccountWindows)
             return int(QDialog::Rejected);
         });
         Payments list;
-        list.initialise(main, acct);
+        list.initialise(main, fetched(acct));
         ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
             Screenshots::save(d, QStringLiteral("dlgPayment_") + lang);
             return int(QDialog::Rejected);
         });
         PaymentForm form;
-        form.initialise(main, acct, p);
+        form.initialise(main, fetched(acct), p);
         ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
             Screenshots::save(d, QStringLiteral("dlgPayment_new_") + lang);
             return int(QDialog::Rejected);
         });
         PaymentForm fresh;
-        fresh.initialise(main, acct, 0);
+        fresh.initialise(main, fetched(acct), 0);
     }
     changeLanguage(1033, QString());
 

@@ -95,8 +95,10 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
              damage("payment", "amount", "bbpaymentid", bad, QStringLiteral("fifty"));
          },
          [this] {
+             Account shown;
+             shown.fetch(db(), account);
              Payments list;
-             list.initialise(main, account);
+             list.initialise(main, shown);
          },
          "dlgPayments", "gdPayment", 1, {4}, QStringLiteral("second"), "lblTotal", QString()},
         {"extras list",

@@ -39,7 +39,7 @@ protected:
             return int(QDialog::Rejected);
         });
         Payments list;
-        list.initialise(main, acct);
+        list.initialise(main, fetched(acct));
     }
 
     // Opens the payment editor on a payment (0: a new one) and runs body in it.
@@ -50,7 +50,7 @@ protected:
             return d.result();
         });
         PaymentForm form;
-        form.initialise(main, acct, paymentID);
+        form.initialise(main, fetched(acct), paymentID);
     }
 
     QStringList auditNotes()

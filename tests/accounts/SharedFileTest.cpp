@@ -260,11 +260,11 @@ void referencePayment(SharedAccounts& t, const Meanwhile& meanwhile, const QStri
     t.saveInDialog(
         QStringLiteral("dlgPayment"),
         [](QDialog& d) { namedChild<QLineEdit>(d, "txtReference")->setText(QStringLiteral("cash at desk")); },
-        meanwhile, refusal, [&t] { PaymentForm().initialise(t.main, t.acct, t.paid); });
+        meanwhile, refusal, [&t] { PaymentForm().initialise(t.main, t.fetched(t.acct), t.paid); });
 }
 
-// The payment editor records a deposit of 40.00 on Smith's account.
-void newPayment(SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool)
+// The payment editor records a deposit of 40.00 on one of Smith's accounts.
+void newPayment(SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, qint32 account)
 {
     t.saveInDialog(
         QStringLiteral("dlgPayment"),
@@ -272,7 +272,7 @@ void newPayment(SharedAccounts& t, const Meanwhile& meanwhile, const QString& re
             namedChild<QLineEdit>(d, "txtAmount")->setText(QStringLiteral("40.00"));
             namedChild<QLineEdit>(d, "txtReference")->setText(QStringLiteral("deposit"));
         },
-        meanwhile, refusal, [&t] { PaymentForm().initialise(t.main, t.acct, 0); });
+        meanwhile, refusal, [&t, account] { PaymentForm().initialise(t.main, t.fetched(account), 0); });
 }
 
 // Smith's payment opened from his ledger: the account chosen and, when
@@ -622,22 +622,52 @@ const std::vector<Window>& windows()
              {"ThePaymentAndLedgerRowKeys", Kind::Stamped, paymentKeysStamped, paymentKeysKept},
          }},
         {"NewPayment",
-         newPayment,
+         [](SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool) {
+             newPayment(t, meanwhile, refusal, t.acct);
+         },
          [](SharedAccounts& t) {
              EXPECT_EQ(t.scalar("select count(*) from payment p, clienttran c where p.reference = 'deposit' and "
                                 "p.amount = 40 and c.trantype = 'PMT' and c.tranno = p.bbpaymentid and c.amount = -40 "
                                 "and c.bbclientid = (select invoiceto from account where bbaccountid = p.bbaccountid)"),
                        1);
          },
-         {},
-         Retry::None,
+         changedElsewhere,
+         Retry::Reopening,
          {
-             {"TheAccountInvoiced", Kind::Unrelated, otherInvoicesTheAccount, "select count(*) from invoice"},
+             // Opened again, it records the payment on the account as it is now.
+             {"TheAccountInvoiced", Kind::Shown, otherInvoicesTheAccount, "select count(*) from invoice"},
+             {"TheAccountClosedByHand", Kind::Shown, closedByHand},
              {"TheAccountHandedToAnotherClient", Kind::Unrelated, handedToBrown,
               // The ledger row goes to whoever the account is invoiced to now.
               "select count(*) from clienttran where bbclientid = 90"},
+             {"AnotherPaymentOnTheAccount", Kind::Unrelated, otherPayment, otherPaymentKept},
              {"TheAccountsRemoval", Kind::Gone, otherRuns("delete from account where bbaccountid = %1", &TwoPcs::acct)},
              {"TheAccountsKey", Kind::Stamped, accountKeysStamped, accountKeysKept},
+         }},
+        {"NewPaymentOnAnEmptyAccount",
+         [](SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool) {
+             newPayment(t, meanwhile, refusal, t.second);
+         },
+         [](SharedAccounts& t) {
+             EXPECT_EQ(t.scalar(sql("select count(*) from payment where reference = 'deposit' and bbaccountid = %1",
+                                    t.second)),
+                       1);
+         },
+         changedElsewhere,
+         Retry::Reopening,
+         {
+             {"ClosedByCloseEmptyAccounts", Kind::Shown,
+              [](SharedAccounts& t) {
+                  closeAllEmptyAccounts(*t.other);
+                  t.before = fileContents(t.db());
+              },
+              "select count(*) from account where status = 'C'"},
+             {"AnotherAccountsItemsAndPayments", Kind::Unrelated,
+              [](SharedAccounts& t) {
+                  otherPayment(t);
+                  extraRepriced(t);
+              },
+              repricedKept},
          }},
         {"PaymentFromTheLedgerReference",
          [](SharedAccounts& t, const Meanwhile& meanwhile, const QString& refusal, bool) {
@@ -1095,6 +1125,45 @@ TEST_F(TwoPcs, AnExtraOpenedFromTheListAfterItsRemovalElsewhereIsTold)
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(fileContents(db()), before);
+}
+
+// The way a payment is added, from the account editor (which the booking
+// editor and the client's accounts open too) through its payments list: the
+// other PC closes the empty account meanwhile. The payment is refused with the
+// one message; the list then takes the account as it is, so the next payment
+// is stored, and the editor shows the account closed.
+TEST_F(TwoPcs, APaymentAddedFromTheAccountEditorMeetsTheAccountClosedElsewhere)
+{
+    const auto addPaymentInTheList = [this](QDialog& list, const QString& refusal) {
+        ui.expectModal(QStringLiteral("dlgPayment"), [this, &refusal](QDialog& d) {
+            namedChild<QLineEdit>(d, "txtAmount")->setText(QStringLiteral("40.00"));
+            if (!refusal.isEmpty())
+                ui.expectMessage(refusal);
+            click(d, "cmdSave");
+            return refusal.isEmpty() ? d.result() : int(QDialog::Rejected);
+        });
+        click(list, "cmdAddPayment");
+    };
+    withEditor(second, [&](AccountForm&, QDialog& w) {
+        EXPECT_EQ(namedChild<QLabel>(w, "lblStatus")->text(), QString());
+        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& list) {
+            closeAllEmptyAccounts(*other);
+            before = fileContents(db());
+            addPaymentInTheList(list, changedElsewhere);
+            EXPECT_EQ(fileContents(db()), before);
+            EXPECT_EQ(namedChild<QTableWidget>(list, "gdPayment")->rowCount(), 0);
+            addPaymentInTheList(list, {});
+            EXPECT_EQ(namedChild<QTableWidget>(list, "gdPayment")->rowCount(), 1);
+            return int(QDialog::Rejected);
+        });
+        click(w, "cmdPayments");
+        EXPECT_EQ(namedChild<QLabel>(w, "lblStatus")->text(), QStringLiteral("- Account is Closed -"));
+        EXPECT_EQ(namedChild<QLabel>(w, "lblPayments")->text(), QStringLiteral("40.00"));
+    });
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(fetched(second).Status, QStringLiteral("C"));
+    EXPECT_EQ(db().scalar(sql("select count(*) from payment where bbaccountid = %1 and amount = 40", second)).toInt(),
+              1);
 }
 
 // An editor opened on an account that is not there: Generate is refused

@@ -16,6 +16,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "rates/viewRates.h"
+#include "records/Account.h"
 #include "support/ScriptedUi.h"
 
 #include <QDateEdit>
@@ -147,6 +148,12 @@ protected:
     static void type(QDialog& d, const char* box, const QString& text) { child<QLineEdit>(d, box)->setText(text); }
     static void click(QDialog& d, const char* button) { child<QPushButton>(d, button)->click(); }
     qint32 payment() { return db().scalar(QStringLiteral("select max(bbpaymentid) from payment")).toInt(); }
+    Account stored(qint32 key)
+    {
+        Account a;
+        EXPECT_TRUE(a.fetch(db(), key));
+        return a;
+    }
     void editPaymentTran(const QString& reference, qint32 toAccount)
     {
         inWindow("dlgPaymentTranEdit", [&](QDialog& d) {
@@ -298,7 +305,7 @@ TEST_F(AuditLines, EveryLineAsTheProgramStoresIt)
                  type(d, "txtAmount", QStringLiteral("50"));
                  type(d, "txtReference", QStringLiteral("A1"));
                  click(d, "cmdSave");
-             }, [&] { PaymentForm().initialise(main, account, 0); });
+             }, [&] { PaymentForm().initialise(main, stored(account), 0); });
          },
          [&] { return QStringList{QStringLiteral("New payment added (A/C ID %1)").arg(account)}; }},
         {"its reference changed in the payment window",
@@ -306,7 +313,7 @@ TEST_F(AuditLines, EveryLineAsTheProgramStoresIt)
              inWindow("dlgPayment", [&](QDialog& d) {
                  type(d, "txtReference", QStringLiteral("B2"));
                  click(d, "cmdSave");
-             }, [&] { PaymentForm().initialise(main, account, payment()); });
+             }, [&] { PaymentForm().initialise(main, stored(account), payment()); });
          },
          [&] {
              return QStringList{QStringLiteral("Payment change for A/C %1 (Old Ref: 'A1' changed to 'B2')").arg(account)};

@@ -1,10 +1,10 @@
+#include "EndedProgram.h"
 #include "platform/Database.h"
 #include "support/EventWait.h"
 #include "support/TestFolder.h"
 #include "FakeService.h"
 #include "ProgramStart.h"
 
-#include <QFile>
 #include <QProcess>
 #include <csignal>
 #include <cstring>
@@ -40,15 +40,7 @@ TEST(StopSignals, TheProgramClosesItsDatabaseAndEndsNormally)
         ASSERT_TRUE(runEventsUntil([&service] { return !service.requests().isEmpty(); }, 60000));
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
         ASSERT_TRUE(runEventsUntil([&program] { return program.state() == QProcess::NotRunning; }, 60000));
-
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-        // Closed, not left as a half-written file for the next start to mend.
-        EXPECT_FALSE(QFile::exists(database + QStringLiteral("-journal")));
-        EXPECT_FALSE(QFile::exists(database + QStringLiteral("-wal")));
-        auto db = Database::open(database, QByteArray());
-        EXPECT_EQ(db->scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
-        EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from dblog")).toInt(), 2);
+        expectEndedWithItsDatabaseClosed(program, database, 2);
     }
 }
 

@@ -92,6 +92,30 @@ protected:
         return QApplication::exec();
     }
 
+    // The program's real boxes while it lives, each handed to answer once
+    // it shows, as a person sees it and types into its window.
+    class RealBoxes {
+    public:
+        explicit RealBoxes(std::function<void(QMessageBox&)> answer)
+        {
+            Ui::setBackend(&Ui::qtBackend());
+            QObject::connect(&m_timer, &QTimer::timeout, [answer = std::move(answer)] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible() || box->property("seen").toBool())
+                    return;
+                box->setProperty("seen", true);
+                answer(*box);
+            });
+            m_timer.start(10);
+        }
+        ~RealBoxes() { Ui::setBackend(nullptr); }
+        RealBoxes(const RealBoxes&) = delete;
+        RealBoxes& operator=(const RealBoxes&) = delete;
+
+    private:
+        QTimer m_timer;
+    };
+
     RemoteSupport remoteSupport;
     SynchTimer* timer = nullptr;
     std::unique_ptr<frmMain> main;
@@ -198,10 +222,6 @@ TEST_F(ExchangeCloseTest, AKeyStillDownWhenTheQuestionComesDoesNotAnswerIt)
             if (r.path == QLatin1String("/download/TeamViewer.exe"))
                 QTimer::singleShot(0, main.get(), [this] { closeBox(); });
         });
-    struct RealBoxes {
-        RealBoxes() { Ui::setBackend(&Ui::qtBackend()); }
-        ~RealBoxes() { Ui::setBackend(nullptr); }
-    } realBoxes;
     const auto key = [](QWindow* window, QEvent::Type type, quint64 at, bool repeat = false) {
         QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
         e.setTimestamp(at);
@@ -209,14 +229,9 @@ TEST_F(ExchangeCloseTest, AKeyStillDownWhenTheQuestionComesDoesNotAnswerIt)
     };
     QStringList asked;
     bool stayedThroughRepeats = false;
-    QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("seen").toBool())
-            return;
-        box->setProperty("seen", true);
-        asked << box->windowTitle();
-        QWindow* window = box->windowHandle();
+    const RealBoxes boxes([&](QMessageBox& box) {
+        asked << box.windowTitle();
+        QWindow* window = box.windowHandle();
         if (asked.size() == 1) {
             // Fetch TeamViewer? Enter, and the key stays down.
             key(window, QEvent::KeyPress, 1000);
@@ -227,18 +242,48 @@ TEST_F(ExchangeCloseTest, AKeyStillDownWhenTheQuestionComesDoesNotAnswerIt)
         key(window, QEvent::KeyPress, 5000);
         key(window, QEvent::KeyPress, 5040, true);
         QCoreApplication::processEvents();
-        stayedThroughRepeats = box->isVisible();
+        stayedThroughRepeats = box.isVisible();
         // Let go, and pressed anew.
         key(window, QEvent::KeyRelease, 5100);
         key(window, QEvent::KeyPress, 6000);
     });
-    boxes.start(10);
     frmMain& window = *main;
     const int rc = runProgram([&window] { namedChild<QAction>(window, "m2TeamViewer")->trigger(); });
     QObject::disconnect(closing);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Fetch TeamViewer?"), QStringLiteral("Exit without synchronising?")}));
     EXPECT_TRUE(stayedThroughRepeats);
     EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(main->hasDB());
+}
+
+// An assistive or remote-control tool sends its keys with XSendEvent, and
+// their events carry no time (0): the second of two presses of one key comes
+// right after a release at the same "moment", and is still a key pressed
+// while the question shows. Tab, Tab and Y answer the question.
+TEST_F(ExchangeCloseTest, KeysSentWithNoTimeAnswerTheQuestion)
+{
+    openMain();
+    const auto type = [](QWindow* window, Qt::Key key, const QString& text) {
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(t, key, Qt::NoModifier, text);
+            e.setTimestamp(0);
+            QCoreApplication::sendEvent(window, &e);
+        }
+    };
+    QList<QWidget*> focused;
+    const RealBoxes boxes([&](QMessageBox& box) {
+        focused << box.focusWidget();
+        for (int tab = 0; tab < 2; ++tab) {
+            type(box.windowHandle(), Qt::Key_Tab, QStringLiteral("\t"));
+            focused << box.focusWidget();
+        }
+        type(box.windowHandle(), Qt::Key_Y, QStringLiteral("y"));
+    });
+    frmMain& window = *main;
+    EXPECT_EQ(runProgram([&window] { namedChild<QPushButton>(window, "cmdExit")->click(); }), 0);
+    ASSERT_EQ(focused.size(), 3);
+    EXPECT_NE(focused[1], focused[0]);
+    EXPECT_NE(focused[2], focused[1]) << "the second Tab was taken for a repeat";
     EXPECT_FALSE(main->hasDB());
 }
 

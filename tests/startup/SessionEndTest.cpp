@@ -1,0 +1,135 @@
+#include "FakeService.h"
+#include "EndedProgram.h"
+#include "SessionManagerStandIn.h"
+#include "VirtualDisplay.h"
+#include "platform/Database.h"
+#include "support/EventWait.h"
+#include "support/TestFolder.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kQuestion = QStringLiteral("Exit without synchronising?");
+constexpr int kWait = 60000;
+
+// The program itself on an X display of its own (Qt's X platform, whose
+// session management speaks XSMP), with two changes in its journal that the
+// service has not had. The test is the desktop's session manager and the
+// person at the screen, who answers the exit question with a key.
+class SessionEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+        ASSERT_FALSE(manager.address().isEmpty()) << manager.error().toStdString();
+        database = folder.file(QStringLiteral("QVbase.db"));
+        {
+            auto db = folder.createDatabase();
+            db->execute(QStringLiteral("insert into bbsetup (bbid, password, lastupdated) "
+                                       "values (10001, 'demo', '2024-01-01 00:00:00')"));
+            db->execute(QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) "
+                                       "values (1, 1, 'Sea View', 1)"));
+            db->execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) values "
+                                       "('2024-01-15 09:00:00', 'U', 'client', 1), "
+                                       "('2024-01-15 09:00:00', 'U', 'client', 2)"));
+        }
+        ASSERT_TRUE(service.listen());
+        JsonObjectPtr setup = FakeService::success();
+        setup->add(QStringLiteral("synconly"), 1);
+        service.script(QStringLiteral("s"), FakeService::Reply::json(setup));
+        // No unattended synchronisation: the journal stays as it is.
+        folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                            QStringLiteral("Database=") + database, QStringLiteral("AutoSynch=N")});
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.remove(QStringLiteral("XAUTHORITY"));
+        env.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+        env.insert(QStringLiteral("ICEAUTHORITY"), folder.file(QStringLiteral("ICEauthority")));
+        // Its own single-instance lock, apart from a program running on this PC.
+        env.insert(QStringLiteral("TMPDIR"), folder.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(DESKVEL_PROGRAM), {QStringLiteral("--home"), folder.path()});
+        ASSERT_TRUE(program.waitForStarted());
+        // Registered with the session, and its main window on the screen.
+        ASSERT_TRUE(runEventsUntil(
+            [this] { return manager.hasClient() && !display.shownWindows(QStringLiteral("quorvel")).isEmpty(); },
+            kWait));
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    bool running() const { return program.state() != QProcess::NotRunning; }
+    bool questionShown() const { return !display.shownWindows(kQuestion).isEmpty(); }
+
+    // Waits for the exit question, answers it with key and waits for it to go.
+    bool answer(const char* key)
+    {
+        if (!runEventsUntil([this] { return questionShown() || !running(); }, kWait) || !running())
+            return false;
+        ++questions;
+        display.sendKey(display.shownWindows(kQuestion).first(), key);
+        return runEventsUntil([this] { return !questionShown(); }, kWait);
+    }
+
+    VirtualDisplay display;
+    SessionManagerStandIn manager;
+    TestFolder folder;
+    FakeService service;
+    QString database;
+    QProcess program;
+    int questions = 0;
+};
+
+// The desktop logs out: the question comes once, with the session's leave
+// to ask. No cancels the log-out and nothing else asks; the program goes on
+// with its database. At the next log-out Yes lets the session end, and the
+// session's end request ends the program through its own close: no second
+// question, the database closed, exit status 0, the changes kept for the
+// next synchronisation.
+TEST_F(SessionEnd, ALogOutAsksOnceAndTheSessionsEndAsksNothingMore)
+{
+    manager.askToSaveForShutdown();
+    ASSERT_TRUE(answer("n"));
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_EQ(manager.said().join(QStringLiteral("; ")),
+              QStringLiteral("interact request; interact done, cancel; save failed"));
+    manager.cancelShutdown();
+    // A plain save after the cancel: answered, so the program has read the
+    // cancel, and nothing has asked meanwhile.
+    manager.askToSaveState();
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_TRUE(running());
+    EXPECT_FALSE(questionShown());
+    EXPECT_FALSE(display.shownWindows(QStringLiteral("quorvel")).isEmpty());
+    EXPECT_EQ(questions, 1);
+
+    manager.askToSaveForShutdown();
+    ASSERT_TRUE(answer("y"));
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_EQ(manager.said().mid(4).join(QStringLiteral("; ")),
+              QStringLiteral("interact request; interact done; save done"));
+    manager.die();
+    ASSERT_TRUE(runEventsUntil([this] { return !running() || questionShown(); }, kWait));
+    if (running()) {
+        ++questions;
+        FAIL() << "the session's end asked again";
+    }
+    EXPECT_EQ(questions, 2);
+    expectEndedWithItsDatabaseClosed(program, database, 2);
+    // It left the session as a program does that ends.
+    EXPECT_TRUE(runEventsUntil([this] { return manager.clientClosedConnection(); }, kWait));
+}
+
+} // namespace
