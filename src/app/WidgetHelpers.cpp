@@ -45,6 +45,14 @@ const char* const writtenFigure = "deskvelWrittenFigure";
 
 } // namespace
 
+std::optional<double> typedAmount(const QString& text)
+{
+    // Never the third decimal the box no longer shows.
+    if (const std::optional<double> typed = readTypedNumber(text))
+        return roundAmount(*typed);
+    return std::nullopt;
+}
+
 void showTypedAmount(QLineEdit* box, double value)
 {
     const QString text = formatTypedAmount(value);
@@ -61,11 +69,7 @@ std::optional<double> typedAmountOf(const QLineEdit* box)
         return box->property(writtenFigure).toDouble();
     if (text.trimmed().isEmpty())
         return 0.0;
-    // A typed figure counts as the amount its box shows once left, never
-    // the third decimal the box no longer shows.
-    if (const std::optional<double> typed = readTypedNumber(text))
-        return roundAmount(*typed);
-    return std::nullopt;
+    return typedAmount(text);
 }
 
 void rewriteTypedAmount(QLineEdit* box)

@@ -42,6 +42,12 @@ private:
     using QObject::QObject;
 };
 
+// A typed amount as its box or cell shows it once left, which is the figure
+// stored: the text read in the program language's notation and rounded to
+// cents ("55.555" is 55.56, "0.004" is 0); nothing for a text the reader
+// refuses, an empty one included.
+std::optional<double> typedAmount(const QString& text);
+
 // Writes a figure into an amount box in the notation it is read back in. The
 // box remembers it: while its text stays as written it reads back that very
 // figure, also one past what a person may type (a share of a large total, an

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include <gmpxx.h>
+
 namespace {
 
 __extension__ using u128 = unsigned __int128;
@@ -77,93 +79,24 @@ double readNearest(bool negative, const std::string& digits, int exponent)
     return value == 0 ? 0.0 : value;
 }
 
-// A whole number of up to 256 bits, hi × 2^128 + lo: a product, or a sum
-// of digits lying far apart, before it is brought back to 128 bits.
-struct Wide {
-    u128 hi = 0;
-    u128 lo = 0;
-};
+// Digits a quotient is worked out to before the one that stands for its
+// remainder: more than the longest halfway point between two doubles has
+// (768), so the reading rounds as the exact quotient would.
+constexpr long quotientDigits = 800;
 
-Wide wideProduct(u128 a, u128 b)
+mpz_class wideOf(u128 c)
 {
-    const u128 half = ~std::uint64_t(0);
-    const u128 a0 = a & half, a1 = a >> 64, b0 = b & half, b1 = b >> 64;
-    const u128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0;
-    const u128 middle = (p00 >> 64) + (p01 & half) + (p10 & half);
-    return {a1 * b1 + (p01 >> 64) + (p10 >> 64) + (middle >> 64), (middle << 64) | (p00 & half)};
+    const std::uint64_t limbs[2] = {std::uint64_t(c), std::uint64_t(c >> 64)};
+    mpz_class z;
+    mpz_import(z.get_mpz_t(), 2, -1, sizeof limbs[0], 0, 0, limbs);
+    return z;
 }
 
-bool notLess(const Wide& a, const Wide& b)
+mpz_class tenTo(long n)
 {
-    return a.hi != b.hi ? a.hi > b.hi : a.lo >= b.lo;
-}
-
-Wide wideSum(const Wide& a, const Wide& b)
-{
-    Wide r{a.hi + b.hi, a.lo + b.lo};
-    if (r.lo < a.lo)
-        ++r.hi;
-    return r;
-}
-
-// a - b for a not less than b.
-Wide wideDifference(const Wide& a, const Wide& b)
-{
-    Wide r{a.hi - b.hi, a.lo - b.lo};
-    if (a.lo < b.lo)
-        --r.hi;
-    return r;
-}
-
-// w / 10 in place; gives back the digit dropped.
-unsigned dropDigit(Wide& w)
-{
-    std::uint64_t limbs[4] = {std::uint64_t(w.hi >> 64), std::uint64_t(w.hi), std::uint64_t(w.lo >> 64),
-                              std::uint64_t(w.lo)};
-    u128 rest = 0;
-    for (std::uint64_t& limb : limbs) {
-        const u128 part = (rest << 64) | limb;
-        limb = std::uint64_t(part / 10);
-        rest = part % 10;
-    }
-    w.hi = (u128(limbs[0]) << 64) | limbs[1];
-    w.lo = (u128(limbs[2]) << 64) | limbs[3];
-    return unsigned(rest);
-}
-
-// (rest × 10 + digit) / d, the new rest left in rest; rest < d. Worked out
-// by repeated addition where rest × 10 would outgrow 128 bits.
-unsigned nextQuotientDigit(u128& rest, unsigned digit, u128 d)
-{
-    if (d <= maxU128 / 10) {
-        const u128 part = rest * 10 + digit;
-        rest = part % d;
-        return unsigned(part / d);
-    }
-    unsigned q = 0;
-    u128 next = digit;  // below d, which has 38 digits or more
-    for (int i = 0; i < 10; ++i) {
-        if (next >= d - rest) {
-            next -= d - rest;
-            ++q;
-        } else {
-            next += rest;
-        }
-    }
-    rest = next;
-    return q;
-}
-
-// digits + 1, in decimal.
-void addOne(std::string& digits)
-{
-    auto i = digits.rbegin();
-    for (; i != digits.rend() && *i == '9'; ++i)
-        *i = '0';
-    if (i == digits.rend())
-        digits.insert(digits.begin(), '1');
-    else
-        ++*i;
+    mpz_class z;
+    mpz_ui_pow_ui(z.get_mpz_t(), 10, static_cast<unsigned long>(n));
+    return z;
 }
 
 } // namespace
@@ -223,74 +156,115 @@ ExactDecimal ExactDecimal::whole(long long n)
 
 ExactDecimal ExactDecimal::operator-() const
 {
-    return ExactDecimal(m_coefficient != 0 && !m_negative, m_coefficient, m_exponent);
+    ExactDecimal r = *this;
+    r.m_negative = !isZero() && !m_negative;
+    return r;
 }
 
-ExactDecimal ExactDecimal::fitted(bool negative, u128 high, u128 low, int exponent, bool beyond)
-{
-    Wide w{high, low};
-    if (w.hi == 0 && !beyond)
-        return ExactDecimal(negative && w.lo != 0, w.lo, exponent);
-    while (w.hi != 0 || w.lo >= wholePowers.p[37]) {
-        beyond = dropDigit(w) != 0 || beyond;
-        ++exponent;
+// The arithmetic past 128 bits, in GMP's integers: slower, and met only by
+// figures far apart (an amount beside 10^300 or 10^-300) or long products.
+struct ExactDecimal::Wide {
+    mpz_class c;
+
+    static mpz_class magnitude(const ExactDecimal& d) { return d.m_wide ? d.m_wide->c : wideOf(d.m_coefficient); }
+
+    // sign × c × 10^exponent, for c of 0 or more, back in 128 bits when it fits them.
+    static ExactDecimal made(bool negative, mpz_class c, int exponent)
+    {
+        if (mpz_sizeinbase(c.get_mpz_t(), 2) > 128)
+            exponent += int(mpz_remove(c.get_mpz_t(), c.get_mpz_t(), mpz_class(10).get_mpz_t()));
+        if (mpz_sizeinbase(c.get_mpz_t(), 2) > 128) {
+            ExactDecimal d(negative, 0, exponent);
+            d.m_wide = std::make_shared<const Wide>(Wide{std::move(c)});
+            return d;
+        }
+        std::uint64_t limbs[2] = {0, 0};
+        mpz_export(limbs, nullptr, -1, sizeof limbs[0], 0, 0, c.get_mpz_t());
+        const u128 coefficient = (u128(limbs[1]) << 64) | limbs[0];
+        return ExactDecimal(negative && coefficient != 0, coefficient, exponent);
     }
-    if (beyond) {
-        w.lo = w.lo * 10 + 1;
-        --exponent;
+
+    static ExactDecimal sum(const ExactDecimal& a, const ExactDecimal& b)
+    {
+        // Both raised to the lower exponent: every digit of each is kept.
+        const int exponent = std::min(a.m_exponent, b.m_exponent);
+        mpz_class x = magnitude(a) * tenTo(long(a.m_exponent) - exponent);
+        mpz_class y = magnitude(b) * tenTo(long(b.m_exponent) - exponent);
+        if (a.m_negative)
+            x = -x;
+        if (b.m_negative)
+            y = -y;
+        const mpz_class r = x + y;
+        return made(sgn(r) < 0, abs(r), exponent);
     }
-    return ExactDecimal(negative && w.lo != 0, w.lo, exponent);
-}
+
+    static ExactDecimal product(const ExactDecimal& a, const ExactDecimal& b)
+    {
+        return made(a.m_negative != b.m_negative, magnitude(a) * magnitude(b), a.m_exponent + b.m_exponent);
+    }
+
+    // The double nearest a / b, for b not 0: the quotient's digits past
+    // every halfway point, and a 1 after them when a remainder is left, so
+    // the reading lies on the side of each halfway point the exact value lies.
+    static double quotient(const ExactDecimal& a, const ExactDecimal& b)
+    {
+        mpz_class n = magnitude(a);
+        const mpz_class d = magnitude(b);
+        const long scale = std::max(0L, quotientDigits - long(mpz_sizeinbase(n.get_mpz_t(), 10))
+                                            + long(mpz_sizeinbase(d.get_mpz_t(), 10)));
+        n *= tenTo(scale);
+        mpz_class q, rest;
+        mpz_tdiv_qr(q.get_mpz_t(), rest.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
+        std::string digits = q.get_str();
+        long exponent = long(a.m_exponent) - b.m_exponent - scale;
+        if (rest != 0) {
+            digits.push_back('1');
+            --exponent;
+        }
+        return readNearest(a.m_negative != b.m_negative, digits, int(exponent));
+    }
+
+    // a / b in whole cents, an exact half going to the even cent, for b not 0.
+    static double cents(const ExactDecimal& a, const ExactDecimal& b)
+    {
+        mpz_class n = magnitude(a);
+        mpz_class d = magnitude(b);
+        const long shift = long(a.m_exponent) - b.m_exponent + 2;
+        (shift >= 0 ? n : d) *= tenTo(std::labs(shift));
+        mpz_class q, rest;
+        mpz_tdiv_qr(q.get_mpz_t(), rest.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
+        const int half = cmp(2 * rest, d);
+        if (half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())))
+            ++q;
+        return readNearest(a.m_negative != b.m_negative, q.get_str(), -2);
+    }
+};
 
 ExactDecimal operator+(const ExactDecimal& x, const ExactDecimal& y)
 {
     using u128 = ExactDecimal::u128;
-    if (y.m_coefficient == 0)
+    if (y.isZero())
         return x;
-    if (x.m_coefficient == 0)
+    if (x.isZero())
         return y;
     const ExactDecimal& a = x.m_exponent >= y.m_exponent ? x : y;  // the larger exponent
     const ExactDecimal& b = x.m_exponent >= y.m_exponent ? y : x;
     u128 ac = 0;
-    if (scaled(a.m_coefficient, a.m_exponent - b.m_exponent, ac)
-        && (a.m_negative != b.m_negative || ac <= maxU128 - b.m_coefficient)) {
-        ExactDecimal r(false, 0, b.m_exponent);
-        if (a.m_negative == b.m_negative) {
-            r.m_coefficient = ac + b.m_coefficient;
-            r.m_negative = a.m_negative;
-        } else if (ac >= b.m_coefficient) {
-            r.m_coefficient = ac - b.m_coefficient;
-            r.m_negative = a.m_negative && r.m_coefficient != 0;
-        } else {
-            r.m_coefficient = b.m_coefficient - ac;
-            r.m_negative = b.m_negative;
-        }
-        return r;
-    }
-    // a's digits raised toward b's exponent as far as 256 bits hold them
-    // (10^38 × 2^128 < 2^255); b's digits below the exponent reached are
-    // dropped, and only whether any was not 0 is kept.
-    const int gap = a.m_exponent - b.m_exponent;
-    const int raise = std::min(gap, 38);
-    const int drop = gap - raise;
-    const Wide aw = wideProduct(a.m_coefficient, wholePowers.p[raise]);
-    Wide bw{0, drop > 38 ? 0 : b.m_coefficient / wholePowers.p[drop]};
-    const bool beyond = drop > 38 || b.m_coefficient % wholePowers.p[drop] != 0;
-    const int exponent = b.m_exponent + drop;
+    if (a.m_wide || b.m_wide || !scaled(a.m_coefficient, a.m_exponent - b.m_exponent, ac)
+        || (a.m_negative == b.m_negative && ac > maxU128 - b.m_coefficient))
+        return ExactDecimal::Wide::sum(a, b);
+    ExactDecimal r(false, 0, b.m_exponent);
     if (a.m_negative == b.m_negative) {
-        const Wide sum = wideSum(aw, bw);
-        return ExactDecimal::fitted(a.m_negative, sum.hi, sum.lo, exponent, beyond);
+        r.m_coefficient = ac + b.m_coefficient;
+        r.m_negative = a.m_negative;
+    } else if (ac >= b.m_coefficient) {
+        r.m_coefficient = ac - b.m_coefficient;
+        r.m_negative = a.m_negative && r.m_coefficient != 0;
+    } else {
+        r.m_coefficient = b.m_coefficient - ac;
+        r.m_negative = b.m_negative;
     }
-    if (!notLess(aw, bw)) {  // only with nothing dropped: a raised by 38 digits exceeds what is left of b
-        const Wide difference = wideDifference(bw, aw);
-        return ExactDecimal::fitted(b.m_negative, difference.hi, difference.lo, exponent, false);
-    }
-    // A dropped part of b puts the exact value between the difference of
-    // the kept digits less one and that difference.
-    if (beyond)
-        bw = wideSum(bw, Wide{0, 1});
-    const Wide difference = wideDifference(aw, bw);
-    return ExactDecimal::fitted(a.m_negative, difference.hi, difference.lo, exponent, beyond);
+    return r;
 }
 
 ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b)
@@ -298,14 +272,15 @@ ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b)
     const bool negative = a.m_negative != b.m_negative;
     const int exponent = a.m_exponent + b.m_exponent;
     ExactDecimal::u128 c = 0;
-    if (times(a.m_coefficient, b.m_coefficient, c))
-        return ExactDecimal(negative && c != 0, c, exponent);
-    const Wide w = wideProduct(a.m_coefficient, b.m_coefficient);
-    return ExactDecimal::fitted(negative, w.hi, w.lo, exponent, false);
+    if (a.m_wide || b.m_wide || !times(a.m_coefficient, b.m_coefficient, c))
+        return ExactDecimal::Wide::product(a, b);
+    return ExactDecimal(negative && c != 0, c, exponent);
 }
 
 double ExactDecimal::toDouble() const
 {
+    if (m_wide)
+        return readNearest(m_negative, m_wide->c.get_str(), m_exponent);
     if (m_coefficient == 0)
         return 0.0;
     // One correctly rounded operation on exact operands gives the nearest double.
@@ -321,10 +296,12 @@ double ExactDecimal::toDouble() const
 
 double ExactDecimal::over(const ExactDecimal& divisor) const
 {
-    if (divisor.m_coefficient == 0)
+    if (divisor.isZero())
         refuse();
-    if (m_coefficient == 0)
+    if (isZero())
         return 0.0;
+    if (m_wide || divisor.m_wide || divisor.m_coefficient >= wholePowers.p[19])
+        return Wide::quotient(*this, divisor);
     // Thirty-eight digits of the numerator over at most nineteen leave a
     // quotient of nineteen or more; a remainder is kept as one more digit, 1,
     // so that the reading rounds on the side the exact value lies.
@@ -340,46 +317,21 @@ double ExactDecimal::over(const ExactDecimal& divisor) const
 
 double ExactDecimal::centsOver(const ExactDecimal& divisor) const
 {
-    if (divisor.m_coefficient == 0)
+    if (divisor.isZero())
         refuse();
-    const bool negative = m_negative != divisor.m_negative;
     // value = (n / d) × 10^(n.e - d.e); cents = value × 100.
     const int shift = m_exponent - divisor.m_exponent + 2;
     u128 n = m_coefficient;
     u128 d = divisor.m_coefficient;
     u128& raised = shift >= 0 ? n : d;
-    if (scaled(raised, std::abs(shift), raised)) {
-        u128 cents = n / d;
-        const u128 rest = n % d;
-        const u128 other = d - rest;  // compared without doubling rest, which could overflow
-        if (rest > other || (rest == other && cents % 2 == 1))
-            ++cents;
-        return ExactDecimal(cents != 0 && negative, cents, -2).toDouble();
-    }
-    n = m_coefficient;
-    d = divisor.m_coefficient;
-    if (shift < 0) {
-        // d × 10^-shift outgrows 128 bits, so the value is less than a cent:
-        // one cent when past half of it, n > 5 × d × 10^(-shift - 1), else none.
-        u128 tenth = 0;
-        const bool pastHalf = scaled(d, -shift - 1, tenth) && tenth <= maxU128 / 5 && n > 5 * tenth;
-        return pastHalf ? (negative ? -0.01 : 0.01) : 0.0;
-    }
-    // The cents outgrow 128 bits: n × 10^shift / d by long division, digit by digit.
-    const std::string raisedDigits = digitsOf(n).append(std::size_t(shift), '0');
-    std::string cents;
-    u128 rest = 0;
-    for (const char digit : raisedDigits) {
-        const unsigned q = nextQuotientDigit(rest, unsigned(digit - '0'), d);
-        if (q != 0 || !cents.empty())
-            cents.push_back(char('0' + q));
-    }
-    if (cents.empty())
-        cents = "0";
-    const u128 other = d - rest;
-    if (rest > other || (rest == other && (cents.back() - '0') % 2 == 1))
-        addOne(cents);
-    return readNearest(negative, cents, -2);
+    if (m_wide || divisor.m_wide || !scaled(raised, std::abs(shift), raised))
+        return Wide::cents(*this, divisor);
+    u128 cents = n / d;
+    const u128 rest = n % d;
+    const u128 other = d - rest;  // compared without doubling rest, which could overflow
+    if (rest > other || (rest == other && cents % 2 == 1))
+        ++cents;
+    return ExactDecimal(cents != 0 && m_negative != divisor.m_negative, cents, -2).toDouble();
 }
 
 double ExactDecimal::nearestSum(const ExactDecimal& a, const ExactDecimal& b)

@@ -7,8 +7,8 @@
 class QTableWidget;
 class QTableWidgetItem;
 
-// Price cells of an editable grid: the exact number lives beside the text
-// shown, so a recalculated price is summed and saved unrounded.
+// Price cells of an editable grid: the number lives beside the text shown,
+// so a price the engine worked out stays unrounded until it is stored.
 namespace AmountCells {
 
 // Puts value into the cell (creating it), shown as an amount.

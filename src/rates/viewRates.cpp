@@ -134,6 +134,11 @@ double viewRates::cellValue(int row, int column) const
     return AmountCells::value(m_dlg->gdRates->item(row, column));
 }
 
+double viewRates::storedRate(int row, int column) const
+{
+    return roundAmount(cellValue(row, column));
+}
+
 void viewRates::setCellValue(int row, int column, double value)
 {
     const QSignalBlocker quiet(m_dlg->gdRates);
@@ -256,22 +261,24 @@ void viewRates::fitNightColumns()
 
 void viewRates::showTotal()
 {
+    // What OK would store, night by night: a price the engine worked out
+    // adds up as the cents it is stored as, not as its unrounded figure.
     const QTableWidget& grid = *m_dlg->gdRates;
-    double total = 0;
+    ExactMoney::Sum total;
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = kFirstNight; column < grid.columnCount(); ++column)
-            total = ExactMoney::add(total, cellValue(row, column));
+            total += storedRate(row, column);
     // In the notation of the prices it adds up.
-    m_dlg->lblTotal->setText(formatTypedAmount(total));
+    m_dlg->lblTotal->setText(formatTypedAmount(total.value()));
 }
 
 void viewRates::cellEdited(int row, int column)
 {
     if (column < kFirstNight)
         return;
-    // The typed text becomes the cell's number, shown as an amount; a text that
-    // is no number puts the cell's number back.
-    const std::optional<double> typed = AmountCells::parse(m_dlg->gdRates->item(row, column)->text());
+    // The typed text becomes the cell's number, the cents it shows and OK
+    // stores; a text that is no number puts the cell's number back.
+    const std::optional<double> typed = typedAmount(m_dlg->gdRates->item(row, column)->text());
     if (!typed)
         Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK,
                    MsgIcon::Exclamation, m_dlg->windowTitle());
@@ -399,7 +406,7 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
             rate.CalDate = DbDate::at(night);
             rate.BBBookingID = m_bookingID;
             rate.BBRoomID = roomID;
-            rate.RoomRate = roundAmount(cellValue(row, column));
+            rate.RoomRate = storedRate(row, column);
             rate.update(db);
             const double loaded = roundAmount(m_loaded.value(loadedKey(row, column)));
             if (loaded != rate.RoomRate)

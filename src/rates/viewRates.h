@@ -46,6 +46,8 @@ private:
     qint32 selectedRateSheet() const;
     int nights() const;
     double cellValue(int row, int column) const;
+    // The price OK stores for a night cell: its number rounded to cents.
+    double storedRate(int row, int column) const;
     void setCellValue(int row, int column, double value);
 
     AppContext* m_main = nullptr;

@@ -430,6 +430,7 @@ TEST_F(DatabaseTest, ExactAggregatesSkipNullTakeAnyAmountAndRefuseOnlyTheUnworka
         {2, 0.1},  {2, 0.2},  {2, QStringLiteral("0.3")},   // a text read as the number it shows
         {3, 4611686018427387905LL}, {3, 4611686018427387905LL},  // whole numbers beyond a double's 2^53
         {4, std::numeric_limits<double>::infinity()}, {4, 1},
+        {6, 1e300}, {6, 0.01}, {6, -1e300},                 // large figures that cancel, leaving the cent
     };
     for (const QVariantList& row : rows)
         db->execute(QStringLiteral("insert into t (n, x) values (?, ?)"), row);
@@ -438,6 +439,8 @@ TEST_F(DatabaseTest, ExactAggregatesSkipNullTakeAnyAmountAndRefuseOnlyTheUnworka
     EXPECT_EQ(sums("n = 2").first.toDouble(), 0.6);
     EXPECT_EQ(sums("n = 2").second.toDouble(), 0.2);
     EXPECT_EQ(sums("n = 3").first.toDouble(), 9223372036854775810.0);
+    EXPECT_EQ(sums("n = 6").first.toDouble(), 0.01);
+    EXPECT_EQ(sums("n = 6").second.toDouble(), 0.01 / 3);
     // Not finite: the statement fails with the arithmetic's own error, however it is run.
     EXPECT_THROW(sums("n = 4"), ExactDecimal::OutOfRange);
     EXPECT_THROW(

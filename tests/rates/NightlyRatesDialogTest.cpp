@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 
 namespace {
 
@@ -203,6 +204,67 @@ TEST_F(NightlyRatesTest, SavingRewritesEveryNightAndAuditsAgainstTheLoadedPrices
     EXPECT_TRUE(w.OK);
     EXPECT_EQ(auditNotes().size(), 3);
     EXPECT_EQ(storedNights().size(), 6);
+}
+
+// A price with a third decimal, typed, copied forward or worked out by the
+// engine, adds up in the total as the cents OK stores for it.
+TEST_F(NightlyRatesTest, TheTotalIsWhatOKStores)
+{
+    // Two adults at 25 and a child at 10.7 % of that: 52.675 a night.
+    RateRow thirdDecimal;
+    thirdDecimal.sheet = 2;
+    thirdDecimal.pax = {25, 25, 20, 20, 20};
+    thirdDecimal.flag1 = QStringLiteral("P");
+    thirdDecimal.child1 = 10.7;
+    rates(thirdDecimal);
+    db().execute(QStringLiteral("update guest set child1 = 1 where bbroomid = 1"));
+    rateSheet(2, QStringLiteral("HALF"), QStringLiteral("ZAR"));
+    const auto storedTotal = [this] {
+        return formatTypedAmount(
+            db().scalar(QStringLiteral("select exact_sum(roomrate) from dailyrate where bbbookingid = 1")).toDouble());
+    };
+    struct Path {
+        const char* what;
+        std::function<void(QDialog&, ScriptedUi&)> change;
+        int row;  // whose last night shows cell
+        const char* cell;
+        const char* total;
+    } const paths[] = {
+        {"typed",
+         [](QDialog& d, ScriptedUi&) {
+             for (int column = 2; column < 5; ++column) {
+                 type(d, 0, column, QStringLiteral("50"));
+                 type(d, 1, column, QStringLiteral("2.675"));
+             }
+         },
+         1, "2.68", "158.04"},
+        {"copied forward",
+         [](QDialog& d, ScriptedUi&) {
+             type(d, 1, 2, QStringLiteral("0.004"));
+             grid(d).setCurrentCell(1, 2);
+             click(d, "cmdCopyRight");
+         },
+         1, "0.00", "150.00"},
+        {"recalculated",
+         [](QDialog& d, ScriptedUi& ui) {
+             ui.expectMessage(QStringLiteral("new rate sheet"), MsgAnswer::Yes);
+             QComboBox& sheets = *namedChild<QComboBox>(d, "cboRateSheet");
+             sheets.setCurrentIndex(sheets.findData(2));
+         },
+         0, "52.68", "158.04"},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.what);
+        ScriptedUi ui;
+        const viewRates v = open(ui, [&](QDialog& d) {
+            p.change(d, ui);
+            EXPECT_EQ(cell(d, p.row, 4), QLatin1String(p.cell));
+            EXPECT_EQ(total(d), QLatin1String(p.total));
+            click(d, "cmdOK");
+        });
+        EXPECT_TRUE(v.OK);
+        EXPECT_EQ(storedTotal(), QLatin1String(p.total));
+    }
 }
 
 TEST_F(NightlyRatesTest, CurrencyOfAForeignRateSheet)

@@ -66,6 +66,8 @@ TEST_F(RatesScreenshots, BothWindowsInBothLanguages)
             ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
                 ui.expectMessage(QString(), MsgAnswer::Yes);
                 namedChild<QPushButton>(d, "cmdRefresh")->click();
+                // A price typed to a third decimal shows, and adds up, as the cents stored.
+                namedChild<QTableWidget>(d, "gdRates")->item(0, 4)->setText(typedNumberText(2.675));
                 namedChild<QTableWidget>(d, "gdRates")->setCurrentCell(0, 3);
                 save(d, QStringLiteral("dlgRates_%1").arg(tag));
                 return int(QDialog::Rejected);
