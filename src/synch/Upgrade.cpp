@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 #include "platform/Gzip.h"
 #include "platform/Process.h"
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
@@ -287,9 +288,8 @@ bool Upgrade::replaceProgram(const QByteArray& program, QString& error)
 
 void Upgrade::writeUpgradeMarker()
 {
-    QFile file(ProgramFolder::file(markerName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write("\r\n");
+    // The program folder may be shared by two desk logins: never written through a link.
+    PlainFile::overwrite(ProgramFolder::file(markerName), "\r\n");
 }
 
 Upgrade::Command Upgrade::restartCommand(const QString& program, const QStringList& arguments, qint64 pid)
