@@ -1,5 +1,6 @@
 #include "app/DeskApplication.h"
 #include "calendar/frmMain.h"
+#include "platform/DbKey.h"
 #include "platform/Guarded.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything else runs: no program this one starts may find the key.
+    DbKey::takeFromEnvironment();
     DeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DeskVel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "platform/DbKey.h"
 #include "platform/Guarded.h"
 #include "platform/Gzip.h"
 #include "platform/Process.h"
@@ -225,7 +226,7 @@ bool Upgrade::upgradeSoftware()
 
     writeUpgradeMarker();
     const Command command = restartCommand(executablePath, arguments, processId);
-    if (!Shell::startProgram(command.program, command.arguments)) {
+    if (!Shell::startProgram(command.program, command.arguments, command.environment)) {
         window().showProgress(QStringLiteral("Failed starting the new program..."));
         return false;
     }
@@ -303,6 +304,7 @@ Upgrade::Command Upgrade::restartCommand(const QString& program, const QStringLi
     command.arguments = {QStringLiteral("-c"), script, QStringLiteral("deskvel-upgrade"), QString::number(pid),
                          program};
     command.arguments += arguments;
+    command.environment = DbKey::ownRestartEnvironment();
     return command;
 }
 

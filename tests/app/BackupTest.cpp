@@ -1,6 +1,7 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
 #include "platform/Clock.h"
+#include "platform/DbKey.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
@@ -116,7 +117,10 @@ TEST(OpenDatabase, UsesTheKeySetting)
     Database::create(folder.file(QStringLiteral("k.db")), "s3cret")->execute(QStringLiteral("create table a (b)"));
     qputenv("DESKVEL_DB_KEY", "s3cret");
     EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
-    qunsetenv("DESKVEL_DB_KEY");
+    // Taken out of the environment once read, and still the key.
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKVEL_DB_KEY"));
+    EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
+    DbKey::forget();
     {
         QFile key(folder.file(QStringLiteral("qvdbkey")));
         ASSERT_TRUE(key.open(QIODevice::WriteOnly));
