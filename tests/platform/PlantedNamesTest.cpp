@@ -1,3 +1,4 @@
+#include "platform/Database.h"
 #include "platform/PlainFile.h"
 #include "support/TestFolder.h"
 
@@ -5,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,40 @@ TEST(PlantedNames, WritesNoFileThroughANamePlantedInASharedFolder)
               QFileDevice::Permissions());
     EXPECT_TRUE(PlainFile::overwrite(log, "\r\n"));
     EXPECT_EQ(contents(log), QByteArray("\r\n"));
+}
+
+// The page-by-page copy of a database in WAL mode writes its new file only
+// through the handle it was made with, never by opening its name again: in
+// a backup folder others can write to, the name could meanwhile stand for a
+// link to another file.
+TEST(PlantedNames, APageByPageBackupOpensItsNewFileOnce)
+{
+    TestFolder folder;
+    auto db = Database::create(folder.file(QStringLiteral("wal.db")), "pw");
+    db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; create table a (b); insert into a values (7)"));
+    const QString backups = folder.file(QStringLiteral("qvbackup"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0)
+        GTEST_SKIP() << "no inotify here";
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(backups).constData(), IN_OPEN), 0);
+    db->backupTo(QDir(backups).filePath(QStringLiteral("qvbase-1.db")));
+    QStringList opened;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                opened << QString::fromLocal8Bit(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(opened.size(), 1) << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Database::open(QDir(backups).filePath(QStringLiteral("qvbase-1.db")), "pw")
+                  ->scalar(QStringLiteral("select b from a"))
+                  .toInt(),
+              7);
 }
 
 } // namespace
