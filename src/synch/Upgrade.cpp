@@ -6,8 +6,8 @@
 #include "platform/DbKey.h"
 #include "platform/Guarded.h"
 #include "platform/Gzip.h"
-#include "platform/Process.h"
 #include "platform/PlainFile.h"
+#include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
@@ -244,8 +244,16 @@ QByteArray Upgrade::fetch(const QString& path)
 
 void Upgrade::backupDatabases()
 {
-    for (int n = hasSecondDatabase() ? 1 : 0; !getDatabasePath(n).isEmpty(); ++n)
-        backupDatabase(n);
+    // A copy that cannot be made does not stop the upgrade: told in the main window's status line.
+    bool failed = false;
+    for (int n = hasSecondDatabase() ? 1 : 0; !getDatabasePath(n).isEmpty(); ++n) {
+        if (const std::optional<QString> failure = backupDatabase(n)) {
+            m_main->addNotice(*failure);
+            failed = true;
+        }
+    }
+    if (failed)
+        m_main->tellNotices();
 }
 
 QByteArray Upgrade::unpack(const QByteArray& package)

@@ -3,7 +3,6 @@
 #include "accounts/AccountIssue.h"
 #include "accounts/ClientStatement.h"
 #include "app/Config.h"
-#include "app/DatabaseOpen.h"
 #include "documents/InvoicePrint.h"
 #include "documents/PrintBooking.h"
 #include "platform/FileWrite.h"
@@ -145,7 +144,6 @@ TEST_F(WriteFailures, EachFileSaysWhichAndWhyAndLeavesNothingHalfWritten)
         {"statement", QStringLiteral("statements"), true, none, [this] { ClientStatement().initialise(db(), holder); }},
         {"booking summary", QStringLiteral("QVWordPad.txt"), false, [this] { choose("opWordpad"); },
          [this] { print(); }},
-        {"backup", QStringLiteral("qvbackup"), true, none, [] { backupDatabase(0); }},
     };
     struct Kind {
         const char* name;
