@@ -166,13 +166,14 @@ TEST_F(SwitchTest, ABackupNotMadeIsToldInTheStatusLineForTheDatabaseChosen)
                             "Database1={Beach Lodge}" + folder.file("one.db"),
                             "Database2={Mountain Inn}" + folder.file("two.db")});
     };
-    backUpTo(away);
-    {
+    const auto choose = [&](int row, const QString& name) {
         ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
-        ui.expectMessage(QStringLiteral("Database changed to Mountain Inn"));
+        ui.expectModal(QStringLiteral("dlgChooseDB"), pick(row));
+        ui.expectMessage(QStringLiteral("Database changed to ") + name);
         chooseDatabase(main);
-    }
+    };
+    backUpTo(away);
+    choose(1, QStringLiteral("Mountain Inn"));
     EXPECT_EQ(main.DBNumber, 2);
     EXPECT_FALSE(namedChild<QStatusBar>(main, "stbNotices")->isHidden());
     EXPECT_TRUE(namedChild<QLabel>(main, "lblNotice")
@@ -180,10 +181,7 @@ TEST_F(SwitchTest, ABackupNotMadeIsToldInTheStatusLineForTheDatabaseChosen)
                     .startsWith(QStringLiteral("Backup not made: Could not create ") + away + QStringLiteral(".")));
 
     backUpTo(folder.file(QStringLiteral("qvbackup")));
-    ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(0));
-    ui.expectMessage(QStringLiteral("Database changed to Beach Lodge"));
-    chooseDatabase(main);
+    choose(0, QStringLiteral("Beach Lodge"));
     EXPECT_EQ(main.DBNumber, 1);
     EXPECT_TRUE(namedChild<QStatusBar>(main, "stbNotices")->isHidden());
 }
