@@ -3,6 +3,7 @@
 #include "accounts/AccountIssue.h"
 #include "accounts/ClientStatement.h"
 #include "app/Config.h"
+#include "app/DatabaseOpen.h"
 #include "documents/InvoicePrint.h"
 #include "documents/PrintBooking.h"
 #include "platform/FileWrite.h"
