@@ -1,5 +1,6 @@
 #include "app/DeskApplication.h"
 #include "calendar/frmMain.h"
+#include "platform/DbKey.h"
 #include "platform/FileWrite.h"
 #include "platform/Guarded.h"
 #include "platform/Process.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     // The diary, its copies and its documents name guests and money: no other
     // account on the PC reads what the program makes.
     FileWrite::keepFromOthers();
+    // Before anything else runs: no program this one starts may find the key.
+    DbKey::takeFromEnvironment();
     DeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DeskVel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));

@@ -6,6 +6,8 @@
 #include "fields/qvLib.h"
 #include "platform/DbError.h"
 
+#include <QtDebug>
+
 namespace {
 
 const QString kUnknown = QStringLiteral("<Unknown>");
@@ -20,7 +22,21 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     refreshBBSetup();
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));
-    backupDatabase(DBNumber);
+    // A backup that cannot be made stops nothing: told once the person has logged in.
+    if (const std::optional<QString> failure = backupDatabase(DBNumber))
+        addNotice(*failure);
+}
+
+void AppContext::addNotice(const QString& text)
+{
+    qWarning().noquote() << "Notice:" << text;
+    m_notices << text;
+}
+
+void AppContext::tellNotices()
+{
+    showNotices(m_notices);
+    m_notices.clear();
 }
 
 std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -132,9 +133,21 @@ public:
     virtual void showUserName(const QString&) { throw NoMainWindow("AppContext::showUserName"); }
     virtual void setChangeUserVisible(bool) { throw NoMainWindow("AppContext::setChangeUserVisible"); }
 
+    // Notices: what the person should hear of but that must not hold up the
+    // start with a box (a backup that could not be made). Each is written to
+    // the log at once and kept until tellNotices, which the start-up and
+    // Choose Database call once the person has logged in.
+    void addNotice(const QString& text);
+    // The main window's status line shows the notices kept since the last
+    // telling, in place of what it showed (none: the line goes), and they
+    // are forgotten, so each is told once.
+    void tellNotices();
+
 protected:
     // The window's caption names the database above 0.
     virtual void setCaption(const QString&) { throw NoMainWindow("AppContext::setCaption"); }
+    // The status line along the foot of the main window.
+    virtual void showNotices(const QStringList&) { throw NoMainWindow("AppContext::showNotices"); }
 
 private:
     std::unique_ptr<Database> m_db;
@@ -147,4 +160,5 @@ private:
     VatCodeList m_vatCodes;
     CalendarStore m_calendar;
     QHash<qint16, VatCode> m_vatCodeByCode;
+    QStringList m_notices;
 };

@@ -101,10 +101,10 @@ std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
 
 } // namespace
 
-void backupDatabase(int n)
+std::optional<QString> backupDatabase(int n)
 {
     if (readConfig(QStringLiteral("NoBackup"), QStringLiteral("N")) == QLatin1String("Y"))
-        return;
+        return std::nullopt;
     const QDir dir(getBackupDir());
     const QString title = getString(65819, QStringLiteral("Backup not made"));
     const QString kept = getString(65820, QStringLiteral("The earlier backup copies are kept."));
@@ -116,12 +116,11 @@ void backupDatabase(int n)
     } catch (const WriteFailed& e) {
         failed = e.failure;
     } catch (const DbError& e) {
-        Ui::msgBox(dbFailureText(e, kept), MsgButtons::OK, MsgIcon::Critical, title);
-        return;
+        return title + QStringLiteral(": ") + dbFailureText(e, kept);
     }
     if (failed)
-        Ui::msgBox(writeFailureText(*failed) + QStringLiteral("\r\n\r\n") + kept, MsgButtons::OK, MsgIcon::Critical,
-                   title);
+        return title + QStringLiteral(": ") + writeFailureText(*failed) + QStringLiteral("\r\n\r\n") + kept;
+    return std::nullopt;
 }
 
 void setHourglass(bool busy)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // Opens the database file with the installation's database password. On
 // failure shows "Could not open database (path)" with the cause, and ends the
@@ -19,10 +20,13 @@ std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString&
 // consistent and costs no connection its lock on the file.
 // Rotating copies 1 (newest) to 4, the copy of the month, and the templates,
 // in the backup folder. Switched off by NoBackup=Y. A copy that cannot be
-// made (no space, a read-only or missing folder) ends the copies of the
-// database where it failed, leaving the earlier ones as they were, and is
-// told with its cause; a template that cannot be copied is told too.
-void backupDatabase(int n);
+// made (no space, a read-only folder, a backup folder on a drive that is not
+// there) ends the copies of the database where it failed, leaving the
+// earlier ones as they were; a template that cannot be copied ends nothing.
+// Nothing is shown: the answer is the failure with its cause, in the chosen
+// language, for the caller to tell (a notice of the main window), or nothing
+// when every copy was made.
+std::optional<QString> backupDatabase(int n);
 
 // The busy pointer; see Ui::setHourglass.
 void setHourglass(bool busy);

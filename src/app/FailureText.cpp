@@ -68,6 +68,17 @@ QString writeFailureText(const WriteFailure& failure)
            causeText(failure);
 }
 
+QString unreadableTemplateText(const QString& path, TemplateKind kind, const QString& detail)
+{
+    const QString text =
+        kind == TemplateKind::Workbook
+            ? getString(65980,
+                        QStringLiteral("The template %1 cannot be read: it is damaged, or it is not a workbook."))
+            : getString(65981, QStringLiteral("The template %1 cannot be read: it is damaged, or it is not a Word "
+                                              "document."));
+    return text.arg(path) + paragraph + technicalDetail(detail);
+}
+
 QString actionStoppedText()
 {
     return getString(65808, QStringLiteral("The action was stopped, and whatever it had begun to change was undone."));

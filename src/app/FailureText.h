@@ -22,6 +22,12 @@ QString writeFailureText(const WriteFailure& failure);
 // statement) on a line of its own.
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone = {});
 
+// A template that could not be read as one (damaged, not a workbook or not
+// a Word document, a folder of that name): which, and why in the chosen
+// language, with the reader's own words as the technical detail.
+enum class TemplateKind { Workbook, WordDocument };
+QString unreadableTemplateText(const QString& path, TemplateKind kind, const QString& detail);
+
 // What the one error handler says was not done: the action stopped, and
 // whatever it had begun to change was undone.
 QString actionStoppedText();

@@ -27,11 +27,15 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
-#include <QPointer>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
@@ -68,6 +72,25 @@ QAction* entry(QMenu* menu, const char* name, const QString& caption)
     a->setObjectName(QLatin1String(name));
     return a;
 }
+
+// A line of text that ends in "..." where the window is too narrow for it,
+// rather than widening the window; the whole text is its tool tip.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
 
 } // namespace
 
@@ -522,6 +545,43 @@ void frmMain::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
     repaint();
+}
+
+void frmMain::showNotices(const QStringList& notices)
+{
+    if (!lblNotice && notices.isEmpty())
+        return;
+    if (!lblNotice) {
+        QStatusBar* line = statusBar();
+        line->hide();
+        line->setObjectName(QStringLiteral("stbNotices"));
+        line->setSizeGripEnabled(false);
+        imgNotice = new QLabel(line);
+        imgNotice->setObjectName(QStringLiteral("imgNotice"));
+        imgNotice->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+        lblNotice = new ElidedLabel(line);
+        lblNotice->setObjectName(QStringLiteral("lblNotice"));
+        line->addWidget(imgNotice);
+        line->addWidget(lblNotice, 1);
+    }
+    // One line: the paragraphs of each notice, and the notices, side by side.
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]+"));
+    QStringList lines;
+    for (const QString& notice : notices)
+        lines << QString(notice).replace(breaks, QStringLiteral(" "));
+    lblNotice->setText(lines.join(QStringLiteral("  ")));
+    lblNotice->setToolTip(QStringList(notices)
+                              .replaceInStrings(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                              .join(QStringLiteral("\n\n")));
+    const bool shown = !notices.isEmpty();
+    if (statusBar()->isHidden() != shown)
+        return;
+    statusBar()->setVisible(shown);
+    // The calendar and the bottom row fit in what the line leaves.
+    if (isVisible()) {
+        layout()->activate();
+        layoutMainWindow();
+    }
 }
 
 void frmMain::setChooseDatabaseVisible(bool visible)

@@ -70,6 +70,8 @@ public:
 
 protected:
     void setCaption(const QString& caption) override;
+    // The status line along the foot of the window, there only while it has something to say.
+    void showNotices(const QStringList& notices) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The session's end request (a Quit to the application).
@@ -141,6 +143,8 @@ private:
     QPushButton* cmdSynch = nullptr;
     QPushButton* cmdExit = nullptr;
     QTimer* Timer = nullptr;
+    QLabel* imgNotice = nullptr;
+    QLabel* lblNotice = nullptr;
 
     QMenu* m1File = nullptr;
     QAction* m2ChooseDB = nullptr;

@@ -236,8 +236,8 @@ void InvoicePrint::writeDocument()
     XlsxTemplate book;
     if (!book.open(m_templatePath)) {
         Ui::setHourglass(false);
-        Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf + m_templatePath + QStringLiteral(": ") +
-                       book.errorText(),
+        Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf +
+                       unreadableTemplateText(m_templatePath, TemplateKind::Workbook, book.errorText()),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + m_title);
         return;
     }

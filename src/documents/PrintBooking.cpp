@@ -118,12 +118,18 @@ void PrintBooking::printLetter()
                    MsgButtons::OK, MsgIcon::Critical, getString(1931, QStringLiteral("Template not found.")));
         return;
     }
+    // The letter's name: it is named in what goes wrong from here.
+    const QString base2 =
+        (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate) +
+        QLatin1Char('_') + QString::number(m_bookingID) +
+        (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
     Ui::setHourglass(true);
     DocxTemplate document;
     if (!document.open(m_templatePath)) {
         Ui::setHourglass(false);
-        Ui::msgBox(cannotCreate + m_templatePath + QStringLiteral(": ") + document.errorText(), MsgButtons::OK,
-                   MsgIcon::Critical, getString(1931, QStringLiteral("Template not found.")));
+        Ui::msgBox(cannotCreate + base2 + QLatin1Char('.') + crlf + crlf +
+                       unreadableTemplateText(m_templatePath, TemplateKind::WordDocument, document.errorText()),
+                   MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
         return;
     }
 
@@ -213,10 +219,6 @@ void PrintBooking::printLetter()
     // Rows left open would keep the file locked while a box waits (this one, or counts above).
     booking = Recordset();
 
-    const QString base2 =
-        (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate) +
-        QLatin1Char('_') + QString::number(m_bookingID) +
-        (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
     const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension, &failure);
     Ui::setHourglass(false);
     if (letter.isEmpty() || !document.save(letter)) {

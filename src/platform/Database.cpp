@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <mutex>
 #include <unordered_set>
@@ -247,45 +248,68 @@ bool copyFileBytes(sqlite3* source, FileWrite::Replacement& copy)
 
 // Writes every page of source's main database into the new file, keyed with
 // key, through SQLite's online backup; false when that fails (the replacement
-// says why).
+// says why). SQLite opens a file only by its name, and the replacement's file
+// may stand in a folder other accounts can write to, where that name could be
+// made a link to another file between its making and SQLite's open: the
+// pages go into a copy in a temporary folder of this user's alone, whose
+// bytes then go into the new file through the replacement's own handle, as
+// the byte copy's do.
 bool copyPages(sqlite3* source, FileWrite::Replacement& target, const QByteArray& key)
 {
-    sqlite3* copy = nullptr;
-    const int opened = sqlite3_open_v2(target.temporaryPath().toUtf8().constData(), &copy,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeCopy(copy, sqlite3_close_v2);
     const auto failed = [&target](int code, const QString& text) {
         const bool full = DbError::causeOf(code) == DbError::Cause::DiskFull;
         target.fail({{}, full ? WriteCause::NoSpace : WriteCause::Other, text});
         return false;
     };
-    if (!copy)
-        return failed(SQLITE_NOMEM, QStringLiteral("out of memory"));
-    const auto reason = [copy, &failed] {
-        return failed(sqlite3_extended_errcode(copy), QString::fromUtf8(sqlite3_errmsg(copy)));
-    };
-    if (opened != SQLITE_OK)
-        return reason();
-    applyKey(copy, key);
-    // A copy that fails is thrown away whole: it needs no journal of its own
-    // and no flush per page, only the one flush before it takes the target's name.
-    if (sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return reason();
-    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
-    if (!backup)
-        return reason();
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE)
-        return failed(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
-    if (finished != SQLITE_OK)
-        return reason();
-    // The pages of a WAL file come marked so, and such a copy would need two
-    // more files beside it to be read: made an ordinary file again.
-    if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode = DELETE", nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
-        return reason();
-    return true;
+    // Made by mkdtemp: a new folder only this user may enter.
+    const QTemporaryDir own;
+    if (!own.isValid())
+        return failed(SQLITE_CANTOPEN, QStringLiteral("cannot make a temporary folder: ") + own.errorString());
+    const QString path = own.filePath(QStringLiteral("copy.db"));
+    {
+        sqlite3* copy = nullptr;
+        const int opened = sqlite3_open_v2(path.toUtf8().constData(), &copy,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeCopy(copy, sqlite3_close_v2);
+        if (!copy)
+            return failed(SQLITE_NOMEM, QStringLiteral("out of memory"));
+        const auto reason = [copy, &failed] {
+            return failed(sqlite3_extended_errcode(copy), QString::fromUtf8(sqlite3_errmsg(copy)));
+        };
+        if (opened != SQLITE_OK)
+            return reason();
+        applyKey(copy, key);
+        // A copy that fails is thrown away whole: it needs no journal of its
+        // own and no flush per page.
+        if (sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            return reason();
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        if (!backup)
+            return reason();
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE)
+            return failed(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
+        if (finished != SQLITE_OK)
+            return reason();
+        // The pages of a WAL file come marked so, and such a copy would need two
+        // more files beside it to be read: made an ordinary file again.
+        if (sqlite3_exec(copy, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            return reason();
+    }
+    QFile pages(path);
+    if (!pages.open(QIODevice::ReadOnly))
+        return failed(SQLITE_IOERR, pages.errorString());
+    while (target.ok() && !pages.atEnd()) {
+        const QByteArray chunk = pages.read(1 << 20);
+        if (chunk.isEmpty())
+            return failed(SQLITE_IOERR, pages.errorString());
+        target.write(chunk);
+    }
+    // Flushed once, with the rest of the new file, before it takes the target's name.
+    return target.ok();
 }
 
 // Savepoint names are numbered anew for every guard: their statements never repeat.

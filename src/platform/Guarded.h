@@ -28,14 +28,29 @@ void setReporter(Reporter reporter);
 // error, since a failure must not pass unseen.
 void reportCurrent() noexcept;
 
+// The same for a handler connected to receiver. While receiver's window is
+// a dialog still being set up (its controller fills it before Ui::runModal),
+// the error is held on that dialog instead, the first one only, and the code
+// that set the handler off goes on: Ui::runModal then throws it rather than
+// open the window, so a window whose set-up failed does not open and its
+// opener reports the error once. A dialog that goes without being run
+// reports what it held as it goes.
+void reportCurrent(const QObject* receiver) noexcept;
+
+// The set-up of dialog is over (Ui::runModal is about to run it): what a
+// handler of it threw meanwhile, no longer held, or null when nothing failed.
+std::exception_ptr endSetUp(QObject& dialog);
+
 } // namespace HandlerErrors
 
 // A callable that runs fn and reports what it throws. It takes the arguments
 // fn takes, so Qt hands a slot as many of a signal's arguments as it wants.
+// Given the receiver it was connected to, it reports as that receiver's
+// handler (see HandlerErrors::reportCurrent).
 template <typename F> class Guarded
 {
 public:
-    explicit Guarded(F fn) : m_fn(std::move(fn)) {}
+    explicit Guarded(F fn, const QObject* receiver = nullptr) : m_fn(std::move(fn)), m_receiver(receiver) {}
 
     template <typename... Args>
     requires std::invocable<F&, Args...>
@@ -44,12 +59,17 @@ public:
         try {
             std::invoke(m_fn, std::forward<Args>(args)...);
         } catch (...) {
-            HandlerErrors::reportCurrent();
+            if (m_receiver)
+                HandlerErrors::reportCurrent(m_receiver);
+            else
+                HandlerErrors::reportCurrent();
         }
     }
 
 private:
     F m_fn;
+    // The connection goes with the receiver, so it is there whenever the handler runs.
+    const QObject* m_receiver;
 };
 
 template <typename F> Guarded<std::decay_t<F>> guarded(F&& fn)
@@ -73,9 +93,9 @@ template <typename Object, typename Member> struct Bound {
 template <typename Receiver, typename Handler> auto handlerOf(Receiver* receiver, Handler&& handler)
 {
     if constexpr (std::is_member_function_pointer_v<std::decay_t<Handler>>)
-        return guarded(Bound<Receiver, std::decay_t<Handler>>{receiver, handler});
+        return Guarded<Bound<Receiver, std::decay_t<Handler>>>({receiver, handler}, receiver);
     else
-        return guarded(std::forward<Handler>(handler));
+        return Guarded<std::decay_t<Handler>>(std::forward<Handler>(handler), receiver);
 }
 
 } // namespace GuardedDetail

@@ -86,11 +86,17 @@ bool openLocalPath(const QString& path, const std::function<void()>& whenFailed)
     return true;
 }
 
-bool startProgram(const QString& program, const QStringList& arguments)
+bool startProgram(const QString& program, const QStringList& arguments,
+                  const std::optional<QProcessEnvironment>& environment)
 {
     if (g_starter)
         return g_starter(program, arguments);
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (environment)
+        process.setProcessEnvironment(*environment);
+    return process.startDetached();
 }
 
 void setUrlOpener(UrlOpener opener)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 // Handing things to other programs of the desktop: a file or folder to the
 // program the desktop opens it with, or a program started with its arguments.
@@ -25,7 +27,10 @@ bool openUrl(const QUrl& url);
 // show a box. The windows keep working meanwhile.
 bool openLocalPath(const QString& path, const std::function<void()>& whenFailed);
 // Starts program without waiting for it; false when it could not be started.
-bool startProgram(const QString& program, const QStringList& arguments);
+// It gets this program's environment (which holds no key of the program's:
+// see DbKey), or the one given.
+bool startProgram(const QString& program, const QStringList& arguments,
+                  const std::optional<QProcessEnvironment>& environment = std::nullopt);
 
 // nullptr puts the desktop's own back. An opener set here answers for
 // openLocalPath too, and never gives up later.

@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include "platform/Guarded.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -105,6 +107,10 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
 
 int runModal(QDialog& dialog)
 {
+    // A handler that failed while the window was filled: the window does not
+    // open, and its opener meets the error as though the filling had thrown it.
+    if (const std::exception_ptr failure = HandlerErrors::endSetUp(dialog))
+        std::rethrow_exception(failure);
     return backend().runModal(dialog);
 }
 

@@ -42,6 +42,8 @@ MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIc
                  const QString& title = QString());
 // Like the classic input box: Cancel gives the empty text.
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// Runs dialog modally. One whose handler failed while its controller filled
+// it is not run: that error is thrown instead (see HandlerErrors).
 int runModal(QDialog& dialog);
 
 // Busy pointer for the whole application. Not counted: one "false" ends any

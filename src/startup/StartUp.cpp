@@ -75,7 +75,7 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     if (main->DBNumber == 0)
         main->setChooseDatabaseVisible(false);
 
-    // 5. Open, hand to the context (which backs it up).
+    // 5. Open, hand to the context (which backs it up; a failed backup is told after the log-in).
     main->setDB(openDatabase(getDatabasePath(main->DBNumber)));
     Process::setCleanup([raw] { raw->closeDB(); });
 
@@ -103,5 +103,8 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     if (!main->hasDB())
         return nullptr;
     main->show();
+    // What the start could not do and need not ask about (a backup not
+    // made), now that the person is there to read it.
+    main->tellNotices();
     return main;
 }

@@ -1,10 +1,10 @@
 #include "synch/SynchLog.h"
 
 #include "platform/Clock.h"
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace SynchLog {
@@ -16,10 +16,10 @@ void append(const QString& folder, qint32 bbid, const QString& rest)
     // The paragraphs of a message box become one line.
     static const QRegularExpression breaks(QStringLiteral("[\r\n]+"));
     line.replace(breaks, QStringLiteral(" "));
-    QFile file(QDir(folder).filePath(QStringLiteral("synch.err")));
-    // A log that cannot be written must not stop the run: the failure stays reported by its result.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
+    // The log folder may be shared: a name planted there is never written
+    // through. A log that cannot be written must not stop the run: the
+    // failure stays reported by its result.
+    PlainFile::append(QDir(folder).filePath(QStringLiteral("synch.err")), (line + QStringLiteral("\r\n")).toUtf8());
 }
 
 void failure(qint32 bbid, const QString& text)

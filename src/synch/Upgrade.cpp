@@ -5,9 +5,11 @@
 #include "app/DatabaseOpen.h"
 #include "app/FailureText.h"
 #include "app/MlStringModule.h"
+#include "platform/DbKey.h"
 #include "platform/FileWrite.h"
 #include "platform/Guarded.h"
 #include "platform/Gzip.h"
+#include "platform/PlainFile.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -249,7 +251,7 @@ bool Upgrade::upgradeSoftware()
 
     writeUpgradeMarker();
     const Command command = restartCommand(executablePath, arguments, processId);
-    if (!Shell::startProgram(command.program, command.arguments)) {
+    if (!Shell::startProgram(command.program, command.arguments, command.environment)) {
         window().showProgress(QStringLiteral("Failed starting the new program..."));
         return false;
     }
@@ -274,8 +276,16 @@ ServiceExchange::Reply Upgrade::fetch(const QString& path)
 
 void Upgrade::backupDatabases()
 {
-    for (int n = hasSecondDatabase() ? 1 : 0; !getDatabasePath(n).isEmpty(); ++n)
-        backupDatabase(n);
+    // A copy that cannot be made does not stop the upgrade: told in the main window's status line.
+    bool failed = false;
+    for (int n = hasSecondDatabase() ? 1 : 0; !getDatabasePath(n).isEmpty(); ++n) {
+        if (const std::optional<QString> failure = backupDatabase(n)) {
+            m_main->addNotice(*failure);
+            failed = true;
+        }
+    }
+    if (failed)
+        m_main->tellNotices();
 }
 
 QByteArray Upgrade::unpack(const QByteArray& package)
@@ -307,9 +317,8 @@ std::optional<WriteFailure> Upgrade::replaceProgram(const QByteArray& program)
 
 void Upgrade::writeUpgradeMarker()
 {
-    QFile file(ProgramFolder::file(markerName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write("\r\n");
+    // The program folder may be shared by two desk logins: never written through a link.
+    PlainFile::overwrite(ProgramFolder::file(markerName), "\r\n");
 }
 
 Upgrade::Command Upgrade::restartCommand(const QString& program, const QStringList& arguments, qint64 pid)
@@ -323,6 +332,7 @@ Upgrade::Command Upgrade::restartCommand(const QString& program, const QStringLi
     command.arguments = {QStringLiteral("-c"), script, QStringLiteral("deskvel-upgrade"), QString::number(pid),
                          program};
     command.arguments += arguments;
+    command.environment = DbKey::ownRestartEnvironment();
     return command;
 }
 

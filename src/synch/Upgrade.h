@@ -5,6 +5,7 @@
 #include "synch/ServiceExchange.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -65,10 +66,13 @@ public:
 
     // The detached start of the new program: a shell that waits until process
     // pid has ended (this program holds the one-copy lock until then) and then
-    // runs program with arguments. Every value is an argument of its own.
+    // runs program with arguments. Every value is an argument of its own. It
+    // alone of the programs started is handed the database key where the
+    // environment gave it, since it is this program again.
     struct Command {
         QString program;
         QStringList arguments;
+        QProcessEnvironment environment;
     };
     static Command restartCommand(const QString& program, const QStringList& arguments, qint64 pid);
 

@@ -7,9 +7,12 @@
 #include "platform/Ui.h"
 #include "records/Booking.h"
 #include "records/RecordStore.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -147,6 +150,73 @@ TEST_F(ActionErrorTest, ARefusalIsReportedInItsOwnWords)
         EXPECT_EQ(ui.messages()[0].title, QString::fromLatin1(c.title));
         EXPECT_EQ(rows("booking"), 0);
         EXPECT_FALSE(db->inTransaction());
+    }
+}
+
+// A handler that fails while its window is being filled (a list choosing its
+// first row as it fills) keeps the window from opening, whichever window: its
+// opener is told once, however often the handler failed, and the filling
+// goes on to its end meanwhile. A window that stops at a message of its own
+// before it opens still tells the failure as it goes. Once the window is
+// open, a failing handler is told at once and the window stays.
+TEST(WindowSetUp, AHandlerThatFailsWhileTheWindowIsFilledKeepsItFromOpening)
+{
+    struct Case {
+        const char* name;
+        int setUpFailures;
+        bool stopsAtItsOwnMessage;
+        bool failsWhileOpen;
+        QStringList told;
+        bool opens;
+    } const cases[] = {
+        {"one failure", 1, false, false, {"cannot read the rates"}, false},
+        {"a failure at each row", 2, false, false, {"cannot read the rates"}, false},
+        {"stopped at its own message", 1, true, false, {"Nothing to show", "cannot read the rates"}, false},
+        {"filled well, fails once open", 0, false, true, {"cannot read the rates"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        int failures = c.setUpFailures;
+        bool filled = false;
+        bool opened = false;
+        // The opener: a button of a window already open, as the program's windows open others.
+        QPushButton opener;
+        connectGuarded(&opener, &QPushButton::clicked, [&] {
+            QDialog window;
+            window.setObjectName(QStringLiteral("dlgRates"));
+            auto* rates = new QComboBox(&window);
+            rates->setObjectName(QStringLiteral("cboRateCode"));
+            connectGuarded(rates, &QComboBox::currentIndexChanged, &window, [&](int) {
+                if (failures-- > 0)
+                    throw DbError(QStringLiteral("cannot read the rates"));
+            });
+            rates->addItems({QStringLiteral("Standard"), QStringLiteral("Weekend")});
+            rates->setCurrentIndex(1);
+            filled = true;
+            if (c.stopsAtItsOwnMessage) {
+                Ui::msgBox(QStringLiteral("Nothing to show"));
+                return;
+            }
+            Ui::runModal(window);
+        });
+        if (c.opens) {
+            ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
+                opened = true;
+                failures = 1;
+                namedChild<QComboBox>(d, "cboRateCode")->setCurrentIndex(0);
+                EXPECT_EQ(ui.messages().size(), 1u) << "told at once";
+                return QDialog::Accepted;
+            });
+        }
+        for (const QString& text : c.told)
+            ui.expectMessage(text);
+        EXPECT_NO_THROW(opener.click());
+        EXPECT_TRUE(filled);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_TRUE(ui.done());
+        ASSERT_EQ(ui.messages().size(), size_t(c.told.size()));
+        EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
     }
 }
 

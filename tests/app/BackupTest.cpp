@@ -1,12 +1,17 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/MlStringModule.h"
 #include "platform/Clock.h"
+#include "platform/DbKey.h"
+#include "platform/FileWrite.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,12 +45,16 @@ TEST(Backup, FourRotatingCopiesAndOneCopyPerMonth)
     };
     expectCopies();
     // A new copy that cannot be made (the database gone from where the settings
-    // say) costs none of the older ones, leaves nothing half-made and is told.
+    // say) costs none of the older ones, leaves nothing half-made and is
+    // answered with its cause, with no box.
     folder.writeConfig({QStringLiteral("Database=") + folder.file(QStringLiteral("gone.db"))});
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("The database file could not be opened: it was moved or removed, or its folder "
-                                    "cannot be reached. The earlier backup copies are kept."));
-    backupDatabase(0);
+    const std::optional<QString> failure = backupDatabase(0);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Backup not made: The database file could not be opened: it was "
+                                                   "moved or removed, or its folder cannot be reached. The earlier "
+                                                   "backup copies are kept.")))
+        << failure->toStdString();
     expectCopies();
     EXPECT_EQ(backups.entryList(QDir::Files).size(), 6);
 }
@@ -60,7 +69,7 @@ TEST(Backup, NumberedDatabaseNamesAndTemplates)
         QFile f(folder.file(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    backupDatabase(2);
+    EXPECT_EQ(backupDatabase(2), std::nullopt);
     QStringList names = QDir(folder.file(QStringLiteral("qvbackup"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("2024JanDB2.db"), QStringLiteral("Confirmation2.docx"),
                                   QStringLiteral("DB2-1.db"), QStringLiteral("proforma2.xlsx")}));
@@ -78,20 +87,55 @@ TEST(Backup, NoBackupYesSwitchesItOffButOnlyInCapitals)
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
 }
 
-// A backup folder on a drive that is not there: nothing is made, and the
-// person is told, so that no backups are missed unawares.
-TEST(Backup, UnreachableFolderIsTold)
+// A backup that cannot be made (a backup folder on a drive that is not
+// there, a full or read-only disk, a file in the way) shows nothing: it
+// answers which file and why in the chosen language, for the main window to
+// tell once the person has logged in, and leaves the earlier copies and
+// nothing half-written.
+TEST(Backup, AFailureIsAnsweredWithItsCauseAndShowsNothing)
 {
     TestFolder folder;
     folder.createDatabase();
-    const QString dir = folder.file(QStringLiteral("missing/parent/qvbackup"));
-    folder.writeConfig({QStringLiteral("BackupDir=") + dir});
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("Could not create ") + dir +
-                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached.\r\n\r\nThe earlier "
-                                    "backup copies are kept."));
-    EXPECT_NO_THROW(backupDatabase(0));
-    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Backup not made"));
+    const QString dir = folder.file(QStringLiteral("qvbackup"));
+    ASSERT_EQ(backupDatabase(0), std::nullopt);
+    const auto copies = [&] {
+        QStringList files;
+        for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            files << f.fileName() + QLatin1Char(' ') + f.lastModified().toString(Qt::ISODateWithMs);
+        return files;
+    };
+    const QStringList before = copies();
+    // The causes' own words are FailureText's; here the one of a full disk.
+    struct Kind {
+        int language;
+        const char* expected;
+    } const kinds[] = {
+        {1033, "Backup not made: Could not create %1.\r\n\r\nThere is no space left on the disk.\r\n\r\nThe "
+               "earlier backup copies are kept."},
+        {3082, "Copia de seguridad no realizada: No se pudo crear %1.\r\n\r\nNo queda espacio en el disco."
+               "\r\n\r\nSe conservan las copias de seguridad anteriores."},
+    };
+    ScriptedUi ui; // any box fails the test
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.language);
+        changeLanguage(k.language, QString());
+        FileWrite::setFailureSeam(
+            [&](const QString& path) { return path.startsWith(dir + QLatin1Char('/')) ? ENOSPC : 0; });
+        const std::optional<QString> failure = backupDatabase(0);
+        FileWrite::setFailureSeam(nullptr);
+        // The first copy made, that of the month, is the one that fails.
+        const QString monthly = QDir(dir).filePath(monthlyBackupName(0, Clock::today()));
+        EXPECT_EQ(failure, QString::fromUtf8(k.expected).arg(monthly));
+        EXPECT_EQ(copies(), before);
+    }
+    changeLanguage(1033, QString());
+
+    // On a drive that is not there nothing is made, not even the folder.
+    const QString away = folder.file(QStringLiteral("missing/parent/qvbackup"));
+    folder.writeConfig({QStringLiteral("BackupDir=") + away});
+    EXPECT_EQ(backupDatabase(0), QStringLiteral("Backup not made: Could not create ") + away +
+                                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached.\r\n\r\n"
+                                                    "The earlier backup copies are kept."));
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
 }
 
@@ -116,7 +160,10 @@ TEST(OpenDatabase, UsesTheKeySetting)
     Database::create(folder.file(QStringLiteral("k.db")), "s3cret")->execute(QStringLiteral("create table a (b)"));
     qputenv("DESKVEL_DB_KEY", "s3cret");
     EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
-    qunsetenv("DESKVEL_DB_KEY");
+    // Taken out of the environment once read, and still the key.
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKVEL_DB_KEY"));
+    EXPECT_NO_THROW(openDatabase(folder.file(QStringLiteral("k.db"))));
+    DbKey::forget();
     {
         QFile key(folder.file(QStringLiteral("qvdbkey")));
         ASSERT_TRUE(key.open(QIODevice::WriteOnly));

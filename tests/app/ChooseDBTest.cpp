@@ -14,8 +14,10 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,37 @@ TEST_F(SwitchTest, ChoosingTheOtherDatabaseSwitchesEverything)
     EXPECT_EQ(main.getUser().UserName, QStringLiteral("admin"));
     EXPECT_EQ(ui.messages().back().title, QStringLiteral("New Database - Mountain Inn"));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/DB2-1.db"))));
+}
+
+// A backup of the chosen database that cannot be made is no box either: the
+// status line says it once the switch is done, in place of what it said of
+// the database before, and goes when a later choice backs up again.
+TEST_F(SwitchTest, ABackupNotMadeIsToldInTheStatusLineForTheDatabaseChosen)
+{
+    const QString away = folder.file(QStringLiteral("stick/qvbackup"));
+    const auto backUpTo = [&](const QString& dir) {
+        folder.writeConfig({"Language=1033", "Server=" + service.server(), "BackupDir=" + dir,
+                            "Database1={Beach Lodge}" + folder.file("one.db"),
+                            "Database2={Mountain Inn}" + folder.file("two.db")});
+    };
+    const auto choose = [&](int row, const QString& name) {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgChooseDB"), pick(row));
+        ui.expectMessage(QStringLiteral("Database changed to ") + name);
+        chooseDatabase(main);
+    };
+    backUpTo(away);
+    choose(1, QStringLiteral("Mountain Inn"));
+    EXPECT_EQ(main.DBNumber, 2);
+    EXPECT_FALSE(namedChild<QStatusBar>(main, "stbNotices")->isHidden());
+    EXPECT_TRUE(namedChild<QLabel>(main, "lblNotice")
+                    ->text()
+                    .startsWith(QStringLiteral("Backup not made: Could not create ") + away + QStringLiteral(".")));
+
+    backUpTo(folder.file(QStringLiteral("qvbackup")));
+    choose(0, QStringLiteral("Beach Lodge"));
+    EXPECT_EQ(main.DBNumber, 1);
+    EXPECT_TRUE(namedChild<QStatusBar>(main, "stbNotices")->isHidden());
 }
 
 TEST_F(SwitchTest, TheOpenDatabaseOrACancelledLogInLeavesTheOldOneInPlace)

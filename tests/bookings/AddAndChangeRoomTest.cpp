@@ -4,6 +4,7 @@
 #include "app/SharedLookups.h"
 #include "bookings/AddRoom.h"
 #include "bookings/ViewBooking.h"
+#include "platform/DbError.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
 #include "support/SharedFile.h"
@@ -151,6 +152,27 @@ TEST_F(RoomsTest, AnAmountOutOfRangeIsToldInTheChosenLanguageAndAddsNothing)
         EXPECT_EQ(fileContents(db()), before);
     }
     changeLanguage(1033, QString());
+}
+
+// The rate list of the room Add Room offers first cannot be read (a
+// database failure while the window is filled): one box, and Add Room does
+// not open on an empty rate list; the booking editor stays on its leg.
+TEST_F(RoomsTest, AddRoomWhoseRateListCannotBeReadDoesNotOpen)
+{
+    open(1, [&](QDialog& d) {
+        db().setStatementHook([](const QString& sql) {
+            if (sql.contains(QStringLiteral("join rtmealplan")))
+                throw DbError(QStringLiteral("injected: the rates cannot be read"));
+        });
+        ScriptedUi ui; // no dlgAddRoom
+        ui.expectMessage(QStringLiteral("injected: the rates cannot be read"));
+        child<QPushButton>(d, "cmdAddRoom")->click();
+        db().setStatementHook(nullptr);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 1);
 }
 
 TEST_F(RoomsTest, NoFreeRoomOrNoBookerAddsNothing)

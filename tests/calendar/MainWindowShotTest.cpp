@@ -92,4 +92,32 @@ TEST(MainWindowShots, DemoDiaryInEnglishAndSpanishWithThePanelOpen)
     }
 }
 
+// The status line with a backup that could not be made, as the start tells
+// it after the log-in: the whole window, and one so narrow the line ends in "...".
+TEST(MainWindowShots, ABackupNotMadeInTheStatusLine)
+{
+    SKIP_WITHOUT_SHOTS();
+    for (const int language : {1033, 3082}) {
+        TestFolder folder;
+        folder.writeConfig({QStringLiteral("BackupDir=") + folder.file(QStringLiteral("stick/qvbackup"))});
+        changeLanguage(language, languageName(language));
+        const QString suffix = language == 1033 ? QStringLiteral("en") : QStringLiteral("es");
+        frmMain main;
+        main.setDB(folder.createDemoDatabase(QStringLiteral("QVbase.db"), 8));
+        ASSERT_TRUE(main.enterPassword());
+        main.showUserName(main.getUser().UserName);
+        main.resize(1280, 760);
+        main.initialise();
+        main.show();
+        main.tellNotices();
+        QApplication::processEvents();
+        Screenshots::save(main, QStringLiteral("main-notice-") + suffix);
+        main.resize(900, 760);
+        QApplication::processEvents();
+        Screenshots::save(main, QStringLiteral("main-notice-narrow-") + suffix);
+        main.endNicely();
+    }
+    changeLanguage(1033, languageName(1033));
+}
+
 } // namespace

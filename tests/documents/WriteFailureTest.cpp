@@ -149,7 +149,6 @@ TEST_F(WriteFailures, EachFileSaysWhichAndWhyAndLeavesNothingHalfWritten)
         {"statement", QStringLiteral("statements"), true, none, [this] { ClientStatement().initialise(db(), holder); }},
         {"booking summary", QStringLiteral("QVWordPad.txt"), false, [this] { choose("opWordpad"); },
          [this] { print(); }},
-        {"backup", QStringLiteral("qvbackup"), true, none, [] { backupDatabase(0); }},
     };
     struct Kind {
         const char* name;
@@ -201,6 +200,76 @@ TEST_F(WriteFailures, EachFileSaysWhichAndWhyAndLeavesNothingHalfWritten)
     changeLanguage(1033, QString());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("invoice.xlsx"))));
+}
+
+// A template that is no workbook or Word document (damaged, or a folder of
+// its name): the person reads that the template cannot be read and why, in
+// the chosen language; the zip reader's words come only as the technical
+// detail, and no document is written or shown.
+TEST_F(WriteFailures, ATemplateThatIsNoWorkbookOrDocumentIsNamedAsSuch)
+{
+    struct Case {
+        const char* name;
+        const char* templateName;
+        bool folder; // a folder of the template's name, else a damaged file
+        bool workbook;
+        std::function<void()> prepare;
+        std::function<void()> run;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"damaged invoice template", "invoice.xlsx", false, true, none, [this] { document(QStringLiteral("I")); }},
+        {"folder named as the invoice template", "invoice.xlsx", true, true, none,
+         [this] { document(QStringLiteral("I")); }},
+        {"damaged letter template", "Confirmation.docx", false, false, [this] { choose("opConfirmation"); },
+         [this] { print(); }},
+        {"folder named as the letter template", "Confirmation.docx", true, false, [this] { choose("opConfirmation"); },
+         [this] { print(); }},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.file(QString::fromLatin1(c.templateName));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            QFile damaged(path);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write("PK\x03\x04 this is not a whole zip archive");
+        }
+        for (const int language : {1033, 3082}) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1033 ? ", English" : ", Spanish"));
+            changeLanguage(language, QString());
+            const bool english = language == 1033;
+            const QString cause =
+                english ? QStringLiteral("The template %1 cannot be read: it is damaged, or it is not a %2.")
+                              .arg(path, c.workbook ? QStringLiteral("workbook") : QStringLiteral("Word document"))
+                        : QStringLiteral("No se puede leer la plantilla %1: está dañada, o no es un %2.")
+                              .arg(path, c.workbook ? QStringLiteral("libro de cálculo")
+                                                    : QStringLiteral("documento de Word"));
+            c.prepare();
+            ui.expectMessage(cause);
+            const QString documents = folder.file(c.workbook ? QStringLiteral("invoices") : QStringLiteral("letters"));
+            const QStringList before = filesIn(documents);
+            c.run();
+            ASSERT_TRUE(ui.done());
+            const QString text = ui.messages().back().text;
+            const QString detail = english ? QStringLiteral("Technical detail: ") : QStringLiteral("Detalle técnico: ");
+            const qsizetype at = text.indexOf(cause + QStringLiteral("\r\n\r\n") + detail);
+            ASSERT_GE(at, 0) << text.toStdString();
+            // The file the person asked for first, then the cause; the reader's own words only after it.
+            EXPECT_TRUE(
+                text.startsWith(english ? QStringLiteral("Could not create ") : QStringLiteral("No se pudo crear ")))
+                << text.toStdString();
+            EXPECT_FALSE(text.left(at).contains(QStringLiteral("zip"), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_GT(text.size(), at + cause.size() + 4 + detail.size()) << "the reader's words";
+            EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
+            EXPECT_EQ(filesIn(documents), before);
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+    changeLanguage(1033, QString());
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // The same, for real: a file left where a folder is made, a folder where a
@@ -332,5 +401,6 @@ TEST_P(FileModes, NothingMadeIsOpenToOtherAccounts)
 
 INSTANTIATE_TEST_SUITE_P(Umask, FileModes, ::testing::Values(mode_t(022), mode_t(0)),
                          [](const auto& info) { return info.param ? "Usual" : "ClosingNothing"; });
+
 
 } // namespace

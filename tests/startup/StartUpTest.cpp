@@ -10,11 +10,14 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QCoreApplication>
-#include <QFile>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,8 +53,10 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNigh
     EXPECT_EQ(main->DBNumber, 0);
     EXPECT_FALSE(namedChild<QAction>(*main, "m2ChooseDB")->isVisible());
     EXPECT_EQ(main->BBID(), 10001);
-    // The database was backed up before link, download and log-in.
+    // The database was backed up before link, download and log-in, and
+    // there is nothing to tell: no status line.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
+    EXPECT_EQ(main->findChild<QStatusBar*>(), nullptr);
     // The calendar the person first sees ends with a whole night: none cut off
     // at the right edge, no scroll bar along the bottom.
     QCoreApplication::processEvents();  // where the program's event loop takes over
@@ -93,6 +98,39 @@ TEST(StartUp, OfflineWithoutRoomsEnds)
     EXPECT_EQ(ui.messages().at(1).title, QStringLiteral("No rooms set up."));
     EXPECT_EQ(ui.messages().at(1).icon, MsgIcon::Critical);
     EXPECT_FALSE(Ui::hourglass());
+}
+
+// A backup that cannot be made (the memory stick the backup folder is on
+// left at home) puts no box over the splash: the start goes on to the log-in,
+// and the main window then says it once in its status line, and the log.
+TEST(StartUp, ABackupThatCannotBeMadeIsToldAfterTheLogInInTheStatusLine)
+{
+    TestFolder folder;
+    folder.createDemoDatabase();
+    const QString away = folder.file(QStringLiteral("stick/qvbackup"));
+    folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("BackupDir=") + away});
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    ScriptedUi ui; // the setup download's message alone
+    ui.expectMessage(kOffline);
+    std::unique_ptr<frmMain> main = startUp(kOptions);
+    qInstallMessageHandler(previous);
+    ASSERT_NE(main, nullptr);
+    const QString told = QStringLiteral("Backup not made: Could not create ") + away +
+                         QStringLiteral(". The folder was removed or cannot be reached. The earlier backup copies "
+                                        "are kept.");
+    EXPECT_TRUE(namedChild<QStatusBar>(*main, "stbNotices")->isVisible());
+    EXPECT_EQ(namedChild<QLabel>(*main, "lblNotice")->text(), told);
+    EXPECT_TRUE(namedChild<QLabel>(*main, "lblNotice")->toolTip().contains(QStringLiteral("\n\nThe folder was")));
+    EXPECT_EQ(logged.filter(QStringLiteral("Could not create ") + away).size(), 1) << logged.join('\n').toStdString();
+    EXPECT_FALSE(QDir(folder.file(QStringLiteral("stick"))).exists());
+    // The calendar and the bottom row fit above the line.
+    QCoreApplication::processEvents();
+    const QPushButton* exit = namedChild<QPushButton>(*main, "cmdExit");
+    EXPECT_LE(exit->mapTo(main.get(), QPoint(0, exit->height())).y(),
+              namedChild<QStatusBar>(*main, "stbNotices")->geometry().top());
 }
 
 // The open failure ends the process at step 5 with nothing backed up, and

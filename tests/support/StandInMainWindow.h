@@ -26,7 +26,10 @@ public:
     // The button is there until a log-in finds no users.
     bool changeUserVisible = true;
     QString caption;
+    // The notices of the last telling.
+    QStringList notices;
 
 protected:
     void setCaption(const QString& text) override { caption = text; }
+    void showNotices(const QStringList& told) override { notices = told; }
 };

@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "platform/Clock.h"
+#include "platform/DbKey.h"
 #include "platform/ProgramFolder.h"
 #include "records/Schema.h"
 
@@ -14,6 +15,7 @@ TestFolder::TestFolder()
     ProgramFolder::set(m_dir.path());
     Clock::setNow(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
     qunsetenv("DESKVEL_DB_KEY");
+    DbKey::forget();
 }
 
 TestFolder::~TestFolder()

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -154,6 +155,30 @@ TEST_F(TransportTest, UnattendedRunsLogTimeoutsInLogDirAndFailuresInTheProgramFo
     t.reportTimeout();
     t.reportFailure(QStringLiteral("x"));
     EXPECT_EQ(logFile(folder.path()), timeout + QStringLiteral("15/01/2024 10:00 (10001)x\r\n"));
+}
+
+// The log folder may be shared with another account, which plants a link
+// as synch.err: an unattended time-out writes nothing through it.
+TEST_F(TransportTest, AnUnattendedTimeoutWritesNothingThroughALinkPlantedAsTheLog)
+{
+    const QString logDir = folder.file(QStringLiteral("logs"));
+    QDir().mkpath(logDir);
+    folder.writeConfig({QStringLiteral("Server=") + service.server(), QStringLiteral("LogDir=") + logDir});
+    const QString victim = folder.file(QStringLiteral("victim.txt"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine\n");
+    }
+    ASSERT_TRUE(QFile::link(victim, logDir + QStringLiteral("/synch.err")));
+    SynchTransport t;
+    prepare(t, false);
+    ScriptedUi ui; // nothing is shown
+    t.reportTimeout();
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mine\n"));
+    EXPECT_TRUE(QFileInfo(logDir + QStringLiteral("/synch.err")).isSymLink());
 }
 
 TEST_F(TransportTest, AnExchangeStartedDuringTheWaitGetsNoReply)

@@ -1,0 +1,84 @@
+#include "platform/DbKey.h"
+#include "platform/ChildProcess.h"
+#include "platform/Shell.h"
+#include "support/EventWait.h"
+#include "support/StandInOpener.h"
+#include "support/TestFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A program that writes down the environment it was started with, beside itself.
+QString environmentWriter(const TestFolder& folder, const QString& name)
+{
+    const QString path = folder.file(name);
+    QFile script(path);
+    if (script.open(QIODevice::WriteOnly)) {
+        script.write("#!/bin/sh\nenv > \"$0.part\" && mv \"$0.part\" \"$0.env\"\n");
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return path;
+}
+
+// What the program at path found in its environment, once it has run.
+QByteArray environmentOf(const QString& path)
+{
+    const QString written = path + QStringLiteral(".env");
+    if (!runEventsUntil([&] { return QFile::exists(written); }))
+        return "<never ran>";
+    QFile f(written);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// A key given in the environment is taken out of it once read: no program
+// the desk starts finds it there, by any of the ways it starts one (the
+// remote-support program, a document's viewer, a program with its
+// arguments). Only the program's own restart after an upgrade is handed it.
+TEST(DbKey, AKeyFromTheEnvironmentIsHandedToNoProgramStarted)
+{
+    TestFolder folder;
+    const QByteArray key = "s3cret-9f2c";
+    qputenv("DESKVEL_DB_KEY", key);
+    EXPECT_EQ(DbKey::get(), key);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKVEL_DB_KEY"));
+    EXPECT_EQ(DbKey::get(), key);
+
+    const QString remote = environmentWriter(folder, QStringLiteral("remote"));
+    ASSERT_NE(ChildProcess::start(remote, {}), nullptr);
+    const QString started = environmentWriter(folder, QStringLiteral("started"));
+    ASSERT_TRUE(Shell::startProgram(started, {}));
+    const QString viewer = environmentWriter(folder, QStringLiteral("viewer"));
+    {
+        const StandInOpener opener(viewer);
+        bool failed = false;
+        ASSERT_TRUE(Shell::openLocalPath(folder.file(QStringLiteral("invoice.xlsx")), [&] { failed = true; }));
+        EXPECT_FALSE(environmentOf(viewer).isEmpty());
+        EXPECT_FALSE(failed);
+    }
+    for (const QString& program : {remote, started, viewer}) {
+        SCOPED_TRACE(program.toStdString());
+        const QByteArray environment = environmentOf(program);
+        EXPECT_TRUE(environment.contains("PATH=")) << environment.toStdString();
+        EXPECT_FALSE(environment.contains(key));
+        EXPECT_FALSE(environment.contains("DESKVEL_DB_KEY"));
+    }
+
+    const QString restarted = environmentWriter(folder, QStringLiteral("restarted"));
+    ASSERT_TRUE(Shell::startProgram(restarted, {}, DbKey::ownRestartEnvironment()));
+    EXPECT_TRUE(environmentOf(restarted).contains("DESKVEL_DB_KEY=" + key));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKVEL_DB_KEY"));
+
+    // A key from the key file is nobody's to hand on, not even the restart's.
+    DbKey::forget();
+    QFile file(folder.file(QStringLiteral("qvdbkey")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(key + "\n");
+    file.close();
+    EXPECT_EQ(DbKey::get(), key);
+    EXPECT_FALSE(DbKey::ownRestartEnvironment().contains(QStringLiteral("DESKVEL_DB_KEY")));
+}
+
+} // namespace
