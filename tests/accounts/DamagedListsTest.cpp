@@ -75,6 +75,33 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
         const char* totalLabel;    // the list's total, when it has one
         QString total;
     };
+    // Three payments, or three extras of one room, on an account of their
+    // own; the second one's column holds the value given.
+    const auto payments = [this](const QVariant& damaged) {
+        return [this, damaged] {
+            account = addAccount(smith);
+            addPayment(account, 100, QStringLiteral("first"));
+            const qint32 bad = addPayment(account, 50, QStringLiteral("second"));
+            addPayment(account, 25, QStringLiteral("third"));
+            damage("payment", "amount", "bbpaymentid", bad, damaged);
+        };
+    };
+    const auto openPayments = [this] {
+        Payments list;
+        list.initialise(main, account);
+    };
+    const auto extras = [this](const char* column, const QVariant& damaged) {
+        return [this, column, damaged] {
+            account = addAccount(smith);
+            guest = addGuest(addBooking(smith, account), smith, account);
+            addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
+            const qint32 bad =
+                addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
+            addExtra(guest, account, addStock(QStringLiteral("Cake"), 3), 3, 3, QDate(2024, 1, 13));
+            damage("extra", column, "bbextraid", bad, damaged);
+        };
+    };
+    const auto openExtras = [this] { showExtras(main, guest); };
     const Case cases[] = {
         {"ledger search",
          [this] {
@@ -87,28 +114,14 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
          },
          [this] { showTransactionSearch(main); }, "dlgClientTranList", "gdTransactions", 1, {3},
          QStringLiteral("second"), nullptr, {}},
-        {"payments list",
-         [this] {
-             addPayment(account, 100, QStringLiteral("first"));
-             const qint32 bad = addPayment(account, 50, QStringLiteral("second"));
-             addPayment(account, 25, QStringLiteral("third"));
-             damage("payment", "amount", "bbpaymentid", bad, QStringLiteral("fifty"));
-         },
-         [this] {
-             Payments list;
-             list.initialise(main, account);
-         },
+        {"payments list", payments(QStringLiteral("fifty")), openPayments, "dlgPayments", "gdPayment", 1, {4},
+         QStringLiteral("second"), "lblTotal", QString()},
+        {"payments list, an amount SQLite keeps as infinity", payments(QStringLiteral("1e999")), openPayments,
          "dlgPayments", "gdPayment", 1, {4}, QStringLiteral("second"), "lblTotal", QString()},
-        {"extras list",
-         [this] {
-             addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
-             const qint32 bad =
-                 addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
-             addExtra(guest, account, addStock(QStringLiteral("Cake"), 3), 3, 3, QDate(2024, 1, 13));
-             damage("extra", "qty", "bbextraid", bad, QStringLiteral("two"));
-         },
-         [this] { showExtras(main, guest); }, "dlgExtras", "gdExtras", 1, {3, 5},
+        {"extras list", extras("qty", QStringLiteral("two")), openExtras, "dlgExtras", "gdExtras", 1, {3, 5},
          QStringLiteral("Beer"), "lblTotalAmount", QString()},
+        {"extras list, a price SQLite keeps as infinity", extras("price", QString(5000, QLatin1Char('9'))),
+         openExtras, "dlgExtras", "gdExtras", 1, {4, 5}, QStringLiteral("Beer"), "lblTotalAmount", QString()},
         {"account editor, an extra's price",
          [this] {
              onEditor = editorAccount(QStringLiteral("Port"));
