@@ -84,10 +84,3 @@ QList<Payment::Listed> Payment::listOnAccount(Database& db, qint32 accountKey)
                                   p.Amount = cells.number(QStringLiteral("Amount"));
                               });
 }
-
-double Payment::totalOnAccount(Database& db, qint32 accountKey)
-{
-    const QVariant total =
-        db.scalar(QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), {accountKey});
-    return total.isNull() ? 0 : total.toDouble();
-}

@@ -48,8 +48,6 @@ public:
         bool readInFull = true;
     };
     static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
-    // The sum of the payments on the account, not rounded; 0 when there are none.
-    static double totalOnAccount(Database& db, qint32 accountKey);
 
     friend bool operator==(const Payment&, const Payment&) = default;
 

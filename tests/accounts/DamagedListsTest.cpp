@@ -181,6 +181,72 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
     }
 }
 
+// The account editor over one damaged value of each kind it adds up: the
+// value's figure, its total and the balance are empty, the row holding it is
+// named once, and the rest shows. A payment is named by its ID, date, type
+// and reference, as it is not listed there.
+TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWithThoseTotalsEmpty)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* column;
+        QVariant stored;
+        const char* emptyTotal;
+        int emptyRow;  // the item whose amount is empty; -1 for a payment
+        QString named;
+    };
+    const QString infinity = QStringLiteral("1e999");
+    const Case cases[] = {
+        {"a night's rate that is no number", "dailyrate", "roomrate", QStringLiteral("abc"), "lblAccommodation", 0,
+         QStringLiteral("* Smith")},
+        {"a night's rate kept as infinity", "dailyrate", "roomrate", infinity, "lblAccommodation", 0,
+         QStringLiteral("* Smith")},
+        {"an extra's price kept as infinity", "extra", "price", infinity, "lblExtras", 2, QStringLiteral("Port")},
+        {"an empty payment amount", "payment", "amount", QStringLiteral(""), "lblPayments", -1,
+         QStringLiteral("Payment ID")},
+        {"a payment amount kept as infinity", "payment", "amount", infinity, "lblPayments", -1,
+         QStringLiteral("Payment ID")},
+        {"a payment amount of bytes", "payment", "amount", QByteArray("\x05"), "lblPayments", -1,
+         QStringLiteral("Payment ID")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onEditor = editorAccount(QStringLiteral("Port"));
+        const qint32 booking =
+            count(QStringLiteral("select bbbookingid from booking where bbaccountid = ?"), {onEditor});
+        db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                    "values ('2024-02-01 00:00:00', ?, 2, 80)"),
+                     {booking});
+        const qint32 payment = addPayment(onEditor, 30, QStringLiteral("deposit"));
+        const QString table = QLatin1String(c.table);
+        if (table == QLatin1String("dailyrate"))
+            damage("dailyrate", c.column, "bbbookingid", booking, c.stored);
+        else if (table == QLatin1String("extra"))
+            damage("extra", c.column, "bbextraid", extraOnEditor, c.stored);
+        else
+            damage("payment", c.column, "bbpaymentid", payment, c.stored);
+        ScriptedUi ui;
+        ui.expectMessage(c.named);
+        ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& d) {
+            auto* grid = child<QTableWidget>(d, "gdItems");
+            EXPECT_EQ(grid->rowCount(), 3);
+            for (int row = 0; row < grid->rowCount(); ++row)
+                EXPECT_EQ(grid->item(row, 3)->text().isEmpty(), row == c.emptyRow) << row;
+            for (const char* label : {"lblAccommodation", "lblExtras", "lblPayments"})
+                EXPECT_EQ(child<QLabel>(d, label)->text().isEmpty(), QLatin1String(label) == c.emptyTotal) << label;
+            EXPECT_EQ(child<QLabel>(d, "outBalance")->text(), QString());
+            return int(QDialog::Rejected);
+        });
+        showAccountForm(main, onEditor);
+        expectToldOnce(ui, c.named);
+        if (table == QLatin1String("payment")) {
+            EXPECT_TRUE(ui.messages().front().text.contains(QStringLiteral("Payment ID %1 / ").arg(payment)));
+            EXPECT_TRUE(ui.messages().front().text.contains(QStringLiteral("deposit")));
+        }
+    }
+}
+
 // The client editor opened from the ledger search: its account row keeps a
 // number out of range in a column the list does not show, and one of its
 // ledger rows has a date that is no date.
