@@ -48,6 +48,9 @@ public:
         bool readInFull = true;
     };
     static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
+    // One payment as its list shows it (the payment editor shows an existing
+    // payment so); nothing when there is no such payment.
+    static std::optional<Listed> listed(Database& db, qint32 key);
 
     friend bool operator==(const Payment&, const Payment&) = default;
 
