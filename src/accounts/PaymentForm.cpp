@@ -122,7 +122,8 @@ void PaymentForm::save()
         return;
     }
     AmountBox::settle(m_window->txtAmount);
-    if (typedAmountOf(m_window->txtAmount).value_or(0) == 0) {
+    // The figure the box shows: a stored 0.004 shows 0.00 and is no amount.
+    if (roundAmount(typedAmountOf(m_window->txtAmount).value_or(0)) == 0) {
         Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1870, QStringLiteral("No amount entered.")));
         if (m_window->txtAmount->isEnabled())

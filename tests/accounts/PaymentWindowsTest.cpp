@@ -285,6 +285,24 @@ TEST_F(PaymentWindows, APaymentWithoutItsLedgerRowIsSavedAndReportedAndAMissingO
     EXPECT_EQ(count(QStringLiteral("payment")), 1);
 }
 
+// A payment another program stored as 0.004 shows 0.00, and the amount check
+// reads what the box shows: Save neither fails nor stores the new reference.
+TEST_F(PaymentWindows, AStoredAmountThatShowsZeroDoesNotPassTheAmountCheck)
+{
+    const qint32 key = addPayment(acct, 4, 0.004, QStringLiteral("1"), QStringLiteral("old"));
+    withEditor(key, [&](QDialog& w) {
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("0.00"));
+        namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("new"));
+        ui.expectMessage(QStringLiteral("Please type in an amount."));
+        click(w, "cmdSave");
+        EXPECT_EQ(w.result(), int(QDialog::Rejected));
+        click(w, "cmdCancel");
+    });
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {key}),
+              QVariant(QStringLiteral("old")));
+    EXPECT_TRUE(auditNotes().isEmpty());
+}
+
 // A payment whose amount or date another program damaged opens with that
 // value empty, after a box naming it; it is not saved from the editor.
 TEST_F(PaymentWindows, APaymentWithADamagedValueOpensNamingItAndIsNotSaved)
