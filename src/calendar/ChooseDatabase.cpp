@@ -55,6 +55,7 @@ void chooseDatabase(frmMain& main)
     old.reset();
     main.setDB(std::move(chosenDB));
     main.initialise();
+    main.tellSetupNotReadInFull();
     const QString name = getDatabaseName(main.DBNumber);
     Ui::msgBox(getString(2288, QStringLiteral("Database changed to ")) + name, MsgButtons::OK, MsgIcon::Information,
                getString(2289, QStringLiteral("New Database - ")) + name);

@@ -103,5 +103,7 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     if (!main->hasDB())
         return nullptr;
     main->show();
+    // A damaged number in the setup row or a room counted 0 on the way here.
+    main->tellSetupNotReadInFull();
     return main;
 }
