@@ -214,9 +214,8 @@ void AccountForm::openProforma()
 
 void AccountForm::offerSettledInvoice()
 {
-    const double payments = roundAmount(m_paymentsTotal);
     const std::optional<double> balance = shownBalance();
-    if (payments > 0 && balance && *balance == 0 && m_account.InvoiceNo == 0 &&
+    if (balance && roundAmount(*m_paymentsTotal) > 0 && *balance == 0 && m_account.InvoiceNo == 0 &&
         yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"), generateTitle))
         generateInvoice(false);
 }

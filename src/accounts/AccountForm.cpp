@@ -13,6 +13,7 @@
 #include "app/SharedLookups.h"
 #include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
+#include "app/WorkedOut.h"
 #include "clients/ViewClient.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
@@ -20,7 +21,6 @@
 #include "platform/Database.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
-#include "records/AccommodationTotal.h"
 #include "records/ClientTran.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/client.h"
@@ -95,9 +95,9 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     fresh.fetch(db(), BBAccountID);
     m_account = fresh;
     readInvoice();
-    m_accommodationTotal = 0;
+    m_accommodationTotal = 0.0;
     m_extrasTotal = 0.0;
-    m_paymentsTotal = 0;
+    m_paymentsTotal = 0.0;
     // Numbers of the account shown before must not stay when this one has none.
     m_window->txtProformaNo->clear();
     m_window->txtInvoiceNo->clear();
@@ -109,6 +109,7 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     showBalance();
     showStatus();
     m_window->outInvoiceTo->setText(getClientName(db(), m_account.InvoiceTo));
+    m_unread.tell();
 }
 
 void AccountForm::setupGrid()
@@ -135,20 +136,24 @@ void AccountForm::fillItems()
     const SuspendRedraw redraw(grid);
     clearListGrid(grid);
     m_itemsAsRead = accountItemsAsRead(db(), m_account.BBAccountID);
+    // A booking whose nights or an extra whose quantity or price cannot be
+    // read leaves its amount and its total empty; the rows are listed all the same.
+    const auto amountText = [](double a) { return formatAmount(a); };
     ExactMoney::Sum accommodation;
+    bool accommodationKnown = true;
     for (const AccountBookingLine& b : accountBookingLines(db(), m_account.BBAccountID)) {
-        const double amount = getBookingRoomTotal(db(), b.BBBookingID);
-        accommodation += amount;
+        if (b.RoomTotal)
+            accommodation += *b.RoomTotal;
+        accommodationKnown = accommodationKnown && b.RoomTotal;
         const QString key = QString::number(b.BBBookingID);
         appendListRow(grid,
                       {key, cellOf(b.FromDate, [](const QDateTime& d) { return shortDateText(d.date()); }),
-                       QStringLiteral("* ") + bookerDisplayName(b), formatAmount(amount), key, QString()},
+                       QStringLiteral("* ") + bookerDisplayName(b), cellOf(b.RoomTotal, amountText), key, QString()},
                       itemAlign);
         m_unread.note(b.readInFull, grid, grid->rowCount() - 1);
     }
-    m_accommodationTotal = accommodation.value();
-    // An extra whose quantity or price cannot be read leaves its amount and
-    // the extras' total empty; the rows are listed all the same.
+    m_accommodationTotal =
+        accommodationKnown ? workedOut([&] { return accommodation.value(); }) : std::nullopt;
     ExactMoney::Sum extras;
     bool extrasKnown = true;
     const auto number = [](qint32 n) { return QString::number(n); };
@@ -166,31 +171,28 @@ void AccountForm::fillItems()
                       itemAlign);
         m_unread.note(e.readInFull, grid, grid->rowCount() - 1);
     }
-    m_extrasTotal = extrasKnown ? std::optional<double>(extras.value()) : std::nullopt;
+    m_extrasTotal = extrasKnown ? workedOut([&] { return extras.value(); }) : std::nullopt;
     grid->setCurrentCell(-1, -1);
     widenToContents(grid);
-    m_window->lblAccommodation->setText(formatAmount(m_accommodationTotal));
-    m_window->lblExtras->setText(cellOf(m_extrasTotal, [](double t) { return formatAmount(t); }));
-    m_unread.tell();
+    m_window->lblAccommodation->setText(cellOf(m_accommodationTotal, amountText));
+    m_window->lblExtras->setText(cellOf(m_extrasTotal, amountText));
 }
 
 void AccountForm::getPaymentsTotal()
 {
-    m_paymentsTotal = db().scalar(QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"),
-                                  {m_account.BBAccountID})
-                          .toDouble();
-    m_window->lblPayments->setText(formatAmount(m_paymentsTotal));
+    m_paymentsTotal = listedPaymentsTotal(db(), m_account.BBAccountID, m_unread);
+    m_window->lblPayments->setText(cellOf(m_paymentsTotal, [](double t) { return formatAmount(t); }));
 }
 
 std::optional<double> AccountForm::shownBalance() const
 {
-    if (!m_extrasTotal)
+    if (!m_accommodationTotal || !m_extrasTotal || !m_paymentsTotal)
         return std::nullopt;
     ExactMoney::Sum balance;
-    balance += roundAmount(m_accommodationTotal);
+    balance += roundAmount(*m_accommodationTotal);
     balance += roundAmount(*m_extrasTotal);
-    balance -= roundAmount(m_paymentsTotal);
-    return balance.value();
+    balance -= roundAmount(*m_paymentsTotal);
+    return workedOut([&] { return balance.value(); });
 }
 
 void AccountForm::showBalance()
@@ -245,6 +247,7 @@ void AccountForm::payments()
         loadAccount(m_account.BBAccountID);
     getPaymentsTotal();
     showBalance();
+    m_unread.tell();
     offerSettledInvoice();
 }
 
@@ -302,6 +305,7 @@ void AccountForm::viewInvoiceTo()
         return;
     m_window->outInvoiceTo->setText(view.FullName);
     fillItems();
+    m_unread.tell();
 }
 
 void AccountForm::changeInvoiceTo()

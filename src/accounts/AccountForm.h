@@ -74,7 +74,7 @@ private:
     void getPaymentsTotal();
     // The balance as the three labels show it: their figures, each at the
     // cent, added up exactly; a balance of 0.004 shows 0.00 and is settled.
-    // Nothing when an extra's amount could not be read.
+    // Nothing when one of them is empty (an amount could not be read).
     std::optional<double> shownBalance() const;
     void showBalance();
     void showStatus();
@@ -104,9 +104,9 @@ private:
     RowAsRead m_invoiceAsRead;
     std::optional<Invoice> m_invoice;
     qint32 m_callerGuestID = 0;
-    double m_accommodationTotal = 0;
+    std::optional<double> m_accommodationTotal = 0.0;
     std::optional<double> m_extrasTotal = 0.0;
-    double m_paymentsTotal = 0;
+    std::optional<double> m_paymentsTotal = 0.0;
     LanguageSubscription m_language;
     // The items not read in full, each told once while the window is open.
     UnreadRows m_unread;

@@ -15,10 +15,11 @@ QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey)
 {
     QList<AccountBookingLine> lines;
     Recordset rs = db.query(
-        QStringLiteral("select booking.bbbookingid, booking.fromdate, client.bbclientid as bookerid,"
+        QStringLiteral("select booking.bbbookingid, booking.fromdate, %1 as roomtotal, client.bbclientid as bookerid,"
                        " client.firstname, client.surname, client.company"
                        " from booking left join client on booking.madeby = client.bbclientid"
-                       " where booking.bbaccountid = ? order by booking.fromdate, booking.todate, booking.bbbookingid"),
+                       " where booking.bbaccountid = ? order by booking.fromdate, booking.todate, booking.bbbookingid")
+            .arg(listedBookingRoomTotalSql(QStringLiteral("booking.bbbookingid"))),
         {accountKey});
     for (; !rs.eof(); rs.moveNext()) {
         ListCells cells(rs);
@@ -26,6 +27,7 @@ QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey)
         line.BBBookingID =
             checkedRange<qint32>(rs.getInt(QStringLiteral("bbbookingid")), QStringLiteral("bbbookingid"));
         line.FromDate = cells.dateTime(QStringLiteral("fromdate"));
+        line.RoomTotal = cells.number(QStringLiteral("roomtotal"));
         line.readInFull = cells.readInFull();
         line.bookerFound = !rs.isNull(QStringLiteral("bookerid"));
         line.FirstName = rs.value(QStringLiteral("firstname")).toString();

@@ -13,10 +13,12 @@ class Database;
 // the bookings charged to it by arrival (then departure, then key), then its
 // extras by day and key. A booking whose booker row is missing is kept, so
 // that the lines always add up to what the balance counts. The invoice
-// refuses a line that could not be read in full.
+// refuses a line whose arrival could not be read, and prices it from the
+// nights as the balance reads them (getBookingRoomTotal).
 struct AccountBookingLine {
     qint32 BBBookingID = 0;
     std::optional<QDateTime> FromDate;  // nothing when it cannot be read (records/ListCells)
+    std::optional<double> RoomTotal;     // its accommodation; nothing when a night's rate cannot be read
     bool bookerFound = false;
     QString FirstName;
     QString Surname;

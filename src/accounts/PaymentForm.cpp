@@ -71,8 +71,8 @@ void PaymentForm::initialise(AppContext& owner, const Account& account, qint32 B
 
 void PaymentForm::showPayment()
 {
-    Payment p;
-    m_found = p.fetch(m_owner->DB(), m_paymentID);
+    const std::optional<Payment::Listed> p = Payment::listed(m_owner->DB(), m_paymentID);
+    m_found = p.has_value();
     if (!m_found) {
         Ui::msgBox(getString(1871, QStringLiteral("Internal error. No payment found for ID ")) +
                        QString::number(m_paymentID) +
@@ -81,16 +81,40 @@ void PaymentForm::showPayment()
                    getString(1873, QStringLiteral("No Payment ")) + QString::number(m_paymentID));
         return;
     }
-    m_window->dpPaymentDate->setDate(p.PaymentDate.date());
+    if (p->PaymentDate)
+        m_window->dpPaymentDate->setDate(*p->PaymentDate);
     // A code outside "0" to "4" selects nothing; it is kept as stored.
     bool ok = false;
-    const int code = p.PaymentType.toInt(&ok);
+    const int code = p->PaymentType.toInt(&ok);
     m_window->cboType->setCurrentIndex(ok && code >= 0 && code < typeCount ? code : -1);
-    m_window->txtReference->setText(p.Reference);
-    showTypedAmount(m_window->txtAmount, p.Amount);
+    m_window->txtReference->setText(p->Reference);
+    if (p->Amount)
+        showTypedAmount(m_window->txtAmount, *p->Amount);
     // The reference is all a save writes back, to the payment and its ledger row.
     m_asShown = RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID)
-                    .shown(QStringLiteral("reference"), p.Reference);
+                    .shown(QStringLiteral("reference"), p->Reference);
+    if (!p->readInFull)
+        tellNotReadInFull(*p);
+}
+
+void PaymentForm::tellNotReadInFull(const Payment::Listed& p)
+{
+    // A save writes the payment back whole, so one it could not read is not
+    // saved from here: the person is told which values it lacks.
+    m_window->cmdSave->setEnabled(false);
+    QStringList values;
+    if (!p.PaymentDate)
+        values << getString(1827, QStringLiteral("Date"));
+    if (!p.Amount)
+        values << getString(1830, QStringLiteral("Amount"));
+    if (values.isEmpty())
+        values << getString(1796, QStringLiteral("Type")) << getString(1879, QStringLiteral("Reference"));
+    Ui::msgBox(getString(65951, QStringLiteral("Some values of this payment cannot be read (they were damaged, or "
+                                               "written by another program), so it is shown without them and cannot "
+                                               "be saved here:"))
+                   + QStringLiteral("\n\n") + values.join(QLatin1Char('\n')),
+               MsgButtons::OK, MsgIcon::Exclamation,
+               getString(65952, QStringLiteral("Payment not read in full")));
 }
 
 void PaymentForm::save()
@@ -101,7 +125,8 @@ void PaymentForm::save()
         return;
     }
     AmountBox::settle(m_window->txtAmount);
-    if (typedAmountOf(m_window->txtAmount).value_or(0) == 0) {
+    // The figure the box shows: a stored 0.004 shows 0.00 and is no amount.
+    if (roundAmount(typedAmountOf(m_window->txtAmount).value_or(0)) == 0) {
         Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1870, QStringLiteral("No amount entered.")));
         if (m_window->txtAmount->isEnabled())

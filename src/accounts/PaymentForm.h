@@ -2,6 +2,7 @@
 
 #include "app/LanguageSubscription.h"
 #include "app/RowAsRead.h"
+#include "records/Payment.h"
 
 #include <QString>
 
@@ -33,6 +34,7 @@ private:
     // The Save button, during initialise.
     void save();
     void showPayment();
+    void tellNotReadInFull(const Payment::Listed& p);
     void savePayment();
 
     AppContext* m_owner = nullptr;

@@ -7,6 +7,7 @@
 #include "app/MlStringModule.h"
 #include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
+#include "app/WorkedOut.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Guarded.h"
@@ -116,4 +117,23 @@ void Payments::paymentDoubleClicked(int row)
     PaymentForm form;
     form.initialise(*m_owner, m_account, cellText(m_window->gdPayment, row, 0).toInt());
     fillGrid();
+}
+
+std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, UnreadRows& unread)
+{
+    ExactMoney::Sum total;
+    bool known = true;
+    for (const Payment::Listed& p : Payment::listOnAccount(db, accountKey)) {
+        if (p.Amount)
+            total += *p.Amount;
+        known = known && p.Amount;
+        unread.note(p.readInFull, [&] {
+            QStringList cells{getString(1878, QStringLiteral("Payment ID")) + QLatin1Char(' ')
+                                  + QString::number(p.BBPaymentID),
+                              cellOf(p.PaymentDate, shortDateText), paymentTypeName(p.PaymentType), p.Reference};
+            cells.removeAll(QString());
+            return cells.join(QStringLiteral(" / "));
+        });
+    }
+    return known ? workedOut([&] { return total.value(); }) : std::nullopt;
 }

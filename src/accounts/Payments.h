@@ -5,8 +5,10 @@
 #include "records/Account.h"
 
 #include <QtGlobal>
+#include <optional>
 
 class AppContext;
+class Database;
 class dlgPayments;
 
 // The payments received on one account, by payment date and key, with their
@@ -41,3 +43,11 @@ private:
     // The rows of the list not read in full, each told once while the window is open.
     UnreadRows m_unread;
 };
+
+// The payments total of a window that shows it beside other figures (the
+// account editor, the booking editor): the payments on the account as their
+// list reads them, added up exactly and not rounded, or nothing when an
+// amount cannot be read or the sum cannot be worked out (workedOut). Each
+// payment not read in full is gathered in unread, named by its ID, date, type
+// and reference.
+std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, UnreadRows& unread);

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "fields/qvLib.h"
 #include "platform/DbError.h"
@@ -19,6 +20,7 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     m_db = std::move(db);
     m_calendar.initCalendar();
     m_setup = BBSetup();
+    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
     refreshBBSetup();
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));
@@ -53,6 +55,16 @@ void AppContext::closeDB()
 void AppContext::refreshBBSetup()
 {
     m_setup.fetch(*m_db);
+}
+
+void AppContext::tellSetupNotReadInFull()
+{
+    m_setupUnread.note(m_setup.readInFull,
+                       [] { return getString(65954, QStringLiteral("The establishment's setup")); });
+    for (const Room& room : m_rooms)
+        m_setupUnread.note(room.readInFull,
+                           [&] { return getString(1711, QStringLiteral("Room")) + QLatin1Char(' ') + room.RoomName; });
+    m_setupUnread.tell();
 }
 
 qint16 AppContext::DepositPct() const

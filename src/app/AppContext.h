@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CalendarCache.h"
+#include "app/UnreadRows.h"
 #include "app/UserStruct.h"
 #include "platform/Database.h"
 #include "records/BBSetup.h"
@@ -59,6 +60,10 @@ public:
     BBSetup& bbSetup() { return m_setup; }
     // Re-reads the setup row; an empty table leaves the record as it was.
     void refreshBBSetup();
+    // Names once, after the log-in, the setup row and the rooms held whose
+    // numbers could not be read and count 0 (each once per database opened).
+    // No transaction may be open, since a box waits.
+    void tellSetupNotReadInFull();
 
     // The setup values, from the held record (never the database).
     qint32 BBID() const { return m_setup.BBID; }
@@ -152,6 +157,7 @@ protected:
 private:
     std::unique_ptr<Database> m_db;
     BBSetup m_setup;
+    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
     UserStruct m_user;
     RecordList<Room> m_rooms;
     QHash<qint32, Room> m_roomByID;

@@ -41,8 +41,11 @@ void UnreadRows::tell()
     m_names.clear();
     if (names.isEmpty())
         return;
-    QString text = getString(65790, QStringLiteral("Some rows could not be read in full. What could not be read is "
-                                                   "shown empty:"))
+    QString text = (m_shown == Shown::Empty
+                        ? getString(65790, QStringLiteral("Some rows could not be read in full. What could not be "
+                                                          "read is shown empty:"))
+                        : getString(65953, QStringLiteral("Some rows could not be read in full. What could not be "
+                                                          "read counts as 0:")))
         + QStringLiteral("\n");
     for (const QString& name : names.first(qMin(names.size(), namedAtMost)))
         text += QStringLiteral("\n") + name;

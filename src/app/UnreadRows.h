@@ -17,6 +17,11 @@ class QTableWidget;
 // a list refilled after an edit).
 class UnreadRows {
 public:
+    // What the window made of a value it could not read: an empty cell, or 0
+    // (a number the program cannot go without: the setup row's, a room's).
+    enum class Shown { Empty, AsZero };
+    explicit UnreadRows(Shown shown = Shown::Empty) : m_shown(shown) {}
+
     // Gathers the row unless it was read in full; name is asked only then.
     void note(bool readInFull, const std::function<QString()>& name);
     // A row of a list grid, named by its shown cells that hold text.
@@ -28,6 +33,7 @@ public:
     void tell();
 
 private:
+    Shown m_shown;
     QStringList m_names;
     QSet<QString> m_told;
 };

@@ -44,6 +44,7 @@ void ViewBooking::initialise(AppContext& context, qint32 BBRoomID, qint32 BBBook
     formDetails = &window;
     mChanged = false;
     mIgnoreClicks = false;
+    m_unread = UnreadRows();
     ml_RuntimeSupport =
         std::make_unique<LanguageSubscription>([](int id, const QString& name) { changeLanguage(id, name); });
     connectWindow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 #include "records/Account.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
@@ -213,6 +214,9 @@ private:
     // The clients chosen in this window since it was loaded or last saved:
     // the save finds those it names still active.
     QSet<qint32> mChosenClients;
+
+    // The totals' values that could not be read, each told once while the window is open.
+    UnreadRows m_unread;
 
     bool mChanged = false;
     bool mIgnoreClicks = false;

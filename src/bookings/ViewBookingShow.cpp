@@ -1,6 +1,7 @@
 // The booking editor's display procedures, its accounts and its check boxes.
 #include "bookings/ViewBooking.h"
 
+#include "accounts/Payments.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
@@ -10,7 +11,6 @@
 #include "records/AccommodationTotal.h"
 #include "records/BookingLegs.h"
 #include "records/Extra.h"
-#include "records/Payment.h"
 #include "records/client.h"
 
 #include <QCheckBox>
@@ -72,14 +72,26 @@ void ViewBooking::showInvoiceTo()
 
 void ViewBooking::showAccomTotal()
 {
-    formDetails->lblTotal->setText(
-        workedOutAmount([&] { return getBookingRoomTotal(m_context->DB(), mBBBookingID); }));
+    // A night whose rate cannot be read leaves the total empty, said once.
+    bool read = true;
+    const QString total = workedOutAmount([&] {
+        const std::optional<double> nights = listedBookingRoomTotal(m_context->DB(), mBBBookingID);
+        read = nights.has_value();
+        return nights.value_or(0);
+    });
+    formDetails->lblTotal->setText(read ? total : QString());
+    m_unread.note(read, [&] {
+        return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(mBBBookingID);
+    });
+    m_unread.tell();
 }
 
 void ViewBooking::showPaymentsTotal()
 {
-    formDetails->lblPayments->setText(
-        workedOutAmount([&] { return Payment::totalOnAccount(m_context->DB(), mAccount->BBAccountID); }));
+    // A payment whose amount cannot be read leaves the total empty, said once.
+    formDetails->lblPayments->setText(cellOf(listedPaymentsTotal(m_context->DB(), mAccount->BBAccountID, m_unread),
+                                             [](double t) { return formatAmount(t); }));
+    m_unread.tell();
 }
 
 void ViewBooking::showRoomCount()

@@ -8,9 +8,11 @@
 #include "bookings/SourceList.h"
 #include "bookings/dlgDetails.h"
 #include "clients/ClientHooks.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Ui.h"
 #include "records/BookingLegs.h"
 
@@ -81,8 +83,16 @@ void ViewBooking::cmdAccount_Click()
     Database& db = m_context->DB();
     // Settled means less than half a cent either way; the sum is first
     // rounded to nine places so that 100.005 - 100 counts as the half cent it is.
-    const double balance = Account::getBalanceOnAccount(db, mAccount->BBAccountID);
-    if (std::round(std::fabs(balance) * 1e9) < 5e6 && selectedStatus() != QLatin1String("S") &&
+    // A balance over a value that cannot be read (named with the totals) settles nothing.
+    std::optional<double> balance;
+    try {
+        balance = Account::getBalanceOnAccount(db, mAccount->BBAccountID);
+    } catch (const DbError& e) {
+        if (e.cause() != DbError::Cause::Unreadable)
+            throw;
+    } catch (const ExactMoney::OutOfRange&) {
+    }
+    if (balance && std::round(std::fabs(*balance) * 1e9) < 5e6 && selectedStatus() != QLatin1String("S") &&
         Ui::msgBox(QStringLiteral("This account has been settled in full. Would you like to mark this booking as "
                                   "'Paid'?"),
                    MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Mark booking as paid?")) == MsgAnswer::Yes)

@@ -57,6 +57,7 @@ void chooseDatabase(frmMain& main)
     main.initialise();
     // This database's notices (its backup not made) in place of the last one's.
     main.tellNotices();
+    main.tellSetupNotReadInFull();
     const QString name = getDatabaseName(main.DBNumber);
     Ui::msgBox(getString(2288, QStringLiteral("Database changed to ")) + name, MsgButtons::OK, MsgIcon::Information,
                getString(2289, QStringLiteral("New Database - ")) + name);

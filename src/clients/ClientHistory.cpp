@@ -46,8 +46,7 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
     return readListed<HistoryBooking>(
         db.query(QStringLiteral("select b.bbbookingid, b.fromdate, b.todate, "
                                 // A booking with a rate that cannot be read has its total empty.
-                                "case when count(d.roomrate) > count(%1) then null "
-                                "else ifnull(exact_sum(%1), 0) end as total "
+                                "%1 as total "
                                 "from booking b join guest g on g.bbbookingid = b.bbbookingid "
                                 "left join dailyrate d on d.bbbookingid = g.bbbookingid and d.bbroomid = g.bbroomid "
                                 "where b.bbbookingid in ("
@@ -57,7 +56,7 @@ QList<HistoryBooking> clientHistory(Database& db, qint32 clientID)
                                 "union select bbbookingid from guest where bbclientid = ? or bbclient2id = ?) "
                                 "group by b.bbbookingid, b.fromdate, b.todate "
                                 "order by b.fromdate, b.bbbookingid")
-                     .arg(ExactAggregates::readableNumber(QStringLiteral("d.roomrate"))),
+                     .arg(ExactAggregates::listedSum(QStringLiteral("d.roomrate"))),
                  {clientID, clientID, clientID, clientID}),
         fill);
 }

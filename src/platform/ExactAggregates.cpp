@@ -109,7 +109,15 @@ void rethrowOwnFailure(sqlite3* db, const QString& sql)
 
 QString readableNumber(const QString& column)
 {
-    return QStringLiteral("(case when typeof(%1) in ('integer', 'real') then %1 end)").arg(column);
+    // 9e999 is read as infinity, which no finite value reaches.
+    return QStringLiteral("(case when typeof(%1) in ('integer', 'real') and %1 > -9e999 and %1 < 9e999 then %1 end)")
+        .arg(column);
+}
+
+QString listedSum(const QString& column)
+{
+    return QStringLiteral("(case when count(%1) > count(%2) then null else ifnull(exact_sum(%2), 0) end)")
+        .arg(column, readableNumber(column));
 }
 
 } // namespace ExactAggregates

@@ -22,11 +22,17 @@ void registerOn(sqlite3* db);
 // just failed on db failed in one; returns otherwise.
 void rethrowOwnFailure(sqlite3* db, const QString& sql);
 
-// SQL for column's value where it is a number and Null where it is not: a
-// number column turns a number written as text into a number, so a text or
-// bytes left in it is damaged. For a figure worked out from the values that
-// can be read, exact_sum or exact_avg over it, where the damage of one must
-// not stop the rest.
+// SQL for column's value where it is a finite number and Null where it is
+// not: a number column turns a number written as text into a number, so a
+// text or bytes left in it is damaged, and so is an infinity (SQLite keeps
+// one for "1e999", or a text of too many digits). For a figure worked out
+// from the values that can be read, exact_sum or exact_avg over it, where the
+// damage of one must not stop the rest.
 QString readableNumber(const QString& column);
+
+// SQL for the exact sum of column over a group as a list shows it: Null when
+// one of its values cannot be read (readableNumber), so that ListCells reads
+// no value and the row is named; 0 over no value.
+QString listedSum(const QString& column);
 
 } // namespace ExactAggregates

@@ -2,6 +2,8 @@
 
 #include "fields/ExactMoney.h"
 #include "platform/Database.h"
+#include "platform/ExactAggregates.h"
+#include "records/ListCells.h"
 
 namespace {
 
@@ -38,4 +40,18 @@ double getBookingExtrasTotal(Database& db, qint32 bookingKey)
          !rs.eof(); rs.moveNext())
         total += ExactMoney::times(rs.getDouble(0), rs.getDouble(1));
     return total.value();
+}
+
+std::optional<double> listedBookingRoomTotal(Database& db, qint32 bookingKey)
+{
+    const Recordset rs = db.query(
+        QStringLiteral("select %1 as total").arg(listedBookingRoomTotalSql(QStringLiteral("?"))), {bookingKey});
+    return ListCells(rs).number(QStringLiteral("total"));
+}
+
+QString listedBookingRoomTotalSql(const QString& bookingKey)
+{
+    return QStringLiteral("(select %1 from guest join dailyrate on guest.bbbookingid = dailyrate.bbbookingid"
+                          " and guest.bbroomid = dailyrate.bbroomid where guest.bbbookingid = %2)")
+        .arg(ExactAggregates::listedSum(QStringLiteral("dailyrate.roomrate")), bookingKey);
 }

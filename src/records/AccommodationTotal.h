@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class Database;
 
@@ -15,3 +17,12 @@ double getAccountRoomTotal(Database& db, qint32 accountKey);
 // The extras on the booking's legs: each line's quantity times its price,
 // added up exactly; 0 without extras.
 double getBookingExtrasTotal(Database& db, qint32 bookingKey);
+
+// The accommodation of one booking as a window shows it beside other figures
+// (read through records/ListCells): nothing when a night's rate cannot be
+// read (text, bytes, a number that is not finite), for the window to leave
+// the figure empty and say so.
+std::optional<double> listedBookingRoomTotal(Database& db, qint32 bookingKey);
+// That figure as a column of a list's query: SQL over bookingKey, the
+// booking key of the enclosing query's row, Null where a rate cannot be read.
+QString listedBookingRoomTotalSql(const QString& bookingKey);

@@ -1,6 +1,6 @@
 #include "records/BBSetup.h"
 
-#include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
@@ -55,8 +55,11 @@ bool BBSetup::fetch(Database& db)
 void BBSetup::fillFields(const Recordset& rs)
 {
     // Read into a copy first, so a failing column leaves the record as it was.
+    // The program cannot start without this row: a number in it that cannot
+    // be read counts 0, as SQLite reads such a text, and the row is marked.
     BBSetup s;
-    s.BBID = toInt16(rs, QStringLiteral("BBID"));
+    ListCells cells(rs);
+    s.BBID = cells.whole<qint16>(QStringLiteral("BBID")).value_or(0);
     s.BBName = rs.getText(QStringLiteral("BBName"));
     s.Password = rs.getText(QStringLiteral("Password"));
     s.Contacts = rs.getText(QStringLiteral("Contacts"));
@@ -71,26 +74,30 @@ void BBSetup::fillFields(const Recordset& rs)
     s.BookingEmail = rs.getText(QStringLiteral("BookingEmail"));
     s.SMSCellno = rs.getText(QStringLiteral("SMSCellno"));
     s.DepositPolicy = rs.getText(QStringLiteral("DepositPolicy"));
-    s.DepositPct = rs.getDouble(QStringLiteral("DepositPct"));
-    s.PaymentOptions = toInt16(rs, QStringLiteral("PaymentOptions"));
+    s.DepositPct = cells.number(QStringLiteral("DepositPct")).value_or(0);
+    s.PaymentOptions = cells.whole<qint16>(QStringLiteral("PaymentOptions")).value_or(0);
     s.BankingDetails = rs.getText(QStringLiteral("BankingDetails"));
-    s.ChildLowerLimit = toInt16(rs, QStringLiteral("ChildLowerLimit"));
-    s.ChildAge1 = toInt16(rs, QStringLiteral("ChildAge1"));
+    s.ChildLowerLimit = cells.whole<qint16>(QStringLiteral("ChildLowerLimit")).value_or(0);
+    s.ChildAge1 = cells.whole<qint16>(QStringLiteral("ChildAge1")).value_or(0);
     s.ChildFlag1 = rs.getText(QStringLiteral("ChildFlag1"));
-    s.ChildRate1 = rs.getDouble(QStringLiteral("ChildRate1"));
-    s.ChildAge2 = toInt16(rs, QStringLiteral("ChildAge2"));
+    s.ChildRate1 = cells.number(QStringLiteral("ChildRate1")).value_or(0);
+    s.ChildAge2 = cells.whole<qint16>(QStringLiteral("ChildAge2")).value_or(0);
     s.ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
-    s.ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
+    s.ChildRate2 = cells.number(QStringLiteral("ChildRate2")).value_or(0);
     s.AllowSameDay = rs.getText(QStringLiteral("AllowSameDay"));
     s.FullDeposit = rs.getText(QStringLiteral("FullDeposit"));
     s.ChargeSSRate = rs.getText(QStringLiteral("ChargeSSRate"));
     s.CurrencyCode = rs.getText(QStringLiteral("CurrencyCode"));
-    s.DepositDays = toInt16(rs, QStringLiteral("DepositDays"));
-    s.SynchCounter = toInt32(rs, QStringLiteral("SynchCounter"));
+    s.DepositDays = cells.whole<qint16>(QStringLiteral("DepositDays")).value_or(0);
+    s.SynchCounter = cells.whole(QStringLiteral("SynchCounter")).value_or(0);
     s.ZRPassword = rs.getText(QStringLiteral("zrpassword"));
     s.VatNo = rs.getText(QStringLiteral("VatNo"));
+    // Null until the first setup download; a date that is no date is taken
+    // the same way, so the next download sends the whole setup again.
+    const QDateTime neverUpdated = DbDate::at(QDate(2004, 9, 1), QTime(0, 1));
     s.LastUpdated = rs.isNull(QStringLiteral("LastUpdated"))
-                        ? DbDate::at(QDate(2004, 9, 1), QTime(0, 1))
-                        : rs.getDate(QStringLiteral("LastUpdated"));
+                        ? neverUpdated
+                        : cells.dateTime(QStringLiteral("LastUpdated")).value_or(neverUpdated);
+    s.readInFull = cells.readInFull();
     *this = s;
 }

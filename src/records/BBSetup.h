@@ -44,6 +44,10 @@ public:
     QString ZRPassword;
     QString VatNo;
     QDateTime LastUpdated;
+    // False when a value could not be read (a number then counts 0, and
+    // LastUpdated is taken as never stamped): the start names the row once
+    // and goes on.
+    bool readInFull = true;
 
     BBSetup();
 

@@ -4,18 +4,7 @@
 #include "platform/DbDate.h"
 #include "platform/Recordset.h"
 
-#include <limits>
-
-namespace {
-
-std::optional<qint32> inRange(qint64 value)
-{
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(value);
-}
-
-} // namespace
+#include <cmath>
 
 QString ListCells::text(const QString& column)
 {
@@ -27,16 +16,11 @@ QString ListCells::text(const QString& column)
     return fieldText(value);
 }
 
-std::optional<qint32> ListCells::whole(const QString& column)
-{
-    // Read as the record classes read it, a stored fraction rounded.
-    const std::optional<qint64> n = m_rs.whole(m_rs.columnIndex(column));
-    return kept(n ? inRange(*n) : std::nullopt);
-}
-
 std::optional<double> ListCells::number(const QString& column)
 {
-    return kept(m_rs.number(m_rs.columnIndex(column)));
+    // An infinity (SQLite keeps one for "1e999") is no amount a list can show or add up.
+    const std::optional<double> n = m_rs.number(m_rs.columnIndex(column));
+    return kept(n && std::isfinite(*n) ? n : std::nullopt);
 }
 
 std::optional<QDateTime> ListCells::dateTime(const QString& column)

@@ -6,22 +6,33 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <limits>
 #include <optional>
 
 // A list shows every row it can. The cells of one row of a list are read
 // through here, from the current row of its query: a value that cannot be
 // read as its column's kind (a date that is no date, a whole number out of
-// range, text or bytes where a number belongs, Null in a number or date
-// column) is no value, shown as an empty cell, and the row counts as not read
-// in full, for the window to say so once (app/UnreadRows). Null text is empty
-// text and no fault. Only what a list shows is read so: a sum, a check or a
-// save reads through the record classes, which refuse such a value.
+// range, text or bytes where a number belongs, a number that is not finite,
+// Null in a number or date column) is no value, shown as an empty cell, and
+// the row counts as not read in full, for the window to say so once
+// (app/UnreadRows). Null text is empty text and no fault. Only what a list
+// shows is read so, and the numbers of the two records the program cannot
+// start without (the setup row and the rooms, where such a value counts 0): a
+// sum, a check or a save reads through the record classes, which refuse such
+// a value.
 class ListCells {
 public:
     explicit ListCells(const Recordset& rs) : m_rs(rs) {}
 
     QString text(const QString& column);
-    std::optional<qint32> whole(const QString& column);
+    // A whole number that T holds; a stored fraction is rounded, as the record classes read it.
+    template <typename T = qint32>
+    std::optional<T> whole(const QString& column)
+    {
+        const std::optional<qint64> n = m_rs.whole(m_rs.columnIndex(column));
+        const bool fits = n && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max();
+        return kept(fits ? std::optional<T>(T(*n)) : std::nullopt);
+    }
     std::optional<double> number(const QString& column);
     std::optional<QDateTime> dateTime(const QString& column);
     std::optional<QDate> day(const QString& column);

@@ -70,24 +70,32 @@ void Payment::fillFields(const Recordset& rs)
     *this = p;
 }
 
-QList<Payment::Listed> Payment::listOnAccount(Database& db, qint32 accountKey)
+namespace {
+
+QList<Payment::Listed> readListedPayments(Database& db, const QString& where, qint32 key)
 {
-    return readListed<Listed>(db.query(QStringLiteral("select bbpaymentid, paymentdate, paymenttype, reference, amount"
-                                                      " from payment where bbaccountid = ?"
-                                                      " order by paymentdate, bbpaymentid"),
-                                       {accountKey}),
-                              [](const Recordset& rs, ListCells& cells, Listed& p) {
-                                  p.BBPaymentID = qint32(rs.getInt(QStringLiteral("BBPaymentID")));
-                                  p.PaymentDate = cells.day(QStringLiteral("PaymentDate"));
-                                  p.PaymentType = cells.text(QStringLiteral("PaymentType"));
-                                  p.Reference = cells.text(QStringLiteral("Reference"));
-                                  p.Amount = cells.number(QStringLiteral("Amount"));
-                              });
+    return readListed<Payment::Listed>(
+        db.query(QStringLiteral("select bbpaymentid, paymentdate, paymenttype, reference, amount from payment where ")
+                     + where + QStringLiteral(" order by paymentdate, bbpaymentid"),
+                 {key}),
+        [](const Recordset& rs, ListCells& cells, Payment::Listed& p) {
+            p.BBPaymentID = qint32(rs.getInt(QStringLiteral("BBPaymentID")));
+            p.PaymentDate = cells.day(QStringLiteral("PaymentDate"));
+            p.PaymentType = cells.text(QStringLiteral("PaymentType"));
+            p.Reference = cells.text(QStringLiteral("Reference"));
+            p.Amount = cells.number(QStringLiteral("Amount"));
+        });
 }
 
-double Payment::totalOnAccount(Database& db, qint32 accountKey)
+} // namespace
+
+QList<Payment::Listed> Payment::listOnAccount(Database& db, qint32 accountKey)
 {
-    const QVariant total =
-        db.scalar(QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), {accountKey});
-    return total.isNull() ? 0 : total.toDouble();
+    return readListedPayments(db, QStringLiteral("bbaccountid = ?"), accountKey);
+}
+
+std::optional<Payment::Listed> Payment::listed(Database& db, qint32 key)
+{
+    const QList<Listed> found = readListedPayments(db, QStringLiteral("bbpaymentid = ?"), key);
+    return found.isEmpty() ? std::nullopt : std::optional<Listed>(found.first());
 }

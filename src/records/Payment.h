@@ -48,8 +48,9 @@ public:
         bool readInFull = true;
     };
     static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
-    // The sum of the payments on the account, not rounded; 0 when there are none.
-    static double totalOnAccount(Database& db, qint32 accountKey);
+    // One payment as its list shows it (the payment editor shows an existing
+    // payment so); nothing when there is no such payment.
+    static std::optional<Listed> listed(Database& db, qint32 key);
 
     friend bool operator==(const Payment&, const Payment&) = default;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/ReferenceTable.h"
 
 void Room::remove(Database& db)
@@ -28,11 +29,15 @@ bool Room::fetch(Database& db, qint32 key)
 
 void Room::fillFields(const Recordset& rs)
 {
+    // The calendar cannot be drawn without its rooms: a number of a room that
+    // cannot be read counts 0, as SQLite reads such a text, and the room is marked.
     Room r;
+    ListCells cells(rs);
     r.BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
-    r.BBRTID = toInt32(rs, QStringLiteral("BBRTID"));
+    r.BBRTID = cells.whole(QStringLiteral("BBRTID")).value_or(0);
     r.RoomName = rs.getText(QStringLiteral("RoomName"));
-    r.OrderBy = toInt16(rs, QStringLiteral("OrderBy"));
+    r.OrderBy = cells.whole<qint16>(QStringLiteral("OrderBy")).value_or(0);
+    r.readInFull = cells.readInFull();
     *this = r;
 }
 

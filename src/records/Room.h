@@ -15,6 +15,9 @@ public:
     qint32 BBRTID = 0;
     QString RoomName;
     qint16 OrderBy = 0;
+    // False when BBRTID or OrderBy could not be read and counts 0: the start
+    // names the room once and goes on.
+    bool readInFull = true;
 
     // Removes every room, whatever this object holds.
     static void remove(Database& db);

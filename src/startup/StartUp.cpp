@@ -106,5 +106,7 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     // What the start could not do and need not ask about (a backup not
     // made), now that the person is there to read it.
     main->tellNotices();
+    // A damaged number in the setup row or a room counted 0 on the way here.
+    main->tellSetupNotReadInFull();
     return main;
 }

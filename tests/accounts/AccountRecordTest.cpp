@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "accounts/PaymentTranEdit.h"
+#include "accounts/Payments.h"
 #include "fields/qvLib.h"
 #include "records/AccommodationTotal.h"
 #include "support/HalfCents.h"
@@ -78,7 +79,8 @@ TEST_F(AccountTest, BalancesAndPaymentTotalsWithHalfCentsMatchTheExactOracle)
             binary -= HalfCents::amount(amount);
         }
         SCOPED_TRACE(i);
-        EXPECT_EQ(Payment::totalOnAccount(*db, a), HalfCents::amount(paid));
+        UnreadRows unread;
+        EXPECT_EQ(listedPaymentsTotal(*db, a, unread), HalfCents::amount(paid));
         EXPECT_EQ(Account::getBalanceOnAccount(*db, a), HalfCents::amount(balance));
         EXPECT_EQ(PaymentTranEdit::accountCaption(*db, fetched(a)),
                   QStringLiteral("A/C ID %1 O/S = %2").arg(a).arg(formatAmount(HalfCents::rounded(balance))));

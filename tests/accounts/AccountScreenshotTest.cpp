@@ -69,4 +69,36 @@ TEST_F(AccountScreenshots, AccountWindows)
     statement.initialise(db(), ana);
 }
 
+// An account whose payment another program damaged: its payments total and
+// balance are empty, and the payment opens without its amount, Save off.
+TEST_F(AccountScreenshots, AccountWindowsOverADamagedPayment)
+{
+    SKIP_WITHOUT_SHOTS();
+    const qint32 ana = addClient(QStringLiteral("Núñez García"));
+    const qint32 acct = addAccount(ana);
+    const qint32 b = addBooking(acct, ana, 14, 16);
+    addGuest(b, 1, ana);
+    addNight(b, 1, 14, 95);
+    addNight(b, 1, 15, 95);
+    addPayment(acct, 10, 100, QStringLiteral("1"), QStringLiteral("Recepción"));
+    const qint32 p = addPayment(acct, 12, 150, QStringLiteral("2"), QStringLiteral("VISA 4411"));
+    db().execute(QStringLiteral("update payment set amount = '' where bbpaymentid = ?"), {p});
+    for (const auto& [id, suffix] : {std::pair{1033, "en"}, std::pair{3082, "es"}}) {
+        changeLanguage(id, QString());
+        const QString lang = QLatin1String(suffix);
+        ui.expectMessage(QStringLiteral("VISA 4411"));
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
+            Screenshots::save(w, QStringLiteral("dlgAccount_damaged_") + lang);
+        });
+        ui.expectMessage(id == 1033 ? QStringLiteral("\n\nAmount") : QStringLiteral("\n\nImporte"));
+        ui.expectModal(QStringLiteral("dlgPayment"), [&](QDialog& d) {
+            Screenshots::save(d, QStringLiteral("dlgPayment_damaged_") + lang);
+            return int(QDialog::Rejected);
+        });
+        PaymentForm form;
+        form.initialise(main, acct, p);
+    }
+    changeLanguage(1033, QString());
+}
+
 } // namespace

@@ -75,6 +75,35 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
         const char* totalLabel;    // the list's total, when it has one
         QString total;
     };
+    // Three payments, or three extras of one room, on an account of their
+    // own; the second one's column holds the value given.
+    const auto payments = [this](const QVariant& damaged) {
+        return [this, damaged] {
+            account = addAccount(smith);
+            addPayment(account, 100, QStringLiteral("first"));
+            const qint32 bad = addPayment(account, 50, QStringLiteral("second"));
+            addPayment(account, 25, QStringLiteral("third"));
+            damage("payment", "amount", "bbpaymentid", bad, damaged);
+        };
+    };
+    const auto openPayments = [this] {
+        Account shown;
+        shown.fetch(db(), account);
+        Payments list;
+        list.initialise(main, shown);
+    };
+    const auto extras = [this](const char* column, const QVariant& damaged) {
+        return [this, column, damaged] {
+            account = addAccount(smith);
+            guest = addGuest(addBooking(smith, account), smith, account);
+            addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
+            const qint32 bad =
+                addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
+            addExtra(guest, account, addStock(QStringLiteral("Cake"), 3), 3, 3, QDate(2024, 1, 13));
+            damage("extra", column, "bbextraid", bad, damaged);
+        };
+    };
+    const auto openExtras = [this] { showExtras(main, guest); };
     const Case cases[] = {
         {"ledger search",
          [this] {
@@ -87,30 +116,14 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
          },
          [this] { showTransactionSearch(main); }, "dlgClientTranList", "gdTransactions", 1, {3},
          QStringLiteral("second"), nullptr, {}},
-        {"payments list",
-         [this] {
-             addPayment(account, 100, QStringLiteral("first"));
-             const qint32 bad = addPayment(account, 50, QStringLiteral("second"));
-             addPayment(account, 25, QStringLiteral("third"));
-             damage("payment", "amount", "bbpaymentid", bad, QStringLiteral("fifty"));
-         },
-         [this] {
-             Account shown;
-             shown.fetch(db(), account);
-             Payments list;
-             list.initialise(main, shown);
-         },
+        {"payments list", payments(QStringLiteral("fifty")), openPayments, "dlgPayments", "gdPayment", 1, {4},
+         QStringLiteral("second"), "lblTotal", QString()},
+        {"payments list, an amount SQLite keeps as infinity", payments(QStringLiteral("1e999")), openPayments,
          "dlgPayments", "gdPayment", 1, {4}, QStringLiteral("second"), "lblTotal", QString()},
-        {"extras list",
-         [this] {
-             addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
-             const qint32 bad =
-                 addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
-             addExtra(guest, account, addStock(QStringLiteral("Cake"), 3), 3, 3, QDate(2024, 1, 13));
-             damage("extra", "qty", "bbextraid", bad, QStringLiteral("two"));
-         },
-         [this] { showExtras(main, guest); }, "dlgExtras", "gdExtras", 1, {3, 5},
+        {"extras list", extras("qty", QStringLiteral("two")), openExtras, "dlgExtras", "gdExtras", 1, {3, 5},
          QStringLiteral("Beer"), "lblTotalAmount", QString()},
+        {"extras list, a price SQLite keeps as infinity", extras("price", QString(5000, QLatin1Char('9'))),
+         openExtras, "dlgExtras", "gdExtras", 1, {4, 5}, QStringLiteral("Beer"), "lblTotalAmount", QString()},
         {"account editor, an extra's price",
          [this] {
              onEditor = editorAccount(QStringLiteral("Port"));
@@ -167,6 +180,72 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
         });
         c.open();
         expectToldOnce(ui, c.rowName);
+    }
+}
+
+// The account editor over one damaged value of each kind it adds up: the
+// value's figure, its total and the balance are empty, the row holding it is
+// named once, and the rest shows. A payment is named by its ID, date, type
+// and reference, as it is not listed there.
+TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWithThoseTotalsEmpty)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* column;
+        QVariant stored;
+        const char* emptyTotal;
+        int emptyRow;  // the item whose amount is empty; -1 for a payment
+        QString named;
+    };
+    const QString infinity = QStringLiteral("1e999");
+    const Case cases[] = {
+        {"a night's rate that is no number", "dailyrate", "roomrate", QStringLiteral("abc"), "lblAccommodation", 0,
+         QStringLiteral("* Smith")},
+        {"a night's rate kept as infinity", "dailyrate", "roomrate", infinity, "lblAccommodation", 0,
+         QStringLiteral("* Smith")},
+        {"an extra's price kept as infinity", "extra", "price", infinity, "lblExtras", 2, QStringLiteral("Port")},
+        {"an empty payment amount", "payment", "amount", QStringLiteral(""), "lblPayments", -1,
+         QStringLiteral("Payment ID")},
+        {"a payment amount kept as infinity", "payment", "amount", infinity, "lblPayments", -1,
+         QStringLiteral("Payment ID")},
+        {"a payment amount of bytes", "payment", "amount", QByteArray("\x05"), "lblPayments", -1,
+         QStringLiteral("Payment ID")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onEditor = editorAccount(QStringLiteral("Port"));
+        const qint32 booking =
+            count(QStringLiteral("select bbbookingid from booking where bbaccountid = ?"), {onEditor});
+        db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                    "values ('2024-02-01 00:00:00', ?, 2, 80)"),
+                     {booking});
+        const qint32 payment = addPayment(onEditor, 30, QStringLiteral("deposit"));
+        const QString table = QLatin1String(c.table);
+        if (table == QLatin1String("dailyrate"))
+            damage("dailyrate", c.column, "bbbookingid", booking, c.stored);
+        else if (table == QLatin1String("extra"))
+            damage("extra", c.column, "bbextraid", extraOnEditor, c.stored);
+        else
+            damage("payment", c.column, "bbpaymentid", payment, c.stored);
+        ScriptedUi ui;
+        ui.expectMessage(c.named);
+        ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& d) {
+            auto* grid = child<QTableWidget>(d, "gdItems");
+            EXPECT_EQ(grid->rowCount(), 3);
+            for (int row = 0; row < grid->rowCount(); ++row)
+                EXPECT_EQ(grid->item(row, 3)->text().isEmpty(), row == c.emptyRow) << row;
+            for (const char* label : {"lblAccommodation", "lblExtras", "lblPayments"})
+                EXPECT_EQ(child<QLabel>(d, label)->text().isEmpty(), QLatin1String(label) == c.emptyTotal) << label;
+            EXPECT_EQ(child<QLabel>(d, "outBalance")->text(), QString());
+            return int(QDialog::Rejected);
+        });
+        showAccountForm(main, onEditor);
+        expectToldOnce(ui, c.named);
+        if (table == QLatin1String("payment")) {
+            EXPECT_TRUE(ui.messages().front().text.contains(QStringLiteral("Payment ID %1 / ").arg(payment)));
+            EXPECT_TRUE(ui.messages().front().text.contains(QStringLiteral("deposit")));
+        }
     }
 }
 

@@ -285,6 +285,60 @@ TEST_F(PaymentWindows, APaymentWithoutItsLedgerRowIsSavedAndReportedAndAMissingO
     EXPECT_EQ(count(QStringLiteral("payment")), 1);
 }
 
+// A payment another program stored as 0.004 shows 0.00, and the amount check
+// reads what the box shows: Save neither fails nor stores the new reference.
+TEST_F(PaymentWindows, AStoredAmountThatShowsZeroDoesNotPassTheAmountCheck)
+{
+    const qint32 key = addPayment(acct, 4, 0.004, QStringLiteral("1"), QStringLiteral("old"));
+    withEditor(key, [&](QDialog& w) {
+        EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("0.00"));
+        namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("new"));
+        ui.expectMessage(QStringLiteral("Please type in an amount."));
+        click(w, "cmdSave");
+        EXPECT_EQ(w.result(), int(QDialog::Rejected));
+        click(w, "cmdCancel");
+    });
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {key}),
+              QVariant(QStringLiteral("old")));
+    EXPECT_TRUE(auditNotes().isEmpty());
+}
+
+// A payment whose amount or date another program damaged opens with that
+// value empty, after a box naming it; it is not saved from the editor.
+TEST_F(PaymentWindows, APaymentWithADamagedValueOpensNamingItAndIsNotSaved)
+{
+    struct Case {
+        const char* column;
+        QVariant stored;
+        const char* named;
+    } const cases[] = {
+        {"amount", QStringLiteral(""), "Amount"},
+        {"amount", QStringLiteral("abc"), "Amount"},
+        {"amount", QStringLiteral("1e999"), "Amount"},
+        {"amount", QByteArray("\x01"), "Amount"},
+        {"paymentdate", QStringLiteral("soon"), "Date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
+        const qint32 key = addPayment(acct, 4, 30, QStringLiteral("1"), QStringLiteral("old"));
+        db().execute(QStringLiteral("update payment set %1 = ? where bbpaymentid = ?").arg(QLatin1String(c.column)),
+                     {c.stored, key});
+        ui.expectMessage(QStringLiteral("Some values of this payment cannot be read"));
+        withEditor(key, [&](QDialog& w) {
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(), QStringLiteral("old"));
+            EXPECT_EQ(namedChild<QComboBox>(w, "cboType")->currentIndex(), 1);
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text().isEmpty(), QLatin1String(c.named) == "Amount");
+            EXPECT_FALSE(namedChild<QPushButton>(w, "cmdSave")->isEnabled());
+            click(w, "cmdCancel");
+        });
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_TRUE(ui.messages().back().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
+            << ui.messages().back().text.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {key}),
+                  QVariant(QStringLiteral("old")));
+    }
+}
+
 TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
 {
     QLineEdit box;

@@ -256,28 +256,65 @@ TEST_F(EditorTest, OpensOverNightsAndPaymentsAddingUpPastOneTypedAmount)
     });
 }
 
-// A figure that truly cannot be worked out is said once and left empty; the
-// editor still opens with everything else.
-TEST_F(EditorTest, ANightThatCannotBeWorkedOutIsSaidOnceAndTheRestShows)
+// A night's rate or a payment amount another program damaged (a text that is
+// no number, bytes, a number SQLite keeps as infinity) leaves its total empty
+// and is named once; a total that truly cannot be worked out is said so and
+// left empty. The editor opens with everything else, and its account button
+// works: a balance that cannot be read settles nothing.
+TEST_F(EditorTest, ATotalThatCannotBeReadOrWorkedOutIsEmptyAndTheRestShows)
 {
-    const qint32 account = addAccount(tom);
-    const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("W"), account);
-    addLeg(booking, 1, tom, account);
-    addNight(booking, 1, arrival, std::numeric_limits<double>::infinity());
-    addNight(booking, 1, arrival.addDays(1), 100);
-    addPayment(account, 50);
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("too large, or has too many digits"));
-    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QString());
-        EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
-        EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), QStringLiteral("50.00"));
-        EXPECT_EQ(child<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Tom Berg"));
-        return int(QDialog::Rejected);
-    });
-    editor = std::make_unique<ViewBooking>();
-    editor->initialise(main, 1, booking);
-    EXPECT_EQ(ui.messages().size(), 1u);
+    struct Case {
+        const char* name;
+        bool night;  // else the payment
+        QVariant stored;
+        const char* told;
+        QString total, payments;
+    } const cases[] = {
+        {"a rate that is no number", true, QStringLiteral("abc"), "The nightly rates of booking", QString(),
+         QStringLiteral("50.00")},
+        {"a rate kept as infinity", true, QStringLiteral("1e999"), "The nightly rates of booking", QString(),
+         QStringLiteral("50.00")},
+        {"an empty payment", false, QStringLiteral(""), "Payment ID", QStringLiteral("200.00"), QString()},
+        {"a payment of bytes", false, QByteArray(1, '\0'), "Payment ID", QStringLiteral("200.00"), QString()},
+        {"a payment kept as infinity", false, std::numeric_limits<double>::infinity(), "Payment ID",
+         QStringLiteral("200.00"), QString()},
+        {"nights past every double", true, 1.7e308, "too large, or has too many digits", QString(),
+         QStringLiteral("50.00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 account = addAccount(tom);
+        const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("W"), account);
+        addLeg(booking, 1, tom, account);
+        addNight(booking, 1, arrival, 100);
+        addNight(booking, 1, arrival.addDays(1), 100);
+        addPayment(account, 50);
+        if (c.night)
+            db().execute(QStringLiteral("update dailyrate set roomrate = ? where bbbookingid = ?"),
+                         {c.stored, booking});
+        else
+            db().execute(QStringLiteral("update payment set amount = ? where bbaccountid = ?"), {c.stored, account});
+        int accountsOpened = 0;
+        clientHooks().accountForm = [&](AppContext&, qint32, qint32) { ++accountsOpened; };
+        ScriptedUi ui;
+        ui.expectMessage(QLatin1String(c.told));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), c.total);
+            EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), c.payments);
+            EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
+            EXPECT_EQ(child<QLabel>(d, "lblMadeBy")->text(), QStringLiteral("Tom Berg"));
+            // Back from the account: nothing named again, no question on the balance.
+            child<QPushButton>(d, "cmdAccount")->click();
+            return int(QDialog::Rejected);
+        });
+        ui.expectMessage(QStringLiteral("contains a payment"), MsgAnswer::No);
+        editor = std::make_unique<ViewBooking>();
+        editor->initialise(main, 1, booking);
+        EXPECT_EQ(accountsOpened, 1);
+        EXPECT_TRUE(ui.done());
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_FALSE(ui.messages().front().text.contains(QStringLiteral("select"), Qt::CaseInsensitive));
+    }
 }
 
 TEST_F(EditorTest, AccountQuestionsAfterTheAccountEditor)

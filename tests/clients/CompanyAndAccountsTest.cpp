@@ -218,12 +218,13 @@ TEST_F(AccountsTabTest, ALedgerAddingUpPastOneTypedAmountOpensAndTakesNewEntries
     view.initialise(main, ana);
 }
 
-// A balance that truly cannot be worked out (no double holds it, or an
-// amount is not finite) is said once and left empty: every entry is still
-// listed, the list repaints, and an entry added meanwhile is listed too.
+// A balance that truly cannot be worked out (no double holds it) is said
+// once and left empty: every entry is still listed, the list repaints, and an
+// entry added meanwhile is listed too. (An amount that is not finite is a
+// damaged value: see the damaged rows.)
 TEST_F(AccountsTabTest, ALedgerWhoseBalanceCannotBeWorkedOutStillOpensWithEveryEntry)
 {
-    const double unworkable[][2] = {{1.7e308, 1.7e308}, {std::numeric_limits<double>::infinity(), 5}};
+    const double unworkable[][2] = {{1.7e308, 1.7e308}, {-1.7e308, -1e308}};
     for (const auto& amounts : unworkable) {
         SCOPED_TRACE(amounts[0]);
         const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));

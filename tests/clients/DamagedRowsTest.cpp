@@ -105,30 +105,35 @@ TEST_F(DamagedRowsTest, TheClientEditorFromTheClientSearchListsDamagedRowsAndSay
     EXPECT_EQ(count(QStringLiteral("select count(*) from client where firstname = 'Anna'")), 1);
 }
 
-// An amount that cannot be read leaves its cell and the balance empty, said
-// once with its row, in the chosen language; it is no figure out of range.
+// An amount that cannot be read (a text that is no number, a number SQLite
+// keeps as infinity) leaves its cell and the balance empty, said once with
+// its row, in the chosen language; it is no figure out of range.
 TEST_F(DamagedRowsTest, ALedgerAmountThatCannotBeReadLeavesTheBalanceEmpty)
 {
     changeLanguage(3082, QString());
-    const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
-    addTran(ana, QDate(2024, 5, 1), QStringLiteral("INV"), 11, 120);
-    const qint32 lost = addTran(ana, QDate(2024, 5, 2), QStringLiteral("JNL"), 0, 5, QStringLiteral("fix"));
-    damage("clienttran", "amount", "bbclienttranid", lost, QStringLiteral("five"));
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("fix"));
-    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-        auto* ledger = namedChild<QTableWidget>(d, "gdClientTran");
-        EXPECT_EQ(ledger->rowCount(), 2);
-        if (ledger->rowCount() != 2)
+    for (const QVariant& damaged : {QVariant(QStringLiteral("five")), QVariant(QStringLiteral("-1e999"))}) {
+        SCOPED_TRACE(damaged.toString().toStdString());
+        const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+        addTran(ana, QDate(2024, 5, 1), QStringLiteral("INV"), 11, 120);
+        const qint32 lost = addTran(ana, QDate(2024, 5, 2), QStringLiteral("JNL"), 0, 5, QStringLiteral("fix"));
+        damage("clienttran", "amount", "bbclienttranid", lost, damaged);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("fix"));
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            auto* ledger = namedChild<QTableWidget>(d, "gdClientTran");
+            EXPECT_EQ(ledger->rowCount(), 2);
+            if (ledger->rowCount() != 2)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(ledger->item(0, 4)->text(), QString());
+            EXPECT_EQ(ledger->item(1, 4)->text(), formatAmount(120));
+            EXPECT_EQ(namedChild<QLabel>(d, "lblAccountBalance")->text(), QString());
             return int(QDialog::Rejected);
-        EXPECT_EQ(ledger->item(0, 4)->text(), QString());
-        EXPECT_EQ(ledger->item(1, 4)->text(), formatAmount(120));
-        EXPECT_EQ(namedChild<QLabel>(d, "lblAccountBalance")->text(), QString());
-        return int(QDialog::Rejected);
-    });
-    ViewClient view;
-    view.initialise(main, ana);
-    expectToldOnce(ui, QStringLiteral("Algunas filas no se pudieron leer por completo."), {QStringLiteral("JNL / 0")});
+        });
+        ViewClient view;
+        view.initialise(main, ana);
+        expectToldOnce(ui, QStringLiteral("Algunas filas no se pudieron leer por completo."),
+                       {QStringLiteral("JNL / 0")});
+    }
 }
 
 // The client history lists a booking whose leaving day cannot be read, with

@@ -118,7 +118,7 @@ TEST_F(HistoryTest, ABookingWithADamagedRateIsListedWithItsTotalEmpty)
     addGuest(b2, 8, ana);
     addNight(b2, 8, QDate(2024, 6, 10), 75.25);
     addNight(b2, 8, QDate(2024, 6, 11), 10);
-    for (const char* damaged : {"'abc'", "x'00'"}) {
+    for (const char* damaged : {"'abc'", "x'00'", "'1e999'"}) {
         db().execute(QStringLiteral("update dailyrate set roomrate = %1 where bbbookingid = ? and roomrate = 10")
                          .arg(QLatin1String(damaged)),
                      {b2});
@@ -128,7 +128,8 @@ TEST_F(HistoryTest, ABookingWithADamagedRateIsListedWithItsTotalEmpty)
         EXPECT_TRUE(list[0].readInFull);
         EXPECT_EQ(list[1].total, std::nullopt) << damaged;
         EXPECT_FALSE(list[1].readInFull);
-        db().execute(QStringLiteral("update dailyrate set roomrate = 10 where typeof(roomrate) <> 'real'"));
+        db().execute(QStringLiteral("update dailyrate set roomrate = 10 "
+                                    "where typeof(roomrate) <> 'real' or roomrate > 1e300"));
     }
     db().execute(QStringLiteral("update dailyrate set roomrate = 'abc' where bbbookingid = ? and roomrate = 10"),
                  {b2});

@@ -5,6 +5,7 @@
 #include "platform/PasswordHash.h"
 #include "support/TestFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,25 +112,55 @@ TEST(BBSetupRecord, ANullLastUpdatedReadsAsTheFirstOfSeptember2004)
     EXPECT_EQ(s.BBID, 12345);
     EXPECT_EQ(s.LastUpdated, QDateTime(QDate(2004, 9, 1), QTime(0, 1)));
 
-    // Every other column must hold a value.
+    // Every text must hold a value; a Null number is a damaged one (below).
     expectEveryColumnRequired(*db, QStringLiteral("bbsetup"), [](Database& d) { BBSetup().fetch(d); },
-                              {QStringLiteral("LastUpdated")});
+                              {QStringLiteral("LastUpdated"), QStringLiteral("BBID"), QStringLiteral("DepositPct"),
+                               QStringLiteral("PaymentOptions"), QStringLiteral("ChildLowerLimit"),
+                               QStringLiteral("ChildAge1"), QStringLiteral("ChildRate1"), QStringLiteral("ChildAge2"),
+                               QStringLiteral("ChildRate2"), QStringLiteral("DepositDays"),
+                               QStringLiteral("SynchCounter")});
 }
 
-TEST(BBSetupRecord, AnEstablishmentIdBeyondSixteenBitsIsRefused)
+// The program cannot start without the setup row: a number in it that
+// another program damaged (a text that is no number, bytes, one its field
+// cannot hold, infinity) counts 0, as SQLite reads such a text, and the row
+// is marked not read in full; the rest of the row reads as stored.
+TEST(BBSetupRecord, ADamagedNumberCountsZeroAndMarksTheRow)
 {
     TestFolder folder;
     auto db = folder.createDatabase();
-    db->execute(QStringLiteral("insert into bbsetup (bbid) values (32768)"));
-    BBSetup s = linked();
-    try {
-        s.fetch(*db);
-        ADD_FAILURE() << "BBID 32768 was read";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("BBID"))) << e.what();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("32768"))) << e.what();
+    linked().update(*db);
+    BBSetup whole;
+    ASSERT_TRUE(whole.fetch(*db));
+    ASSERT_TRUE(whole.readInFull);
+    struct Case {
+        const char* column;
+        QVariant stored;
+        std::function<void(BBSetup&)> asRead;  // what the damaged value reads as
+    };
+    const Case cases[] = {
+        {"DepositDays", QStringLiteral("abc"), [](BBSetup& s) { s.DepositDays = 0; }},
+        {"BBID", 32768, [](BBSetup& s) { s.BBID = 0; }},
+        {"SynchCounter", QByteArray("\x07"), [](BBSetup& s) { s.SynchCounter = 0; }},
+        {"ChildAge2", QStringLiteral(""), [](BBSetup& s) { s.ChildAge2 = 0; }},
+        {"DepositPct", QStringLiteral("1e999"), [](BBSetup& s) { s.DepositPct = 0; }},
+        {"ChildRate1", QStringLiteral("half"), [](BBSetup& s) { s.ChildRate1 = 0; }},
+        // A date that is no date is taken as never stamped, as a Null is.
+        {"LastUpdated", QStringLiteral("soon"),
+         [](BBSetup& s) { s.LastUpdated = QDateTime(QDate(2004, 9, 1), QTime(0, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        linked().update(*db);
+        db->execute(QStringLiteral("update bbsetup set %1 = ?").arg(QLatin1String(c.column)), {c.stored});
+        BBSetup read;
+        ASSERT_TRUE(read.fetch(*db));
+        BBSetup expected = whole;
+        c.asRead(expected);
+        expected.readInFull = false;
+        expected.ZRPassword = read.ZRPassword;  // hashed afresh by each update
+        EXPECT_TRUE(read == expected);
     }
-    EXPECT_TRUE(s == linked());
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(ListCells, EachKindOfCellReadsWhatItCanAndMarksTheRest)
 {
     TestFolder folder;
     const auto db = folder.createDatabase();
-    enum Kind { Text, Whole, Number, Day };
+    enum Kind { Text, Whole, Small, Number, Day };
     struct Case {
         const char* stored;  // an SQL literal, kept as SQLite holds it
         Kind kind;
@@ -54,12 +54,18 @@ TEST(ListCells, EachKindOfCellReadsWhatItCanAndMarksTheRest)
         {"' 12 '", Whole, {"12", true}},
         {"'twelve'", Whole, {"-", false}},
         {"null", Whole, {"-", false}},
+        {"-32768", Small, {"-32768", true}},  // a 16-bit number's range
+        {"32768", Small, {"-", false}},
+        {"'abc'", Small, {"-", false}},
         {"12.5", Number, {"12.5", true}},
         {"7", Number, {"7", true}},
         {"'12.5'", Number, {"12.5", true}},
         {"'abc'", Number, {"-", false}},
         {"x'01'", Number, {"-", false}},
         {"null", Number, {"-", false}},
+        {"1e308", Number, {"1e+308", true}},
+        {"9e999", Number, {"-", false}},  // kept as infinity: no amount
+        {"'-1e999'", Number, {"-", false}},
         {"'2024-02-29 10:30:00'", Day, {"2024-02-29", true}},
         {"'2024-02-29'", Day, {"2024-02-29", true}},
         {"'2023-02-29 00:00:00'", Day, {"-", false}},
@@ -79,6 +85,9 @@ TEST(ListCells, EachKindOfCellReadsWhatItCanAndMarksTheRest)
             break;
         case Whole:
             cell = text(cells.whole(column));
+            break;
+        case Small:
+            cell = text(cells.whole<qint16>(column));
             break;
         case Number:
             cell = text(cells.number(column));

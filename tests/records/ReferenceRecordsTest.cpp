@@ -16,6 +16,7 @@
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -383,6 +384,32 @@ TEST(ReferenceRecords, VatCodesAndTheVatInAnAmount)
     EXPECT_EQ(VatCode::getDescription(0), QString());
 }
 
+// The calendar cannot be drawn without its rooms: a room's number that
+// another program damaged counts 0, as SQLite reads such a text, and marks
+// the room; the other rooms read in full.
+TEST(ReferenceRecords, ARoomsDamagedNumberCountsZeroAndMarksTheRoom)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    const QVariant damaged[] = {QStringLiteral("abc"), QByteArray("\x02"), 1e30, QStringLiteral("1e999")};
+    for (const QVariant& value : damaged) {
+        SCOPED_TRACE(value.toString().toStdString());
+        db->execute(QStringLiteral("delete from room"));
+        db->execute(QStringLiteral("insert into room (bbroomid, bbrtid, roomname, orderby) values "
+                                   "(1, 4, 'Rose', ?), (2, ?, 'Lily', 2)"),
+                    {value, value});
+        Room rose, lily;
+        ASSERT_TRUE(rose.fetch(*db, 1));
+        ASSERT_TRUE(lily.fetch(*db, 2));
+        EXPECT_EQ(Room::getRooms(*db).size(), 2);
+        EXPECT_EQ(std::tuple(rose.BBRTID, rose.OrderBy, rose.readInFull), std::tuple(4, qint16(0), false));
+        EXPECT_EQ(std::tuple(lily.BBRTID, lily.OrderBy, lily.readInFull), std::tuple(0, qint16(2), false));
+        db->execute(QStringLiteral("update room set bbrtid = 4 where bbroomid = 2"));
+        ASSERT_TRUE(lily.fetch(*db, 2));
+        EXPECT_TRUE(lily.readInFull);
+    }
+}
+
 TEST(ReferenceRecords, SixteenBitColumnsRefuseValuesOutOfRange)
 {
     TestFolder folder;
@@ -392,7 +419,6 @@ TEST(ReferenceRecords, SixteenBitColumnsRefuseValuesOutOfRange)
         std::function<void()> read;
         const char* column;
     } cases[] = {
-        {"insert into room (bbroomid, orderby) values (1, 32768)", [&] { Room::getRooms(*db); }, "OrderBy"},
         {"insert into roomtype (bbrtid, maxadults) values (1, -32769)", [&] { RoomType::getRoomTypes(*db); }, "MaxAdults"},
         {"insert into stock (bbstockid, vatcode) values (1, 65537)", [&] { Stock::fetchAll(*db); }, "VatCode"},
         {"insert into vatcode (vatcode) values (40000)", [&] { VatCode::fetchAll(*db); }, "VatCode"},
@@ -420,9 +446,9 @@ TEST(ReferenceRecords, ANullInAnyColumnReadFailsTheRead)
     struct Case {
         const char* table;
         std::function<void(Database&)> read;
-        QStringList mayBeNull;  // columns the class does not read
+        QStringList mayBeNull;  // columns the class does not read, or reads as 0
     } cases[] = {
-        {"room", [](Database& d) { Room::getRooms(d); }, {}},
+        {"room", [](Database& d) { Room::getRooms(d); }, {QStringLiteral("BBRTID"), QStringLiteral("OrderBy")}},
         {"roomtype", [](Database& d) { RoomType::getRoomTypes(d); }, {QStringLiteral("AppliesTo")}},
         {"ratesheet", [](Database& d) { readFirst<RateSheet>(d, QStringLiteral("ratesheet")); }, {}},
         {"rates", [](Database& d) { readFirst<Rates>(d, QStringLiteral("rates")); }, {}},

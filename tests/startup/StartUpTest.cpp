@@ -185,4 +185,33 @@ TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
     }
 }
 
+// One number another program damaged in the setup row or in a room never
+// ends the start: it counts 0, as SQLite reads such a text, the diary opens
+// with every room, and the rows are named once after the log-in.
+TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
+{
+    TestFolder folder;
+    auto db = folder.createDemoDatabase();
+    const int rooms = db->scalar(QStringLiteral("select count(*) from room")).toInt();
+    const QString damagedRoom =
+        db->scalar(QStringLiteral("select roomname from room order by bbroomid limit 1")).toString();
+    db->execute(QStringLiteral("update bbsetup set depositdays = 'abc'"));
+    db->execute(QStringLiteral("update room set orderby = 'abc' where roomname = ?"), {damagedRoom});
+    db.reset();
+    folder.writeConfig({QStringLiteral("Language=1033")});
+    ScriptedUi ui;
+    ui.expectMessage(kOffline);
+    ui.expectMessage(QStringLiteral("What could not be read counts as 0:"));
+    std::unique_ptr<frmMain> main = startUp(kOptions);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->getBBSetup().DepositDays, 0);
+    EXPECT_EQ(main->Rooms().size(), rooms);
+    ASSERT_EQ(ui.messages().size(), 2u);
+    const QString told = ui.messages().back().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("\nThe establishment's setup"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nRoom ") + damagedRoom)) << told.toStdString();
+    EXPECT_EQ(told.count(QLatin1Char('\n')), 3) << told.toStdString();  // the heading and two rows
+}
+
 } // namespace

@@ -138,8 +138,9 @@ TEST_F(RoundsMergeTest, UploadSendsValuesGuestAverageAndDropsVanishedRecords)
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'client'")), 0);
 }
 
-// A night whose rate another program damaged (a text that is no number, or
-// bytes) is left out of its guest's average; the upload goes on for every
+// A night whose rate another program damaged (a text that is no number,
+// bytes, or a number SQLite keeps as infinity: "1e999", a text of too many
+// digits) is left out of its guest's average; the upload goes on for every
 // record, the damaged value stays as it was.
 TEST_F(RoundsMergeTest, ANightWithADamagedRateIsLeftOutOfTheAverageAndTheUploadGoesOn)
 {
@@ -156,16 +157,23 @@ TEST_F(RoundsMergeTest, ANightWithADamagedRateIsLeftOutOfTheAverageAndTheUploadG
         n.RoomRate = day == 10 ? 100 : day == 11 ? 50 : 7;
         n.update(db());
     }
-    for (const char* damaged : {"'abc'", "x'00'"}) {
-        db().execute(QStringLiteral("update dailyrate set roomrate = %1 where roomrate = 7 or typeof(roomrate) <> 'real'")
-                         .arg(QLatin1String(damaged)));
+    const QString digits = QStringLiteral("'%1'").arg(QString(5000, QLatin1Char('7')));
+    const QString damagedValues[] = {QStringLiteral("'abc'"), QStringLiteral("x'00'"), QStringLiteral("'1e999'"),
+                                     digits};
+    for (const QString& damaged : damagedValues) {
+        SCOPED_TRACE(damaged.left(10).toStdString());
+        db().execute(QStringLiteral("update dailyrate set roomrate = %1"
+                                    " where roomrate = 7 or typeof(roomrate) <> 'real' or roomrate > 1e300")
+                         .arg(damaged));
         merge->buildLogUpdates();
-        ASSERT_EQ(merge->outLogUpdates->count(), 2) << damaged;  // the booking, its guest
+        ASSERT_EQ(merge->outLogUpdates->count(), 2);  // the booking, its guest
         const JsonValue sent = parseJSON(toJSON(merge->outLogUpdates->at(1)));
-        ASSERT_TRUE(sent.isObject()) << damaged;
+        ASSERT_TRUE(sent.isObject());
         const JsonObject& guestValues = *sent.object()->value(QStringLiteral("values")).object();
-        EXPECT_DOUBLE_EQ(guestValues.value(QStringLiteral("avgrate")).toDouble(), 75.0) << damaged;
-        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where typeof(roomrate) in ('text', 'blob')")), 1);
+        EXPECT_DOUBLE_EQ(guestValues.value(QStringLiteral("avgrate")).toDouble(), 75.0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where typeof(roomrate) in ('text', 'blob')"
+                                       " or roomrate > 1e300")),
+                  1);
     }
 }
 
