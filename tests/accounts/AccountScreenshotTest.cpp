@@ -96,7 +96,7 @@ TEST_F(AccountScreenshots, AccountWindowsOverADamagedPayment)
             return int(QDialog::Rejected);
         });
         PaymentForm form;
-        form.initialise(main, acct, p);
+        form.initialise(main, fetched(acct), p);
     }
     changeLanguage(1033, QString());
 }
