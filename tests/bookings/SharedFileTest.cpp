@@ -869,6 +869,17 @@ TEST_F(SharedFileTest, TheEditorsSplitAndCancelRefuseExactlyWhatTheyWouldUndo)
           {"written: an extra put on Lily",
            {"insert into extra (bbguestid, qty, price) values ($LILY, 1, 20)"},
            QStringLiteral("Cannot cancel booking while a room has extras")},
+          // The room shown would stay booked, in a booking the window never showed.
+          {"shown: Rose split off into a booking of its own",
+           {"insert into booking (bookingtype, fromdate, todate, status, madeby) select 'P', fromdate, todate, "
+            "status, madeby from booking where bbbookingid = $TWO",
+            "update guest set bbbookingid = (select max(bbbookingid) from booking) where bbguestid = $ROSE"},
+           changedElsewhere},
+          // The whole booking goes, wherever its rooms stand now.
+          {"unrelated: Rose's leg moved to Tulip",
+           roseMoved.otherPc,
+           {},
+           "select count(*) from guestdel where bbguestid = $ROSE and bbroomid = 4"},
           cancelled,
           stamped}},
         {"cmdDeleteRoom",
