@@ -52,7 +52,7 @@ Refusal extrasInTheWay(bool wholeBooking)
                                   QStringLiteral("Extras exist for this room"));
 }
 
-CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit)
+CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, qint32 guestID, SecurityAudit& audit)
 {
     CancelledBooking cancelled;
     ImmediateTransaction transaction(db);
@@ -60,6 +60,11 @@ CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit
     Recordset booking = bookingRow(db, bookingID);
     if (booking.eof())
         throw changedElsewhere();
+    // The leg the editor shows still of it, wherever it stands: split off on
+    // another PC, its room would stay booked under a booking never shown.
+    RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), guestID)
+        .shown(QStringLiteral("bbbookingid"), bookingID)
+        .require(db);
     // An extra added on another PC since the window looked would be left on no booking.
     if (bookingHasExtras(db, bookingID))
         throw extrasInTheWay(true);

@@ -28,8 +28,9 @@ struct CancelledBooking {
 
 // Removes the booking and its legs, keeping a copy of each row in the
 // cancellation log and an audit line by audit's user and reason. A booking
-// gone (cancelled on another PC) is refused with the one message.
-CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, SecurityAudit& audit);
+// gone (cancelled on another PC), or no longer holding the leg guestID the
+// editor shows (split off there), is refused with the one message.
+CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, qint32 guestID, SecurityAudit& audit);
 
 // Inside the caller's write-locked transaction: the leg still stands on
 // roomID of bookingID, as the editor shows it, or the one "changed on another

@@ -294,7 +294,7 @@ void ViewBooking::cmdPrint_Click()
 {
     if (warnUnsavedChanges())
         return;
-    PrintBooking().initialise(*m_context, mBBBookingID, mBBRoomID);
+    PrintBooking().initialise(*m_context, mBBBookingID, mBBGuestID);
 }
 
 void ViewBooking::cmdExit_Click()

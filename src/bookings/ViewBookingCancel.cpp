@@ -51,9 +51,8 @@ bool ViewBooking::cancelBooking()
         return false;
     CancelledBooking cancelled;
     Ui::setHourglass(true);
-    const bool removed = storeOrRefuse(*m_context, [&] {
-        cancelled = cancelBookingRows(m_context->DB(), mBBBookingID, audit);
-    });
+    const bool removed = storeOrRefuse(
+        *m_context, [&] { cancelled = cancelBookingRows(m_context->DB(), mBBBookingID, mBBGuestID, audit); });
     if (!removed) {
         Ui::setHourglass(false);
         afterRefusal();

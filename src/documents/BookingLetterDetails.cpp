@@ -13,7 +13,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
 #include "platform/DocxTemplate.h"
-#include "platform/Ui.h"
 #include "rates/RateCode.h"
 #include "records/Stock.h"
 #include "records/client.h"
@@ -35,23 +34,20 @@ void appendEntry(QString& list, const QString& entry)
 
 } // namespace
 
-void PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owner, Database& connection,
-                                        qint32 BBBookingID, qint32 BBRoomID)
+bool PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owner, Database& connection,
+                                        qint32 BBBookingID, qint32 BBGuestID)
 {
+    // The leg by its key, read with the room it stands on; the nights priced
+    // are that room's, read in the caller's transaction.
     Recordset rs = connection.query(
         QStringLiteral("select guest.bbroomid, guest.bbrateid, guest.bbclientid, guest.noadults, guest.child1,"
                        " guest.child2, guest.reference, client.title, client.firstname, client.surname,"
                        " client.company, client.add1, client.add2, client.phoneno, client.email"
                        " from guest, client where guest.bbclientid = client.bbclientid"
-                       " and guest.bbbookingid = ? and guest.bbroomid = ? order by guest.bbguestid"),
-        {BBBookingID, BBRoomID});
-    if (rs.eof()) {
-        Ui::setHourglass(false);
-        Ui::msgBox(getString(1964, QStringLiteral("Could not fetch guest data (")) + QString::number(BBBookingID) +
-                       QLatin1Char(')'),
-                   MsgButtons::OK, MsgIcon::Critical, getString(1965, QStringLiteral("Guest information not found.")));
-        return;
-    }
+                       " and guest.bbbookingid = ? and guest.bbguestid = ?"),
+        {BBBookingID, BBGuestID});
+    if (rs.eof())
+        return false;
     auto text = [&](const char* column) { return rs.value(QString::fromLatin1(column)).toString(); };
     const qint32 clientID = static_cast<qint32>(rs.getInt(QStringLiteral("bbclientid")));
     const qint32 roomID = static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid")));
@@ -59,12 +55,10 @@ void PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owne
     const QString cell = getClientExtra(connection, clientID, QStringLiteral("C"));
     const QString idNo = getClientExtra(connection, clientID, QStringLiteral("I"));
     const QString nationality = getClientExtra(connection, clientID, QStringLiteral("N"));
-    Recordset sums = connection.query(
-        QStringLiteral("select exact_sum(roomrate) as totroomrate, exact_avg(roomrate) as avgroomrate"
-                       " from guest, dailyrate"
-                       " where guest.bbbookingid = dailyrate.bbbookingid and guest.bbroomid = dailyrate.bbroomid"
-                       " and guest.bbbookingid = ? and guest.bbroomid = ?"),
-        {BBBookingID, roomID});
+    Recordset sums =
+        connection.query(QStringLiteral("select exact_sum(roomrate) as totroomrate, exact_avg(roomrate) as avgroomrate"
+                                        " from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                         {BBBookingID, roomID});
     const double roomTotal = sums.value(QStringLiteral("totroomrate")).toDouble();
     const double roomRate = sums.value(QStringLiteral("avgroomrate")).toDouble();
 
@@ -94,6 +88,7 @@ void PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owne
     for (const auto& [name, value] : marks)
         document.setBookmark(QString::fromLatin1(name), value);
     Clipboard::setText(text("email"));
+    return true;
 }
 
 double PrintBooking::fillConfirmationLists(DocxTemplate& document, AppContext&, Database& connection,

@@ -14,6 +14,7 @@
 #include "platform/Database.h"
 #include "platform/DocxTemplate.h"
 #include "platform/Guarded.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/AccommodationTotal.h"
 
@@ -56,12 +57,13 @@ QString PrintBooking::templatePath(const QString& letterKind, int dbNumber)
     return DocumentFiles::templatePath(base, dbNumber, FileNames::letterExtension);
 }
 
-void PrintBooking::initialise(AppContext& owner, qint32 BBBookingID, qint32 BBRoomID)
+void PrintBooking::initialise(AppContext& owner, qint32 BBBookingID, qint32 BBGuestID)
 {
     m_owner = &owner;
     m_connection = &owner.DB();
     m_bookingID = BBBookingID;
-    m_roomID = BBRoomID;
+    m_guestID = BBGuestID;
+    m_roomID = 0;
 
     Choice choice = Choice::None;
     {
@@ -118,22 +120,77 @@ void PrintBooking::printLetter()
                    MsgButtons::OK, MsgIcon::Critical, getString(1931, QStringLiteral("Template not found.")));
         return;
     }
-    // The letter's name: it is named in what goes wrong from here.
-    const QString base2 =
-        (m_letterKind == QLatin1String("R") ? FileNames::registrationTemplate : FileNames::confirmationTemplate) +
-        QLatin1Char('_') + QString::number(m_bookingID) +
-        (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
     Ui::setHourglass(true);
     DocxTemplate document;
-    if (!document.open(m_templatePath)) {
+    const bool opened = document.open(m_templatePath);
+    Filled filled = Filled::Whole;
+    {
+        // The letter is read as one state of the file: another PC swapping
+        // the booking's legs between two of its reads would give it one
+        // leg's guest on another leg's room. Its messages wait until the read
+        // is over, so the file is not held while they show.
+        Transaction read(*m_connection);
+        filled = fillLetter(document, opened);
+        read.commit();
+    }
+    // The letter's name: it is named in what goes wrong from here.
+    const QString base2 =
+        base + QLatin1Char('_') + QString::number(m_bookingID) +
+        (m_letterKind == QLatin1String("R") ? QLatin1Char('_') + QString::number(m_roomID) : QString());
+    switch (filled) {
+    case Filled::Whole:
+        break;
+    case Filled::NoTemplate:
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + base2 + QLatin1Char('.') + crlf + crlf +
                        unreadableTemplateText(m_templatePath, TemplateKind::WordDocument, document.errorText()),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
         return;
+    case Filled::NoBooking:
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(2294, QStringLiteral("Could not fetch booking data (")) + QString::number(m_bookingID) +
+                       QLatin1Char(')'),
+                   MsgButtons::OK, MsgIcon::Critical, getString(1934, QStringLiteral("Booking not found.")));
+        return;
+    case Filled::NoLeg:
+    case Filled::NoGuest:
+        Ui::setHourglass(false);
+        Ui::msgBox(getString(1964, QStringLiteral("Could not fetch guest data (")) + QString::number(m_bookingID) +
+                       QLatin1Char(')'),
+                   MsgButtons::OK, MsgIcon::Critical, getString(1965, QStringLiteral("Guest information not found.")));
+        // A leg no longer of the booking has no room to register; one whose
+        // guest cannot be read still has its room and the booking's details.
+        if (filled == Filled::NoLeg)
+            return;
+        break;
     }
 
+    const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension, &failure);
+    Ui::setHourglass(false);
+    if (letter.isEmpty() || !document.save(letter)) {
+        Ui::msgBox(writeFailureText(letter.isEmpty() ? failure : document.writeFailure()), MsgButtons::OK,
+                   MsgIcon::Critical, cannotCreate + base2);
+        return;
+    }
+    m_letters << letter;
+    DocumentFiles::showDocument(letter);
+}
+
+PrintBooking::Filled PrintBooking::fillLetter(DocxTemplate& document, bool opened)
+{
     Database& db = *m_connection;
+    if (m_letterKind == QLatin1String("R")) {
+        // The room the leg stands on names the letter; a leg cancelled or
+        // split off since it was listed has none in this booking.
+        const QVariant room =
+            db.scalar(QStringLiteral("select bbroomid from guest where bbguestid = ? and bbbookingid = ?"),
+                      {m_guestID, m_bookingID});
+        if (room.isNull())
+            return Filled::NoLeg;
+        m_roomID = room.toInt();
+    }
+    if (!opened)
+        return Filled::NoTemplate;
     Recordset booking = db.query(
         QStringLiteral("select booking.bbbookingid, booking.bookingid, booking.fromdate, booking.todate,"
                        " booking.deposit, booking.notes as bookingnotes, booking.bbaccountid, client.bbclientid,"
@@ -141,13 +198,8 @@ void PrintBooking::printLetter()
                        " client.company, client.vatno, client.add1, client.add2"
                        " from booking, client where booking.madeby = client.bbclientid and booking.bbbookingid = ?"),
         {m_bookingID});
-    if (booking.eof()) {
-        Ui::setHourglass(false);
-        Ui::msgBox(getString(2294, QStringLiteral("Could not fetch booking data (")) + QString::number(m_bookingID) +
-                       QLatin1Char(')'),
-                   MsgButtons::OK, MsgIcon::Critical, getString(1934, QStringLiteral("Booking not found.")));
-        return;
-    }
+    if (booking.eof())
+        return Filled::NoBooking;
     m_accommodationTotal = getBookingRoomTotal(db, m_bookingID);
     Recordset counts =
         db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"
@@ -162,8 +214,9 @@ void PrintBooking::printLetter()
             .toDouble();
 
     const qint32 bookerID = static_cast<qint32>(booking.getInt(QStringLiteral("bbclientid")));
+    bool guestFound = true;
     if (m_letterKind == QLatin1String("R")) {
-        fillRegistrationRoom(document, *m_owner, db, m_bookingID, m_roomID);
+        guestFound = fillRegistrationRoom(document, *m_owner, db, m_bookingID, m_guestID);
     } else {
         m_extrasTotal = fillConfirmationLists(document, *m_owner, db, m_bookingID, m_accommodationTotal);
     }
@@ -216,29 +269,20 @@ void PrintBooking::printLetter()
 
     if (m_letterKind == getString(1946, QStringLiteral("C")))
         Clipboard::setText(text("email"));
-    // Rows left open would keep the file locked while a box waits (this one, or counts above).
-    booking = Recordset();
-
-    const QString letter = DocumentFiles::newLetterPath(base2, FileNames::letterExtension, &failure);
-    Ui::setHourglass(false);
-    if (letter.isEmpty() || !document.save(letter)) {
-        Ui::msgBox(writeFailureText(letter.isEmpty() ? failure : document.writeFailure()), MsgButtons::OK,
-                   MsgIcon::Critical, cannotCreate + base2);
-        return;
-    }
-    m_letters << letter;
-    DocumentFiles::showDocument(letter);
+    return guestFound ? Filled::Whole : Filled::NoGuest;
 }
 
 void PrintBooking::printOtherRooms()
 {
+    // The booking's other legs, each made into a letter by its key: another
+    // PC may move them between rooms before the person answers.
     QList<qint32> others;
     {
         Recordset rs = m_connection->query(
-            QStringLiteral("select guest.* from guest where bbbookingid = ? and bbroomid <> ? order by bbguestid"),
-            {m_bookingID, m_roomID});
+            QStringLiteral("select bbguestid from guest where bbbookingid = ? and bbguestid <> ? order by bbguestid"),
+            {m_bookingID, m_guestID});
         for (; !rs.eof(); rs.moveNext())
-            others << static_cast<qint32>(rs.getInt(QStringLiteral("bbroomid")));
+            others << static_cast<qint32>(rs.getInt(QStringLiteral("bbguestid")));
     }
     if (others.isEmpty())
         return;
@@ -247,8 +291,8 @@ void PrintBooking::printOtherRooms()
             MsgButtons::YesNo, MsgIcon::None,
             getString(1928, QStringLiteral("Print additional rooms?"))) != MsgAnswer::Yes)
         return;
-    for (qint32 room : others) {
-        m_roomID = room;
+    for (qint32 leg : others) {
+        m_guestID = leg;
         printLetter();
     }
 }

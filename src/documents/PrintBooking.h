@@ -21,15 +21,18 @@ public:
     ~PrintBooking();
 
     // Shows the choice window and produces what is chosen; returns when done
-    // or cancelled. Reads only.
-    void initialise(AppContext& owner, qint32 BBBookingID, qint32 BBRoomID);
+    // or cancelled. Reads only. A registration letter is of the leg BBGuestID
+    // (the one the booking editor shows), on the room it stands on when the
+    // letter is read, and then, when asked, of each other leg.
+    void initialise(AppContext& owner, qint32 BBBookingID, qint32 BBGuestID);
 
     // The letter files made by this object, in order.
     const QStringList& letters() const { return m_letters; }
 
-    // The steps of the letters and of the summary.
-    void fillRegistrationRoom(DocxTemplate& document, AppContext& owner, Database& connection, qint32 BBBookingID,
-                              qint32 BBRoomID);
+    // The steps of the letters, run inside the letter's read, and of the
+    // summary. False when the booking has no such leg with its guest.
+    bool fillRegistrationRoom(DocxTemplate& document, AppContext& owner, Database& connection, qint32 BBBookingID,
+                              qint32 BBGuestID);
     // The booking's extras total.
     double fillConfirmationLists(DocxTemplate& document, AppContext& owner, Database& connection, qint32 BBBookingID,
                                  double accommodationTotal);
@@ -41,14 +44,21 @@ public:
     static QString summaryPath();
 
 private:
+    // What a letter's read came to.
+    enum class Filled { Whole, NoLeg, NoTemplate, NoBooking, NoGuest };
+
     void printLetter();
+    // Reads the letter into document (opened, or its template unreadable),
+    // in the caller's read transaction; shows nothing.
+    Filled fillLetter(DocxTemplate& document, bool opened);
     void printOtherRooms();
     QString clientNameAndPhone(qint32 BBClientID);
 
     AppContext* m_owner = nullptr;
     Database* m_connection = nullptr;
     qint32 m_bookingID = 0;
-    qint32 m_roomID = 0;
+    qint32 m_guestID = 0; // the leg of the registration letter being made
+    qint32 m_roomID = 0;  // the room it stands on as read, which names the letter
     QString m_templatePath;
     QString m_letterKind;
     double m_accommodationTotal = 0;

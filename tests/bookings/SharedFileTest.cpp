@@ -13,7 +13,10 @@
 #include "bookings/ViewBooking.h"
 #include "clients/ClientHooks.h"
 #include "clients/ClientRetire.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/DocxTemplate.h"
+#include "platform/Shell.h"
 #include "platform/Transaction.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
@@ -26,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <optional>
 
 namespace
@@ -611,6 +615,81 @@ TEST_F(SharedFileTest, ALegMovedWhileTheEditorReadsItIsNeverWrittenBackOntoAnoth
     }
 }
 
+// The editor on Rose of Tom's two-room booking, whose leg on Lily is Ann's,
+// prints registration letters for both rooms while the other PC swaps the two
+// legs between their rooms: while the editor is open, or between the reads of
+// the first letter (landing while the person is asked about the other rooms).
+// Each letter is of a leg, read with the room it stands on and that room's
+// nights: the first is Tom's, the leg the editor shows, the second Ann's;
+// never Ann's guest on the letter the editor prints for Tom, nor Tom twice.
+// Tom's leg cancelled meanwhile gets no letter.
+TEST_F(SharedFileTest, ARegistrationLetterIsOfTheLegTheEditorShows)
+{
+    // Each letter as it is handed to the word processor: its guest, room and room total.
+    std::vector<std::string> letters;
+    Shell::setUrlOpener([&](const QUrl& url) {
+        DocxTemplate letter;
+        EXPECT_TRUE(letter.open(url.toLocalFile()));
+        QStringList marks;
+        for (const char* mark : {"GuestName", "RoomName", "RoomTotal"})
+            marks << letter.bookmarkText(QLatin1String(mark));
+        letters.push_back(marks.join(QStringLiteral(", ")).toStdString());
+        return true;
+    });
+    QString clipboard;
+    Clipboard::setBackend([&](const QString& text) { clipboard = text; }, [&] { return clipboard; });
+    struct Restore {
+        ~Restore()
+        {
+            Shell::setUrlOpener(nullptr);
+            Clipboard::setBackend(nullptr, nullptr);
+        }
+    } restore;
+    struct Way {
+        const char* name;
+        bool cancelled; // Tom's leg, else the two legs swapped
+        bool whileReading;
+        std::vector<std::string> letters;
+    };
+    const Way ways[] = {
+        {"swapped while the editor is open", false, false, {"Tom Berg, Lily, 450.00", "Ann Lee, Rose, 270.00"}},
+        {"swapped between the letter's reads", false, true, {"Tom Berg, Rose, 450.00", "Ann Lee, Rose, 270.00"}},
+        // Tom's leg has no room left to register: the message, and Ann's letter when asked.
+        {"cancelled while the editor is open", true, false, {"Ann Lee, Lily, 270.00"}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bookTom();
+        db().execute(QStringLiteral("update guest set bbclientid = ? where bbguestid = ?"), {ann, lily});
+        db().execute(QStringLiteral("update dailyrate set roomrate = 90 where bbroomid = 2"));
+        const QStringList change = way.cancelled
+                                       ? QStringList{QStringLiteral("delete from dailyrate where bbroomid = 1"),
+                                                     QStringLiteral("delete from guest where bbroomid = 1")}
+                                       : legsSwapped(1, 2);
+        letters.clear();
+        openEditor(1, twoRooms, [&](QDialog& d) {
+            if (way.whileReading)
+                otherPcActsAfterNextLegRead(change);
+            else
+                for (const QString& sql : change)
+                    onOtherPc(sql);
+            ScriptedUi ui;
+            ui.expectModal(QStringLiteral("dlgPrintChoose"), [](QDialog& p) {
+                child<QPushButton>(p, "cmdPrint")->click();
+                return p.result();
+            });
+            if (way.letters.size() == 1)
+                ui.expectMessage(QStringLiteral("Could not fetch guest data"));
+            ui.expectMessage(QStringLiteral("for the other rooms?"), MsgAnswer::Yes, [&] {
+                if (way.whileReading)
+                    otherPcCatchesUp();
+            });
+            child<QPushButton>(d, "cmdPrint")->click();
+            EXPECT_TRUE(ui.done());
+        });
+        EXPECT_EQ(letters, way.letters);
+    }
+}
+
 // The booking editor on Rose of Tom's two-room booking; the other PC changes
 // the file while it is open, and Save is pressed with a note typed. A change
 // to what the save writes back or works from, a row gone or Tom retired
@@ -790,6 +869,17 @@ TEST_F(SharedFileTest, TheEditorsSplitAndCancelRefuseExactlyWhatTheyWouldUndo)
           {"written: an extra put on Lily",
            {"insert into extra (bbguestid, qty, price) values ($LILY, 1, 20)"},
            QStringLiteral("Cannot cancel booking while a room has extras")},
+          // The room shown would stay booked, in a booking the window never showed.
+          {"shown: Rose split off into a booking of its own",
+           {"insert into booking (bookingtype, fromdate, todate, status, madeby) select 'P', fromdate, todate, "
+            "status, madeby from booking where bbbookingid = $TWO",
+            "update guest set bbbookingid = (select max(bbbookingid) from booking) where bbguestid = $ROSE"},
+           changedElsewhere},
+          // The whole booking goes, wherever its rooms stand now.
+          {"unrelated: Rose's leg moved to Tulip",
+           roseMoved.otherPc,
+           {},
+           "select count(*) from guestdel where bbguestid = $ROSE and bbroomid = 4"},
           cancelled,
           stamped}},
         {"cmdDeleteRoom",

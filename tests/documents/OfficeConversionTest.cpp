@@ -39,7 +39,7 @@ protected:
         accountID = addAccount(booker, 123, 45, QStringLiteral("PO 778"));
         const QDate from(2024, 3, 5);
         bk = addBooking(booker, from, from.addDays(3), accountID);
-        const qint32 g1 = addGuest(bk, 1, booker, 2, 0, from, {400, 450, 500}, QStringLiteral("Honeymoon"));
+        g1 = addGuest(bk, 1, booker, 2, 0, from, {400, 450, 500}, QStringLiteral("Honeymoon"));
         addGuest(bk, 2, booker, 1, 1, from, {300, 300, 300});
         addStock(1, QStringLiteral("Dinner"));
         addExtra(g1, from, 2, 30, 1, accountID);
@@ -69,7 +69,7 @@ protected:
             return d.result();
         });
         PrintBooking printer;
-        printer.initialise(main, bk, 1);
+        printer.initialise(main, bk, g1);
         if (printer.letters().size() != 1)
             return QString();
         keepForLooking(printer.letters()[0]);
@@ -92,6 +92,7 @@ protected:
     qint32 booker = 0;
     qint32 accountID = 0;
     qint32 bk = 0;
+    qint32 g1 = 0;
 };
 
 TEST_F(OfficeConversion, InvoiceOpensWithItsTextsAndTotals)

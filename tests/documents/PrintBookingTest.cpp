@@ -48,7 +48,7 @@ protected:
         account = addAccount(booker, 0, 45);
         const QDate from(2024, 3, 5);
         bk = addBooking(booker, from, from.addDays(2), account, 0, QStringLiteral("Late arrival"));
-        const qint32 g1 = addGuest(bk, 1, ann, 2, 0, from, {100, 120}, QString(), 0, booker);
+        g1 = addGuest(bk, 1, ann, 2, 0, from, {100, 120}, QString(), 0, booker);
         const qint32 g2 = addGuest(bk, 2, booker, 1, 0, from, {200, 200}, QStringLiteral("R2"));
         addGuest(bk, 3, ann, 2, 1, from, {});
         addStock(1, QStringLiteral("Dinner"));
@@ -60,13 +60,13 @@ protected:
     }
 
     // Messages the print should show follow the choice window in the script.
-    QStringList print(const char* option, const std::function<void()>& thenExpect = {}, qint32 room = 1)
+    QStringList print(const char* option, const std::function<void()>& thenExpect = {})
     {
         ui.expectModal(QStringLiteral("dlgPrintChoose"), choose(option));
         if (thenExpect)
             thenExpect();
         PrintBooking printer;
-        printer.initialise(main, bk, room);
+        printer.initialise(main, bk, g1);
         return printer.letters();
     }
 
@@ -74,6 +74,7 @@ protected:
     qint32 ann = 0;
     qint32 account = 0;
     qint32 bk = 0;
+    qint32 g1 = 0; // on room 1, the leg the editor shows
 };
 
 TEST_F(BookingLetters, ConfirmationListsAndSharedBookmarks)

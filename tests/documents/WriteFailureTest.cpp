@@ -43,7 +43,7 @@ protected:
         account.fetch(db(), addAccount(holder, 0, 45));
         const QDate from(2024, 3, 5);
         booking = addBooking(holder, from, from.addDays(2), account.BBAccountID, 500);
-        addGuest(booking, 1, holder, 2, 0, from, {100, 100});
+        leg = addGuest(booking, 1, holder, 2, 0, from, {100, 100});
         const QDateTime created(from.addDays(2), QTime(11, 0));
         writeAccountInvoice(db(), account, 123, created, QStringLiteral("Reception"), main.isVat(), main.getVATCodes(),
                             main.getDefaultVATCode());
@@ -82,7 +82,7 @@ protected:
     void print()
     {
         PrintBooking printer;
-        printer.initialise(main, booking, 1);
+        printer.initialise(main, booking, leg);
     }
 
     // The files of a folder, temporary ones included, with their sizes; the
@@ -107,6 +107,7 @@ protected:
 
     qint32 holder = 0;
     qint32 booking = 0;
+    qint32 leg = 0;
     qint32 creditNote = 0;
     Account account;
 };
