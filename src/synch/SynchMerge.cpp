@@ -156,18 +156,23 @@ void SynchMerge::buildLogUpdates()
     // The updates too go out as one text, each its slice of it.
     QString text;
     QList<std::pair<qsizetype, qsizetype>> slices;
+    // A row dropped goes by its own logid: the row another PC wrote for the
+    // record since the journal was read (its removal) still goes up.
+    const auto dropRow = [this](const Row& row) {
+        m_db.execute(QStringLiteral("delete from dblog where logid = ?"), {row.logid});
+    };
     ImmediateTransaction t(m_db);
     for (const Row& row : rows) {
         if (row.table.isEmpty()) {
             // Names no record that can be sent or acknowledged.
-            clearDbLog(m_db, row.sentTable, row.key);
+            dropRow(row);
             continue;
         }
         const bool deletion = row.logtype == QLatin1String("D");
         const JsonValue values = deletion ? JsonValue() : records.value({row.table, row.key});
         if (!deletion && values.isEmpty()) {
             // The record is gone: nothing to send, ever.
-            clearDbLog(m_db, row.table, row.key);
+            dropRow(row);
             continue;
         }
         const qsizetype start = text.size();

@@ -5,6 +5,7 @@
 #include "platform/Transaction.h"
 #include "records/Booking.h"
 #include "records/DailyRate.h"
+#include "records/Extra.h"
 #include "records/Guest.h"
 #include "records/client.h"
 #include "support/ScriptedUi.h"
@@ -286,6 +287,44 @@ TEST_F(RoundsKeepSavesTest, TheNightsOfARoomKeptHereFollowTheStayTheServiceSent)
     EXPECT_EQ(rounds.rows(QStringLiteral("guest")).value(roomKey)->value(QStringLiteral("reference")).toString(),
               leg.Reference);
     EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+}
+
+// Another PC removes a record whose change this PC has just read from the
+// journal, before this PC reads the record to send it: the removal it
+// journaled still goes up, so the service does not keep the record.
+TEST_F(RoundsKeepSavesTest, ARemovalJournaledBetweenTheJournalAndTheRecordReadsGoesUp)
+{
+    const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 6, 1), 2, {1}, 80);
+    unattendedRun();
+    const qint32 guest = local(QStringLiteral("guest"), serviceRoomsOf(bookingKey).value(0));
+    Extra extra;
+    extra.BBGuestID = guest;
+    extra.ExtraDate = DbDate::at(QDate(2024, 6, 1));
+    extra.Qty = 1;
+    extra.Price = 12;
+    extra.update(main.DB());
+    unattendedRun();
+    const qint32 serviceKey = rounds.serviceKeyOf(QStringLiteral("extra"), extra.BBExtraID);
+    ASSERT_TRUE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
+    extra.Qty = 2;
+    extra.update(main.DB());  // waits in the journal
+
+    OtherPc other(main.DB());
+    bool removed = false;
+    main.DB().setStatementHook([&](const QString& sql) {
+        if (!removed && sql.startsWith(QLatin1String("select * from extra where bbextraid in"))) {
+            removed = true;
+            ImmediateTransaction t(other.db());
+            Extra::remove(other.db(), extra.BBExtraID);
+            t.commit();
+        }
+    });
+    unattendedRun();
+    main.DB().setStatementHook({});
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("extra")), 0);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_FALSE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
 }
 
 } // namespace
