@@ -70,16 +70,15 @@ void SynchMerge::buildLogUpdates()
     };
     QList<Row> rows;
     {
-        // The rows sent and the last row there is, in one reading of the journal:
-        // a row written after it (logid only grows) is a save the message misses.
-        // An empty journal has no last row: whatever is there later came after.
+        // The rows sent, in logid order: a row after the last of them (logid
+        // only grows) is a change the message misses, saved since or left for
+        // a later round. An empty journal sends none: whatever is there later came after.
         m_sentUpTo = 0;
-        Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid,"
-                                                 " (select max(logid) from dblog) from dblog order by logid limit ?"),
+        Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
                                   {logLimit + 1});
         QSet<std::pair<QString, qint32>> seen;
         for (; !rs.eof(); rs.moveNext()) {
-            m_sentUpTo = rs.value(4).toLongLong();
+            m_sentUpTo = rs.value(0).toLongLong();
             Row row{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(), QString(),
                     qint32(rs.value(3).toLongLong())};
             row.table = SynchTables::checkedName(row.sentTable);

@@ -32,9 +32,12 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_savedSinceSent.clear();
     if (!updates)
         return;
-    // Read under the reply's write lock: no save lands between this and the writes.
+    // Read under the reply's write lock: no save lands between this and the
+    // writes. A full re-send's rows ("I") only queue records to go up again:
+    // the service has seen what they hold.
     if (m_sentUpTo < std::numeric_limits<qint64>::max()) {
-        Recordset rs = m_db.query(QStringLiteral("select tablename, bbtableid from dblog where logid > ?"), {m_sentUpTo});
+        Recordset rs = m_db.query(QStringLiteral("select tablename, bbtableid from dblog where logid > ? and logtype <> 'I'"),
+                                  {m_sentUpTo});
         for (; !rs.eof(); rs.moveNext())
             if (const QString table = SynchTables::checkedName(rs.value(0).toString()); !table.isEmpty())
                 m_savedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));

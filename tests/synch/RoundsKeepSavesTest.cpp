@@ -11,6 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
+#include "synch/FullResend.h"
 #include "synch/SynchTimer.h"
 
 namespace {
@@ -325,6 +326,47 @@ TEST_F(RoundsKeepSavesTest, ARemovalJournaledBetweenTheJournalAndTheRecordReadsG
     EXPECT_EQ(count(main.DB(), QStringLiteral("extra")), 0);
     EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
     EXPECT_FALSE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
+}
+
+// A change saved before the run but left for a later round of it by the
+// journal rows a message takes (LogLimit) is newer than the service's copy
+// too: a reply carrying that copy leaves it as the desk stored it. A full
+// re-send's row waiting so holds nothing the service has not seen: the
+// service's change is taken, and goes back up as taken.
+TEST_F(RoundsKeepSavesTest, AChangeLeftForALaterRoundByTheLogLimitIsKept)
+{
+    folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                        QStringLiteral("LogLimit=0")});
+    for (const bool fullResend : {false, true}) {
+        SCOPED_TRACE(fullResend ? "full re-send" : "notes saved");
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 7, fullResend ? 10 : 1), 2, {1}, 80);
+        unattendedRun();
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        // One row goes up per round: a client first, then the booking.
+        client first;
+        first.Surname = QStringLiteral("First in the journal");
+        first.update(main.DB());
+        Booking edited;
+        ASSERT_TRUE(edited.fetch(main.DB(), booking));
+        if (fullResend) {
+            queueFullResend(main.DB());
+        } else {
+            edited.Notes = QStringLiteral("Cot in the room");
+            edited.update(main.DB());
+        }
+        const JsonObjectPtr online = copyOf(QStringLiteral("booking"), key);
+        online->set(QStringLiteral("notes"), QStringLiteral("Changed online"));
+        rounds.queueWrite(QStringLiteral("booking"), online, key);
+
+        unattendedRun();
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(main.DB(), booking));
+        EXPECT_EQ(stored.Notes, fullResend ? QStringLiteral("Changed online") : QStringLiteral("Cot in the room"));
+        EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("notes")).toString(),
+                  stored.Notes);
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+    }
 }
 
 } // namespace
