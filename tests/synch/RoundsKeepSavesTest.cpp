@@ -1,6 +1,9 @@
 #include "ServiceFixture.h"
 
 #include "FakeSynchRounds.h"
+#include "app/SecurityAudit.h"
+#include "bookings/LegChanges.h"
+#include "calendar/EventData.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "records/Booking.h"
@@ -288,6 +291,126 @@ TEST_F(RoundsKeepSavesTest, TheNightsOfARoomKeptHereFollowTheStayTheServiceSent)
     EXPECT_EQ(rounds.rows(QStringLiteral("guest")).value(roomKey)->value(QStringLiteral("reference")).toString(),
               leg.Reference);
     EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+}
+
+// A record removed at the desk while the run waits (an extra, a day note, a
+// booking cancelled, here or on another PC) stays removed whatever older
+// copy the reply carries, and its removal goes up with the next round.
+TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemovalGoesUp)
+{
+    enum class Kind { Extra, DayNote, Booking };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool otherPc;
+    } cases[] = {
+        {"extra here", Kind::Extra, false},
+        {"extra on another PC", Kind::Extra, true},
+        {"day note here", Kind::DayNote, false},
+        {"booking cancelled here", Kind::Booking, false},
+        {"booking cancelled on another PC", Kind::Booking, true},
+    };
+    QDate arrival(2024, 5, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
+        unattendedRun();
+        const qint32 booking = local(QStringLiteral("booking"), bookingKey);
+        const qint32 roomKey = serviceRoomsOf(bookingKey).value(0);
+        const qint32 guest = local(QStringLiteral("guest"), roomKey);
+        ASSERT_GT(guest, 0);
+
+        // Made at the desk and uploaded: the service holds its copy.
+        QString table;
+        qint32 localKey = 0;
+        switch (c.kind) {
+        case Kind::Extra: {
+            Extra extra;
+            extra.BBGuestID = guest;
+            extra.ExtraDate = DbDate::at(arrival);
+            extra.Qty = 2;
+            extra.Price = 4.5;
+            extra.update(main.DB());
+            table = QStringLiteral("extra");
+            localKey = extra.BBExtraID;
+            break;
+        }
+        case Kind::DayNote: {
+            EventData note;
+            note.EventIndex = 3;
+            note.FromDate = DbDate::at(arrival);
+            note.ToDate = DbDate::at(arrival);
+            note.EventNote = QStringLiteral("Market day");
+            note.update(main.DB());
+            table = QStringLiteral("event");
+            localKey = note.BBEventID;
+            break;
+        }
+        case Kind::Booking:
+            table = QStringLiteral("booking");
+            localKey = booking;
+            break;
+        }
+        unattendedRun();
+        const qint32 serviceKey = main.DB().scalar(QStringLiteral("select %1id from %1 where bb%1id = ?").arg(table),
+                                                   {localKey}).toInt();
+        ASSERT_GT(serviceKey, 0);
+
+        // The next reply carries the service's copy, changed online meanwhile.
+        const JsonObjectPtr copy = copyOf(table, serviceKey);
+        copy->set(c.kind == Kind::Extra ? QStringLiteral("qty") : c.kind == Kind::DayNote ? QStringLiteral("eventnote")
+                                                                                           : QStringLiteral("notes"),
+                  c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
+        rounds.queueWrite(table, copy, serviceKey);
+        if (c.kind == Kind::Booking)
+            rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
+
+        OtherPc other(main.DB());
+        bool removed = false;
+        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+            if (r.action() != QLatin1String("pcsynch") || removed)
+                return;
+            removed = true;
+            Database& db = c.otherPc ? other.db() : main.DB();
+            switch (c.kind) {
+            case Kind::Extra: {
+                ImmediateTransaction t(db);
+                Extra::remove(db, localKey);
+                t.commit();
+                break;
+            }
+            case Kind::DayNote: {
+                ImmediateTransaction t(db);
+                EventData::remove(db, localKey);
+                t.commit();
+                break;
+            }
+            case Kind::Booking: {
+                SecurityAudit audit;
+                audit.UserName = QStringLiteral("desk");
+                cancelBookingRows(db, booking, audit);
+                break;
+            }
+            }
+        });
+        unattendedRun();
+        QObject::disconnect(hook);
+        ASSERT_TRUE(removed);
+
+        EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from %1 where %1id = ? or bb%1id = ?").arg(table),
+                                   {serviceKey, localKey}).toInt(), 0);
+        if (c.kind == Kind::Booking) {
+            EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from guest where guestid = ? or bbbookingid = ?"),
+                                       {roomKey, booking}).toInt(), 0);
+        }
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_FALSE(rounds.rows(table).contains(serviceKey));
+        if (c.kind == Kind::Booking) {
+            EXPECT_FALSE(rounds.rows(QStringLiteral("guest")).contains(roomKey));
+        }
+        EXPECT_EQ(rounds.pending(), 0);
+        arrival = arrival.addDays(7);
+    }
 }
 
 // Another PC removes a record whose change this PC has just read from the
