@@ -8,6 +8,7 @@
 #include "platform/Transaction.h"
 #include "records/Booking.h"
 #include "records/DailyRate.h"
+#include "records/DbLog.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
 #include "records/client.h"
@@ -16,6 +17,8 @@
 #include "support/StandInMainWindow.h"
 #include "synch/FullResend.h"
 #include "synch/SynchTimer.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -291,6 +294,107 @@ TEST_F(RoundsKeepSavesTest, TheNightsOfARoomKeptHereFollowTheStayTheServiceSent)
     EXPECT_EQ(rounds.rows(QStringLiteral("guest")).value(roomKey)->value(QStringLiteral("reference")).toString(),
               leg.Reference);
     EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+}
+
+// Beyond the booking: a client, an account, a payment, a client's extra
+// field, a ledger row and a day note saved at the desk while the run waits
+// are kept as saved and uploaded next round, each against the service's copy
+// of it changed online.
+TEST_F(RoundsKeepSavesTest, EveryKindOfRecordSavedWhileTheRunWaitsIsKept)
+{
+    const struct {
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {"client", "surname"},   {"account", "reference"},  {"payment", "reference"},
+        {"clientextra", "fieldvalue"}, {"clienttran", "reference"}, {"event", "eventnote"},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(c.table);
+        const auto write = [&](Database& db, const QString& sql, const QVariantList& params) {
+            ImmediateTransaction t(db);
+            db.execute(sql, params);
+            const qint32 key = qint32(db.lastInsertId());
+            logUpdate(db, table, key);
+            t.commit();
+            return key;
+        };
+        const qint32 key = write(main.DB(), QStringLiteral("insert into %1 (%2) values ('As made')").arg(table, column), {});
+        unattendedRun();
+        const qint32 serviceKey = rounds.serviceKeyOf(table, key);
+        ASSERT_GT(serviceKey, 0);
+        const JsonObjectPtr online = copyOf(table, serviceKey);
+        online->set(column, QStringLiteral("Changed online"));
+        rounds.queueWrite(table, online, serviceKey);
+
+        bool saved = false;
+        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+            if (r.action() == QLatin1String("pcsynch") && !saved) {
+                saved = true;
+                ImmediateTransaction t(main.DB());
+                main.DB().execute(QStringLiteral("update %1 set %2 = 'Saved at the desk' where bb%1id = ?").arg(table, column),
+                                  {key});
+                logUpdate(main.DB(), table, key);
+                t.commit();
+            }
+        });
+        unattendedRun();
+        QObject::disconnect(hook);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(main.DB().scalar(QStringLiteral("select %2 from %1 where bb%1id = ?").arg(table, column), {key}).toString(),
+                  QStringLiteral("Saved at the desk"));
+        EXPECT_EQ(rounds.rows(table).value(serviceKey)->value(column).toString(), QStringLiteral("Saved at the desk"));
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+    }
+}
+
+// A reply carrying a booking kept as the desk moved it and a room added to
+// it online: the room is written on the booking, its nights those of the
+// stay as the desk keeps it (the service's rate where it sent one).
+TEST_F(RoundsKeepSavesTest, ARoomAddedOnlineToABookingKeptHereTakesTheStayKeptHere)
+{
+    const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 8, 1), 3, {1}, 80);
+    unattendedRun();
+    const qint32 booking = local(QStringLiteral("booking"), key);
+    const qint32 guest = local(QStringLiteral("guest"), serviceRoomsOf(key).value(0));
+    rounds.queueWrite(QStringLiteral("booking"), copyOf(QStringLiteral("booking"), key), key);
+    JsonObjectPtr added = copyOf(QStringLiteral("guest"), serviceRoomsOf(key).value(0));
+    added->set(QStringLiteral("bbroomid"), 2);
+    JsonArrayPtr rates = JsonArray::create();
+    for (int day : {1, 2, 3}) {
+        JsonObjectPtr night = JsonObject::create();
+        night->add(QStringLiteral("caldate"), QStringLiteral("2024-08-0%1").arg(day));
+        night->add(QStringLiteral("roomrate"), 60.0);
+        rates->append(night);
+    }
+    added->set(QStringLiteral("dailyrates"), rates);
+    const qint32 addedKey = rounds.queueWrite(QStringLiteral("guest"), added);
+
+    bool saved = false;
+    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+        if (r.action() == QLatin1String("pcsynch") && !saved) {
+            saved = true;
+            save(main.DB(), booking, guest, Change::Dates);
+        }
+    });
+    unattendedRun();
+    ASSERT_TRUE(saved);
+    Booking stored;
+    ASSERT_TRUE(stored.fetch(main.DB(), booking));
+    EXPECT_EQ(stored.FromDate.date(), QDate(2024, 8, 2));
+    EXPECT_GT(local(QStringLiteral("guest"), addedKey), 0);
+    QStringList expected = stayNights({1}, QDate(2024, 8, 2), QDate(2024, 8, 5), {80, 80, 95});
+    expected << stayNights({2}, QDate(2024, 8, 2), QDate(2024, 8, 5), {60, 60, 0});
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char(' '), 1, 1) + a.left(1) < b.section(QLatin1Char(' '), 1, 1) + b.left(1);
+    });
+    // (The save prices a room 3 too, as the other tests' booking has one.)
+    EXPECT_EQ(nights(booking).filter(QRegularExpression(QStringLiteral("^[12] "))), expected);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(rounds.pending(), 0);
 }
 
 // A record removed at the desk while the run waits (an extra, a day note, a
