@@ -6,8 +6,11 @@
 #include "support/EventWait.h"
 #include "support/TestFolder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <csignal>
+#include <sys/types.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -189,6 +192,92 @@ TEST_F(SessionEndOverABox, TheSessionsEndEndsTheProgramWhileABoxIsOpen)
     auto db = Database::open(database, QByteArray());
     EXPECT_EQ(db->scalar(QStringLiteral("select reserveduntil from booking where bbbookingid = 1")).toString(),
               QStringLiteral("2024-01-20 12:00:00"));
+}
+
+// A stop signal while the log-out's question waits (the session giving up,
+// the system going down): nobody answers, and the program ends at once with
+// its database closed, its changes kept.
+class SessionEndSignal : public SessionEnd, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SessionEndSignal, ASignalWhileTheQuestionWaitsEndsTheProgramWithItsDatabaseClosed)
+{
+    manager.askToSaveForShutdown();
+    ASSERT_TRUE(runEventsUntil([this] { return questionShown(); }, kWait));
+    ASSERT_EQ(::kill(pid_t(program.processId()), GetParam()), 0);
+    ASSERT_TRUE(runEventsUntil([this] { return !running(); }, kWait));
+    expectEndedWithItsDatabaseClosed(program, database, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+// The journal cannot be read when the desktop logs out: that is told, and
+// the question asked all the same, so that the person can still leave; the
+// session's end then ends the program with its database closed.
+TEST_F(SessionEnd, AJournalThatCannotBeReadIsToldAndTheQuestionAskedOnce)
+{
+    {
+        auto db = Database::open(database, QByteArray());
+        db->execute(QStringLiteral("alter table dblog rename to dblog_away"));
+    }
+    manager.askToSaveForShutdown();
+    const QString told = QStringLiteral("Database error");
+    ASSERT_TRUE(runEventsUntil([&] { return !display.shownWindows(told).isEmpty() || !running(); }, kWait));
+    ASSERT_TRUE(running());
+    display.sendKey(display.shownWindows(told).first(), "Return");
+    ASSERT_TRUE(answer("y"));
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_EQ(manager.said().join(QStringLiteral("; ")), QStringLiteral("interact request; interact done; save done"));
+    manager.die();
+    ASSERT_TRUE(runEventsUntil([this] { return !running() || questionShown(); }, kWait));
+    EXPECT_FALSE(running()) << "the session's end asked again";
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(database + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(database + QStringLiteral("-wal")));
+}
+
+// The main window's timer runs an unattended synchronisation, which waits for
+// a service that has not answered.
+class SessionEndDuringASynchronisation : public SessionEnd
+{
+protected:
+    void SetUp() override
+    {
+        start({}, QStringLiteral("AutoSynch=Y"));
+        service.script(QStringLiteral("s"), FakeService::Reply::hanging());
+        display.focus(display.shownWindows(QStringLiteral("quorvel")).first());
+    }
+};
+
+// The desktop logs out while the run waits: asked once; No cancels the log-out
+// and the run goes on waiting; after Yes the session's end drops the run and
+// ends the program with its database closed, the changes and no lock kept.
+TEST_F(SessionEndDuringASynchronisation, ALogOutWhileARunWaitsAsksOnceAndEndsWithTheRunDropped)
+{
+    ASSERT_TRUE(runEventsUntil([this] { return service.requests(QStringLiteral("s")).size() == 2; }, kWait));
+    manager.askToSaveForShutdown();
+    ASSERT_TRUE(answer("n"));
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    manager.cancelShutdown();
+    EXPECT_TRUE(running());
+
+    manager.askToSaveForShutdown();
+    ASSERT_TRUE(answer("y"));
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_EQ(manager.said().join(QStringLiteral("; ")),
+              QStringLiteral("interact request; interact done, cancel; save failed; "
+                             "interact request; interact done; save done"));
+    manager.die();
+    ASSERT_TRUE(runEventsUntil([this] { return !running() || questionShown(); }, kWait));
+    EXPECT_FALSE(running()) << "the session's end asked again";
+    EXPECT_EQ(questions, 2);
+    expectEndedWithItsDatabaseClosed(program, database, 2);
+    auto db = Database::open(database, QByteArray());
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from synchlock")).toInt(), 0);
+    EXPECT_FALSE(reported().contains(QStringLiteral("Action failed"))) << reported().toStdString();
 }
 
 } // namespace
