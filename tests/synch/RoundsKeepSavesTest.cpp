@@ -19,6 +19,7 @@
 #include "synch/SynchTimer.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -51,6 +52,22 @@ protected:
         c.update(main.DB());
         ScriptedUi ui;
         timer->autoSynchIfChanged();
+    }
+
+    // The timer's run, with act done at the desk while it waits for the
+    // service's reply to its first message.
+    void unattendedRunWhile(const std::function<void()>& act)
+    {
+        bool done = false;
+        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+            if (r.action() == QLatin1String("pcsynch") && !done) {
+                done = true;
+                act();
+            }
+        });
+        unattendedRun();
+        QObject::disconnect(hook);
+        EXPECT_TRUE(done);
     }
 
     // The service's copy of its row as it stands, to go out with the next reply.
@@ -329,20 +346,13 @@ TEST_F(RoundsKeepSavesTest, EveryKindOfRecordSavedWhileTheRunWaitsIsKept)
         online->set(column, QStringLiteral("Changed online"));
         rounds.queueWrite(table, online, serviceKey);
 
-        bool saved = false;
-        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
-            if (r.action() == QLatin1String("pcsynch") && !saved) {
-                saved = true;
-                ImmediateTransaction t(main.DB());
-                main.DB().execute(QStringLiteral("update %1 set %2 = 'Saved at the desk' where bb%1id = ?").arg(table, column),
-                                  {key});
-                logUpdate(main.DB(), table, key);
-                t.commit();
-            }
+        unattendedRunWhile([&] {
+            ImmediateTransaction t(main.DB());
+            main.DB().execute(QStringLiteral("update %1 set %2 = 'Saved at the desk' where bb%1id = ?").arg(table, column),
+                              {key});
+            logUpdate(main.DB(), table, key);
+            t.commit();
         });
-        unattendedRun();
-        QObject::disconnect(hook);
-        ASSERT_TRUE(saved);
         EXPECT_EQ(main.DB().scalar(QStringLiteral("select %2 from %1 where bb%1id = ?").arg(table, column), {key}).toString(),
                   QStringLiteral("Saved at the desk"));
         EXPECT_EQ(rounds.rows(table).value(serviceKey)->value(column).toString(), QStringLiteral("Saved at the desk"));
@@ -373,15 +383,7 @@ TEST_F(RoundsKeepSavesTest, ARoomAddedOnlineToABookingKeptHereTakesTheStayKeptHe
     added->set(QStringLiteral("dailyrates"), rates);
     const qint32 addedKey = rounds.queueWrite(QStringLiteral("guest"), added);
 
-    bool saved = false;
-    QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
-        if (r.action() == QLatin1String("pcsynch") && !saved) {
-            saved = true;
-            save(main.DB(), booking, guest, Change::Dates);
-        }
-    });
-    unattendedRun();
-    ASSERT_TRUE(saved);
+    unattendedRunWhile([&] { save(main.DB(), booking, guest, Change::Dates); });
     Booking stored;
     ASSERT_TRUE(stored.fetch(main.DB(), booking));
     EXPECT_EQ(stored.FromDate.date(), QDate(2024, 8, 2));
@@ -470,11 +472,7 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
 
         OtherPc other(main.DB());
-        bool removed = false;
-        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
-            if (r.action() != QLatin1String("pcsynch") || removed)
-                return;
-            removed = true;
+        unattendedRunWhile([&] {
             Database& db = c.otherPc ? other.db() : main.DB();
             switch (c.kind) {
             case Kind::Extra: {
@@ -497,9 +495,6 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             }
             }
         });
-        unattendedRun();
-        QObject::disconnect(hook);
-        ASSERT_TRUE(removed);
 
         EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from %1 where %1id = ? or bb%1id = ?").arg(table),
                                    {serviceKey, localKey}).toInt(), 0);
