@@ -54,7 +54,8 @@ public:
         if (!error)
             return;
         if (std::uncaught_exceptions() > m_unwinding)
-            qWarning("A handler failed while its window was set up, which then failed: %s", describe(error).constData());
+            qWarning("A handler failed while its window was set up, which then failed: %s",
+                     describe(error).constData());
         else
             report(error);
     }

@@ -74,8 +74,9 @@ void SynchMerge::buildLogUpdates()
         // only grows) is a change the message misses, saved since or left for
         // a later round. An empty journal sends none: whatever is there later came after.
         m_sentUpTo = 0;
-        Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
-                                  {logLimit + 1});
+        Recordset rs =
+            m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
+                       {logLimit + 1});
         QSet<std::pair<QString, qint32>> seen;
         for (; !rs.eof(); rs.moveNext()) {
             m_sentUpTo = rs.value(0).toLongLong();

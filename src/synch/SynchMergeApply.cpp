@@ -54,11 +54,12 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     // log: the service's copy of it need not name its local key.
     if (!m_removedSinceSent.isEmpty()) {
         for (const QString& table : {QStringLiteral("booking"), QStringLiteral("guest")}) {
-            Recordset rs = m_db.query(QStringLiteral("select c.%1id, c.bb%1id from %1del c, dblog l where l.logid > ?"
-                                                     " and l.logtype = 'D' and l.tablename = ? and l.bbtableid = c.bb%1id"
-                                                     " and c.%1id <> 0")
-                                          .arg(table),
-                                      {m_sentUpTo, table});
+            Recordset rs =
+                m_db.query(QStringLiteral("select c.%1id, c.bb%1id from %1del c, dblog l where l.logid > ?"
+                                          " and l.logtype = 'D' and l.tablename = ? and l.bbtableid = c.bb%1id"
+                                          " and c.%1id <> 0")
+                               .arg(table),
+                           {m_sentUpTo, table});
             for (; !rs.eof(); rs.moveNext())
                 m_removedByServiceKey.insert(keyOf(table, qint32(rs.value(0).toLongLong())),
                                              qint32(rs.value(1).toLongLong()));

@@ -231,12 +231,15 @@ TEST(WindowSetUp, WindowsOpenedWhileAnotherIsFilledAreToldAndOpenedByTheSameRule
     struct Case {
         const char* name;
         Inner inner;
-        bool outerFillingThrows;  // after a handler of the outer window failed
+        bool outerFillingThrows; // after a handler of the outer window failed
         QStringList told;
         QStringList opened;
     } const cases[] = {
         {"inner window's filling fails", Inner::FillingFails, false, {"cannot read the rooms"}, {}},
-        {"inner window fails once open", Inner::FailsOnceOpen, false, {"cannot read the rooms"},
+        {"inner window fails once open",
+         Inner::FailsOnceOpen,
+         false,
+         {"cannot read the rooms"},
          {"dlgRooms", "dlgRates"}},
         {"outer filling fails after a handler did", Inner::None, true, {"cannot read the seasons"}, {}},
     };

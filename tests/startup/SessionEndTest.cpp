@@ -8,10 +8,10 @@
 
 #include <QFile>
 #include <QProcess>
-#include <cstdio>
 #include <csignal>
-#include <sys/types.h>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 namespace
 {

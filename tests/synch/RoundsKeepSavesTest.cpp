@@ -323,7 +323,7 @@ TEST_F(RoundsKeepSavesTest, EveryKindOfRecordSavedWhileTheRunWaitsIsKept)
         const char* table;
         const char* column;
     } cases[] = {
-        {"client", "surname"},   {"account", "reference"},  {"payment", "reference"},
+        {"client", "surname"},         {"account", "reference"},    {"payment", "reference"},
         {"clientextra", "fieldvalue"}, {"clienttran", "reference"}, {"event", "eventnote"},
     };
     for (const auto& c : cases) {
@@ -338,7 +338,8 @@ TEST_F(RoundsKeepSavesTest, EveryKindOfRecordSavedWhileTheRunWaitsIsKept)
             t.commit();
             return key;
         };
-        const qint32 key = write(main.DB(), QStringLiteral("insert into %1 (%2) values ('As made')").arg(table, column), {});
+        const qint32 key =
+            write(main.DB(), QStringLiteral("insert into %1 (%2) values ('As made')").arg(table, column), {});
         unattendedRun();
         const qint32 serviceKey = rounds.serviceKeyOf(table, key);
         ASSERT_GT(serviceKey, 0);
@@ -348,13 +349,14 @@ TEST_F(RoundsKeepSavesTest, EveryKindOfRecordSavedWhileTheRunWaitsIsKept)
 
         unattendedRunWhile([&] {
             ImmediateTransaction t(main.DB());
-            main.DB().execute(QStringLiteral("update %1 set %2 = 'Saved at the desk' where bb%1id = ?").arg(table, column),
-                              {key});
+            main.DB().execute(
+                QStringLiteral("update %1 set %2 = 'Saved at the desk' where bb%1id = ?").arg(table, column), {key});
             logUpdate(main.DB(), table, key);
             t.commit();
         });
-        EXPECT_EQ(main.DB().scalar(QStringLiteral("select %2 from %1 where bb%1id = ?").arg(table, column), {key}).toString(),
-                  QStringLiteral("Saved at the desk"));
+        EXPECT_EQ(
+            main.DB().scalar(QStringLiteral("select %2 from %1 where bb%1id = ?").arg(table, column), {key}).toString(),
+            QStringLiteral("Saved at the desk"));
         EXPECT_EQ(rounds.rows(table).value(serviceKey)->value(column).toString(), QStringLiteral("Saved at the desk"));
         EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
         EXPECT_EQ(rounds.pending(), 0);
@@ -458,14 +460,15 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             break;
         }
         unattendedRun();
-        const qint32 serviceKey = main.DB().scalar(QStringLiteral("select %1id from %1 where bb%1id = ?").arg(table),
-                                                   {localKey}).toInt();
+        const qint32 serviceKey =
+            main.DB().scalar(QStringLiteral("select %1id from %1 where bb%1id = ?").arg(table), {localKey}).toInt();
         ASSERT_GT(serviceKey, 0);
 
         // The next reply carries the service's copy, changed online meanwhile.
         const JsonObjectPtr copy = copyOf(table, serviceKey);
-        copy->set(c.kind == Kind::Extra ? QStringLiteral("qty") : c.kind == Kind::DayNote ? QStringLiteral("eventnote")
-                                                                                           : QStringLiteral("notes"),
+        copy->set(c.kind == Kind::Extra     ? QStringLiteral("qty")
+                  : c.kind == Kind::DayNote ? QStringLiteral("eventnote")
+                                            : QStringLiteral("notes"),
                   c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
         rounds.queueWrite(table, copy, serviceKey);
         if (c.kind == Kind::Booking)
@@ -496,11 +499,17 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             }
         });
 
-        EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from %1 where %1id = ? or bb%1id = ?").arg(table),
-                                   {serviceKey, localKey}).toInt(), 0);
+        EXPECT_EQ(main.DB()
+                      .scalar(QStringLiteral("select count(*) from %1 where %1id = ? or bb%1id = ?").arg(table),
+                              {serviceKey, localKey})
+                      .toInt(),
+                  0);
         if (c.kind == Kind::Booking) {
-            EXPECT_EQ(main.DB().scalar(QStringLiteral("select count(*) from guest where guestid = ? or bbbookingid = ?"),
-                                       {roomKey, booking}).toInt(), 0);
+            EXPECT_EQ(main.DB()
+                          .scalar(QStringLiteral("select count(*) from guest where guestid = ? or bbbookingid = ?"),
+                                  {roomKey, booking})
+                          .toInt(),
+                      0);
         }
         EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
         EXPECT_FALSE(rounds.rows(table).contains(serviceKey));
@@ -530,7 +539,7 @@ TEST_F(RoundsKeepSavesTest, ARemovalJournaledBetweenTheJournalAndTheRecordReadsG
     const qint32 serviceKey = rounds.serviceKeyOf(QStringLiteral("extra"), extra.BBExtraID);
     ASSERT_TRUE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
     extra.Qty = 2;
-    extra.update(main.DB());  // waits in the journal
+    extra.update(main.DB()); // waits in the journal
 
     OtherPc other(main.DB());
     bool removed = false;
@@ -557,8 +566,8 @@ TEST_F(RoundsKeepSavesTest, ARemovalJournaledBetweenTheJournalAndTheRecordReadsG
 // service's change is taken, and goes back up as taken.
 TEST_F(RoundsKeepSavesTest, AChangeLeftForALaterRoundByTheLogLimitIsKept)
 {
-    folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
-                        QStringLiteral("LogLimit=0")});
+    folder.writeConfig(
+        {QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=0")});
     for (const bool fullResend : {false, true}) {
         SCOPED_TRACE(fullResend ? "full re-send" : "notes saved");
         const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 7, fullResend ? 10 : 1), 2, {1}, 80);

@@ -460,8 +460,9 @@ TEST_F(UpgradeTest, ClosingTheWindowWhileTheServiceIsWaitedOnGivesTheUpgradeUp)
         EXPECT_EQ(result, int(QDialog::Rejected));
         EXPECT_TRUE(ui.messages().empty());
         expectUntouched();
-        const bool downloaded = std::any_of(service.requests().cbegin(), service.requests().cend(),
-                                            [](const FakeService::Request& r) { return r.path == Upgrade::packagePath; });
+        const bool downloaded =
+            std::any_of(service.requests().cbegin(), service.requests().cend(),
+                        [](const FakeService::Request& r) { return r.path == Upgrade::packagePath; });
         EXPECT_EQ(downloaded, !atCheck);
         service.clearRequests();
     }
