@@ -31,17 +31,20 @@ public:
         m_failure = reply.error;
         m_cancelled = reply.cancelled;
         m_tooLong = reply.tooLong;
+        m_unanswered = reply.status == 0 && !reply.cancelled;
         return reply.body;
     }
     QString failure() const override { return m_failure; }
     bool cancelled() const override { return m_cancelled; }
     bool tooLong() const override { return m_tooLong; }
+    bool unanswered() const override { return m_unanswered; }
 
 private:
     HttpClient m_inet;
     QString m_failure;
     bool m_cancelled = false;
     bool m_tooLong = false;
+    bool m_unanswered = false;
 };
 
 // The key, or empty after saying that none is set up and where it goes.
@@ -147,6 +150,12 @@ bool RemoteSupport::download(DownloadSource& source)
     const QByteArray key = signingKeyOrSay();
     if (key.isEmpty())
         return false;
+    const auto couldNotAccess = [&source] {
+        Ui::setHourglass(false);
+        Ui::msgBox(ServiceExchange::couldNotAccess(getString(65102, QStringLiteral("try again.")), source.failure()),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
+        return false;
+    };
     Ui::setHourglass(true);
     const QByteArray program = source.fetch(FileNames::remoteSupportDownload);
     const QByteArray signature =
@@ -157,19 +166,18 @@ bool RemoteSupport::download(DownloadSource& source)
         Ui::setHourglass(false);
         return false;
     }
-    if (source.tooLong()) {
+    if (program.isEmpty()) {
+        if (!source.tooLong())
+            return couldNotAccess();
         Ui::setHourglass(false);
         Ui::msgBox(getString(65969, QStringLiteral("The remote-support program is larger than this program accepts, "
                                                    "so it was not fetched. Please call Quorvel support.")),
                    MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
         return false;
     }
-    if (program.isEmpty()) {
-        Ui::setHourglass(false);
-        Ui::msgBox(ServiceExchange::couldNotAccess(getString(65102, QStringLiteral("try again.")), source.failure()),
-                   MsgButtons::OK, MsgIcon::Critical, getString(2015, QStringLiteral("Connection not established")));
-        return false;
-    }
+    // A signature that never came (a stall, the connection broken off) is no failed check.
+    if (source.unanswered())
+        return couldNotAccess();
     if (!UpgradeSignature::verify(program, signature, key)) {
         Ui::setHourglass(false);
         notVerified();

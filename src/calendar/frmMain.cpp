@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Guarded.h"
 #include "platform/HttpClient.h"
+#include "platform/Process.h"
 #include "platform/Ui.h"
 #include "records/DbLog.h"
 #include "synch/NewBookingsNotice.h"
@@ -801,10 +802,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // Told it may end (the question answered Yes, or none to ask), the session
     // ends the program: the window closes as an accepted close does, the
-    // database closed, and nothing is asked again. Any other Quit closes the
-    // windows as Qt does, through the exit rule.
+    // database closed, and nothing is asked again. A window open over the
+    // diary (a box, an editor) has its own work waiting below it, which must
+    // not go on once the database is closed, nor take the close for an
+    // answer: the program then ends at once, as at a stop signal. Any other
+    // Quit closes the windows as Qt does, through the exit rule.
     if (event->type() == QEvent::Quit && watched == qApp && m_sessionMayEnd && !m_closing) {
-        runGuarded([this] { endNicely(); });
+        runGuarded([this] {
+            if (QApplication::activeModalWidget())
+                Process::end(0);
+            endNicely();
+        });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

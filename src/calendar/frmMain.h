@@ -53,7 +53,8 @@ public:
     // down: the exit rule, where the session lets the program ask (mayAsk);
     // false keeps the session from ending. The program itself ends when the
     // session ends it (its Quit): after true, as endNicely does, asking nothing
-    // more; the answer is kept for that end alone, never for a later close.
+    // more (at once, as at a stop signal, while a window is open over the
+    // diary); the answer is kept for that end alone, never for a later close.
     bool sessionMayEnd(bool mayAsk);
     // File, Choose Language: the language dialog, then the status names in the chosen language.
     void chooseLanguage();

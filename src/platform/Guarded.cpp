@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QtDebug>
+#include <exception>
 #include <typeinfo>
 #include <utility>
 
@@ -37,23 +38,34 @@ const QString kHeldName = QStringLiteral("deskvel-setup-failure");
 
 // What a handler threw while its dialog was set up, kept with the dialog
 // until Ui::runModal takes it. Should the dialog go unopened, say because
-// its controller stopped at a message of its own, the error is reported then.
+// its controller stopped at a message of its own, the error is reported then;
+// when the set-up itself failed after it, that error is the one its opener
+// tells, and the one held goes to the log.
 class HeldFailure : public QObject
 {
 public:
-    HeldFailure(QDialog& dialog, std::exception_ptr failure) : QObject(&dialog), error(std::move(failure))
+    HeldFailure(QDialog& dialog, std::exception_ptr failure)
+        : QObject(&dialog), error(std::move(failure)), m_unwinding(std::uncaught_exceptions())
     {
         setObjectName(kHeldName);
     }
     ~HeldFailure() override
     {
-        if (error)
+        if (!error)
+            return;
+        if (std::uncaught_exceptions() > m_unwinding)
+            qWarning("A handler failed while its window was set up, which then failed: %s",
+                     describe(error).constData());
+        else
             report(error);
     }
     HeldFailure(const HeldFailure&) = delete;
     HeldFailure& operator=(const HeldFailure&) = delete;
 
     std::exception_ptr error;
+
+private:
+    int m_unwinding;
 };
 
 // Set on a dialog once it is run.

@@ -34,7 +34,8 @@ void reportCurrent() noexcept;
 // that set the handler off goes on: Ui::runModal then throws it rather than
 // open the window, so a window whose set-up failed does not open and its
 // opener reports the error once. A dialog that goes without being run
-// reports what it held as it goes.
+// reports what it held as it goes, unless an error of its set-up is under
+// way, which its opener reports instead.
 void reportCurrent(const QObject* receiver) noexcept;
 
 // The set-up of dialog is over (Ui::runModal is about to run it): what a

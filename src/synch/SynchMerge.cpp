@@ -70,16 +70,16 @@ void SynchMerge::buildLogUpdates()
     };
     QList<Row> rows;
     {
-        // The rows sent and the last row there is, in one reading of the journal:
-        // a row written after it (logid only grows) is a save the message misses.
-        // An empty journal has no last row: whatever is there later came after.
+        // The rows sent, in logid order: a row after the last of them (logid
+        // only grows) is a change the message misses, saved since or left for
+        // a later round. An empty journal sends none: whatever is there later came after.
         m_sentUpTo = 0;
-        Recordset rs = m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid,"
-                                                 " (select max(logid) from dblog) from dblog order by logid limit ?"),
-                                  {logLimit + 1});
+        Recordset rs =
+            m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
+                       {logLimit + 1});
         QSet<std::pair<QString, qint32>> seen;
         for (; !rs.eof(); rs.moveNext()) {
-            m_sentUpTo = rs.value(4).toLongLong();
+            m_sentUpTo = rs.value(0).toLongLong();
             Row row{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(), QString(),
                     qint32(rs.value(3).toLongLong())};
             row.table = SynchTables::checkedName(row.sentTable);
@@ -156,18 +156,23 @@ void SynchMerge::buildLogUpdates()
     // The updates too go out as one text, each its slice of it.
     QString text;
     QList<std::pair<qsizetype, qsizetype>> slices;
+    // A row dropped goes by its own logid: the row another PC wrote for the
+    // record since the journal was read (its removal) still goes up.
+    const auto dropRow = [this](const Row& row) {
+        m_db.execute(QStringLiteral("delete from dblog where logid = ?"), {row.logid});
+    };
     ImmediateTransaction t(m_db);
     for (const Row& row : rows) {
         if (row.table.isEmpty()) {
             // Names no record that can be sent or acknowledged.
-            clearDbLog(m_db, row.sentTable, row.key);
+            dropRow(row);
             continue;
         }
         const bool deletion = row.logtype == QLatin1String("D");
         const JsonValue values = deletion ? JsonValue() : records.value({row.table, row.key});
         if (!deletion && values.isEmpty()) {
             // The record is gone: nothing to send, ever.
-            clearDbLog(m_db, row.table, row.key);
+            dropRow(row);
             continue;
         }
         const qsizetype start = text.size();

@@ -46,7 +46,7 @@ public:
     JsonArrayPtr outRequests;
 
     // Rebuilds outLogUpdates from requestedRecords and the journal, and notes
-    // the journal's last row as it was read (m_sentUpTo).
+    // the last journal row it sends (m_sentUpTo).
     void buildLogUpdates();
     // The "pcsynch" message of the current lists.
     QString buildMessage() const;
@@ -89,6 +89,9 @@ private:
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
     // True for a record saved after the message went up, here or on another PC.
     bool savedSinceSent(const QString& table, qint32 localKey) const;
+    // The local key of the record the service's copy stands for when the desk
+    // removed it after the message went up; -1 for any other.
+    qint32 removedSinceSent(const QString& table, qint32 serviceKey, const JsonObject& values) const;
     // The nights of a guest row the reply does not write: made to fit the stay
     // its booking has now, the service's rates for nights missing, unless that
     // booking too is kept as the desk stored it.
@@ -155,12 +158,16 @@ private:
     QString m_ackText;
     QList<std::pair<qsizetype, qsizetype>> m_ackSlices;
     QSet<qint32> m_newBookingSet;
-    // The last journal row there was when the message going up was built: a
-    // record whose journal row is later was saved after the request went up,
-    // so the reply holds an older copy of it. Before any message is built,
-    // every journal row counts as sent.
+    // The last journal row the message going up sent: a record whose change
+    // is journaled later (saved after the request went up, or left for a
+    // later round by logLimit) is newer than the reply's copy of it. Before
+    // any message is built, every journal row counts as sent.
     qint64 m_sentUpTo = std::numeric_limits<qint64>::max();
-    // Within one application of server updates: the records whose journal row
-    // is later than m_sentUpTo, as keyOf(table, local key).
+    // Within one application of server updates: the records whose change is
+    // journaled later than m_sentUpTo, as keyOf(table, local key).
     QSet<QString> m_savedSinceSent;
+    // Of those, the records removed ("D"), and the bookings and rooms among
+    // them by their online key (keyOf(table, service key) to local key).
+    QSet<QString> m_removedSinceSent;
+    QHash<QString, qint32> m_removedByServiceKey;
 };

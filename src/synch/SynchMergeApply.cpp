@@ -30,14 +30,40 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_newBookings.clear();
     m_newBookingSet.clear();
     m_savedSinceSent.clear();
+    m_removedSinceSent.clear();
+    m_removedByServiceKey.clear();
     if (!updates)
         return;
-    // Read under the reply's write lock: no save lands between this and the writes.
+    // Read under the reply's write lock: no save lands between this and the
+    // writes. A full re-send's rows ("I") only queue records to go up again:
+    // the service has seen what they hold.
     if (m_sentUpTo < std::numeric_limits<qint64>::max()) {
-        Recordset rs = m_db.query(QStringLiteral("select tablename, bbtableid from dblog where logid > ?"), {m_sentUpTo});
-        for (; !rs.eof(); rs.moveNext())
-            if (const QString table = SynchTables::checkedName(rs.value(0).toString()); !table.isEmpty())
-                m_savedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));
+        Recordset rs = m_db.query(
+            QStringLiteral("select tablename, bbtableid, logtype from dblog where logid > ? and logtype <> 'I'"),
+            {m_sentUpTo});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString table = SynchTables::checkedName(rs.value(0).toString());
+            if (table.isEmpty())
+                continue;
+            m_savedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));
+            if (rs.value(2).toString() == QLatin1String("D"))
+                m_removedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));
+        }
+    }
+    // A booking or room cancelled so keeps its online key in the cancellation
+    // log: the service's copy of it need not name its local key.
+    if (!m_removedSinceSent.isEmpty()) {
+        for (const QString& table : {QStringLiteral("booking"), QStringLiteral("guest")}) {
+            Recordset rs =
+                m_db.query(QStringLiteral("select c.%1id, c.bb%1id from %1del c, dblog l where l.logid > ?"
+                                          " and l.logtype = 'D' and l.tablename = ? and l.bbtableid = c.bb%1id"
+                                          " and c.%1id <> 0")
+                               .arg(table),
+                           {m_sentUpTo, table});
+            for (; !rs.eof(); rs.moveNext())
+                m_removedByServiceKey.insert(keyOf(table, qint32(rs.value(0).toLongLong())),
+                                             qint32(rs.value(1).toLongLong()));
+        }
     }
     const qsizetype n = updates->count();
     // One acknowledgement for most updates, some seventy characters each.
@@ -130,7 +156,9 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
     // service sent: it stays as stored, and its journal row sends it next
     // round. The update is acknowledged, so that the older copy is not sent again.
     if (!m_savedSinceSent.isEmpty()) {
-        const qint32 local = getLocalId(table, serviceKey);
+        qint32 local = getLocalId(table, serviceKey);
+        if (local == -1)
+            local = removedSinceSent(table, serviceKey, values);
         if (local != -1 && savedSinceSent(table, local)) {
             addAcknowledgement(table, dblogid, serviceKey, local);
             if (table == QLatin1String("guest"))
@@ -379,6 +407,19 @@ void SynchMerge::deleteBookingRecord(const QString& table, qint32 serviceKey)
 bool SynchMerge::savedSinceSent(const QString& table, qint32 localKey) const
 {
     return m_savedSinceSent.contains(keyOf(table, localKey));
+}
+
+qint32 SynchMerge::removedSinceSent(const QString& table, qint32 serviceKey, const JsonObject& values) const
+{
+    if (m_removedSinceSent.isEmpty())
+        return -1;
+    if (const auto it = m_removedByServiceKey.constFind(keyOf(table, serviceKey)); it != m_removedByServiceKey.cend())
+        return *it;
+    // The local key the service remembers from the record's upload.
+    if (const JsonValue* own = member(values, QStringLiteral("bb") + table + QStringLiteral("id")))
+        if (const qint32 key = toKey(*own); key > 0 && m_removedSinceSent.contains(keyOf(table, key)))
+            return key;
+    return -1;
 }
 
 void SynchMerge::keptGuestNights(qint32 localGuest, const JsonObject& values)

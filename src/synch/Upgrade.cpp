@@ -139,11 +139,10 @@ bool Upgrade::checkUpgradeAllowed()
                         QStringLiteral("/velgate/Synchronisation?a=upgrade&bbid=") + QString::number(setup.BBID) +
                         QStringLiteral("&p=") + QString::fromLatin1(QUrl::toPercentEncoding(setup.Password));
     // An empty form: the type a POST without a body carries anyway. One piece is the answer.
-    const ServiceExchange::Reply answer =
-        ServiceExchange::post(*window().Inet, url, QByteArray(), "application/x-www-form-urlencoded",
-                              SynchTransport::requestTimeoutSeconds * 1000);
-    m_exchangeError = answer.error;
-    m_exchangeCancelled = answer.cancelled;
+    const ServiceExchange::Reply answer = waitOn([&url](HttpClient& inet) {
+        return ServiceExchange::post(inet, url, QByteArray(), "application/x-www-form-urlencoded",
+                                     SynchTransport::requestTimeoutSeconds * 1000);
+    });
     if (m_exchangeCancelled)
         return false;
     const QString reply = QString::fromUtf8(answer.body.left(2048));
@@ -260,14 +259,20 @@ bool Upgrade::upgradeSoftware()
 
 ServiceExchange::Reply Upgrade::fetch(const QString& path)
 {
+    return waitOn([this, &path](HttpClient& inet) {
+        inet.setMaxReplyBytes(maxPackageBytes);
+        return ServiceExchange::get(inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path,
+                                    downloadTimeoutMs, stallSeconds);
+    });
+}
+
+ServiceExchange::Reply Upgrade::waitOn(const std::function<ServiceExchange::Reply(HttpClient&)>& exchange)
+{
     dlgUpgrade& dialog = window();
     // Nothing is changed yet: the person may give the upgrade up by closing the window.
     HttpClient& inet = *dialog.Inet;
     dialog.setStopOnClose([&inet] { inet.cancel(); });
-    inet.setMaxReplyBytes(maxPackageBytes);
-    const ServiceExchange::Reply reply =
-        ServiceExchange::get(inet, ServiceAddress::base(ServiceAddress::configuredServer()) + path, downloadTimeoutMs,
-                             stallSeconds);
+    const ServiceExchange::Reply reply = exchange(inet);
     dialog.setStopOnClose({});
     m_exchangeError = reply.error;
     m_exchangeCancelled = reply.cancelled;

@@ -79,8 +79,11 @@ public:
 private:
     dlgUpgrade& window();
     void onUpgrade();
-    // A download, during which a close of the window gives the upgrade up.
+    // A download.
     ServiceExchange::Reply fetch(const QString& path);
+    // An exchange made while nothing is changed yet, during which a close of
+    // the window gives the upgrade up; notes why it brought nothing.
+    ServiceExchange::Reply waitOn(const std::function<ServiceExchange::Reply(HttpClient&)>& exchange);
     void backupDatabases();
     // The program in the package, or empty when the package is not sound or names another file.
     static QByteArray unpack(const QByteArray& package);

@@ -220,6 +220,82 @@ TEST(WindowSetUp, AHandlerThatFailsWhileTheWindowIsFilledKeepsItFromOpening)
     }
 }
 
+// Windows inside windows: a window whose filling opens another (to ask
+// something, a window of its own), a failure in that other window's filling
+// or once it is open, and a window whose filling fails outright after a
+// handler of it failed. Each failure is told once, a window whose set-up
+// failed does not open, and a window that opened well stays open.
+TEST(WindowSetUp, WindowsOpenedWhileAnotherIsFilledAreToldAndOpenedByTheSameRule)
+{
+    enum class Inner { FillingFails, FailsOnceOpen, None };
+    struct Case {
+        const char* name;
+        Inner inner;
+        bool outerFillingThrows; // after a handler of the outer window failed
+        QStringList told;
+        QStringList opened;
+    } const cases[] = {
+        {"inner window's filling fails", Inner::FillingFails, false, {"cannot read the rooms"}, {}},
+        {"inner window fails once open",
+         Inner::FailsOnceOpen,
+         false,
+         {"cannot read the rooms"},
+         {"dlgRooms", "dlgRates"}},
+        {"outer filling fails after a handler did", Inner::None, true, {"cannot read the seasons"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        QStringList opened;
+        QPushButton opener;
+        connectGuarded(&opener, &QPushButton::clicked, [&] {
+            QDialog outer;
+            outer.setObjectName(QStringLiteral("dlgRates"));
+            auto* rates = new QComboBox(&outer);
+            rates->setObjectName(QStringLiteral("cboRateCode"));
+            connectGuarded(rates, &QComboBox::currentIndexChanged, &outer, [&](int) {
+                if (c.inner == Inner::None)
+                    throw DbError(QStringLiteral("cannot read the rates"));
+                // The outer window's filling asks in a window of its own.
+                QDialog inner;
+                inner.setObjectName(QStringLiteral("dlgRooms"));
+                auto* rooms = new QComboBox(&inner);
+                rooms->setObjectName(QStringLiteral("cboRoom"));
+                connectGuarded(rooms, &QComboBox::currentIndexChanged, &inner, [&](int index) {
+                    if ((c.inner == Inner::FillingFails) == (index == 0))
+                        throw DbError(QStringLiteral("cannot read the rooms"));
+                });
+                rooms->addItems({QStringLiteral("Rose"), QStringLiteral("Lily")});
+                Ui::runModal(inner);
+            });
+            rates->addItems({QStringLiteral("Standard"), QStringLiteral("Weekend")});
+            if (c.outerFillingThrows)
+                throw DbError(QStringLiteral("cannot read the seasons"));
+            Ui::runModal(outer);
+        });
+        if (c.inner == Inner::FailsOnceOpen) {
+            ui.expectModal(QStringLiteral("dlgRooms"), [&](QDialog& d) {
+                opened << d.objectName();
+                ui.expectMessage(c.told.front());
+                namedChild<QComboBox>(d, "cboRoom")->setCurrentIndex(1);
+                EXPECT_EQ(ui.messages().size(), 1u) << "told at once";
+                ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& outer) {
+                    opened << outer.objectName();
+                    return QDialog::Accepted;
+                });
+                return QDialog::Accepted;
+            });
+        } else {
+            for (const QString& text : c.told)
+                ui.expectMessage(text);
+        }
+        EXPECT_NO_THROW(opener.click());
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ui.messages().size(), size_t(c.told.size()));
+    }
+}
+
 // Without the program's error handler installed, a handler's error ends the
 // program naming it, never passes unseen.
 TEST(HandlerErrorsDeathTest, AnErrorWithNoReporterEndsTheProgramNamingIt)

@@ -297,4 +297,34 @@ TEST_F(RemoteSupportTest, OverTheServiceTransport)
     HttpClient::setTimeoutCap(0);
 }
 
+// A signature that never came whole (the connection broken off, a stall) is
+// no failed check: it is told as the connection failure it is, with its
+// reason, and nothing is kept or started.
+TEST_F(RemoteSupportTest, ASignatureThatNeverCameIsAConnectionFailure)
+{
+    HttpClient::setTimeoutCap(5000);
+    FakeService service;
+    ASSERT_TRUE(service.listen());
+    folder.writeConfig({QStringLiteral("SigningKey=") + QString::fromLatin1(keys.publicKey.toHex()),
+                        QStringLiteral("Server=") + service.server()});
+    service.setDownload(exePath, program);
+    service.setDownload(sigPath, files.value(sigPath));
+    // The program comes whole; the signature, much shorter, is broken off after the head.
+    service.alterReplies(QString(), [this](FakeService::Reply r) {
+        return r.body.size() < program.size() ? r.resetAt(int(r.body.size()) / 2 + 60) : r;
+    });
+    RemoteSupport real;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+        .expectMessage(QStringLiteral("try again.\r\n\r\nReason: The connection was broken off before the whole reply "
+                                      "came."));
+    real.start();
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(stored());
+    EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath()));
+    service.alterReplies(QString(), {});
+    HttpClient::setTimeoutCap(0);
+}
+
 } // namespace

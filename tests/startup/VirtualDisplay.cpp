@@ -104,6 +104,13 @@ QString VirtualDisplay::titleOf(unsigned long window) const
     return title;
 }
 
+void VirtualDisplay::focus(unsigned long window) const
+{
+    Display* d = display(m_display);
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    XSync(d, False);
+}
+
 void VirtualDisplay::sendKey(unsigned long window, const char* keysym) const
 {
     Display* d = display(m_display);

@@ -20,6 +20,8 @@ public:
 
     // The windows shown on the screen whose title begins with title.
     QList<unsigned long> shownWindows(const QString& title) const;
+    // The window takes the keyboard, as a click on it would give it.
+    void focus(unsigned long window) const;
     // A key pressed and let go in the window, sent as assistive and
     // remote-control tools send one (XSendEvent): its events carry no time.
     // keysym: an X key name ("y", "Return").

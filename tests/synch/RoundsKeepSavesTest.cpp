@@ -1,16 +1,25 @@
 #include "ServiceFixture.h"
 
 #include "FakeSynchRounds.h"
+#include "app/SecurityAudit.h"
+#include "bookings/LegChanges.h"
+#include "calendar/EventData.h"
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "records/Booking.h"
 #include "records/DailyRate.h"
+#include "records/DbLog.h"
+#include "records/Extra.h"
 #include "records/Guest.h"
 #include "records/client.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
+#include "synch/FullResend.h"
 #include "synch/SynchTimer.h"
+
+#include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -43,6 +52,22 @@ protected:
         c.update(main.DB());
         ScriptedUi ui;
         timer->autoSynchIfChanged();
+    }
+
+    // The timer's run, with act done at the desk while it waits for the
+    // service's reply to its first message.
+    void unattendedRunWhile(const std::function<void()>& act)
+    {
+        bool done = false;
+        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+            if (r.action() == QLatin1String("pcsynch") && !done) {
+                done = true;
+                act();
+            }
+        });
+        unattendedRun();
+        QObject::disconnect(hook);
+        EXPECT_TRUE(done);
     }
 
     // The service's copy of its row as it stands, to go out with the next reply.
@@ -286,6 +311,293 @@ TEST_F(RoundsKeepSavesTest, TheNightsOfARoomKeptHereFollowTheStayTheServiceSent)
     EXPECT_EQ(rounds.rows(QStringLiteral("guest")).value(roomKey)->value(QStringLiteral("reference")).toString(),
               leg.Reference);
     EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+}
+
+// Beyond the booking: a client, an account, a payment, a client's extra
+// field, a ledger row and a day note saved at the desk while the run waits
+// are kept as saved and uploaded next round, each against the service's copy
+// of it changed online.
+TEST_F(RoundsKeepSavesTest, EveryKindOfRecordSavedWhileTheRunWaitsIsKept)
+{
+    const struct {
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {"client", "surname"},         {"account", "reference"},    {"payment", "reference"},
+        {"clientextra", "fieldvalue"}, {"clienttran", "reference"}, {"event", "eventnote"},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(c.table);
+        const auto write = [&](Database& db, const QString& sql, const QVariantList& params) {
+            ImmediateTransaction t(db);
+            db.execute(sql, params);
+            const qint32 key = qint32(db.lastInsertId());
+            logUpdate(db, table, key);
+            t.commit();
+            return key;
+        };
+        const qint32 key =
+            write(main.DB(), QStringLiteral("insert into %1 (%2) values ('As made')").arg(table, column), {});
+        unattendedRun();
+        const qint32 serviceKey = rounds.serviceKeyOf(table, key);
+        ASSERT_GT(serviceKey, 0);
+        const JsonObjectPtr online = copyOf(table, serviceKey);
+        online->set(column, QStringLiteral("Changed online"));
+        rounds.queueWrite(table, online, serviceKey);
+
+        unattendedRunWhile([&] {
+            ImmediateTransaction t(main.DB());
+            main.DB().execute(
+                QStringLiteral("update %1 set %2 = 'Saved at the desk' where bb%1id = ?").arg(table, column), {key});
+            logUpdate(main.DB(), table, key);
+            t.commit();
+        });
+        EXPECT_EQ(
+            main.DB().scalar(QStringLiteral("select %2 from %1 where bb%1id = ?").arg(table, column), {key}).toString(),
+            QStringLiteral("Saved at the desk"));
+        EXPECT_EQ(rounds.rows(table).value(serviceKey)->value(column).toString(), QStringLiteral("Saved at the desk"));
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+    }
+}
+
+// A reply carrying a booking kept as the desk moved it and a room added to
+// it online: the room is written on the booking, its nights those of the
+// stay as the desk keeps it (the service's rate where it sent one).
+TEST_F(RoundsKeepSavesTest, ARoomAddedOnlineToABookingKeptHereTakesTheStayKeptHere)
+{
+    const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 8, 1), 3, {1}, 80);
+    unattendedRun();
+    const qint32 booking = local(QStringLiteral("booking"), key);
+    const qint32 guest = local(QStringLiteral("guest"), serviceRoomsOf(key).value(0));
+    rounds.queueWrite(QStringLiteral("booking"), copyOf(QStringLiteral("booking"), key), key);
+    JsonObjectPtr added = copyOf(QStringLiteral("guest"), serviceRoomsOf(key).value(0));
+    added->set(QStringLiteral("bbroomid"), 2);
+    JsonArrayPtr rates = JsonArray::create();
+    for (int day : {1, 2, 3}) {
+        JsonObjectPtr night = JsonObject::create();
+        night->add(QStringLiteral("caldate"), QStringLiteral("2024-08-0%1").arg(day));
+        night->add(QStringLiteral("roomrate"), 60.0);
+        rates->append(night);
+    }
+    added->set(QStringLiteral("dailyrates"), rates);
+    const qint32 addedKey = rounds.queueWrite(QStringLiteral("guest"), added);
+
+    unattendedRunWhile([&] { save(main.DB(), booking, guest, Change::Dates); });
+    Booking stored;
+    ASSERT_TRUE(stored.fetch(main.DB(), booking));
+    EXPECT_EQ(stored.FromDate.date(), QDate(2024, 8, 2));
+    EXPECT_GT(local(QStringLiteral("guest"), addedKey), 0);
+    QStringList expected = stayNights({1}, QDate(2024, 8, 2), QDate(2024, 8, 5), {80, 80, 95});
+    expected << stayNights({2}, QDate(2024, 8, 2), QDate(2024, 8, 5), {60, 60, 0});
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char(' '), 1, 1) + a.left(1) < b.section(QLatin1Char(' '), 1, 1) + b.left(1);
+    });
+    // (The save prices a room 3 too, as the other tests' booking has one.)
+    EXPECT_EQ(nights(booking).filter(QRegularExpression(QStringLiteral("^[12] "))), expected);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(rounds.pending(), 0);
+}
+
+// A record removed at the desk while the run waits (an extra, a day note, a
+// booking cancelled, here or on another PC) stays removed whatever older
+// copy the reply carries, and its removal goes up with the next round.
+TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemovalGoesUp)
+{
+    enum class Kind { Extra, DayNote, Booking };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool otherPc;
+    } cases[] = {
+        {"extra here", Kind::Extra, false},
+        {"extra on another PC", Kind::Extra, true},
+        {"day note here", Kind::DayNote, false},
+        {"booking cancelled here", Kind::Booking, false},
+        {"booking cancelled on another PC", Kind::Booking, true},
+    };
+    QDate arrival(2024, 5, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
+        unattendedRun();
+        const qint32 booking = local(QStringLiteral("booking"), bookingKey);
+        const qint32 roomKey = serviceRoomsOf(bookingKey).value(0);
+        const qint32 guest = local(QStringLiteral("guest"), roomKey);
+        ASSERT_GT(guest, 0);
+
+        // Made at the desk and uploaded: the service holds its copy.
+        QString table;
+        qint32 localKey = 0;
+        switch (c.kind) {
+        case Kind::Extra: {
+            Extra extra;
+            extra.BBGuestID = guest;
+            extra.ExtraDate = DbDate::at(arrival);
+            extra.Qty = 2;
+            extra.Price = 4.5;
+            extra.update(main.DB());
+            table = QStringLiteral("extra");
+            localKey = extra.BBExtraID;
+            break;
+        }
+        case Kind::DayNote: {
+            EventData note;
+            note.EventIndex = 3;
+            note.FromDate = DbDate::at(arrival);
+            note.ToDate = DbDate::at(arrival);
+            note.EventNote = QStringLiteral("Market day");
+            note.update(main.DB());
+            table = QStringLiteral("event");
+            localKey = note.BBEventID;
+            break;
+        }
+        case Kind::Booking:
+            table = QStringLiteral("booking");
+            localKey = booking;
+            break;
+        }
+        unattendedRun();
+        const qint32 serviceKey =
+            main.DB().scalar(QStringLiteral("select %1id from %1 where bb%1id = ?").arg(table), {localKey}).toInt();
+        ASSERT_GT(serviceKey, 0);
+
+        // The next reply carries the service's copy, changed online meanwhile.
+        const JsonObjectPtr copy = copyOf(table, serviceKey);
+        copy->set(c.kind == Kind::Extra     ? QStringLiteral("qty")
+                  : c.kind == Kind::DayNote ? QStringLiteral("eventnote")
+                                            : QStringLiteral("notes"),
+                  c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
+        rounds.queueWrite(table, copy, serviceKey);
+        if (c.kind == Kind::Booking)
+            rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
+
+        OtherPc other(main.DB());
+        unattendedRunWhile([&] {
+            Database& db = c.otherPc ? other.db() : main.DB();
+            switch (c.kind) {
+            case Kind::Extra: {
+                ImmediateTransaction t(db);
+                Extra::remove(db, localKey);
+                t.commit();
+                break;
+            }
+            case Kind::DayNote: {
+                ImmediateTransaction t(db);
+                EventData::remove(db, localKey);
+                t.commit();
+                break;
+            }
+            case Kind::Booking: {
+                SecurityAudit audit;
+                audit.UserName = QStringLiteral("desk");
+                cancelBookingRows(db, booking, audit);
+                break;
+            }
+            }
+        });
+
+        EXPECT_EQ(main.DB()
+                      .scalar(QStringLiteral("select count(*) from %1 where %1id = ? or bb%1id = ?").arg(table),
+                              {serviceKey, localKey})
+                      .toInt(),
+                  0);
+        if (c.kind == Kind::Booking) {
+            EXPECT_EQ(main.DB()
+                          .scalar(QStringLiteral("select count(*) from guest where guestid = ? or bbbookingid = ?"),
+                                  {roomKey, booking})
+                          .toInt(),
+                      0);
+        }
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_FALSE(rounds.rows(table).contains(serviceKey));
+        if (c.kind == Kind::Booking) {
+            EXPECT_FALSE(rounds.rows(QStringLiteral("guest")).contains(roomKey));
+        }
+        EXPECT_EQ(rounds.pending(), 0);
+        arrival = arrival.addDays(7);
+    }
+}
+
+// Another PC removes a record whose change this PC has just read from the
+// journal, before this PC reads the record to send it: the removal it
+// journaled still goes up, so the service does not keep the record.
+TEST_F(RoundsKeepSavesTest, ARemovalJournaledBetweenTheJournalAndTheRecordReadsGoesUp)
+{
+    const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 6, 1), 2, {1}, 80);
+    unattendedRun();
+    const qint32 guest = local(QStringLiteral("guest"), serviceRoomsOf(bookingKey).value(0));
+    Extra extra;
+    extra.BBGuestID = guest;
+    extra.ExtraDate = DbDate::at(QDate(2024, 6, 1));
+    extra.Qty = 1;
+    extra.Price = 12;
+    extra.update(main.DB());
+    unattendedRun();
+    const qint32 serviceKey = rounds.serviceKeyOf(QStringLiteral("extra"), extra.BBExtraID);
+    ASSERT_TRUE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
+    extra.Qty = 2;
+    extra.update(main.DB()); // waits in the journal
+
+    OtherPc other(main.DB());
+    bool removed = false;
+    main.DB().setStatementHook([&](const QString& sql) {
+        if (!removed && sql.startsWith(QLatin1String("select * from extra where bbextraid in"))) {
+            removed = true;
+            ImmediateTransaction t(other.db());
+            Extra::remove(other.db(), extra.BBExtraID);
+            t.commit();
+        }
+    });
+    unattendedRun();
+    main.DB().setStatementHook({});
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("extra")), 0);
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_FALSE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
+}
+
+// A change saved before the run but left for a later round of it by the
+// journal rows a message takes (LogLimit) is newer than the service's copy
+// too: a reply carrying that copy leaves it as the desk stored it. A full
+// re-send's row waiting so holds nothing the service has not seen: the
+// service's change is taken, and goes back up as taken.
+TEST_F(RoundsKeepSavesTest, AChangeLeftForALaterRoundByTheLogLimitIsKept)
+{
+    folder.writeConfig(
+        {QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=0")});
+    for (const bool fullResend : {false, true}) {
+        SCOPED_TRACE(fullResend ? "full re-send" : "notes saved");
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 7, fullResend ? 10 : 1), 2, {1}, 80);
+        unattendedRun();
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        // One row goes up per round: a client first, then the booking.
+        client first;
+        first.Surname = QStringLiteral("First in the journal");
+        first.update(main.DB());
+        Booking edited;
+        ASSERT_TRUE(edited.fetch(main.DB(), booking));
+        if (fullResend) {
+            queueFullResend(main.DB());
+        } else {
+            edited.Notes = QStringLiteral("Cot in the room");
+            edited.update(main.DB());
+        }
+        const JsonObjectPtr online = copyOf(QStringLiteral("booking"), key);
+        online->set(QStringLiteral("notes"), QStringLiteral("Changed online"));
+        rounds.queueWrite(QStringLiteral("booking"), online, key);
+
+        unattendedRun();
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(main.DB(), booking));
+        EXPECT_EQ(stored.Notes, fullResend ? QStringLiteral("Changed online") : QStringLiteral("Cot in the room"));
+        EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("notes")).toString(),
+                  stored.Notes);
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -235,13 +236,7 @@ TEST_F(UpgradeTest, ARefusalShowsTheServicesWordsOnlyWhenTheyReadAsOneShortLine)
 TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt)
 {
     offerGood();
-    // Escape and the close box while the upgrade works: it must go on to the end.
-    service.setHandler(QStringLiteral("upgrade"), [this](const FakeService::Request&) {
-        openDialog->reject();
-        openDialog->close();
-        EXPECT_TRUE(openDialog->isVisible());
-        return FakeService::Reply::text("OK");
-    });
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
     // Left by an earlier upgrade and by the new program.
     QDir().mkpath(folder.file(QStringLiteral("upgrade/old")));
     writeFile(folder.file(QStringLiteral("upgrade/old/qvnew.exe")), "stale");
@@ -433,33 +428,44 @@ TEST_F(UpgradeTest, ADownloadThatStallsOrIsTooLargeIsToldForWhatItIs)
     }
 }
 
-// The window can be closed while a download waits: the upgrade is given up
-// quietly, with nothing changed.
-TEST_F(UpgradeTest, ClosingTheWindowDuringTheDownloadGivesTheUpgradeUp)
+// The window can be closed while the service is waited on with nothing
+// changed yet (the question whether an upgrade is allowed, a download): the
+// upgrade is given up quietly, with nothing changed.
+TEST_F(UpgradeTest, ClosingTheWindowWhileTheServiceIsWaitedOnGivesTheUpgradeUp)
 {
-    offerGood();
-    service.stallDownload(Upgrade::packagePath, 10);
-    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
-    QObject::connect(&service, &FakeService::requestReceived, [this](const FakeService::Request& r) {
-        if (r.path == Upgrade::packagePath)
-            QTimer::singleShot(0, [this] { openDialog->close(); });
-    });
-    ScriptedUi ui;
-    int result = -1;
-    ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
-        openDialog = &d;
-        d.show();
-        namedChild<QPushButton>(d, "cmdUpgrade")->click();
-        result = d.result();
-        EXPECT_FALSE(d.isVisible());
-        return result;
-    });
-    Upgrade upgrade([] { ADD_FAILURE() << "the program was ended"; });
-    upgrade.executablePath = programPath;
-    upgrade.initialise(main);
-    EXPECT_EQ(result, int(QDialog::Rejected));
-    EXPECT_TRUE(ui.messages().empty());
-    expectUntouched();
+    for (const bool atCheck : {true, false}) {
+        SCOPED_TRACE(atCheck ? "the question" : "the download");
+        offerGood();
+        service.stallDownload(Upgrade::packagePath, 10);
+        service.script(QStringLiteral("upgrade"),
+                       atCheck ? FakeService::Reply::hanging() : FakeService::Reply::text("OK"));
+        const auto hook = QObject::connect(&service, &FakeService::requestReceived, [&](const FakeService::Request& r) {
+            if (atCheck ? r.action() == QLatin1String("upgrade") : r.path == Upgrade::packagePath)
+                QTimer::singleShot(0, [this] { openDialog->close(); });
+        });
+        ScriptedUi ui;
+        int result = -1;
+        ui.expectModal(QStringLiteral("dlgUpgrade"), [&](QDialog& d) {
+            openDialog = &d;
+            d.show();
+            namedChild<QPushButton>(d, "cmdUpgrade")->click();
+            result = d.result();
+            EXPECT_FALSE(d.isVisible());
+            return result;
+        });
+        Upgrade upgrade([] { ADD_FAILURE() << "the program was ended"; });
+        upgrade.executablePath = programPath;
+        upgrade.initialise(main);
+        QObject::disconnect(hook);
+        EXPECT_EQ(result, int(QDialog::Rejected));
+        EXPECT_TRUE(ui.messages().empty());
+        expectUntouched();
+        const bool downloaded =
+            std::any_of(service.requests().cbegin(), service.requests().cend(),
+                        [](const FakeService::Request& r) { return r.path == Upgrade::packagePath; });
+        EXPECT_EQ(downloaded, !atCheck);
+        service.clearRequests();
+    }
 }
 
 TEST_F(UpgradeTest, NumberedDatabasesAreBackedUpWithoutDatabaseZero)
