@@ -493,7 +493,7 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             case Kind::Booking: {
                 SecurityAudit audit;
                 audit.UserName = QStringLiteral("desk");
-                cancelBookingRows(db, booking, audit);
+                cancelBookingRows(db, booking, guest, audit);
                 break;
             }
             }
