@@ -5,6 +5,7 @@
 #include "platform/Gzip.h"
 #include "platform/Shell.h"
 #include "platform/UpgradeSignature.h"
+#include "support/KilledWrite.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/Upgrade.h"
@@ -241,8 +242,11 @@ TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt
     QDir().mkpath(folder.file(QStringLiteral("upgrade/old")));
     writeFile(folder.file(QStringLiteral("upgrade/old/qvnew.exe")), "stale");
     writeFile(folder.file(Upgrade::errorLogName), "old failure");
+    // Left by an upgrade killed before its new program took the old one's name.
+    const QString killed = leaveKilledWrite(programPath, newProgram.left(100));
     ScriptedUi ui;
     EXPECT_TRUE(run(ui));
+    EXPECT_FALSE(QFile::exists(killed));
 
     EXPECT_EQ(readFile(programPath), newProgram);
     EXPECT_TRUE(QFileInfo(programPath).isExecutable());
