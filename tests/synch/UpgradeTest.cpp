@@ -271,6 +271,25 @@ TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt
                                   "GET /download/qvnew.exe.sig"}));
 }
 
+// A program folder two desk logins share: the other may have put a link to a
+// folder of this login's under the name of the old working folder. The link
+// goes, and nothing it leads to.
+TEST_F(UpgradeTest, ALinkUnderTheOldWorkingFoldersNameGoesAloneNothingThroughIt)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    const QString mine = folder.file(QStringLiteral("mine"));
+    QDir().mkpath(mine);
+    writeFile(QDir(mine).filePath(QStringLiteral("letter.docx")), "kept");
+    ASSERT_TRUE(QFile::link(mine, Upgrade::workingFolder()));
+    ScriptedUi ui;
+    EXPECT_TRUE(run(ui));
+    EXPECT_EQ(readFile(QDir(mine).filePath(QStringLiteral("letter.docx"))), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(Upgrade::workingFolder()));
+    EXPECT_FALSE(QFileInfo(Upgrade::workingFolder()).isSymLink());
+    EXPECT_EQ(readFile(programPath), newProgram);
+}
+
 TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
 {
     const QByteArray good = Gzip::compress(newProgram, QStringLiteral("qvnew.exe"));
