@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaType>
 #include <algorithm>
@@ -264,9 +265,9 @@ bool copyPages(sqlite3* source, FileWrite::Replacement& target, const QByteArray
     }
     const QString& path = scratch.path();
     const auto failed = [&target, &path](int code, const QString& text) {
-        // A full disk is the scratch file's.
+        // A full disk is the scratch folder's.
         const bool full = DbError::causeOf(code) == DbError::Cause::DiskFull;
-        target.fail({full ? path : QString(), full ? WriteCause::NoSpace : WriteCause::Other, text});
+        target.fail({full ? QFileInfo(path).path() : QString(), full ? WriteCause::NoSpace : WriteCause::Other, text});
         return false;
     };
     {
