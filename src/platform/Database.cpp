@@ -9,9 +9,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaType>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <mutex>
 #include <unordered_set>
@@ -251,21 +251,25 @@ bool copyFileBytes(sqlite3* source, FileWrite::Replacement& copy)
 // says why). SQLite opens a file only by its name, and the replacement's file
 // may stand in a folder other accounts can write to, where that name could be
 // made a link to another file between its making and SQLite's open: the
-// pages go into a copy in a temporary folder of this user's alone, whose
-// bytes then go into the new file through the replacement's own handle, as
-// the byte copy's do.
+// pages go into a scratch file in a folder of this user's alone, on the disk
+// (a copy of a large database may not fit a temporary folder kept in memory),
+// whose bytes then go into the new file through the replacement's own handle,
+// as the byte copy's do. The scratch file is locked while it lives, so a copy
+// cut short by a kill is taken away by the next backup.
 bool copyPages(sqlite3* source, FileWrite::Replacement& target, const QByteArray& key)
 {
-    const auto failed = [&target](int code, const QString& text) {
+    const FileWrite::ScratchFile scratch(QStringLiteral("copy.db"));
+    if (!scratch.ok()) {
+        target.fail(*scratch.failure());
+        return false;
+    }
+    const QString& path = scratch.path();
+    const auto failed = [&target, &path](int code, const QString& text) {
+        // A full disk is the scratch folder's.
         const bool full = DbError::causeOf(code) == DbError::Cause::DiskFull;
-        target.fail({{}, full ? WriteCause::NoSpace : WriteCause::Other, text});
+        target.fail({full ? QFileInfo(path).path() : QString(), full ? WriteCause::NoSpace : WriteCause::Other, text});
         return false;
     };
-    // Made by mkdtemp: a new folder only this user may enter.
-    const QTemporaryDir own;
-    if (!own.isValid())
-        return failed(SQLITE_CANTOPEN, QStringLiteral("cannot make a temporary folder: ") + own.errorString());
-    const QString path = own.filePath(QStringLiteral("copy.db"));
     {
         sqlite3* copy = nullptr;
         const int opened = sqlite3_open_v2(path.toUtf8().constData(), &copy,
@@ -640,6 +644,8 @@ void Database::backupTo(const QString& targetPath) const
     // switch a file to it) committed pages also wait in a second file and move
     // into the first while the copy is read: there the pages are copied
     // through SQLite's online backup, all in one step.
+    // A page copy cut short by a kill is taken away now, whatever this copy's way.
+    FileWrite::clearScratch();
     FileWrite::Replacement copy(targetPath);
     if (copy.ok()) {
         if (journalMode(m_db) == "wal")

@@ -75,7 +75,9 @@ public:
     // connection, as the bytes of the file read through this connection's own
     // handle (another handle on the live file would, when closed, drop every
     // lock the process holds there, other connections' write locks included),
-    // or in WAL mode through SQLite's online backup, all pages in one step.
+    // or in WAL mode through SQLite's online backup, all pages in one step
+    // (into a scratch file of the user's own first, FileWrite::ScratchFile;
+    // one a killed backup left goes with the next backup).
     // The copy carries the same key and is an ordinary file with no journal
     // waiting. It is written beside the target, flushed once and renamed over
     // it (FileWrite): a copy that cannot be made throws WriteFailed and leaves

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -64,7 +65,7 @@ const QString& pcMark()
 // The writer's lock: one byte far past any content, so that it never stands
 // in the way of what is written (a share may enforce byte locks). Locks of
 // the open file, not of the process: SQLite opening and closing the same file
-// (the page copy of a backup) leaves them alone.
+// (a scratch file, the page copy of a backup) leaves them alone.
 constexpr off_t kLockByte = off_t(1) << 62;
 
 bool lockByte(int fd, short type, int* error = nullptr)
@@ -129,8 +130,17 @@ void sweep(const QString& folder)
         const bool stale = now - seen.st_mtime >= kStaleAfter;
         struct stat still {};
         if (!held && ((thisPc && taken) || stale) && ::fstatat(at, name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(still, seen))
+            sameFile(still, seen)) {
+            // SQLite's files beside a scratch file go first: should this stop
+            // half-way, the next sweep still finds the file they belong to.
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                const std::string companion = std::string(name) + suffix;
+                struct stat other {};
+                if (::fstatat(at, companion.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(other.st_mode))
+                    ::unlinkat(at, companion.c_str(), 0);
+            }
             ::unlinkat(at, name, 0);
+        }
         if (fd >= 0)
             ::close(fd);
     }
@@ -184,17 +194,21 @@ void keepFromOthers()
     ::umask(mask | S_IRWXO);
 }
 
-Replacement::Replacement(const QString& target, Access access) : m_target(target)
+namespace
+{
+
+// A new temporary file for target, beside it, locked by its writer, after a
+// sweep of its folder: its descriptor (name set), or -1 with the failure.
+int makeTemporary(const QString& target, mode_t mode, QString& name, std::optional<WriteFailure>& failure)
 {
     const QFileInfo info(target);
     sweep(info.path());
-    const mode_t mode = (access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0777 : 0666) & ~creationMask();
     int error = 0;
     // A sweep in another process may take a new file away before its lock is
     // held: then another is made.
-    for (int attempt = 0; attempt < 10 && m_fd < 0 && !error; ++attempt) {
-        QByteArray name = local(info.dir().filePath(QStringLiteral(".~%1.%2.XXXXXX.part").arg(info.fileName(), pcMark())));
-        const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    for (int attempt = 0; attempt < 10 && !error; ++attempt) {
+        QByteArray path = local(info.dir().filePath(QStringLiteral(".~%1.%2.XXXXXX.part").arg(info.fileName(), pcMark())));
+        const int fd = ::mkostemps(path.data(), 5, O_CLOEXEC);
         if (fd < 0) {
             error = errno;
             break;
@@ -204,11 +218,11 @@ Replacement::Replacement(const QString& target, Access access) : m_target(target
         const bool locked = lockByte(fd, F_WRLCK, &lockError) || (lockError != EAGAIN && lockError != EACCES);
         struct stat opened {};
         struct stat atName {};
-        const bool named = ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &atName) == 0 &&
+        const bool named = ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &atName) == 0 &&
                            sameFile(opened, atName);
         if (!locked || !named) {
             if (named)
-                ::unlink(name.constData());
+                ::unlink(path.constData());
             ::close(fd);
             continue;
         }
@@ -216,15 +230,26 @@ Replacement::Replacement(const QString& target, Access access) : m_target(target
         // (a share that keeps its own modes may refuse: no failure).
         if (mode != 0600)
             ::fchmod(fd, mode);
-        m_fd = fd;
-        m_temp = QFile::decodeName(name);
+        name = QFile::decodeName(path);
+        return fd;
     }
-    if (m_fd >= 0)
-        return;
-    m_failure = failureOf(target, error ? error : EAGAIN);
+    failure = failureOf(target, error ? error : EAGAIN);
     // Every name tried was taken: nothing in the way of the target itself.
     if (error == EEXIST || !error)
-        m_failure->cause = WriteCause::Other;
+        failure->cause = WriteCause::Other;
+    return -1;
+}
+
+mode_t modeFor(Access access)
+{
+    return (access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0777 : 0666) & ~creationMask();
+}
+
+} // namespace
+
+Replacement::Replacement(const QString& target, Access access) : m_target(target)
+{
+    m_fd = makeTemporary(target, modeFor(access), m_temp, m_failure);
 }
 
 Replacement::~Replacement()
@@ -310,6 +335,64 @@ bool Replacement::setPermissions(QFileDevice::Permissions permissions)
     if (ok() && ::fchmod(m_fd, mode) != 0)
         failWith(errno);
     return ok();
+}
+
+QString scratchFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("DeskVel"));
+}
+
+void clearScratch()
+{
+    const QString folder = scratchFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        sweep(folder);
+}
+
+ScratchFile::ScratchFile(const QString& name)
+{
+    const QString folder = scratchFolder();
+    if (folder.isEmpty()) {
+        m_failure = failureOf(name, ENOENT);
+        return;
+    }
+    if (std::optional<WriteFailure> failed = makeFolder(QFileInfo(folder).path())) {
+        m_failure = failed;
+        return;
+    }
+    // The folder itself, not a link, this user's and closed to everyone else
+    // (the umask would leave it open to the group).
+    const QByteArray at = local(folder);
+    if (::mkdir(at.constData(), 0700) != 0 && errno != EEXIST) {
+        m_failure = failureOf(folder, errno);
+        return;
+    }
+    const int dir = ::open(at.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat seen {};
+    int error = dir < 0 ? (errno == ELOOP ? ENOTDIR : errno) : ::fstat(dir, &seen) != 0 ? errno : 0;
+    if (!error && seen.st_uid != ::geteuid())
+        error = EACCES;
+    if (!error && (seen.st_mode & 07777) != 0700 && ::fchmod(dir, 0700) != 0)
+        error = errno;
+    if (dir >= 0)
+        ::close(dir);
+    if (error) {
+        m_failure = failureOf(folder, error);
+        return;
+    }
+    m_fd = makeTemporary(QDir(folder).filePath(name), 0600, m_path, m_failure);
+}
+
+ScratchFile::~ScratchFile()
+{
+    if (!m_path.isEmpty()) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            ::unlink(local(m_path + QLatin1String(suffix)).constData());
+        ::unlink(local(m_path).constData());
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access)

@@ -84,14 +84,12 @@ public:
     bool setPermissions(QFileDevice::Permissions permissions);
     // Flushes the file to the disk and renames it over the target.
     bool commit();
-    // Records a failure of another writer that filled temporaryPath() (the
+    // Records a failure of the code that was filling the file (said of the
     // target when its path is empty); the temporary file goes.
     void fail(WriteFailure failure);
 
     bool ok() const { return !m_failure; }
     const std::optional<WriteFailure>& failure() const { return m_failure; }
-    // The temporary file, for a library that writes by path (empty once failed).
-    const QString& temporaryPath() const { return m_temp; }
 
 private:
     void failWith(int systemError);
@@ -102,6 +100,38 @@ private:
     int m_fd = -1;
     std::optional<WriteFailure> m_failure;
 };
+
+// A file for a library that writes only by name (SQLite's page copy of a
+// backup), in this user's own folder on the disk, scratchFolder(), which no
+// other account may enter, so nobody can put a link under its name. Named and
+// locked as a Replacement's temporary file, it goes when destroyed, with any
+// files SQLite kept beside it; what a killed run left there goes with the next
+// scratch file or clearScratch().
+class ScratchFile
+{
+public:
+    // name: what the file holds ("copy.db"), in its temporary name.
+    explicit ScratchFile(const QString& name);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    bool ok() const { return !m_failure; }
+    const std::optional<WriteFailure>& failure() const { return m_failure; }
+    // Empty when it could not be made.
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    std::optional<WriteFailure> m_failure;
+};
+
+// The folder of scratch files: DeskVel in the user's cache folder, made open
+// to this user alone.
+QString scratchFolder();
+// Takes away what killed runs left in scratchFolder(), when it is there.
+void clearScratch();
 
 // bytes as the whole new content of path.
 std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access = Access::Shared);

@@ -1,13 +1,16 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileWrite.h"
 #include "platform/Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,12 +73,25 @@ bool isUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
-IniText readText(const QString& path)
+// throughLink false: a link under the name reads as no file at all.
+IniText readText(const QString& path, bool throughLink = true)
 {
     IniText t;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return t;
+    if (throughLink) {
+        if (!file.open(QIODevice::ReadOnly))
+            return t;
+    } else {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))) {
+            ::close(fd);
+            return t;
+        }
+        if (fd < 0)
+            return t;
+    }
     QByteArray bytes = file.readAll();
     // An editor may have saved the file with a byte order mark before "[Param]".
     const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -187,7 +203,9 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     // nobody chose.
     if (!fitsOneLine(section) || !fitsOneLine(key) || !fitsOneLine(value) || value.size() > MaxValueLength)
         return false;
-    IniText text = readText(m_path);
+    // What a link put under the name leads to is never carried into the
+    // new file, which the group may read.
+    IniText text = readText(m_path, false);
     const QStringList& lines = text.lines;
     const QString entry = key + QLatin1Char('=') + storedForm(value);
 
@@ -222,11 +240,10 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         text.insert(text.raw.size(), entry);
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.bytes());
-    return file.commit();
+    // Written whole beside it and renamed over its name: a link or a second
+    // name put there by another account of the folder is replaced, never
+    // written through, and a write cut short leaves no file of its own.
+    return !FileWrite::replace(m_path, text.bytes());
 }
 
 QStringList IniFile::lines() const

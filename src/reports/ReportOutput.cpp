@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <memory>
 
 namespace {
@@ -69,20 +68,23 @@ QMap<QString, QByteArray> readWritten(const QDir& dir)
         return written;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const qsizetype tab = line.indexOf('\t');
-        if (tab > 0)
-            written.insert(QString::fromUtf8(line.mid(tab + 1)), line.left(tab));
+        const QString name = QString::fromUtf8(line.mid(tab + 1));
+        // Only a file of this folder: the list itself may have been put there by another account.
+        if (tab > 0 && !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+            name != QLatin1String(".."))
+            written.insert(name, line.left(tab));
     }
     return written;
 }
 
 void saveWritten(const QDir& dir, const QMap<QString, QByteArray>& written)
 {
-    QSaveFile f(dir.filePath(kWrittenList));
-    if (!f.open(QIODevice::WriteOnly))
-        return;
+    QByteArray lines;
     for (auto it = written.cbegin(); it != written.cend(); ++it)
-        f.write(it.value() + '\t' + it.key().toUtf8() + '\n');
-    f.commit();
+        lines += it.value() + '\t' + it.key().toUtf8() + '\n';
+    // Never through a link another account put under its name; a list not
+    // written costs only the clearing of older workbooks.
+    FileWrite::replace(dir.filePath(kWrittenList), lines);
 }
 
 void removeOldWorkbooks(const QDir& dir)

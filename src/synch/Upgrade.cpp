@@ -184,7 +184,12 @@ bool Upgrade::upgradeSoftware()
     // Left by an earlier version of the upgrade, which unpacked there before it checked anything.
     const QString folder = workingFolder();
     QDir dir(folder);
-    if (dir.exists() && !dir.removeRecursively()) {
+    // Only a folder is emptied: what another account of a shared program
+    // folder put under its name (a link to a folder of this login's) goes by
+    // itself, with nothing removed through it.
+    const bool removed =
+        QFileInfo(folder).isSymLink() ? QFile::remove(folder) : !dir.exists() || dir.removeRecursively();
+    if (!removed) {
         failure({}, QStringLiteral("Error: Could not remove directory ") + folder,
                 QStringLiteral("Failure to remove upgrade directory"));
         return false;

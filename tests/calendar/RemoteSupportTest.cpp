@@ -6,6 +6,7 @@
 #include "platform/FileWrite.h"
 #include "platform/HttpClient.h"
 #include "platform/UpgradeSignature.h"
+#include "support/KilledWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,9 +86,17 @@ protected:
 
 TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
 {
+    // Left by a download and a start killed before their files took their names.
+    const QString killedDownload = leaveKilledWrite(RemoteSupport::programPath(), program.left(100));
+    ASSERT_TRUE(QDir().mkpath(RemoteSupport::runFolder()));
+    ASSERT_TRUE(QFile::setPermissions(RemoteSupport::runFolder(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString killedStart = leaveKilledWrite(runCopy(), program.left(100));
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgAnswer::Yes);
     support.start();
+    EXPECT_FALSE(QFile::exists(killedDownload));
+    EXPECT_FALSE(QFile::exists(killedStart));
     EXPECT_EQ(started, QStringList{runCopy()});
     EXPECT_EQ(startedBytes, program);
     EXPECT_TRUE(support.running());

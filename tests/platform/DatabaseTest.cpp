@@ -2,14 +2,21 @@
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
 #include "platform/ExactDecimal.h"
+#include "platform/FileWrite.h"
 #include "platform/Transaction.h"
 #include "support/BinaryMoneySums.h"
 #include "support/HalfCents.h"
+#include "support/ScopedEnv.h"
 #include "support/SharedFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <csignal>
 #include <limits>
 #include <map>
 #include <optional>
@@ -17,6 +24,7 @@
 #include <stop_token>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -629,6 +637,57 @@ TEST_F(DatabaseTest, BackupOfAWalFileUnderAWriterIsOneCommittedState)
     writer.request_stop();
     writer.join();
     EXPECT_EQ(writerFailure, "");
+}
+
+// The page copy of a backup is made in a folder of the user's own; one cut
+// short by a kill (here SQLite's files of a copy, the process killed while
+// they are open) is taken away by the next backup, while a copy another
+// backup is still making (its lock held) is kept.
+TEST_F(DatabaseTest, APageCopyLeftByAKillGoesWithTheNextBackup)
+{
+    if (qEnvironmentVariableIsSet("DESKVEL_KILLED_PAGE_COPY")) {
+        const FileWrite::ScratchFile scratch(QStringLiteral("copy.db"));
+        ASSERT_TRUE(scratch.ok());
+        Database::create(scratch.path(), "pw")
+            ->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; create table a (b); insert into a values (1)"));
+        auto open = Database::open(scratch.path(), "pw");
+        open->execute(QStringLiteral("insert into a values (2)"));
+        ::raise(SIGKILL);
+    }
+    QTemporaryDir cache;
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString folder = FileWrite::scratchFolder();
+    ASSERT_TRUE(folder.startsWith(cache.path())) << folder.toStdString();
+    const auto left = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    std::optional<FileWrite::ScratchFile> live(std::in_place, QStringLiteral("copy.db"));
+    ASSERT_TRUE(live->ok());
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
+
+    QProcess killed;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESKVEL_KILLED_PAGE_COPY"), QStringLiteral("1"));
+    killed.setProcessEnvironment(env);
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=DatabaseTest.APageCopyLeftByAKillGoesWithTheNextBackup")});
+    ASSERT_TRUE(killed.waitForFinished(120000));
+    EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    QStringList dead = left();
+    dead.removeAll(QFileInfo(live->path()).fileName());
+    ASSERT_EQ(dead.size(), 3) << dead.join(QLatin1Char(' ')).toStdString();
+
+    const QString path = dir.filePath(QStringLiteral("wal.db"));
+    auto here = Database::create(path, "pw");
+    here->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; create table a (b); insert into a values (7)"));
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    here->backupTo(copy);
+    EXPECT_EQ(Database::open(copy, "pw")->scalar(QStringLiteral("select b from a")).toInt(), 7);
+    EXPECT_EQ(left(), QStringList{QFileInfo(live->path()).fileName()});
+    live.reset();
+    EXPECT_EQ(left(), QStringList());
 }
 
 } // namespace

@@ -44,6 +44,14 @@ QStringList hiddenEntries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The temporary files in dir, by name.
+QStringList temporaries(const QString& dir)
+{
+    QStringList names = hiddenEntries(dir);
+    names.removeIf([](const QString& name) { return !temporaryName.match(name).hasMatch(); });
+    return names;
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat st {};
@@ -76,14 +84,12 @@ TEST(FileWrite, TemporaryNamesCannotBeTakenFirst)
     FileWrite::Replacement second(target);
     ASSERT_TRUE(first.ok());
     ASSERT_TRUE(second.ok());
-    for (const QString& temp : {first.temporaryPath(), second.temporaryPath()}) {
-        const QRegularExpressionMatch name = temporaryName.match(QFileInfo(temp).fileName());
-        EXPECT_TRUE(name.hasMatch()) << temp.toStdString();
-        EXPECT_EQ(name.captured(1), QStringLiteral("invoice 12.xlsx"));
+    const QStringList made = temporaries(dir.path());
+    ASSERT_EQ(made.size(), 2) << made.join(QLatin1Char(' ')).toStdString();
+    for (const QString& temp : made) {
+        EXPECT_EQ(temporaryName.match(temp).captured(1), QStringLiteral("invoice 12.xlsx"));
         EXPECT_FALSE(temp.contains(pid)) << temp.toStdString();
-        EXPECT_EQ(QFileInfo(temp).absolutePath(), QFileInfo(target).absolutePath());
     }
-    EXPECT_NE(first.temporaryPath(), second.temporaryPath());
     first.write("first");
     ASSERT_TRUE(first.commit());
     EXPECT_EQ(readBytes(target), "first");
@@ -100,7 +106,9 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
     QTemporaryDir dir;
     FileWrite::Replacement live(dir.filePath(QStringLiteral("live.xlsx")));
     ASSERT_TRUE(live.ok());
-    const QString thisPc = temporaryName.match(QFileInfo(live.temporaryPath()).fileName()).captured(2);
+    ASSERT_EQ(temporaries(dir.path()).size(), 1);
+    const QString liveName = temporaries(dir.path()).front();
+    const QString thisPc = temporaryName.match(liveName).captured(2);
     ASSERT_EQ(thisPc.size(), 8);
     QString otherPc = thisPc;
     otherPc[0] = thisPc[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
@@ -111,8 +119,11 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
     // Another PC's writer whose lock shows through the share: kept, however old.
     FileWrite::Replacement seen(dir.filePath(QStringLiteral("seen.xlsx")));
     ASSERT_TRUE(seen.ok());
+    QStringList seenMade = temporaries(dir.path());
+    seenMade.removeAll(liveName);
+    ASSERT_EQ(seenMade.size(), 1);
     const QString seenName = QStringLiteral(".~seen.xlsx.%1.Zz99Yy.part").arg(otherPc);
-    ASSERT_TRUE(QFile::rename(seen.temporaryPath(), dir.filePath(seenName)));
+    ASSERT_TRUE(QFile::rename(dir.filePath(seenMade.front()), dir.filePath(seenName)));
     age(dir.filePath(seenName), 3);
 
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.db"));
@@ -133,6 +144,11 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
         {QStringLiteral(".~h.part"), Planted::File, 2, true},
         {ours("i.xlsx", thisPc), Planted::Link, 2, true},
         {ours("j.xlsx", thisPc), Planted::Folder, 2, true},
+        // What SQLite kept beside a scratch file goes with it, and stays with it.
+        {ours("k.db", thisPc), Planted::File, 0, false},
+        {ours("k.db", thisPc) + QStringLiteral("-wal"), Planted::File, 0, false},
+        {ours("k.db", thisPc) + QStringLiteral("-shm"), Planted::File, 0, false},
+        {ours("b.xlsx", otherPc) + QStringLiteral("-journal"), Planted::File, 0, true},
     };
     for (const Planted& p : planted) {
         const QString path = dir.filePath(p.name);
@@ -149,7 +165,7 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
     const QStringList left = hiddenEntries(dir.path());
     for (const Planted& p : planted)
         EXPECT_EQ(left.contains(p.name), p.kept) << p.name.toStdString();
-    EXPECT_TRUE(left.contains(QFileInfo(live.temporaryPath()).fileName()));
+    EXPECT_TRUE(left.contains(liveName));
     EXPECT_TRUE(left.contains(seenName));
     EXPECT_EQ(readBytes(elsewhere), "not ours");
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("next.xlsx"))), "next");

@@ -1,8 +1,11 @@
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -319,6 +322,38 @@ TEST(IniFile, WriteCreatesTheFile)
     const IniFile ini(dir.filePath(QStringLiteral("new.ini")));
     ASSERT_TRUE(ini.write(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QStringLiteral("Y")));
     EXPECT_EQ(ini.read(QStringLiteral("Param"), QStringLiteral("autosynch"), QStringLiteral("N")), QStringLiteral("Y"));
+}
+
+// A program folder two desk logins share: the other may have put a link or a
+// second name of another file of this login's under the settings' name. A
+// setting is written into a file of its own under that name, and the other
+// file keeps its bytes; what a link leads to is not copied into the new file.
+TEST(IniFile, AWriteGoesIntoAFileOfItsOwnNeverThroughALinkUnderItsName)
+{
+    struct Case {
+        const char* what;
+        bool symbolic;
+        QByteArray written;
+    } const cases[] = {
+        {"link", true, "[Param]\nAutoSynch=Y\n"},
+        {"second name", false, "[Param]\nsecret=1\nAutoSynch=Y\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("private"));
+        writeBytes(other, "[Param]\nsecret=1\n");
+        const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+        ASSERT_EQ(c.symbolic ? ::symlink(QFile::encodeName(other).constData(), QFile::encodeName(path).constData())
+                             : ::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                  0);
+        ASSERT_TRUE(IniFile(path).write(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QStringLiteral("Y")));
+        EXPECT_EQ(fileBytes(other), "[Param]\nsecret=1\n");
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(fileBytes(path), c.written);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("private"), QStringLiteral("qvconfig.ini")}));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/ScriptedUi.h"
 #include "support/StandInOpener.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,39 @@ TEST_F(ReportOutputTest, OnlyOldWorkbooksThatStillHoldWhatWasWrittenGo)
     // The edited report is the person's now: still kept when the next one is written.
     deliver();
     EXPECT_TRUE(QFile::exists(edited));
+}
+
+// The list of workbooks written lies in a folder the desk logins share: what
+// another account put there names no file outside it that may go, and a link
+// under its name is replaced, never written through.
+TEST_F(ReportOutputTest, TheListOfWorkbooksWrittenReachesNoFileOutsideTheFolder)
+{
+    deliver();
+    const QString list = QDir(reportFolder).filePath(QStringLiteral(".written"));
+    ASSERT_TRUE(QFile::exists(list));
+    const QByteArray bytes = "a file of this login's";
+    const QString outside = folder.file(QStringLiteral("notes.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.setFileTime(QDateTime(QDate(2023, 12, 1), QTime(9, 0)), QFileDevice::FileModificationTime);
+    }
+    {
+        QFile planted(list);
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "\t../notes.txt\n");
+    }
+    deliver();
+    EXPECT_TRUE(QFile::exists(outside));
+
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QFile::link(outside, list));
+    deliver();
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo(list).isSymLink());
 }
 
 // What the person is told when nothing shows the workbook: where it is saved,

@@ -5,6 +5,7 @@
 #include "platform/Gzip.h"
 #include "platform/Shell.h"
 #include "platform/UpgradeSignature.h"
+#include "support/KilledWrite.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "synch/Upgrade.h"
@@ -241,8 +242,11 @@ TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt
     QDir().mkpath(folder.file(QStringLiteral("upgrade/old")));
     writeFile(folder.file(QStringLiteral("upgrade/old/qvnew.exe")), "stale");
     writeFile(folder.file(Upgrade::errorLogName), "old failure");
+    // Left by an upgrade killed before its new program took the old one's name.
+    const QString killed = leaveKilledWrite(programPath, newProgram.left(100));
     ScriptedUi ui;
     EXPECT_TRUE(run(ui));
+    EXPECT_FALSE(QFile::exists(killed));
 
     EXPECT_EQ(readFile(programPath), newProgram);
     EXPECT_TRUE(QFileInfo(programPath).isExecutable());
@@ -265,6 +269,25 @@ TEST_F(UpgradeTest, ASignedPackageReplacesTheProgramWritesTheMarkerAndRestartsIt
         order << r.method + QLatin1Char(' ') + r.path;
     EXPECT_EQ(order, (QStringList{"POST /velgate/Synchronisation", "GET /download/qvnew.exe.gz",
                                   "GET /download/qvnew.exe.sig"}));
+}
+
+// A program folder two desk logins share: the other may have put a link to a
+// folder of this login's under the name of the old working folder. The link
+// goes, and nothing it leads to.
+TEST_F(UpgradeTest, ALinkUnderTheOldWorkingFoldersNameGoesAloneNothingThroughIt)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    const QString mine = folder.file(QStringLiteral("mine"));
+    QDir().mkpath(mine);
+    writeFile(QDir(mine).filePath(QStringLiteral("letter.docx")), "kept");
+    ASSERT_TRUE(QFile::link(mine, Upgrade::workingFolder()));
+    ScriptedUi ui;
+    EXPECT_TRUE(run(ui));
+    EXPECT_EQ(readFile(QDir(mine).filePath(QStringLiteral("letter.docx"))), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(Upgrade::workingFolder()));
+    EXPECT_FALSE(QFileInfo(Upgrade::workingFolder()).isSymLink());
+    EXPECT_EQ(readFile(programPath), newProgram);
 }
 
 TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
