@@ -350,24 +350,18 @@ void clearScratch()
         sweep(folder);
 }
 
-ScratchFile::ScratchFile(const QString& name)
+std::optional<WriteFailure> makeScratchFolder()
 {
     const QString folder = scratchFolder();
-    if (folder.isEmpty()) {
-        m_failure = failureOf(name, ENOENT);
-        return;
-    }
-    if (std::optional<WriteFailure> failed = makeFolder(QFileInfo(folder).path())) {
-        m_failure = failed;
-        return;
-    }
+    if (folder.isEmpty())
+        return failureOf(QStringLiteral("DeskVel"), ENOENT);
+    if (std::optional<WriteFailure> failed = makeFolder(QFileInfo(folder).path()))
+        return failed;
     // The folder itself, not a link, this user's and closed to everyone else
     // (the umask would leave it open to the group).
     const QByteArray at = local(folder);
-    if (::mkdir(at.constData(), 0700) != 0 && errno != EEXIST) {
-        m_failure = failureOf(folder, errno);
-        return;
-    }
+    if (::mkdir(at.constData(), 0700) != 0 && errno != EEXIST)
+        return failureOf(folder, errno);
     const int dir = ::open(at.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat seen {};
     int error = dir < 0 ? (errno == ELOOP ? ENOTDIR : errno) : ::fstat(dir, &seen) != 0 ? errno : 0;
@@ -377,11 +371,17 @@ ScratchFile::ScratchFile(const QString& name)
         error = errno;
     if (dir >= 0)
         ::close(dir);
-    if (error) {
-        m_failure = failureOf(folder, error);
+    if (error)
+        return failureOf(folder, error);
+    return std::nullopt;
+}
+
+ScratchFile::ScratchFile(const QString& name)
+{
+    m_failure = makeScratchFolder();
+    if (m_failure)
         return;
-    }
-    m_fd = makeTemporary(QDir(folder).filePath(name), 0600, m_path, m_failure);
+    m_fd = makeTemporary(QDir(scratchFolder()).filePath(name), 0600, m_path, m_failure);
 }
 
 ScratchFile::~ScratchFile()

@@ -130,6 +130,9 @@ private:
 // The folder of scratch files: DeskVel in the user's cache folder, made open
 // to this user alone.
 QString scratchFolder();
+// Makes scratchFolder() when it is missing and checks that it is a folder of
+// this user's that nobody else may enter; the failure when it is not.
+std::optional<WriteFailure> makeScratchFolder();
 // Takes away what killed runs left in scratchFolder(), when it is there.
 void clearScratch();
 

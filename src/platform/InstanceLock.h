@@ -4,8 +4,8 @@
 #include <QString>
 #include <memory>
 
-// One running copy per user on this PC. The lock lives in the temporary folder,
-// named after the user's account number; a lock left by a crashed copy is taken over.
+// One running copy per user on this PC. The lock lives in the user's own
+// scratch folder, named after the PC; a lock left by a crashed copy is taken over.
 class InstanceLock {
 public:
     // name tells locks apart (tests use their own).

@@ -2,7 +2,11 @@
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +24,32 @@ TEST(InstanceLock, OneLockPerAccountWhateverTheEnvironmentSays)
     first.release();
     EXPECT_TRUE(second.acquire());
     second.release();
+}
+
+// Another account can make files in the shared temporary folder, and one it
+// made under the lock's name there would keep the desk's program from ever
+// starting: the lock is taken in a folder of this user's that nobody else
+// may enter, whatever stands in the temporary folder.
+TEST(InstanceLock, TakenWhereNoOtherAccountCanPutAFileFirst)
+{
+    const QTemporaryDir cache;
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString name = QStringLiteral("deskvel-plantedtest-%1").arg(QCoreApplication::applicationPid());
+    QFile planted(QDir(QDir::tempPath()).filePath(name + QStringLiteral("-%1.lock").arg(getuid())));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("1\nsomebody\nelsewhere\n");
+    planted.close();
+
+    InstanceLock lock(name);
+    EXPECT_TRUE(lock.acquire());
+    const QFileInfo folder(QDir(cache.path()).filePath(QStringLiteral("DeskVel")));
+    EXPECT_TRUE(folder.isDir() && !folder.isSymLink());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(folder.filePath()).entryList(QDir::Files).filter(name).size(), 1);
+    lock.release();
+    planted.remove();
 }
 
 } // namespace
