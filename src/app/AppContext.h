@@ -60,9 +60,10 @@ public:
     BBSetup& bbSetup() { return m_setup; }
     // Re-reads the setup row; an empty table leaves the record as it was.
     void refreshBBSetup();
-    // Names once, after the log-in, the setup row and the rooms held whose
-    // numbers could not be read and count 0 (each once per database opened).
-    // No transaction may be open, since a box waits.
+    // Names once, after the log-in, the setup row, the rooms and the room
+    // types held whose numbers could not be read and count 0, then the VAT
+    // codes whose rate could not be read, at which no VAT is worked out (each
+    // once per database opened). No transaction may be open, since a box waits.
     void tellSetupNotReadInFull();
 
     // The setup values, from the held record (never the database).
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<Database> m_db;
     BBSetup m_setup;
     UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
+    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed};
     UserStruct m_user;
     RecordList<Room> m_rooms;
     QHash<qint32, Room> m_roomByID;

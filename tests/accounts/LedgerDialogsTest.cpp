@@ -133,6 +133,39 @@ TEST_F(LedgerEntryTest, SignsVatAndNumbersByType)
               QStringLiteral("1/250.0/0"));
 }
 
+// A credit note's VAT is never worked out at a rate another program damaged:
+// the VAT box is not filled in and Save stops with the damaged-value message,
+// nothing stored; a credit note without VAT does not need the rate.
+TEST_F(LedgerEntryTest, ACreditNotesVatIsRefusedOverADamagedRate)
+{
+    main.bbSetup().VatNo = QStringLiteral("GB1");
+    db().execute(QStringLiteral("update vatcode set vatrate = 'fifteen' where vatcode = 1"));
+    main.loadVATCodes();
+    const QString damaged = QStringLiteral("A value stored in the database cannot be read as what it should be");
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+            child<QComboBox>(d, "cboTranType")->setCurrentIndex(0);
+            type(d, "txtAmount", QStringLiteral("100"));
+            ui.expectMessage(damaged);
+            focusIn(child<QLineEdit>(d, "txtVAT"));
+            EXPECT_EQ(child<QLineEdit>(d, "txtVAT")->text(), QString());
+            type(d, "txtVAT", QStringLiteral("13.04"));
+            ui.expectMessage(damaged);
+            click(d, "cmdSave");
+            EXPECT_TRUE(ui.done());
+            click(d, "cmdCancel");
+            return d.result();
+        });
+        ClientTranForm form;
+        form.initialise(main, ann);
+        EXPECT_FALSE(form.NewData());
+    }
+    EXPECT_TRUE(ledger().isEmpty());
+    ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100")));
+    EXPECT_DOUBLE_EQ(ledger().at(0).vat, 0);
+}
+
 TEST_F(LedgerEntryTest, NotRegisteredStoresNoVatAndBadFiguresAreRefused)
 {
     ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100"), QStringLiteral("13.04")));
