@@ -1,6 +1,7 @@
 #include "accounts/PaymentTranEdit.h"
 
 #include "accounts/AccountAsRead.h"
+#include "accounts/Payments.h"
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
@@ -70,12 +71,13 @@ QList<Account> PaymentTranEdit::fetchOpenAccounts()
     return accounts;
 }
 
-QString PaymentTranEdit::accountCaption(Database& db, const Account& account)
+QString PaymentTranEdit::accountCaption(Database& db, const Account& account, UnreadRows& unread)
 {
     QString caption = QStringLiteral("A/C ID ") + QString::number(account.BBAccountID);
     if (!account.Reference.isEmpty())
         caption += QStringLiteral(" (") + account.Reference + QLatin1Char(')');
-    return caption + QStringLiteral(" O/S = ") + formatAmount(Account::getBalanceOnAccount(db, account.BBAccountID));
+    return caption + QStringLiteral(" O/S = ")
+        + cellOf(listedBalanceOnAccount(db, account.BBAccountID, unread), [](double b) { return formatAmount(b); });
 }
 
 void PaymentTranEdit::fillAccountList()
@@ -86,7 +88,7 @@ void PaymentTranEdit::fillAccountList()
     combo->addItem(QStringLiteral("Payment not allocated to a single account"), 0);
     m_offered.clear();
     for (const Account& account : fetchOpenAccounts()) {
-        combo->addItem(accountCaption(db, account), account.BBAccountID);
+        combo->addItem(accountCaption(db, account, m_unread), account.BBAccountID);
         m_offered.insert(account.BBAccountID, account);
     }
     int index = combo->findData(m_payment.BBAccountID);
@@ -95,7 +97,7 @@ void PaymentTranEdit::fillAccountList()
         // reference does not take the payment off it.
         Account current;
         if (current.fetch(db, m_payment.BBAccountID)) {
-            QString caption = accountCaption(db, current);
+            QString caption = accountCaption(db, current, m_unread);
             if (current.Status != QLatin1String("O"))
                 caption += QStringLiteral(" - closed");
             if (current.InvoiceTo != m_clientID)
@@ -106,6 +108,7 @@ void PaymentTranEdit::fillAccountList()
         }
     }
     combo->setCurrentIndex(index < 0 ? 0 : index);
+    m_unread.tell();
 }
 
 bool PaymentTranEdit::savePayment()

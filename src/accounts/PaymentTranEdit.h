@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UnreadRows.h"
 #include "records/Account.h"
 #include "records/Payment.h"
 
@@ -19,8 +20,9 @@ public:
 
     bool dataChanged() const { return m_dataChanged; }
 
-    // "A/C ID 42 (Smith wedding) O/S = 150.00".
-    static QString accountCaption(Database& db, const Account& account);
+    // "A/C ID 42 (Smith wedding) O/S = 150.00"; the balance is left empty when
+    // a value in it cannot be read, which is gathered in unread.
+    static QString accountCaption(Database& db, const Account& account, UnreadRows& unread);
 
 private:
     bool showPayment(qint32 paymentID);
@@ -36,4 +38,6 @@ private:
     bool m_found = false;
     bool m_dataChanged = false;
     dlgPaymentTranEdit* m_window = nullptr;
+    // What the accounts' balances could not read, told once while the window is open.
+    UnreadRows m_unread;
 };

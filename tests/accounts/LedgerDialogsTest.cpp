@@ -342,6 +342,51 @@ TEST_F(PaymentEditTest, ShowsThePaymentAndOffersTheClientsOpenAccountsNewestFirs
     EXPECT_TRUE(auditNotes().isEmpty());
 }
 
+// A value another program damaged on one account (a payment's amount, an
+// extra's price, a night's rate) never shuts the editor: that account's
+// balance is left empty, the rest shown, the rows named once, and the
+// payment is still saved.
+TEST_F(PaymentEditTest, AnAccountWhoseBalanceCannotBeReadIsOfferedWithItEmpty)
+{
+    const qint32 other = addPayment(a15, 30, QStringLiteral("B7"));
+    db().execute(QStringLiteral("update payment set amount = 'thirty' where bbpaymentid = ?"), {other});
+    const qint32 room = addGuest(addBooking(ann, a12), ann, a12);
+    const qint32 extra = addExtra(room, a12, addStock(QStringLiteral("Wine"), 10), 1, 10);
+    db().execute(QStringLiteral("update extra set price = X'00' where bbextraid = ?"), {extra});
+    const qint32 a17 = addAccount(ann);
+    const qint32 night = addBooking(ann, a17);
+    addGuest(night, ann, a17);
+    db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                "values ('2024-01-10 00:00:00', ?, 1, 1e999)"),
+                 {night});
+    QStringList offered;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("What could not be read is shown empty:"));
+    ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
+        auto* list = child<QComboBox>(d, "cboAccount");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        type(d, "txtReference", QStringLiteral("A2"));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    PaymentTranEdit editor;
+    editor.initialise(main, ann, payment);
+    EXPECT_TRUE(editor.dataChanged());
+    EXPECT_EQ(offered.mid(1), QStringList({QStringLiteral("A/C ID %1 O/S = ").arg(a17),
+                                           QStringLiteral("A/C ID %1 O/S = ").arg(a15),
+                                           QStringLiteral("A/C ID %1 (June) O/S = ").arg(a12)}));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    const QString told = ui.messages().front().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("\nThe nightly rates of booking %1").arg(night))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nPayment ID %1 / ").arg(other))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nExtra ID %1 / ").arg(extra))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral(" / Wine"))) << told.toStdString();
+    EXPECT_EQ(told.count(QLatin1Char('\n')), 4) << told.toStdString();  // the heading and three rows
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {payment}).toString(),
+              QStringLiteral("A2"));
+}
+
 TEST_F(PaymentEditTest, ReferenceAndAccountChangesAreAuditedAndTheLedgerFollowsTheReference)
 {
     EXPECT_TRUE(edit([&](QDialog& d) {
