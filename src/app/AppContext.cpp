@@ -43,6 +43,12 @@ void AppContext::tellNotices()
     m_notices.clear();
 }
 
+void AppContext::tellAfterLogIn()
+{
+    tellNotices();
+    tellSetupNotReadInFull();
+}
+
 std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
 {
     std::swap(m_db, db);
