@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class AppContext;
 class dlgPaymentTranEdit;
@@ -26,7 +27,9 @@ public:
 
 private:
     bool showPayment(qint32 paymentID);
-    QList<Account> fetchOpenAccounts();
+    // The accounts that meet condition (fixed SQL over params), newest first,
+    // with what the choice shows and checks.
+    QList<Account> readAccounts(const QString& condition, const QVariantList& params);
     void fillAccountList();
     // False when refused: the window then stays open.
     bool savePayment();

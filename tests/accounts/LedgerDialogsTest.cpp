@@ -387,6 +387,28 @@ TEST_F(PaymentEditTest, AnAccountWhoseBalanceCannotBeReadIsOfferedWithItEmpty)
               QStringLiteral("A2"));
 }
 
+// The accounts' VAT code, which the editor has no use for, damaged by another
+// program on an open account and on the closed one the payment is on, shuts
+// nothing and is not named.
+TEST_F(PaymentEditTest, ADamagedVatCodeOfAnAccountIsNotRead)
+{
+    db().execute(QStringLiteral("update account set vatcode = 'one' where bbaccountid = ?"), {a15});
+    db().execute(QStringLiteral("update account set vatcode = X'01', status = 'C' where bbaccountid = ?"), {a12});
+    QStringList offered;
+    EXPECT_TRUE(edit([&](QDialog& d) {
+        auto* list = child<QComboBox>(d, "cboAccount");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        type(d, "txtReference", QStringLiteral("B2"));
+    }));
+    EXPECT_EQ(offered.mid(1), QStringList({QStringLiteral("A/C ID %1 O/S = %2").arg(a15).arg(formatAmount(0)),
+                                           QStringLiteral("A/C ID %1 (June) O/S = %2 - closed")
+                                               .arg(a12)
+                                               .arg(formatAmount(-100))}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference || '/' || bbaccountid from payment")).toString(),
+              QStringLiteral("B2/%1").arg(a12));
+}
+
 TEST_F(PaymentEditTest, ReferenceAndAccountChangesAreAuditedAndTheLedgerFollowsTheReference)
 {
     EXPECT_TRUE(edit([&](QDialog& d) {

@@ -228,7 +228,8 @@ TEST(StartUp, ADamagedRoomTypeNumberOrVatRateNeverEndsTheStart)
         SCOPED_TRACE(c.value);
         TestFolder folder;
         auto db = folder.createDemoDatabase();
-        const QString type = db->scalar(QStringLiteral("select rtname from roomtype order by bbrtid limit 1")).toString();
+        const QString type =
+            db->scalar(QStringLiteral("select rtname from roomtype order by bbrtid limit 1")).toString();
         db->execute(QStringLiteral("update roomtype set %1 = %2 where rtname = ?")
                         .arg(QLatin1String(c.roomTypeColumn), QLatin1String(c.value)),
                     {type});
