@@ -4,6 +4,7 @@
 #include "app/DatabaseOpen.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
+#include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/DbError.h"
 
@@ -79,6 +80,8 @@ void AppContext::tellSetupNotReadInFull()
         m_setupUnread.note(type.readInFull,
                            [&] { return getString(65957, QStringLiteral("Room type %1")).arg(type.RTName); });
     }
+    for (const QString& status : statusesNotReadInFull())
+        m_setupUnread.note(false, [&] { return getString(65958, QStringLiteral("Booking status %1")).arg(status); });
     m_setupUnread.tell();
     for (const VatCode& code : std::as_const(m_vatCodes))
         m_ratesUnread.note(code.VATRate.has_value(),
