@@ -1,6 +1,7 @@
 #include "accounts/PaymentTranEdit.h"
 
 #include "accounts/AccountAsRead.h"
+#include "accounts/Payments.h"
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
@@ -14,6 +15,8 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/ClientTran.h"
+#include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 #include <QComboBox>
@@ -56,26 +59,38 @@ bool PaymentTranEdit::showPayment(qint32 paymentID)
     return true;
 }
 
-QList<Account> PaymentTranEdit::fetchOpenAccounts()
+QList<Account> PaymentTranEdit::readAccounts(const QString& condition, const QVariantList& params)
 {
+    // Only what the choice shows and its save checks is read, through
+    // ListCells: a column it has no use for (the VAT code) that another
+    // program damaged never shuts the window.
     QList<Account> accounts;
-    for (Recordset rs = m_owner->DB().query(
-             QStringLiteral("select * from account where invoiceto = ? and status = 'O' order by bbaccountid desc"),
-             {m_clientID});
+    for (Recordset rs = m_owner->DB().query(QStringLiteral("select bbaccountid, invoiceto, status, reference from "
+                                                           "account where %1 order by bbaccountid desc")
+                                                .arg(condition),
+                                            params);
          !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
         Account account;
-        account.fillFields(rs);
+        account.BBAccountID =
+            checkedRange<qint32>(rs.getInt(QStringLiteral("bbaccountid")), QStringLiteral("bbaccountid"));
+        account.InvoiceTo = cells.whole(QStringLiteral("invoiceto")).value_or(0);
+        account.Status = cells.text(QStringLiteral("status"));
+        account.Reference = cells.text(QStringLiteral("reference"));
+        m_unread.note(cells.readInFull(),
+                      [&] { return QStringLiteral("A/C ID ") + QString::number(account.BBAccountID); });
         accounts.append(account);
     }
     return accounts;
 }
 
-QString PaymentTranEdit::accountCaption(Database& db, const Account& account)
+QString PaymentTranEdit::accountCaption(Database& db, const Account& account, UnreadRows& unread)
 {
     QString caption = QStringLiteral("A/C ID ") + QString::number(account.BBAccountID);
     if (!account.Reference.isEmpty())
         caption += QStringLiteral(" (") + account.Reference + QLatin1Char(')');
-    return caption + QStringLiteral(" O/S = ") + formatAmount(Account::getBalanceOnAccount(db, account.BBAccountID));
+    return caption + QStringLiteral(" O/S = ")
+        + cellOf(listedBalanceOnAccount(db, account.BBAccountID, unread), [](double b) { return formatAmount(b); });
 }
 
 void PaymentTranEdit::fillAccountList()
@@ -85,17 +100,19 @@ void PaymentTranEdit::fillAccountList()
     combo->clear();
     combo->addItem(QStringLiteral("Payment not allocated to a single account"), 0);
     m_offered.clear();
-    for (const Account& account : fetchOpenAccounts()) {
-        combo->addItem(accountCaption(db, account), account.BBAccountID);
+    for (const Account& account :
+         readAccounts(QStringLiteral("invoiceto = ? and status = 'O'"), {m_clientID})) {
+        combo->addItem(accountCaption(db, account, m_unread), account.BBAccountID);
         m_offered.insert(account.BBAccountID, account);
     }
     int index = combo->findData(m_payment.BBAccountID);
     if (index < 0 && m_payment.BBAccountID > 0) {
         // The account the payment is on stays offered, so that saving a new
         // reference does not take the payment off it.
-        Account current;
-        if (current.fetch(db, m_payment.BBAccountID)) {
-            QString caption = accountCaption(db, current);
+        const QList<Account> read = readAccounts(QStringLiteral("bbaccountid = ?"), {m_payment.BBAccountID});
+        if (!read.isEmpty()) {
+            const Account& current = read.first();
+            QString caption = accountCaption(db, current, m_unread);
             if (current.Status != QLatin1String("O"))
                 caption += QStringLiteral(" - closed");
             if (current.InvoiceTo != m_clientID)
@@ -106,6 +123,7 @@ void PaymentTranEdit::fillAccountList()
         }
     }
     combo->setCurrentIndex(index < 0 ? 0 : index);
+    m_unread.tell();
 }
 
 bool PaymentTranEdit::savePayment()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/UnreadRows.h"
 #include "records/Account.h"
 #include "records/Payment.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class AppContext;
 class dlgPaymentTranEdit;
@@ -19,12 +21,15 @@ public:
 
     bool dataChanged() const { return m_dataChanged; }
 
-    // "A/C ID 42 (Smith wedding) O/S = 150.00".
-    static QString accountCaption(Database& db, const Account& account);
+    // "A/C ID 42 (Smith wedding) O/S = 150.00"; the balance is left empty when
+    // a value in it cannot be read, which is gathered in unread.
+    static QString accountCaption(Database& db, const Account& account, UnreadRows& unread);
 
 private:
     bool showPayment(qint32 paymentID);
-    QList<Account> fetchOpenAccounts();
+    // The accounts that meet condition (fixed SQL over params), newest first,
+    // with what the choice shows and checks.
+    QList<Account> readAccounts(const QString& condition, const QVariantList& params);
     void fillAccountList();
     // False when refused: the window then stays open.
     bool savePayment();
@@ -36,4 +41,6 @@ private:
     bool m_found = false;
     bool m_dataChanged = false;
     dlgPaymentTranEdit* m_window = nullptr;
+    // What the accounts' balances could not read, told once while the window is open.
+    UnreadRows m_unread;
 };

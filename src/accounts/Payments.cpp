@@ -1,5 +1,6 @@
 #include "accounts/Payments.h"
 
+#include "accounts/AccountLines.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/dlgPayments.h"
 #include "app/AppContext.h"
@@ -12,6 +13,7 @@
 #include "fields/qvLib.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
+#include "records/ExtrasFromAccount.h"
 #include "records/Payment.h"
 
 #include <QLabel>
@@ -136,4 +138,36 @@ std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, Unrea
         });
     }
     return known ? workedOut([&] { return total.value(); }) : std::nullopt;
+}
+
+std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, UnreadRows& unread)
+{
+    ExactMoney::Sum balance;
+    bool known = true;
+    for (const AccountBookingLine& b : accountBookingLines(db, accountKey)) {
+        if (b.RoomTotal)
+            balance += *b.RoomTotal;
+        known = known && b.RoomTotal;
+        unread.note(b.RoomTotal.has_value(), [&] {
+            return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(b.BBBookingID);
+        });
+    }
+    for (const ExtrasFromAccount::Listed& e : ExtrasFromAccount::listOnAccount(db, accountKey)) {
+        const bool priced = e.Qty && e.Price;
+        if (priced)
+            balance += ExactMoney::times(*e.Qty, *e.Price);
+        known = known && priced;
+        unread.note(priced, [&] {
+            QStringList cells{getString(1826, QStringLiteral("Extra ID")) + QLatin1Char(' ')
+                                  + QString::number(e.BBExtraID),
+                              cellOf(e.ExtraDate, shortDateText), e.StockName};
+            cells.removeAll(QString());
+            return cells.join(QStringLiteral(" / "));
+        });
+    }
+    const std::optional<double> paid = listedPaymentsTotal(db, accountKey, unread);
+    if (!known || !paid)
+        return std::nullopt;
+    balance -= *paid;
+    return workedOut([&] { return balance.value(); });
 }

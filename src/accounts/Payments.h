@@ -51,3 +51,12 @@ private:
 // payment not read in full is gathered in unread, named by its ID, date, type
 // and reference.
 std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, UnreadRows& unread);
+
+// The balance of an account as a window shows it beside other figures (the
+// payment editor's accounts): its nights, its extras (quantity times price)
+// less its payments, added up exactly and not rounded, as
+// Account::getBalanceOnAccount works it out, or nothing when a value in it
+// cannot be read or the sum cannot be worked out (workedOut). What could not
+// be read is gathered in unread: a booking's nightly rates, an extra by its
+// ID, date and stock name, a payment as listedPaymentsTotal names it.
+std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, UnreadRows& unread);

@@ -4,10 +4,12 @@
 #include "app/DatabaseOpen.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
+#include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/DbError.h"
 
 #include <QtDebug>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +23,7 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     m_calendar.initCalendar();
     m_setup = BBSetup();
     m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
+    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed);
     refreshBBSetup();
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));
@@ -39,6 +42,12 @@ void AppContext::tellNotices()
 {
     showNotices(m_notices);
     m_notices.clear();
+}
+
+void AppContext::tellAfterLogIn()
+{
+    tellNotices();
+    tellSetupNotReadInFull();
 }
 
 std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
@@ -64,7 +73,20 @@ void AppContext::tellSetupNotReadInFull()
     for (const Room& room : m_rooms)
         m_setupUnread.note(room.readInFull,
                            [&] { return getString(1711, QStringLiteral("Room")) + QLatin1Char(' ') + room.RoomName; });
+    QList<qint32> types = m_roomTypeByID.keys();
+    std::sort(types.begin(), types.end());
+    for (const qint32 key : std::as_const(types)) {
+        const RoomType& type = m_roomTypeByID[key];
+        m_setupUnread.note(type.readInFull,
+                           [&] { return getString(65957, QStringLiteral("Room type %1")).arg(type.RTName); });
+    }
+    for (const QString& status : statusesNotReadInFull())
+        m_setupUnread.note(false, [&] { return getString(65958, QStringLiteral("Booking status %1")).arg(status); });
     m_setupUnread.tell();
+    for (const VatCode& code : std::as_const(m_vatCodes))
+        m_ratesUnread.note(code.VATRate.has_value(),
+                           [&] { return getString(65956, QStringLiteral("VAT code %1")).arg(code.VatCode); });
+    m_ratesUnread.tell();
 }
 
 qint16 AppContext::DepositPct() const

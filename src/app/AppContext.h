@@ -60,10 +60,6 @@ public:
     BBSetup& bbSetup() { return m_setup; }
     // Re-reads the setup row; an empty table leaves the record as it was.
     void refreshBBSetup();
-    // Names once, after the log-in, the setup row and the rooms held whose
-    // numbers could not be read and count 0 (each once per database opened).
-    // No transaction may be open, since a box waits.
-    void tellSetupNotReadInFull();
 
     // The setup values, from the held record (never the database).
     qint32 BBID() const { return m_setup.BBID; }
@@ -147,6 +143,12 @@ public:
     // telling, in place of what it showed (none: the line goes), and they
     // are forgotten, so each is told once.
     void tellNotices();
+    // What the opening of a database kept for the person, told once the
+    // person has logged in and the main window is up (the start, Choose
+    // Database): the notices, then the rows of the setup read with a value
+    // that could not be read (tellSetupNotReadInFull). No transaction may be
+    // open, since a box waits.
+    void tellAfterLogIn();
 
 protected:
     // The window's caption names the database above 0.
@@ -155,9 +157,16 @@ protected:
     virtual void showNotices(const QStringList&) { throw NoMainWindow("AppContext::showNotices"); }
 
 private:
+    // Names once the setup row, the rooms and the room types held whose
+    // numbers could not be read and count 0, then the VAT codes whose rate
+    // could not be read, at which no VAT is worked out (each once per
+    // database opened).
+    void tellSetupNotReadInFull();
+
     std::unique_ptr<Database> m_db;
     BBSetup m_setup;
     UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
+    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed};
     UserStruct m_user;
     RecordList<Room> m_rooms;
     QHash<qint32, Room> m_roomByID;

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -18,6 +19,7 @@ namespace
 struct StatusTable {
     std::vector<Status> list;     // in orderby order
     QHash<QString, qint16> index; // code -> 1-based position
+    QStringList notReadInFull;    // codes whose name id could not be read
 };
 
 StatusTable& statuses()
@@ -41,8 +43,13 @@ void loadStatuses(Database& db)
     for (qint16 position = 1; !rs.eof(); rs.moveNext(), ++position) {
         Status s;
         s.Status = rs.getText(QStringLiteral("status"));
-        s.Description =
-            getString(toInt32(rs, QStringLiteral("languagecode")), rs.getText(QStringLiteral("Description")));
+        // A name id another program damaged counts 0, for which there is no
+        // string: the stored name is shown, and the start names the status.
+        ListCells cells(rs);
+        s.Description = getString(cells.whole(QStringLiteral("languagecode")).value_or(0),
+                                  rs.getText(QStringLiteral("Description")));
+        if (!cells.readInFull())
+            t.notReadInFull << s.Status;
         s.Red = toInteger16(leadingNumber(rs.getText(QStringLiteral("Red"))));
         s.Green = toInteger16(leadingNumber(rs.getText(QStringLiteral("Green"))));
         s.Blue = toInteger16(leadingNumber(rs.getText(QStringLiteral("Blue"))));
@@ -52,6 +59,11 @@ void loadStatuses(Database& db)
             throw DbError(QStringLiteral("Duplicate status code: %1").arg(s.Status));
         t.index.insert(s.Status, position);
     }
+}
+
+QStringList statusesNotReadInFull()
+{
+    return statuses().notReadInFull;
 }
 
 Status getStatus(const QString& code)

@@ -41,12 +41,22 @@ void UnreadRows::tell()
     m_names.clear();
     if (names.isEmpty())
         return;
-    QString text = (m_shown == Shown::Empty
-                        ? getString(65790, QStringLiteral("Some rows could not be read in full. What could not be "
-                                                          "read is shown empty:"))
-                        : getString(65953, QStringLiteral("Some rows could not be read in full. What could not be "
-                                                          "read counts as 0:")))
-        + QStringLiteral("\n");
+    QString text;
+    switch (m_shown) {
+    case Shown::Empty:
+        text = getString(65790, QStringLiteral("Some rows could not be read in full. What could not be read is "
+                                               "shown empty:"));
+        break;
+    case Shown::AsZero:
+        text = getString(65953, QStringLiteral("Some rows could not be read in full. What could not be read counts "
+                                               "as 0:"));
+        break;
+    case Shown::NotUsed:
+        text = getString(65955, QStringLiteral("Some rows could not be read in full. Nothing is worked out from what "
+                                               "could not be read:"));
+        break;
+    }
+    text += QStringLiteral("\n");
     for (const QString& name : names.first(qMin(names.size(), namedAtMost)))
         text += QStringLiteral("\n") + name;
     if (names.size() > namedAtMost)

@@ -17,9 +17,10 @@ class QTableWidget;
 // a list refilled after an edit).
 class UnreadRows {
 public:
-    // What the window made of a value it could not read: an empty cell, or 0
-    // (a number the program cannot go without: the setup row's, a room's).
-    enum class Shown { Empty, AsZero };
+    // What the window made of a value it could not read: an empty cell, 0
+    // (a number the program cannot go without: the setup row's, a room's), or
+    // nothing at all, what needs it being refused (a VAT code's rate).
+    enum class Shown { Empty, AsZero, NotUsed };
     explicit UnreadRows(Shown shown = Shown::Empty) : m_shown(shown) {}
 
     // Gathers the row unless it was read in full; name is asked only then.

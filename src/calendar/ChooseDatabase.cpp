@@ -55,9 +55,9 @@ void chooseDatabase(frmMain& main)
     old.reset();
     main.setDB(std::move(chosenDB));
     main.initialise();
-    // This database's notices (its backup not made) in place of the last one's.
-    main.tellNotices();
-    main.tellSetupNotReadInFull();
+    // This database's notices (its backup not made) in place of the last
+    // one's, and the damaged values of its setup.
+    main.tellAfterLogIn();
     const QString name = getDatabaseName(main.DBNumber);
     Ui::msgBox(getString(2288, QStringLiteral("Database changed to ")) + name, MsgButtons::OK, MsgIcon::Information,
                getString(2289, QStringLiteral("New Database - ")) + name);

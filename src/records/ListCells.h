@@ -16,10 +16,11 @@
 // Null in a number or date column) is no value, shown as an empty cell, and
 // the row counts as not read in full, for the window to say so once
 // (app/UnreadRows). Null text is empty text and no fault. Only what a list
-// shows is read so, and the numbers of the two records the program cannot
-// start without (the setup row and the rooms, where such a value counts 0): a
-// sum, a check or a save reads through the record classes, which refuse such
-// a value.
+// shows is read so, and the numbers of the rows the start reads and cannot
+// stop at (the setup row, the rooms and the room types, where such a value
+// counts 0; a VAT code, whose rate is then held as none and no VAT worked out
+// at it): a sum, a check or a save reads through the record classes, which
+// refuse such a value.
 class ListCells {
 public:
     explicit ListCells(const Recordset& rs) : m_rs(rs) {}

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/ReferenceTable.h"
 
 void RoomType::remove(Database& db)
@@ -33,22 +34,27 @@ bool RoomType::fetch(Database& db, qint32 key)
 
 void RoomType::fillFields(const Recordset& rs)
 {
+    // The start reads every room type: a number that cannot be read counts 0,
+    // as SQLite reads such a text, and the row is marked. The rate engine
+    // reads the table itself and refuses such a value.
     RoomType t = *this;  // AppliesTo is not read: it keeps what it held
+    ListCells cells(rs);
     t.BBRTID = toInt32(rs, QStringLiteral("BBRTID"));
     t.RTName = rs.getText(QStringLiteral("RTName"));
     t.RTDesc = rs.getText(QStringLiteral("RTDesc"));
     t.RateScheme = rs.getText(QStringLiteral("RateScheme"));
-    t.MaxAdults = toInt16(rs, QStringLiteral("MaxAdults"));
-    t.MaxOccupancy = toInt16(rs, QStringLiteral("MaxOccupancy"));
+    t.MaxAdults = cells.whole<qint16>(QStringLiteral("MaxAdults")).value_or(0);
+    t.MaxOccupancy = cells.whole<qint16>(QStringLiteral("MaxOccupancy")).value_or(0);
     t.AllowChild1 = rs.getText(QStringLiteral("AllowChild1"));
     t.AllowChild2 = rs.getText(QStringLiteral("AllowChild2"));
-    t.DefaultMealPlanID = toInt32(rs, QStringLiteral("DefaultMealPlanID"));
+    t.DefaultMealPlanID = cells.whole(QStringLiteral("DefaultMealPlanID")).value_or(0);
     t.ChildFlag1 = rs.getText(QStringLiteral("ChildFlag1"));
-    t.ChildRate1 = rs.getDouble(QStringLiteral("ChildRate1"));
+    t.ChildRate1 = cells.number(QStringLiteral("ChildRate1")).value_or(0);
     t.ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
-    t.ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
+    t.ChildRate2 = cells.number(QStringLiteral("ChildRate2")).value_or(0);
     t.Override = rs.getText(QStringLiteral("Override"));
-    t.OrderBy = toInt16(rs, QStringLiteral("OrderBy"));
+    t.OrderBy = cells.whole<qint16>(QStringLiteral("OrderBy")).value_or(0);
+    t.readInFull = cells.readInFull();
     *this = t;
 }
 

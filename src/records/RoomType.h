@@ -28,6 +28,9 @@ public:
     double ChildRate2 = 0;
     QString Override;
     qint16 OrderBy = 0;
+    // False when a number of the row could not be read and counts 0: the
+    // start names the room type once and goes on.
+    bool readInFull = true;
 
     // Removes every room type, whatever this object holds.
     static void remove(Database& db);

@@ -3,7 +3,9 @@
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 
 QString VatCode::getDescription(qint16 code)
 {
@@ -29,7 +31,8 @@ bool VatCode::fetch(Database& db, qint16 code)
 void VatCode::fillFields(const Recordset& rs)
 {
     const qint16 code = toInt16(rs, QStringLiteral("VatCode"));
-    const double rate = rs.getDouble(QStringLiteral("VATRate"));
+    ListCells cells(rs);
+    const std::optional<double> rate = cells.number(QStringLiteral("VATRate"));
     VatCode = code;
     VATRate = rate;
 }
@@ -41,5 +44,7 @@ VatCodeList VatCode::fetchAll(Database& db)
 
 double VatCode::calculateVAT(double amount) const
 {
-    return ExactMoney::includedPart(amount, VATRate);
+    if (!VATRate)
+        throw DbError::unreadable(QStringLiteral("The rate of VAT code %1 is not a number").arg(VatCode));
+    return ExactMoney::includedPart(amount, *VATRate);
 }

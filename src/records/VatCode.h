@@ -3,6 +3,7 @@
 #include "records/RecordList.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -15,7 +16,10 @@ using VatCodeList = RecordList<VatCode>;
 class VatCode {
 public:
     qint16 VatCode = 0;
-    double VATRate = 0;
+    // Nothing when the stored rate cannot be read (text or bytes, Null, a
+    // number that is not finite): the code is held all the same, so that the
+    // start goes on, and no VAT is ever worked out at it.
+    std::optional<double> VATRate = 0;
 
     // "Normal Rate" for 1, "Zero Rated" for 2, empty text for any other code.
     static QString getDescription(qint16 code);
@@ -25,7 +29,8 @@ public:
     // Every code, in code order.
     static VatCodeList fetchAll(Database& db);
     // The VAT contained in a VAT-inclusive amount at VATRate, rounded to cents
-    // with halves to the even cent; it keeps the amount's sign.
+    // with halves to the even cent; it keeps the amount's sign. A rate that
+    // could not be read throws DbError of the Unreadable cause, never counts 0.
     double calculateVAT(double amount) const;
 
     friend bool operator==(const ::VatCode&, const ::VatCode&) = default;

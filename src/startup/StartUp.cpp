@@ -104,9 +104,8 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
         return nullptr;
     main->show();
     // What the start could not do and need not ask about (a backup not
-    // made), now that the person is there to read it.
-    main->tellNotices();
-    // A damaged number in the setup row or a room counted 0 on the way here.
-    main->tellSetupNotReadInFull();
+    // made, a damaged value in the setup read on the way here), now that the
+    // person is there to read it.
+    main->tellAfterLogIn();
     return main;
 }

@@ -82,7 +82,7 @@ TEST_F(AccountTest, BalancesAndPaymentTotalsWithHalfCentsMatchTheExactOracle)
         UnreadRows unread;
         EXPECT_EQ(listedPaymentsTotal(*db, a, unread), HalfCents::amount(paid));
         EXPECT_EQ(Account::getBalanceOnAccount(*db, a), HalfCents::amount(balance));
-        EXPECT_EQ(PaymentTranEdit::accountCaption(*db, fetched(a)),
+        EXPECT_EQ(PaymentTranEdit::accountCaption(*db, fetched(a), unread),
                   QStringLiteral("A/C ID %1 O/S = %2").arg(a).arg(formatAmount(HalfCents::rounded(balance))));
         binaryMisses += roundAmount(binary) != HalfCents::rounded(balance) ? 1 : 0;
     }

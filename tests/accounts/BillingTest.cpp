@@ -184,6 +184,40 @@ TEST_F(Billing, ABookingWhoseArrivalCannotBeReadStopsTheInvoice)
     EXPECT_EQ(lastNumber(QStringLiteral("INV")), before);
 }
 
+// A VAT rate another program damaged is never taken as 0: Generate on a
+// VAT-registered establishment stops with the damaged-value message and
+// writes nothing nor uses a number; unregistered, the rate is not needed.
+TEST_F(Billing, AVatRateThatCannotBeReadStopsTheInvoiceOfARegisteredEstablishment)
+{
+    const QString before = lastNumber(QStringLiteral("INV"));
+    main.bbSetup().VatNo = QStringLiteral("GB1");
+    for (const char* damaged : {"'abc'", "''", "X'00'", "1e999"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(QStringLiteral("update vatcode set vatrate = %1 where vatcode = 1").arg(QLatin1String(damaged)));
+        main.loadVATCodes();
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
+            ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+            expectFirstNumber();
+            ui.expectMessage(QStringLiteral("A value stored in the database cannot be read as what it should be"));
+            click(w, "cmdInvoice");
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
+        });
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(count(QStringLiteral("invoice")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+    EXPECT_EQ(fetched(acct).Status, QStringLiteral("O"));
+    EXPECT_EQ(lastNumber(QStringLiteral("INV")), before);
+
+    main.bbSetup().VatNo.clear();
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+        expectFirstNumber();
+        click(w, "cmdInvoice");
+    });
+    EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
+}
+
 TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
 {
     withEditor(acct, [&](AccountForm&, QDialog& w) {

@@ -133,6 +133,39 @@ TEST_F(LedgerEntryTest, SignsVatAndNumbersByType)
               QStringLiteral("1/250.0/0"));
 }
 
+// A credit note's VAT is never worked out at a rate another program damaged:
+// the VAT box is not filled in and Save stops with the damaged-value message,
+// nothing stored; a credit note without VAT does not need the rate.
+TEST_F(LedgerEntryTest, ACreditNotesVatIsRefusedOverADamagedRate)
+{
+    main.bbSetup().VatNo = QStringLiteral("GB1");
+    db().execute(QStringLiteral("update vatcode set vatrate = 'fifteen' where vatcode = 1"));
+    main.loadVATCodes();
+    const QString damaged = QStringLiteral("A value stored in the database cannot be read as what it should be");
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+            child<QComboBox>(d, "cboTranType")->setCurrentIndex(0);
+            type(d, "txtAmount", QStringLiteral("100"));
+            ui.expectMessage(damaged);
+            focusIn(child<QLineEdit>(d, "txtVAT"));
+            EXPECT_EQ(child<QLineEdit>(d, "txtVAT")->text(), QString());
+            type(d, "txtVAT", QStringLiteral("13.04"));
+            ui.expectMessage(damaged);
+            click(d, "cmdSave");
+            EXPECT_TRUE(ui.done());
+            click(d, "cmdCancel");
+            return d.result();
+        });
+        ClientTranForm form;
+        form.initialise(main, ann);
+        EXPECT_FALSE(form.NewData());
+    }
+    EXPECT_TRUE(ledger().isEmpty());
+    ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100")));
+    EXPECT_DOUBLE_EQ(ledger().at(0).vat, 0);
+}
+
 TEST_F(LedgerEntryTest, NotRegisteredStoresNoVatAndBadFiguresAreRefused)
 {
     ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100"), QStringLiteral("13.04")));
@@ -307,6 +340,73 @@ TEST_F(PaymentEditTest, ShowsThePaymentAndOffersTheClientsOpenAccountsNewestFirs
                                     QStringLiteral("A/C ID %1 O/S = %2").arg(a15).arg(formatAmount(0)),
                                     QStringLiteral("A/C ID %1 (June) O/S = %2").arg(a12).arg(formatAmount(-100))}));
     EXPECT_TRUE(auditNotes().isEmpty());
+}
+
+// A value another program damaged on one account (a payment's amount, an
+// extra's price, a night's rate) never shuts the editor: that account's
+// balance is left empty, the rest shown, the rows named once, and the
+// payment is still saved.
+TEST_F(PaymentEditTest, AnAccountWhoseBalanceCannotBeReadIsOfferedWithItEmpty)
+{
+    const qint32 other = addPayment(a15, 30, QStringLiteral("B7"));
+    db().execute(QStringLiteral("update payment set amount = 'thirty' where bbpaymentid = ?"), {other});
+    const qint32 room = addGuest(addBooking(ann, a12), ann, a12);
+    const qint32 extra = addExtra(room, a12, addStock(QStringLiteral("Wine"), 10), 1, 10);
+    db().execute(QStringLiteral("update extra set price = X'00' where bbextraid = ?"), {extra});
+    const qint32 a17 = addAccount(ann);
+    const qint32 night = addBooking(ann, a17);
+    addGuest(night, ann, a17);
+    db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                "values ('2024-01-10 00:00:00', ?, 1, 1e999)"),
+                 {night});
+    QStringList offered;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("What could not be read is shown empty:"));
+    ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
+        auto* list = child<QComboBox>(d, "cboAccount");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        type(d, "txtReference", QStringLiteral("A2"));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    PaymentTranEdit editor;
+    editor.initialise(main, ann, payment);
+    EXPECT_TRUE(editor.dataChanged());
+    EXPECT_EQ(offered.mid(1), QStringList({QStringLiteral("A/C ID %1 O/S = ").arg(a17),
+                                           QStringLiteral("A/C ID %1 O/S = ").arg(a15),
+                                           QStringLiteral("A/C ID %1 (June) O/S = ").arg(a12)}));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    const QString told = ui.messages().front().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("\nThe nightly rates of booking %1").arg(night))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nPayment ID %1 / ").arg(other))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nExtra ID %1 / ").arg(extra))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral(" / Wine"))) << told.toStdString();
+    EXPECT_EQ(told.count(QLatin1Char('\n')), 4) << told.toStdString();  // the heading and three rows
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {payment}).toString(),
+              QStringLiteral("A2"));
+}
+
+// The accounts' VAT code, which the editor has no use for, damaged by another
+// program on an open account and on the closed one the payment is on, shuts
+// nothing and is not named.
+TEST_F(PaymentEditTest, ADamagedVatCodeOfAnAccountIsNotRead)
+{
+    db().execute(QStringLiteral("update account set vatcode = 'one' where bbaccountid = ?"), {a15});
+    db().execute(QStringLiteral("update account set vatcode = X'01', status = 'C' where bbaccountid = ?"), {a12});
+    QStringList offered;
+    EXPECT_TRUE(edit([&](QDialog& d) {
+        auto* list = child<QComboBox>(d, "cboAccount");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        type(d, "txtReference", QStringLiteral("B2"));
+    }));
+    EXPECT_EQ(offered.mid(1), QStringList({QStringLiteral("A/C ID %1 O/S = %2").arg(a15).arg(formatAmount(0)),
+                                           QStringLiteral("A/C ID %1 (June) O/S = %2 - closed")
+                                               .arg(a12)
+                                               .arg(formatAmount(-100))}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference || '/' || bbaccountid from payment")).toString(),
+              QStringLiteral("B2/%1").arg(a12));
 }
 
 TEST_F(PaymentEditTest, ReferenceAndAccountChangesAreAuditedAndTheLedgerFollowsTheReference)

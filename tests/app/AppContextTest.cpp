@@ -80,7 +80,7 @@ TEST_F(AppContextTest, RoomsRoomTypesAndVatCodes)
     EXPECT_EQ(main.getDefaultVATCode(), 1);
     ASSERT_EQ(main.getVATCodes().size(), 2);
     EXPECT_EQ(main.getVATCodes().at(1).VatCode, 2);
-    EXPECT_DOUBLE_EQ(main.getVatCode(1).VATRate, 15);
+    EXPECT_EQ(main.getVatCode(1).VATRate, 15);
     EXPECT_THROW(main.getVatCode(3), DbError);
 }
 

@@ -410,6 +410,45 @@ TEST(ReferenceRecords, ARoomsDamagedNumberCountsZeroAndMarksTheRoom)
     }
 }
 
+// The start reads every room type and VAT code: a room type's number that
+// another program damaged counts 0 and marks the row, and a VAT code whose
+// rate is damaged is held without it, no VAT ever worked out at it.
+TEST(ReferenceRecords, ARoomTypesDamagedNumberCountsZeroAndADamagedVatRateIsNone)
+{
+    TestFolder folder;
+    auto db = folder.createDatabase();
+    // Past what a 16-bit number holds is damage to a room type's count, not to a rate.
+    const QVariant damaged[] = {QStringLiteral("abc"), QString(""), QByteArray("\x00", 1), QStringLiteral("1e999"),
+                                -32769};
+    for (const QVariant& value : damaged) {
+        const bool rateDamaged = value != QVariant(-32769);
+        SCOPED_TRACE(value.toString().toStdString());
+        db->execute(QStringLiteral("delete from roomtype"));
+        db->execute(QStringLiteral("delete from vatcode"));
+        db->execute(QStringLiteral("insert into roomtype (bbrtid, rtname, maxadults, childrate1, orderby) values "
+                                   "(1, 'Double', ?, 5, 1), (2, 'Twin', 2, 5, 2)"),
+                    {value});
+        db->execute(QStringLiteral("insert into vatcode (vatcode, vatrate) values (1, ?), (2, 0)"), {value});
+        const RecordList<RoomType> types = RoomType::getRoomTypes(*db);
+        ASSERT_EQ(types.size(), 2);
+        EXPECT_EQ(std::tuple(types[0].RTName, types[0].MaxAdults, types[0].ChildRate1, types[0].readInFull),
+                  std::tuple(QStringLiteral("Double"), qint16(0), 5.0, false));
+        EXPECT_TRUE(types[1].readInFull);
+        const VatCodeList codes = VatCode::fetchAll(*db);
+        ASSERT_EQ(codes.size(), 2);
+        EXPECT_EQ(codes[0].VATRate.has_value(), !rateDamaged);
+        if (rateDamaged) {
+            try {
+                codes[0].calculateVAT(100);
+                ADD_FAILURE() << "VAT worked out at a rate that cannot be read";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.cause(), DbError::Cause::Unreadable);
+            }
+        }
+        EXPECT_EQ(codes[1].calculateVAT(100), 0);
+    }
+}
+
 TEST(ReferenceRecords, SixteenBitColumnsRefuseValuesOutOfRange)
 {
     TestFolder folder;
@@ -419,7 +458,6 @@ TEST(ReferenceRecords, SixteenBitColumnsRefuseValuesOutOfRange)
         std::function<void()> read;
         const char* column;
     } cases[] = {
-        {"insert into roomtype (bbrtid, maxadults) values (1, -32769)", [&] { RoomType::getRoomTypes(*db); }, "MaxAdults"},
         {"insert into stock (bbstockid, vatcode) values (1, 65537)", [&] { Stock::fetchAll(*db); }, "VatCode"},
         {"insert into vatcode (vatcode) values (40000)", [&] { VatCode::fetchAll(*db); }, "VatCode"},
         {"insert into rateslongstay (bblsid, duration3) values (1, 99999)",
@@ -449,14 +487,16 @@ TEST(ReferenceRecords, ANullInAnyColumnReadFailsTheRead)
         QStringList mayBeNull;  // columns the class does not read, or reads as 0
     } cases[] = {
         {"room", [](Database& d) { Room::getRooms(d); }, {QStringLiteral("BBRTID"), QStringLiteral("OrderBy")}},
-        {"roomtype", [](Database& d) { RoomType::getRoomTypes(d); }, {QStringLiteral("AppliesTo")}},
+        {"roomtype", [](Database& d) { RoomType::getRoomTypes(d); },
+         QStringLiteral("AppliesTo MaxAdults MaxOccupancy DefaultMealPlanID ChildRate1 ChildRate2 OrderBy")
+             .split(QLatin1Char(' '))},
         {"ratesheet", [](Database& d) { readFirst<RateSheet>(d, QStringLiteral("ratesheet")); }, {}},
         {"rates", [](Database& d) { readFirst<Rates>(d, QStringLiteral("rates")); }, {}},
         {"rateslongstay", [](Database& d) { readFirst<RatesLongStay>(d, QStringLiteral("rateslongstay")); }, {}},
         {"package", [](Database& d) { readFirst<Package>(d, QStringLiteral("package")); }, {}},
         {"packagerate", [](Database& d) { readFirst<PackageRate>(d, QStringLiteral("packagerate")); }, {}},
         {"stock", [](Database& d) { Stock::fetchAll(d); }, {}},
-        {"vatcode", [](Database& d) { VatCode::fetchAll(d); }, {}},
+        {"vatcode", [](Database& d) { VatCode::fetchAll(d); }, {QStringLiteral("VATRate")}},
     };
     for (const Case& c : cases) {
         const QString table = QString::fromLatin1(c.table);

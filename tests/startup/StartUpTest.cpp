@@ -2,6 +2,7 @@
 #include "calendar/CalendarGrid.h"
 #include "calendar/CalendarView.h"
 #include "calendar/frmMain.h"
+#include "platform/DbError.h"
 #include "platform/InstanceLock.h"
 #include "platform/Ui.h"
 #include "support/NamedChild.h"
@@ -212,6 +213,50 @@ TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
     EXPECT_TRUE(told.contains(QStringLiteral("\nThe establishment's setup"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("\nRoom ") + damagedRoom)) << told.toStdString();
     EXPECT_EQ(told.count(QLatin1Char('\n')), 3) << told.toStdString();  // the heading and two rows
+}
+
+// Nor does a damaged number of a room type or a status, or a damaged VAT
+// rate: the numbers count 0 (a status then shows its stored name) and the
+// rate is held as none, refused wherever VAT is worked out; each row is
+// named once after the log-in, with what became of it.
+TEST(StartUp, ADamagedRoomTypeOrStatusNumberOrVatRateNeverEndsTheStart)
+{
+    struct Case {
+        const char* value;
+        const char* roomTypeColumn;
+    } cases[] = {{"'abc'", "maxadults"}, {"''", "childrate1"}, {"X'00'", "orderby"}, {"1e999", "maxoccupancy"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TestFolder folder;
+        auto db = folder.createDemoDatabase();
+        const QString type =
+            db->scalar(QStringLiteral("select rtname from roomtype order by bbrtid limit 1")).toString();
+        db->execute(QStringLiteral("update roomtype set %1 = %2 where rtname = ?")
+                        .arg(QLatin1String(c.roomTypeColumn), QLatin1String(c.value)),
+                    {type});
+        db->execute(QStringLiteral("update vatcode set vatrate = %1 where vatcode = 1").arg(QLatin1String(c.value)));
+        const QString status =
+            db->scalar(QStringLiteral("select status from status order by orderby limit 1")).toString();
+        db->execute(QStringLiteral("update status set languagecode = %1 where status = ?").arg(QLatin1String(c.value)),
+                    {status});
+        db.reset();
+        folder.writeConfig({QStringLiteral("Language=1033")});
+        ScriptedUi ui;
+        ui.expectMessage(kOffline);
+        ui.expectMessage(QStringLiteral("What could not be read counts as 0:\n\nRoom type ") + type
+                         + QStringLiteral("\nBooking status ") + status);
+        ui.expectMessage(QStringLiteral("Nothing is worked out from what could not be read:\n\nVAT code 1"));
+        std::unique_ptr<frmMain> main = startUp(kOptions);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(ui.done());
+        ASSERT_EQ(ui.messages().size(), 3u);
+        EXPECT_EQ(ui.messages().at(1).text.count(QLatin1Char('\n')), 3);  // the heading and two rows
+        EXPECT_EQ(ui.messages().at(2).text.count(QLatin1Char('\n')), 2);  // the heading and one row
+        EXPECT_FALSE(main->getVatCode(1).VATRate.has_value());
+        EXPECT_THROW(main->getVatCode(1).calculateVAT(100), DbError);
+        EXPECT_EQ(main->getVatCode(2).calculateVAT(100), 0);
+    }
 }
 
 } // namespace
