@@ -17,12 +17,13 @@ inline void configureWaiting(const TestFolder& folder, FakeService& service, con
 }
 
 // The program itself, started on folder, offscreen, with its own
-// single-instance lock apart from a program running on this PC.
+// single-instance lock and scratch files apart from a program running on this PC.
 inline void startProgram(QProcess& program, const TestFolder& folder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), folder.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.path());
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(DESKVEL_PROGRAM), {QStringLiteral("--home"), folder.path()});

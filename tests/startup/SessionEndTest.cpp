@@ -61,8 +61,9 @@ protected:
         env.remove(QStringLiteral("XAUTHORITY"));
         env.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
         env.insert(QStringLiteral("ICEAUTHORITY"), folder.file(QStringLiteral("ICEauthority")));
-        // Its own single-instance lock, apart from a program running on this PC.
+        // Its own single-instance lock and scratch files, apart from a program running on this PC.
         env.insert(QStringLiteral("TMPDIR"), folder.path());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.path());
         program.setProcessEnvironment(env);
         // What it reports as it goes is kept (and shown at the end).
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
