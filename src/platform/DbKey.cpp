@@ -1,8 +1,8 @@
 #include "platform/DbKey.h"
 
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 
-#include <QFile>
 #include <optional>
 
 namespace DbKey {
@@ -34,15 +34,9 @@ QByteArray get()
     takeFromEnvironment();
     if (fromEnvironment())
         return *fromEnvironment();
-    QFile f(ProgramFolder::file(QStringLiteral("qvdbkey")));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // Others must not read the key: tighten a file that was left open to them.
-    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                        QFileDevice::WriteOther;
-    if (f.permissions() & others)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return f.readAll().trimmed();
+    // Never through a link put under its name in a shared program folder, and
+    // others must not read the key: a file left open to them is tightened.
+    return PlainFile::readSecret(ProgramFolder::file(QStringLiteral("qvdbkey"))).value_or(QByteArray()).trimmed();
 }
 
 QProcessEnvironment ownRestartEnvironment()

@@ -81,4 +81,25 @@ TEST(DbKey, AKeyFromTheEnvironmentIsHandedToNoProgramStarted)
     EXPECT_FALSE(DbKey::ownRestartEnvironment().contains(QStringLiteral("DESKVEL_DB_KEY")));
 }
 
+// A program folder two desk logins share is one another account may write
+// to: a link put there under the key file's name is neither read as the key
+// nor has the mode of the file it leads to changed.
+TEST(DbKey, ALinkUnderTheKeyFilesNameIsNotFollowed)
+{
+    TestFolder folder;
+    DbKey::forget();
+    const QString elsewhere = folder.file(QStringLiteral("elsewhere"));
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("not the key\n");
+    target.close();
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(elsewhere, shared));
+    ASSERT_TRUE(QFile::link(elsewhere, folder.file(QStringLiteral("qvdbkey"))));
+
+    EXPECT_EQ(DbKey::get(), QByteArray());
+    EXPECT_EQ(QFile::permissions(elsewhere) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
+}
+
 } // namespace
