@@ -3,7 +3,10 @@
 // or dialog that no ScriptedUi expects fails the test and is cancelled, so
 // nothing waits for a person. What a test registers is undone after it. No
 // query a test runs may add money in binary (support/BinaryMoneySums). As in
-// the program, nothing made is open to other accounts.
+// the program, nothing made is open to other accounts. The user's cache folder
+// (the program's scratch files and its one-copy lock) is one of the test
+// program's own, gone when it ends, unless the test that started this one gave
+// it a temporary one already.
 #include "app/DeskApplication.h"
 #include "support/BinaryMoneySums.h"
 #include "support/KeptRegistrations.h"
@@ -14,6 +17,9 @@
 #include "platform/Ui.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +52,9 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     FileWrite::keepFromOthers();
+    const QTemporaryDir cache;
+    if (cache.isValid() && !qEnvironmentVariable("XDG_CACHE_HOME").startsWith(QDir::tempPath() + QLatin1Char('/')))
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     BinaryMoneySums::guardEveryConnection();
     DeskApplication app(argc, argv);
     Process::setExitHandler([](int code) { throw ProcessEnded{code}; });
