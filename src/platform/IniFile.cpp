@@ -4,6 +4,7 @@
 #include "platform/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
@@ -203,9 +204,19 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     // nobody chose.
     if (!fitsOneLine(section) || !fitsOneLine(key) || !fitsOneLine(value) || value.size() > MaxValueLength)
         return false;
-    // What a link put under the name leads to is never carried into the
-    // new file, which the group may read.
-    IniText text = readText(m_path, false);
+    // A link under the name that this account made (settings kept elsewhere
+    // on purpose) is written through: the file it leads to takes the setting,
+    // the rest of it kept. One another account of a shared folder put there is
+    // left as it is and the setting not stored, so nothing it leads to is
+    // carried into a file the group may read, and no other setting is lost.
+    QString path = m_path;
+    struct stat named {};
+    if (::lstat(QFile::encodeName(m_path).constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
+        path = QFileInfo(m_path).canonicalFilePath();
+        if (named.st_uid != ::geteuid() || path.isEmpty())
+            return false;
+    }
+    IniText text = readText(path, false);
     const QStringList& lines = text.lines;
     const QString entry = key + QLatin1Char('=') + storedForm(value);
 
@@ -240,10 +251,10 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         text.insert(text.raw.size(), entry);
     }
 
-    // Written whole beside it and renamed over its name: a link or a second
-    // name put there by another account of the folder is replaced, never
-    // written through, and a write cut short leaves no file of its own.
-    return !FileWrite::replace(m_path, text.bytes());
+    // Written whole beside it and renamed over its name: a second name put
+    // there by another account of the folder is replaced, never written
+    // through, and a write cut short leaves no file of its own.
+    return !FileWrite::replace(path, text.bytes());
 }
 
 QStringList IniFile::lines() const

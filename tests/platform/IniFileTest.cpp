@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -326,17 +327,24 @@ TEST(IniFile, WriteCreatesTheFile)
 
 // A program folder two desk logins share: the other may have put a link or a
 // second name of another file of this login's under the settings' name. A
-// setting is written into a file of its own under that name, and the other
-// file keeps its bytes; what a link leads to is not copied into the new file.
-TEST(IniFile, AWriteGoesIntoAFileOfItsOwnNeverThroughALinkUnderItsName)
+// second name is replaced by a file of its own, the other file keeping its
+// bytes. A link another account made is left as it is and the setting is not
+// stored: nothing it leads to is copied into a file the group may read, and
+// no setting is lost. A link this account made (settings kept elsewhere on
+// purpose) is written through, the rest of its file kept.
+TEST(IniFile, AWriteNeverGoesThroughALinkOrSecondNameAnotherAccountPutThere)
 {
     struct Case {
         const char* what;
         bool symbolic;
-        QByteArray written;
+        uid_t linkOwner;
+        bool stored;
+        QByteArray other;
+        QByteArray named;
     } const cases[] = {
-        {"link", true, "[Param]\nAutoSynch=Y\n"},
-        {"second name", false, "[Param]\nsecret=1\nAutoSynch=Y\n"},
+        {"second name", false, ::geteuid(), true, "[Param]\nsecret=1\n", "[Param]\nsecret=1\nAutoSynch=Y\n"},
+        {"own link", true, ::geteuid(), true, "[Param]\nsecret=1\nAutoSynch=Y\n", "[Param]\nsecret=1\nAutoSynch=Y\n"},
+        {"another account's link", true, ::geteuid() + 1, false, "[Param]\nsecret=1\n", "[Param]\nsecret=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,13 +352,19 @@ TEST(IniFile, AWriteGoesIntoAFileOfItsOwnNeverThroughALinkUnderItsName)
         const QString other = dir.filePath(QStringLiteral("private"));
         writeBytes(other, "[Param]\nsecret=1\n");
         const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
-        ASSERT_EQ(c.symbolic ? ::symlink(QFile::encodeName(other).constData(), QFile::encodeName(path).constData())
-                             : ::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+        const QByteArray from = QFile::encodeName(other);
+        const QByteArray at = QFile::encodeName(path);
+        ASSERT_EQ(c.symbolic ? ::symlink(from.constData(), at.constData()) : ::link(from.constData(), at.constData()),
                   0);
-        ASSERT_TRUE(IniFile(path).write(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QStringLiteral("Y")));
-        EXPECT_EQ(fileBytes(other), "[Param]\nsecret=1\n");
-        EXPECT_FALSE(QFileInfo(path).isSymLink());
-        EXPECT_EQ(fileBytes(path), c.written);
+        if (c.linkOwner != ::geteuid() && ::lchown(at.constData(), c.linkOwner, gid_t(-1)) != 0) {
+            std::printf("not tried (only root can give a link to another account): %s\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(IniFile(path).write(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QStringLiteral("Y")),
+                  c.stored);
+        EXPECT_EQ(fileBytes(other), c.other);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.symbolic);
+        EXPECT_EQ(fileBytes(path), c.named);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("private"), QStringLiteral("qvconfig.ini")}));
     }
