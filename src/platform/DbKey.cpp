@@ -1,9 +1,12 @@
 #include "platform/DbKey.h"
 
-#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFile>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DbKey {
 
@@ -16,6 +19,32 @@ constexpr char kVariable[] = "DESKVEL_DB_KEY";
 std::optional<QByteArray>& fromEnvironment()
 {
     static std::optional<QByteArray> key;
+    return key;
+}
+
+// The key in the file at path (a link there is followed: the key may be kept
+// elsewhere). Others must not read the key: the file itself, when it is a
+// plain file of that one name, is tightened if it was left open to them;
+// never a file a link or a second name leads to, which may be anybody's.
+QByteArray keyFile(const QString& path)
+{
+    const QByteArray at = QFile::encodeName(path);
+    const int fd = ::open(at.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat opened {};
+    struct stat named {};
+    QByteArray key;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        const bool itself = ::lstat(at.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
+                            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev && opened.st_nlink == 1;
+        if (itself && (opened.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        QFile file;
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            key = file.readAll().trimmed();
+    }
+    ::close(fd);
     return key;
 }
 
@@ -34,9 +63,7 @@ QByteArray get()
     takeFromEnvironment();
     if (fromEnvironment())
         return *fromEnvironment();
-    // Never through a link put under its name in a shared program folder, and
-    // others must not read the key: a file left open to them is tightened.
-    return PlainFile::readSecret(ProgramFolder::file(QStringLiteral("qvdbkey"))).value_or(QByteArray()).trimmed();
+    return keyFile(ProgramFolder::file(QStringLiteral("qvdbkey")));
 }
 
 QProcessEnvironment ownRestartEnvironment()

@@ -52,22 +52,4 @@ bool overwrite(const QString& path, const QByteArray& bytes)
     return write(path, bytes, false);
 }
 
-std::optional<QByteArray> readSecret(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st = {};
-    std::optional<QByteArray> content;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-        if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-            ::fchmod(fd, S_IRUSR | S_IWUSR);
-        QFile file;
-        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            content = file.readAll();
-    }
-    ::close(fd);
-    return content;
-}
-
 } // namespace PlainFile

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 // A small file written in place by its name in a folder other accounts of
 // the PC may write to (the log folder, a program folder shared by two desk
@@ -18,9 +17,5 @@ namespace PlainFile
 bool append(const QString& path, const QByteArray& bytes);
 // bytes as the file's whole content; false when it could not.
 bool overwrite(const QString& path, const QByteArray& bytes);
-// The whole content of a file holding a secret (the database key), read by
-// its name the same way: nullopt when it is missing or not such a plain file.
-// A file left open to other accounts is first made its owner's alone.
-std::optional<QByteArray> readSecret(const QString& path);
 
 } // namespace PlainFile

@@ -81,24 +81,25 @@ TEST(DbKey, AKeyFromTheEnvironmentIsHandedToNoProgramStarted)
     EXPECT_FALSE(DbKey::ownRestartEnvironment().contains(QStringLiteral("DESKVEL_DB_KEY")));
 }
 
-// A program folder two desk logins share is one another account may write
-// to: a link put there under the key file's name is neither read as the key
-// nor has the mode of the file it leads to changed.
-TEST(DbKey, ALinkUnderTheKeyFilesNameIsNotFollowed)
+// The key may be kept elsewhere through a link under the key file's name,
+// and is read there; but only the key file itself is ever tightened, never a
+// file a link leads to (in a program folder two desk logins share, another
+// account may have put the link there).
+TEST(DbKey, AKeyFileReachedThroughALinkIsReadAndItsModeLeftAlone)
 {
     TestFolder folder;
     DbKey::forget();
     const QString elsewhere = folder.file(QStringLiteral("elsewhere"));
     QFile target(elsewhere);
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
-    target.write("not the key\n");
+    target.write("kept elsewhere\n");
     target.close();
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(elsewhere, shared));
     ASSERT_TRUE(QFile::link(elsewhere, folder.file(QStringLiteral("qvdbkey"))));
 
-    EXPECT_EQ(DbKey::get(), QByteArray());
+    EXPECT_EQ(DbKey::get(), QByteArray("kept elsewhere"));
     EXPECT_EQ(QFile::permissions(elsewhere) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
 }
 
