@@ -387,11 +387,14 @@ void HttpClient::Private::finish(CURLcode code)
         }
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         timedOut = true;
-        // curl gives one code for both limits: ended before the whole time was
-        // up, it was the stall rule.
+        // curl gives one code for the whole time, the connection's own time
+        // and the stall rule: ended before the whole time was up, with the
+        // request already sent, it was the stall rule.
         curl_off_t elapsedUs = 0;
+        curl_off_t sentUs = 0;
         curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &elapsedUs);
-        if (stallSeconds > 0 && elapsedUs / 1000 < q->timeout())
+        curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &sentUs);
+        if (stallSeconds > 0 && sentUs > 0 && elapsedUs / 1000 < q->timeout())
             fail(Failure::Stalled, QStringLiteral("Nothing came from the service for %1 seconds.").arg(stallSeconds));
         else
             fail(Failure::Timeout, QStringLiteral("The service did not answer in time."));
