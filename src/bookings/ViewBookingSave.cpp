@@ -179,11 +179,11 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     Database& db = m_context->DB();
     // Every column written back is as the window read it, or another PC's
     // change would be undone; a booking or room cancelled there is gone. The
-    // leg stands where the window shows it, or writing it back by the window
-    // would put it on the room or booking of another leg.
+    // leg stands where the window shows it (its booking and room are among
+    // the columns kept as read), or writing it back by the window would put
+    // it on the room or booking of another leg.
     mBookingAsRead.require(db);
     mLegAsRead.require(db);
-    requireLegWhereShown(db, mBBGuestID, mBBBookingID, mOrigBBRoomID);
     // A client chosen here must still be one a booking may name: retired on
     // another PC meanwhile, its bookings have been handed to another client.
     for (const qint32 chosen : std::as_const(mChosenClients))
