@@ -187,8 +187,10 @@ struct ExtraT : AllColumnsRequired {
     }
 };
 
-struct AccountT : AllColumnsRequired {
+struct AccountT {
     using Record = Account;
+    // An unreadable VAT code is held as unknown; the account's save refuses it.
+    static QStringList mayBeNull() { return {QStringLiteral("VatCode")}; }
     static constexpr const char* table = "account";
     static constexpr const char* keyColumn = "bbaccountid";
     static qint32& key(Record& r) { return r.BBAccountID; }
@@ -204,7 +206,8 @@ struct AccountT : AllColumnsRequired {
     }
     static QVariantList members(const Record& r)
     {
-        return {r.BBAccountID, r.InvoiceTo, r.ProformaNo, r.InvoiceNo, r.AccountID, r.Status, r.Reference, r.VatCode};
+        return {r.BBAccountID, r.InvoiceTo, r.ProformaNo, r.InvoiceNo, r.AccountID,
+                r.Status,      r.Reference, r.VatCode ? QVariant(*r.VatCode) : QVariant()};
     }
 };
 
