@@ -427,6 +427,32 @@ TEST_F(EditorSaveTest, ADamagedVatCodeOfItsAccountsShutsNothingAndStaysAsStored)
         }
 }
 
+// Nor does a creation date or rate sheet of its booker or guest that another
+// program damaged: the editor opens, saves the booking, and leaves the client
+// as stored.
+TEST_F(EditorSaveTest, ADamagedDateOrRateSheetOfItsClientsShutsNothing)
+{
+    const QString clients = QStringLiteral("select group_concat(quote(datecreated) || quote(bbratesheetid), '|') from "
+                                           "(select * from client order by bbclientid)");
+    for (const char* column : {"datecreated", "bbratesheetid"})
+        for (const char* damaged : {"'abc'", "X'00'", "1e999"}) {
+            SCOPED_TRACE(std::string(damaged) + " in " + column);
+            const qint32 booking = bookTom(false);
+            db().execute(QStringLiteral("update guest set bbclientid = ? where bbbookingid = ?"), {ann, booking});
+            db().execute(QStringLiteral("update client set %1 = %2")
+                             .arg(QLatin1String(column), QLatin1String(damaged)));
+            const QVariant stored = db().scalar(clients);
+            open(1, booking, [&](QDialog& d) {
+                child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 8"));
+                EXPECT_TRUE(editor->cmdSave_Click());
+            });
+            Guest leg;
+            ASSERT_TRUE(leg.fetch(db(), editor->legID()));
+            EXPECT_EQ(leg.Reference, QStringLiteral("REF 8"));
+            EXPECT_EQ(db().scalar(clients), stored);
+        }
+}
+
 TEST_F(EditorSaveTest, AFailedSaveWritesNothingKeepsTheEditsAndSaysSo)
 {
     const qint32 booking = bookTom(false);
