@@ -3,6 +3,7 @@
 #include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "records/Account.h"
+#include "records/ExtrasFromAccount.h"
 #include "records/Stock.h"
 
 #include <QHash>
@@ -33,6 +34,8 @@ private:
     bool needsGuestAccount() const;
     qint32 linkGuestAccount();
     bool showExtra();
+    // Save switched off, and one box naming the values the window shows without.
+    void tellNotReadInFull(const ExtrasFromAccount::Listed& extra);
     void checkAccounts();
     void boxFocusIn(QLineEdit* box);
     void boxFocusOut(QLineEdit* box);

@@ -296,6 +296,54 @@ TEST_F(ExtrasTest, APricePastWhatCanBeTypedIsKeptWhenTheQuantityChanges)
     EXPECT_EQ(stored.Price, 2.5e15);
 }
 
+// An extra whose date, item, quantity or price another program damaged opens
+// as the payment editor opens over a damaged payment: the value empty, named
+// once, and Save off, so nothing is written back.
+TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
+{
+    struct Case {
+        const char* column;
+        QVariant stored;
+        const char* named;
+    } const cases[] = {
+        {"qty", QStringLiteral("two"), "Qty"},
+        {"qty", QStringLiteral(""), "Qty"},
+        {"price", QByteArray("\x00", 1), "Amount"},
+        {"price", QStringLiteral("1e999"), "Amount"},
+        {"extradate", QStringLiteral("soon"), "Date"},
+        {"bbstockid", QStringLiteral("wine"), "Description"},
+    };
+    book();
+    const QString row = QStringLiteral("select quote(extradate) || quote(bbstockid) || quote(qty) || quote(price) "
+                                       "from extra where bbextraid = ?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
+        const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+        db().execute(QStringLiteral("update extra set %1 = ? where bbextraid = ?").arg(QLatin1String(c.column)),
+                     {c.stored, extra});
+        const QVariant before = db().scalar(row, {extra});
+        const QString column = QLatin1String(c.column);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Some values of this extra cannot be read"));
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_EQ(child<QLineEdit>(d, "txtQty")->text().isEmpty(), column == QLatin1String("qty"));
+            EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text().isEmpty(), column == QLatin1String("price"));
+            EXPECT_EQ(child<QComboBox>(d, "cboStock")->currentIndex() < 0, column == QLatin1String("bbstockid"));
+            EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtQty", QStringLiteral("3"));
+            type(d, "txtPrice", QStringLiteral("12"));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, extra);
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
+            << ui.messages().front().text.toStdString();
+        EXPECT_EQ(db().scalar(row, {extra}), before);
+        EXPECT_TRUE(auditNotes().isEmpty());
+    }
+}
+
 TEST_F(ExtrasTest, AnInactiveItemStaysTheExtrasItem)
 {
     book();
