@@ -72,16 +72,18 @@ void ExtraForm::initialise(AppContext& owner, qint32 guestID, qint32 extraID)
 
 bool ExtraForm::fillStock()
 {
-    const RecordList<Stock> items = Stock::fetchActive(*m_db);
+    const QList<Stock::Listed> items = Stock::listActive(*m_db);
     if (items.isEmpty()) {
         Ui::msgBox(QStringLiteral("You need to create stock codes on the Setup before you can add extras."),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Please add Stock on Setup"));
         return false;
     }
-    for (const Stock& item : items) {
+    for (const Stock::Listed& item : items) {
         m_window->cboStock->addItem(item.StockName, item.BBStockID);
         m_stock.insert(item.BBStockID, item);
+        m_unread.note(item.readInFull, [&] { return item.StockName; });
     }
+    m_unread.tell();
     m_window->cboStock->setCurrentIndex(0);
     return true;
 }
@@ -167,9 +169,8 @@ bool ExtraForm::showExtra()
     if (index < 0 && extra->BBStockID) {
         // An item taken off sale stays the extra's item unless the person picks another.
         const qint32 stockID = *extra->BBStockID;
-        Stock old;
-        const QString name =
-            old.fetch(*m_db, stockID) ? old.StockName : QStringLiteral("Item ") + QString::number(stockID);
+        Stock::Listed old = Stock::listed(*m_db, stockID).value_or(Stock::Listed());
+        const QString name = old.BBStockID == stockID ? old.StockName : QStringLiteral("Item ") + QString::number(stockID);
         old.BBStockID = stockID;
         old.StockName = name;
         m_stock.insert(stockID, old);
@@ -267,8 +268,8 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
 {
     if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
-        if (found != m_stock.constEnd())
-            showTypedAmount(box, found->Price);
+        if (found != m_stock.constEnd() && found->Price)
+            showTypedAmount(box, *found->Price);
     }
     box->selectAll();
     QTimer::singleShot(0, box, &QLineEdit::selectAll);

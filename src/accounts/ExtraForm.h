@@ -2,6 +2,7 @@
 
 #include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
+#include "app/UnreadRows.h"
 #include "records/Account.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/Stock.h"
@@ -58,7 +59,9 @@ private:
     bool m_guestIsMain = true;
     dlgExtra* m_window = nullptr;
     SecurityAudit m_audit;
-    QHash<qint32, Stock> m_stock;
+    QHash<qint32, Stock::Listed> m_stock;
+    // The items whose price could not be read, told once before the window opens.
+    UnreadRows m_unread;
     QString m_oldStockID;
     double m_oldQty = 0;
     double m_oldPrice = 0;

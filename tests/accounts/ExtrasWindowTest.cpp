@@ -3,6 +3,7 @@
 
 #include "accounts/ExtraForm.h"
 #include "accounts/Extras.h"
+#include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "records/Account.h"
 #include "records/Extra.h"
@@ -341,6 +342,44 @@ TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
             << ui.messages().front().text.toStdString();
         EXPECT_EQ(db().scalar(row, {extra}), before);
         EXPECT_TRUE(auditNotes().isEmpty());
+    }
+}
+
+// An item of the catalogue whose price another program damaged shuts the
+// editor for no extra: it is offered, named once, and no price is put forward
+// for it; what the person types is stored, and the other items work as ever.
+TEST_F(ExtrasTest, AnItemWhosePriceCannotBeReadIsOfferedWithoutOne)
+{
+    book();
+    for (const char* damaged : {"'abc'", "X'00'", "1e999"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(QStringLiteral("update stock set price = %1 where bbstockid = ?").arg(QLatin1String(damaged)),
+                     {wine});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            auto* stock = child<QComboBox>(d, "cboStock");
+            auto* price = child<QLineEdit>(d, "txtPrice");
+            stock->setCurrentIndex(stock->findData(dinner));
+            focusIn(price);
+            EXPECT_EQ(typedAmountOf(price), 12.5);
+            price->clear();
+            stock->setCurrentIndex(stock->findData(wine));
+            focusIn(price);
+            EXPECT_TRUE(price->text().isEmpty());
+            type(d, "txtQty", QStringLiteral("1"));
+            type(d, "txtPrice", QStringLiteral("21"));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, 0);
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.endsWith(QStringLiteral("\nWine")))
+            << ui.messages().front().text.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("select price from extra where bbstockid = ? order by bbextraid desc"),
+                              {wine})
+                      .toDouble(),
+                  21);
     }
 }
 
