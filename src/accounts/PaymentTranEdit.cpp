@@ -58,6 +58,7 @@ bool PaymentTranEdit::showPayment(qint32 paymentID)
     // could not be read is shown empty, and the payment is not saved from here.
     m_payment.BBPaymentID = p->BBPaymentID;
     m_payment.BBAccountID = p->BBAccountID.value_or(0);
+    m_accountKnown = p->BBAccountID.has_value();
     m_payment.PaymentType = p->PaymentType;
     m_payment.Reference = p->Reference;
     m_window->txtTranDate->setText(
@@ -136,7 +137,8 @@ void PaymentTranEdit::fillAccountList()
             index = combo->count() - 1;
         }
     }
-    combo->setCurrentIndex(index < 0 ? 0 : index);
+    // An account that cannot be read is not shown as none.
+    combo->setCurrentIndex(!m_accountKnown ? -1 : index < 0 ? 0 : index);
     m_unread.tell();
 }
 

@@ -445,6 +445,7 @@ TEST_F(PaymentEditTest, APaymentWithADamagedValueOpensNamingItAndIsNotSaved)
             EXPECT_EQ(child<QLineEdit>(d, "txtType")->text(), QStringLiteral("Cash"));
             for (const char* box : {"txtAmount", "txtTranDate"})
                 EXPECT_EQ(child<QLineEdit>(d, box)->text().isEmpty(), c.box && QLatin1String(box) == c.box) << box;
+            EXPECT_EQ(child<QComboBox>(d, "cboAccount")->currentIndex() < 0, QLatin1String(c.named) == "Account");
             EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
             type(d, "txtReference", QStringLiteral("B2"));
             chooseAccount(d, a15);
