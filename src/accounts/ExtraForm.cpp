@@ -170,7 +170,8 @@ bool ExtraForm::showExtra()
         // An item taken off sale stays the extra's item unless the person picks another.
         const qint32 stockID = *extra->BBStockID;
         Stock::Listed old = Stock::listed(*m_db, stockID).value_or(Stock::Listed());
-        const QString name = old.BBStockID == stockID ? old.StockName : QStringLiteral("Item ") + QString::number(stockID);
+        const QString name =
+            old.BBStockID == stockID ? old.StockName : QStringLiteral("Item ") + QString::number(stockID);
         old.BBStockID = stockID;
         old.StockName = name;
         m_stock.insert(stockID, old);
