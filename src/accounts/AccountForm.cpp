@@ -94,6 +94,13 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     Account fresh;
     fresh.fetch(db(), BBAccountID);
     m_account = fresh;
+    // Nothing here shows or works out from the VAT code, but every change of
+    // the account writes it back: each is refused while it cannot be read.
+    m_unread.note(m_account.VatCode.has_value(), [&] {
+        return getString(65990, QStringLiteral("The VAT code of account %1: nothing that changes the account can be "
+                                               "saved while it cannot be read"))
+            .arg(m_account.BBAccountID);
+    });
     readInvoice();
     m_accommodationTotal = 0.0;
     m_extrasTotal = 0.0;

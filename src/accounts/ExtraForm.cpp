@@ -8,6 +8,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -71,16 +72,18 @@ void ExtraForm::initialise(AppContext& owner, qint32 guestID, qint32 extraID)
 
 bool ExtraForm::fillStock()
 {
-    const RecordList<Stock> items = Stock::fetchActive(*m_db);
+    const QList<Stock::Listed> items = Stock::listActive(*m_db);
     if (items.isEmpty()) {
         Ui::msgBox(QStringLiteral("You need to create stock codes on the Setup before you can add extras."),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Please add Stock on Setup"));
         return false;
     }
-    for (const Stock& item : items) {
+    for (const Stock::Listed& item : items) {
         m_window->cboStock->addItem(item.StockName, item.BBStockID);
         m_stock.insert(item.BBStockID, item);
+        m_unread.note(item.readInFull, [&] { return item.StockName; });
     }
+    m_unread.tell();
     m_window->cboStock->setCurrentIndex(0);
     return true;
 }
@@ -150,36 +153,68 @@ bool ExtraForm::showExtra()
                                     {QStringLiteral("bbguestid"), QStringLiteral("extradate"),
                                      QStringLiteral("bbstockid"), QStringLiteral("qty"), QStringLiteral("price"),
                                      QStringLiteral("bbaccountid")});
-    Extra extra;
+    // Read as its list shows it: a value another program damaged is shown
+    // empty and named, and the extra is not saved from here (a save writes
+    // it back whole).
+    const std::optional<ExtrasFromAccount::Listed> extra = ExtrasFromAccount::listed(*m_db, m_extraID);
     // Listed a moment ago: removed on another PC since.
-    if (!extra.fetch(*m_db, m_extraID)) {
+    if (!extra) {
         showChangedElsewhere();
         return false;
     }
-    m_window->dpExtraDate->setDate(extra.ExtraDate.date());
+    if (extra->ExtraDate)
+        m_window->dpExtraDate->setDate(*extra->ExtraDate);
     QComboBox* combo = m_window->cboStock;
-    int index = combo->findData(extra.BBStockID);
-    if (index < 0) {
+    int index = extra->BBStockID ? combo->findData(*extra->BBStockID) : -1;
+    if (index < 0 && extra->BBStockID) {
         // An item taken off sale stays the extra's item unless the person picks another.
-        Stock old;
-        const QString name = old.fetch(*m_db, extra.BBStockID) ? old.StockName
-                                                               : QStringLiteral("Item ") + QString::number(extra.BBStockID);
-        old.BBStockID = extra.BBStockID;
+        const qint32 stockID = *extra->BBStockID;
+        Stock::Listed old = Stock::listed(*m_db, stockID).value_or(Stock::Listed());
+        const QString name =
+            old.BBStockID == stockID ? old.StockName : QStringLiteral("Item ") + QString::number(stockID);
+        old.BBStockID = stockID;
         old.StockName = name;
-        m_stock.insert(extra.BBStockID, old);
-        combo->addItem(name + QStringLiteral(" (inactive)"), extra.BBStockID);
+        m_stock.insert(stockID, old);
+        combo->addItem(name + QStringLiteral(" (inactive)"), stockID);
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
-    showTypedAmount(m_window->txtQty, extra.Qty);
-    showTypedAmount(m_window->txtPrice, extra.Price);
-    m_oldStockID = QString::number(extra.BBStockID);
-    m_oldQty = extra.Qty;
-    m_oldPrice = extra.Price;
-    m_startingAccount = extra.BBAccountID;
+    if (extra->Qty)
+        showTypedAmount(m_window->txtQty, *extra->Qty);
+    if (extra->Price)
+        showTypedAmount(m_window->txtPrice, *extra->Price);
+    m_oldStockID = cellOf(extra->BBStockID, [](qint32 k) { return QString::number(k); });
+    m_oldQty = extra->Qty.value_or(0);
+    m_oldPrice = extra->Price.value_or(0);
+    m_startingAccount = extra->BBAccountID.value_or(0);
     m_starting = Account();
     m_starting.fetch(*m_db, m_startingAccount);
+    if (!extra->readInFull)
+        tellNotReadInFull(*extra);
     return true;
+}
+
+void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
+{
+    m_window->cmdSave->setEnabled(false);
+    QStringList values;
+    if (!extra.ExtraDate)
+        values << getString(1827, QStringLiteral("Date"));
+    if (!extra.BBStockID)
+        values << getString(1828, QStringLiteral("Description"));
+    if (!extra.Qty)
+        values << getString(1829, QStringLiteral("Qty"));
+    if (!extra.Price)
+        values << getString(1830, QStringLiteral("Amount"));
+    if (!extra.BBAccountID)
+        values << getString(1585, QStringLiteral("Account"));
+    if (!extra.BBGuestID)
+        values << getString(1711, QStringLiteral("Room"));
+    Ui::msgBox(getString(65993, QStringLiteral("Some values of this extra cannot be read (they were damaged, or "
+                                               "written by another program), so it is shown without them and cannot "
+                                               "be saved here:"))
+                   + QStringLiteral("\n\n") + values.join(QLatin1Char('\n')),
+               MsgButtons::OK, MsgIcon::Exclamation, getString(65994, QStringLiteral("Extra not read in full")));
 }
 
 void ExtraForm::checkAccounts()
@@ -234,8 +269,8 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
 {
     if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
-        if (found != m_stock.constEnd())
-            showTypedAmount(box, found->Price);
+        if (found != m_stock.constEnd() && found->Price)
+            showTypedAmount(box, *found->Price);
     }
     box->selectAll();
     QTimer::singleShot(0, box, &QLineEdit::selectAll);

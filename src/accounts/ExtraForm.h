@@ -2,7 +2,9 @@
 
 #include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
+#include "app/UnreadRows.h"
 #include "records/Account.h"
+#include "records/ExtrasFromAccount.h"
 #include "records/Stock.h"
 
 #include <QHash>
@@ -33,6 +35,8 @@ private:
     bool needsGuestAccount() const;
     qint32 linkGuestAccount();
     bool showExtra();
+    // Save switched off, and one box naming the values the window shows without.
+    void tellNotReadInFull(const ExtrasFromAccount::Listed& extra);
     void checkAccounts();
     void boxFocusIn(QLineEdit* box);
     void boxFocusOut(QLineEdit* box);
@@ -55,7 +59,9 @@ private:
     bool m_guestIsMain = true;
     dlgExtra* m_window = nullptr;
     SecurityAudit m_audit;
-    QHash<qint32, Stock> m_stock;
+    QHash<qint32, Stock::Listed> m_stock;
+    // The items whose price could not be read, told once before the window opens.
+    UnreadRows m_unread;
     QString m_oldStockID;
     double m_oldQty = 0;
     double m_oldPrice = 0;

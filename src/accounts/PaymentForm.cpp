@@ -94,19 +94,19 @@ void PaymentForm::showPayment()
     m_asShown = RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID)
                     .shown(QStringLiteral("reference"), p->Reference);
     if (!p->readInFull)
-        tellNotReadInFull(*p);
+        tellPaymentNotReadInFull(*p, m_window->cmdSave);
 }
 
-void PaymentForm::tellNotReadInFull(const Payment::Listed& p)
+void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
 {
-    // A save writes the payment back whole, so one it could not read is not
-    // saved from here: the person is told which values it lacks.
-    m_window->cmdSave->setEnabled(false);
+    save->setEnabled(false);
     QStringList values;
     if (!p.PaymentDate)
         values << getString(1827, QStringLiteral("Date"));
     if (!p.Amount)
         values << getString(1830, QStringLiteral("Amount"));
+    if (!p.BBAccountID)
+        values << getString(1585, QStringLiteral("Account"));
     if (values.isEmpty())
         values << getString(1796, QStringLiteral("Type")) << getString(1879, QStringLiteral("Reference"));
     Ui::msgBox(getString(65951, QStringLiteral("Some values of this payment cannot be read (they were damaged, or "

@@ -8,6 +8,7 @@
 
 class Account;
 class AppContext;
+class QWidget;
 class dlgPayment;
 
 // Records a payment on an account (key 0), with its ledger row for the
@@ -34,7 +35,6 @@ private:
     // The Save button, during initialise.
     void save();
     void showPayment();
-    void tellNotReadInFull(const Payment::Listed& p);
     void savePayment();
 
     AppContext* m_owner = nullptr;
@@ -48,3 +48,9 @@ private:
     dlgPayment* m_window = nullptr;
     LanguageSubscription m_language;
 };
+
+// A recorded payment shown as Payment::listed reads it, some of whose values
+// could not be read (damaged, or written by another program): a save writes
+// the payment back whole, so save is switched off, and one box names the
+// values the window shows without. Both payment editors open so.
+void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save);

@@ -1,6 +1,7 @@
 #include "accounts/PaymentTranEdit.h"
 
 #include "accounts/AccountAsRead.h"
+#include "accounts/PaymentForm.h"
 #include "accounts/Payments.h"
 #include "accounts/dlgClientTran.h"
 #include "app/AppContext.h"
@@ -46,16 +47,30 @@ void PaymentTranEdit::initialise(AppContext& owner, qint32 clientID, qint32 paym
 bool PaymentTranEdit::showPayment(qint32 paymentID)
 {
     m_payment = Payment();
-    if (!m_payment.fetch(m_owner->DB(), paymentID)) {
+    const std::optional<Payment::Listed> p = Payment::listed(m_owner->DB(), paymentID);
+    if (!p) {
         Ui::msgBox(QStringLiteral("Internal error. No payment found for ID ") + QString::number(paymentID)
                        + QStringLiteral(". Please call the Quorvel support line to see why this might happen."),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("No Payment ") + QString::number(paymentID));
         return false;
     }
-    m_window->txtTranDate->setText(programLocale().toString(m_payment.PaymentDate.date(), QLocale::LongFormat));
-    m_window->txtType->setText(paymentTypeName(m_payment.PaymentType));
-    m_window->txtAmount->setText(formatAmount(-m_payment.Amount));
-    m_window->txtReference->setText(m_payment.Reference);
+    // What the window shows, and what a save compares, as read; a value that
+    // could not be read is shown empty, and the payment is not saved from here.
+    m_payment.BBPaymentID = p->BBPaymentID;
+    m_payment.BBAccountID = p->BBAccountID.value_or(0);
+    m_accountKnown = p->BBAccountID.has_value();
+    m_payment.PaymentType = p->PaymentType;
+    m_payment.Reference = p->Reference;
+    m_window->txtTranDate->setText(
+        cellOf(p->PaymentDate, [](const QDate& d) { return programLocale().toString(d, QLocale::LongFormat); }));
+    m_window->txtType->setText(paymentTypeName(p->PaymentType));
+    m_window->txtAmount->setText(cellOf(p->Amount, [](double a) { return formatAmount(-a); }));
+    m_window->txtReference->setText(p->Reference);
+    if (!p->readInFull) {
+        tellPaymentNotReadInFull(*p, m_window->cmdSave);
+        // Its account's balance, left empty by it, does not name it again.
+        m_unread.toldElsewhere(listedPaymentName(*p));
+    }
     return true;
 }
 
@@ -122,7 +137,8 @@ void PaymentTranEdit::fillAccountList()
             index = combo->count() - 1;
         }
     }
-    combo->setCurrentIndex(index < 0 ? 0 : index);
+    // An account that cannot be read is not shown as none.
+    combo->setCurrentIndex(!m_accountKnown ? -1 : index < 0 ? 0 : index);
     m_unread.tell();
 }
 

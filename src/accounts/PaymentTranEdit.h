@@ -36,9 +36,10 @@ private:
 
     AppContext* m_owner = nullptr;
     qint32 m_clientID = 0;
-    Payment m_payment;
+    Payment m_payment;                 // as shown: its key, account, type and reference
     QHash<qint32, Account> m_offered;  // every account of the choice, as read then
     bool m_found = false;
+    bool m_accountKnown = true;  // the payment's account could be read
     bool m_dataChanged = false;
     dlgPaymentTranEdit* m_window = nullptr;
     // What the accounts' balances could not read, told once while the window is open.

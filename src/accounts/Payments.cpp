@@ -129,15 +129,17 @@ std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, Unrea
         if (p.Amount)
             total += *p.Amount;
         known = known && p.Amount;
-        unread.note(p.readInFull, [&] {
-            QStringList cells{getString(1878, QStringLiteral("Payment ID")) + QLatin1Char(' ')
-                                  + QString::number(p.BBPaymentID),
-                              cellOf(p.PaymentDate, shortDateText), paymentTypeName(p.PaymentType), p.Reference};
-            cells.removeAll(QString());
-            return cells.join(QStringLiteral(" / "));
-        });
+        unread.note(p.readInFull, [&] { return listedPaymentName(p); });
     }
     return known ? workedOut([&] { return total.value(); }) : std::nullopt;
+}
+
+QString listedPaymentName(const Payment::Listed& p)
+{
+    QStringList cells{getString(1878, QStringLiteral("Payment ID")) + QLatin1Char(' ') + QString::number(p.BBPaymentID),
+                      cellOf(p.PaymentDate, shortDateText), paymentTypeName(p.PaymentType), p.Reference};
+    cells.removeAll(QString());
+    return cells.join(QStringLiteral(" / "));
 }
 
 std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, UnreadRows& unread)

@@ -3,6 +3,7 @@
 #include "app/LanguageSubscription.h"
 #include "app/UnreadRows.h"
 #include "records/Account.h"
+#include "records/Payment.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -51,6 +52,10 @@ private:
 // payment not read in full is gathered in unread, named by its ID, date, type
 // and reference.
 std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, UnreadRows& unread);
+
+// What listedPaymentsTotal names a payment not read in full by: its ID,
+// date, type and reference.
+QString listedPaymentName(const Payment::Listed& p);
 
 // The balance of an account as a window shows it beside other figures (the
 // payment editor's accounts): its nights, its extras (quantity times price)

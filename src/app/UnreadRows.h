@@ -28,6 +28,10 @@ public:
     // A row of a list grid, named by its shown cells that hold text.
     void note(bool readInFull, const QTableWidget* grid, int row);
 
+    // A row the window has already told of in its own words (the record it
+    // edits, also counted in a list's total): not named again.
+    void toldElsewhere(const QString& name) { m_told.insert(name); }
+
     // The one message naming the rows gathered since the last tell() and not
     // named before, if any. No transaction may be open and no reading in
     // progress, since a box waits.

@@ -11,6 +11,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "rates/RatesCalculator.h"
 #include "records/Booking.h"
@@ -64,7 +65,11 @@ CreatedBooking createDeskBooking(AppContext& main, const QDate& fromDate, const 
         bookerAsRead = activeClientAsShown(booker.MadeBy);
         client c;
         if (c.fetch(db, booker.MadeBy)) {
-            rateSheet = c.BBRateSheetID;
+            // Never priced at a sheet made up for one that cannot be read.
+            if (!c.BBRateSheetID)
+                throw DbError::unreadable(
+                    QStringLiteral("The rate sheet of client %1 cannot be read").arg(booker.MadeBy));
+            rateSheet = *c.BBRateSheetID;
             bookerAsRead.shown(QStringLiteral("bbratesheetid"), rateSheet);
         }
     }

@@ -143,7 +143,16 @@ bool ViewClient::loadClient()
     }
     dlgClient& w = *m_window;
     fillClientTypeList(w.cboClientType, c.ClientType);
-    w.lblDateCreated->setText(programLocale().toString(c.DateCreated, QStringLiteral("dd MMM yyyy HH:mm")));
+    w.lblDateCreated->setText(cellOf(c.DateCreated, [](const QDateTime& d) {
+        return programLocale().toString(d, QStringLiteral("dd MMM yyyy HH:mm"));
+    }));
+    // Shown empty, named once; a save would write them back, so it is
+    // refused while either cannot be read, unless a rate sheet is chosen.
+    m_unread.note(c.DateCreated.has_value(),
+                  [] { return getString(65991, QStringLiteral("The date this client was created")); });
+    m_unread.note(c.BBRateSheetID.has_value(), [] {
+        return getString(65992, QStringLiteral("The rate sheet of this client (choose one before saving)"));
+    });
     if (c.CreatedOn == QLatin1String("P"))
         w.lblCreatedOn->setText(QStringLiteral("PC"));
     else if (c.CreatedOn == QLatin1String("C"))
@@ -160,8 +169,8 @@ bool ViewClient::loadClient()
     w.txtVATNo->setText(c.VatNo);
     w.txtAdd1->setText(c.Add1);
     w.txtAdd2->setText(c.Add2);
-    BBRateSheetID = c.BBRateSheetID;
-    fillRateSheets(BBRateSheetID);
+    BBRateSheetID = c.BBRateSheetID.value_or(0);
+    fillRateSheets(c.BBRateSheetID);
     fillExtras();
     fillAccounts();
     fillClientTrans();
@@ -171,7 +180,7 @@ bool ViewClient::loadClient()
 
 // "RACK" (0) and the rate sheets by code, the given one selected (RACK when
 // it is not there).
-void ViewClient::fillRateSheets(qint32 rateSheetID)
+void ViewClient::fillRateSheets(std::optional<qint32> rateSheetID)
 {
     QComboBox* list = m_window->cboRateSheet;
     list->clear();
@@ -180,7 +189,11 @@ void ViewClient::fillRateSheets(qint32 rateSheetID)
                                               "order by ratecode, bbratesheetid"));
     for (; !rs.eof(); rs.moveNext())
         list->addItem(fieldText(rs, QStringLiteral("RateCode")), qint32(rs.getInt(QStringLiteral("BBRateSheetID"))));
-    const int at = list->findData(rateSheetID);
+    if (!rateSheetID) {
+        list->setCurrentIndex(-1);
+        return;
+    }
+    const int at = list->findData(*rateSheetID);
     list->setCurrentIndex(at < 0 ? 0 : at);
 }
 
@@ -322,6 +335,9 @@ void ViewClient::saveClient()
 {
     dlgClient& w = *m_window;
     const bool asNew = m_key == 0;
+    // No sheet chosen: the client's own could not be read, and none is made up.
+    if (w.cboRateSheet->currentIndex() < 0)
+        throw DbError::unreadable(QStringLiteral("The rate sheet of client %1 cannot be read").arg(m_key));
     const qint32 rateSheet = w.cboRateSheet->currentData().toInt();
     // The client row keeps rate sheets in 16 bits; a larger key must not wrap into another sheet.
     if (rateSheet < std::numeric_limits<qint16>::min() || rateSheet > std::numeric_limits<qint16>::max())

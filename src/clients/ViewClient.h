@@ -34,7 +34,8 @@ public:
 private:
     bool loadClient();
     void setCaption();
-    void fillRateSheets(qint32 rateSheetID);
+    // Nothing chosen when the client's own sheet cannot be read.
+    void fillRateSheets(std::optional<qint32> rateSheetID);
     void fillExtras();
     void addField();
     void deleteField();

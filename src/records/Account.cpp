@@ -34,7 +34,9 @@ qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
 
 void Account::update(Database& db)
 {
-    RecordStore::save(db, table(), {InvoiceTo, ProformaNo, InvoiceNo, AccountID, Status, Reference, VatCode},
+    if (!VatCode)
+        throw DbError::unreadable(QStringLiteral("The VAT code of account %1 cannot be read").arg(BBAccountID));
+    RecordStore::save(db, table(), {InvoiceTo, ProformaNo, InvoiceNo, AccountID, Status, Reference, *VatCode},
                       BBAccountID, m_keyHandBack);
 }
 
@@ -57,7 +59,7 @@ void Account::fillFields(const Recordset& rs)
     a.AccountID = toInt32(rs, QStringLiteral("AccountID"));
     a.Status = rs.getText(QStringLiteral("Status"));
     a.Reference = rs.getText(QStringLiteral("Reference"));
-    a.VatCode = toInt16(rs, QStringLiteral("VatCode"));
+    a.VatCode = ListCells(rs).whole<qint16>(QStringLiteral("VatCode"));
     *this = a;
 }
 

@@ -23,9 +23,14 @@ public:
     qint32 AccountID = 0;
     QString Status;
     QString Reference;
-    qint16 VatCode = 0;
+    // Nothing when the stored code cannot be read (damaged, or written by
+    // another program): the account is read all the same, since nothing but
+    // its own save uses the code, and that save refuses rather than make one up.
+    std::optional<qint16> VatCode = 0;
 
-    // Saves by the record save rule and journals "U"; BBAccountID then holds the key.
+    // Saves by the record save rule and journals "U"; BBAccountID then holds
+    // the key. An account whose VAT code could not be read is not written: a
+    // DbError of the unreadable kind.
     void update(Database& db);
     // False, fields unchanged, when there is no such account.
     bool fetch(Database& db, qint32 key);

@@ -47,6 +47,12 @@ QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listOnAccount(Database& db, 
     return listExtras(db, QStringLiteral("bbaccountid"), accountKey);
 }
 
+std::optional<ExtrasFromAccount::Listed> ExtrasFromAccount::listed(Database& db, qint32 extraKey)
+{
+    const QList<Listed> found = listExtras(db, QStringLiteral("bbextraid"), extraKey);
+    return found.isEmpty() ? std::nullopt : std::optional<Listed>(found.first());
+}
+
 QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listExtras(Database& db, const QString& whereColumn, qint32 key)
 {
     // An extra whose stock item has gone is listed without a name. The column

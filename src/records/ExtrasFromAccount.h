@@ -37,6 +37,9 @@ public:
     };
     static QList<Listed> listByRoom(Database& db, qint32 guestKey);
     static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
+    // One extra as its list shows it (the extra editor shows an existing
+    // extra so); nothing when there is no such extra.
+    static std::optional<Listed> listed(Database& db, qint32 extraKey);
 
 private:
     static QList<Listed> listExtras(Database& db, const QString& whereColumn, qint32 key);

@@ -19,7 +19,8 @@
 // shows is read so, and the numbers of the rows the start reads and cannot
 // stop at (the setup row, the rooms and the room types, where such a value
 // counts 0; a VAT code, whose rate is then held as none and no VAT worked out
-// at it): a sum, a check or a save reads through the record classes, which
+// at it), an account's VAT code and a client's creation date and rate sheet
+// (held as none, the record then not written): a sum, a check or a save reads through the record classes, which
 // refuse such a value.
 class ListCells {
 public:

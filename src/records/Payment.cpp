@@ -75,11 +75,13 @@ namespace {
 QList<Payment::Listed> readListedPayments(Database& db, const QString& where, qint32 key)
 {
     return readListed<Payment::Listed>(
-        db.query(QStringLiteral("select bbpaymentid, paymentdate, paymenttype, reference, amount from payment where ")
+        db.query(QStringLiteral("select bbpaymentid, bbaccountid, paymentdate, paymenttype, reference, amount "
+                                "from payment where ")
                      + where + QStringLiteral(" order by paymentdate, bbpaymentid"),
                  {key}),
         [](const Recordset& rs, ListCells& cells, Payment::Listed& p) {
             p.BBPaymentID = qint32(rs.getInt(QStringLiteral("BBPaymentID")));
+            p.BBAccountID = cells.whole(QStringLiteral("BBAccountID"));
             p.PaymentDate = cells.day(QStringLiteral("PaymentDate"));
             p.PaymentType = cells.text(QStringLiteral("PaymentType"));
             p.Reference = cells.text(QStringLiteral("Reference"));

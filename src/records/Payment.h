@@ -41,6 +41,7 @@ public:
     // ListCells), by payment date, then key.
     struct Listed {
         qint32 BBPaymentID = 0;
+        std::optional<qint32> BBAccountID;
         std::optional<QDate> PaymentDate;
         QString PaymentType;
         QString Reference;
@@ -48,7 +49,7 @@ public:
         bool readInFull = true;
     };
     static QList<Listed> listOnAccount(Database& db, qint32 accountKey);
-    // One payment as its list shows it (the payment editor shows an existing
+    // One payment as its list shows it (the payment editors show an existing
     // payment so); nothing when there is no such payment.
     static std::optional<Listed> listed(Database& db, qint32 key);
 

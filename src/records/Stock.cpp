@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 
 bool Stock::fetch(Database& db, qint32 key)
 {
@@ -41,4 +42,32 @@ RecordList<Stock> Stock::fetchStock(Database& db, bool activeOnly)
         sql += QStringLiteral(" where active = 'Y'");
     sql += QStringLiteral(" order by stockname, bbstockid");
     return readRecords<Stock>(db.query(sql));
+}
+
+namespace {
+
+QList<Stock::Listed> readListedStock(Database& db, const QString& where, const QVariantList& params)
+{
+    return readListed<Stock::Listed>(
+        db.query(QStringLiteral("select bbstockid, stockname, price from stock where ") + where +
+                     QStringLiteral(" order by stockname, bbstockid"),
+                 params),
+        [](const Recordset& rs, ListCells& cells, Stock::Listed& s) {
+            s.BBStockID = toInt32(rs, QStringLiteral("BBStockID"));
+            s.StockName = cells.text(QStringLiteral("StockName"));
+            s.Price = cells.number(QStringLiteral("Price"));
+        });
+}
+
+} // namespace
+
+QList<Stock::Listed> Stock::listActive(Database& db)
+{
+    return readListedStock(db, QStringLiteral("active = 'Y'"), {});
+}
+
+std::optional<Stock::Listed> Stock::listed(Database& db, qint32 key)
+{
+    const QList<Listed> found = readListedStock(db, QStringLiteral("bbstockid = ?"), {key});
+    return found.isEmpty() ? std::nullopt : std::optional<Listed>(found.first());
 }

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/DbDate.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -28,9 +29,14 @@ client::client() : DateCreated(DbDate::zero()) {}
 
 void client::update(Database& db)
 {
+    if (!DateCreated || !BBRateSheetID)
+        throw DbError::unreadable(
+            QStringLiteral("The %1 of client %2 cannot be read")
+                .arg(DateCreated ? QStringLiteral("rate sheet") : QStringLiteral("creation date"))
+                .arg(BBClientID));
     RecordStore::save(db, table(),
-                      {ClientID, DateCreated, CreatedOn, ClientType, Title, FirstName, Surname, Company, PhoneNo, Email,
-                       Notes, BBRateSheetID, Add1, Add2, VatNo, Active},
+                      {ClientID, *DateCreated, CreatedOn, ClientType, Title, FirstName, Surname, Company, PhoneNo,
+                       Email, Notes, *BBRateSheetID, Add1, Add2, VatNo, Active},
                       BBClientID, m_keyHandBack);
 }
 
@@ -55,7 +61,8 @@ void client::fillFields(const Recordset& rs)
     client c;
     c.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
     c.ClientID = toInt32(rs, QStringLiteral("ClientID"));
-    c.DateCreated = rs.getDate(QStringLiteral("DateCreated"));
+    ListCells cells(rs);
+    c.DateCreated = cells.dateTime(QStringLiteral("DateCreated"));
     c.CreatedOn = rs.getText(QStringLiteral("CreatedOn"));
     c.ClientType = rs.getText(QStringLiteral("ClientType"));
     c.Title = rs.getText(QStringLiteral("Title"));
@@ -65,7 +72,7 @@ void client::fillFields(const Recordset& rs)
     c.PhoneNo = rs.getText(QStringLiteral("PhoneNo"));
     c.Email = rs.getText(QStringLiteral("Email"));
     c.Notes = rs.getText(QStringLiteral("Notes"));
-    c.BBRateSheetID = toInt16(rs, QStringLiteral("BBRateSheetID"));
+    c.BBRateSheetID = cells.whole<qint16>(QStringLiteral("BBRateSheetID"));
     c.Add1 = rs.getText(QStringLiteral("Add1"));
     c.Add2 = rs.getText(QStringLiteral("Add2"));
     c.VatNo = rs.getText(QStringLiteral("VatNo"));

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -14,7 +15,11 @@ class client {
 public:
     qint32 BBClientID = 0;
     qint32 ClientID = 0;
-    QDateTime DateCreated;
+    // DateCreated and BBRateSheetID are empty when the stored value cannot be
+    // read (damaged, or written by another program): the client is read all
+    // the same, so that every window naming it opens, and update refuses to
+    // write it while either is empty, so that no value is made up for it.
+    std::optional<QDateTime> DateCreated;
     QString CreatedOn;
     QString ClientType;
     QString Title;
@@ -26,7 +31,7 @@ public:
     QString Notes;
     // Held in 16 bits although rate sheet keys are 32-bit elsewhere: a stored
     // key above 32767 makes the read fail rather than name another sheet.
-    qint16 BBRateSheetID = 0;
+    std::optional<qint16> BBRateSheetID = 0;
     QString Add1;
     QString Add2;
     QString VatNo;

@@ -218,6 +218,53 @@ TEST_F(Billing, AVatRateThatCannotBeReadStopsTheInvoiceOfARegisteredEstablishmen
     EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
 }
 
+// An account whose VAT code another program damaged opens, naming the code
+// once; since every change of the account writes the code back, Generate and
+// Save Reference stop with the damaged-value message and write nothing nor
+// use a number. The code is never made up: put right, it is what is kept.
+TEST_F(Billing, AnAccountWhoseVatCodeCannotBeReadOpensNamingItAndIsNotWritten)
+{
+    const QString before = lastNumber(QStringLiteral("INV"));
+    const QString row = QStringLiteral("select quote(vatcode) || '|' || status || '|' || invoiceno || '|' || reference "
+                                       "from account where bbaccountid = ?");
+    const QString damagedValue = QStringLiteral("A value stored in the database cannot be read as what it should be");
+    for (const char* damaged : {"'abc'", "''", "X'00'", "1e999", "99999"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(
+            QStringLiteral("update account set vatcode = %1 where bbaccountid = ?").arg(QLatin1String(damaged)),
+            {acct});
+        const QVariant stored = db().scalar(row, {acct});
+        const int journal = count(QStringLiteral("dblog"));
+        ui.expectMessage(QStringLiteral("The VAT code of account %1").arg(acct));
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
+            EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QStringLiteral("200.00"));
+            ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+            expectFirstNumber();
+            ui.expectMessage(damagedValue);
+            click(w, "cmdInvoice");
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
+            namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("June"));
+            ui.expectMessage(damagedValue);
+            click(w, "cmdSaveReference");
+        });
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(row, {acct}), stored);
+        EXPECT_EQ(count(QStringLiteral("dblog")), journal);
+        EXPECT_EQ(count(QStringLiteral("invoice")), 0);
+        EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+        EXPECT_EQ(lastNumber(QStringLiteral("INV")), before);
+        EXPECT_EQ(count(QStringLiteral("audit")), 0);
+    }
+    db().execute(QStringLiteral("update account set vatcode = 2 where bbaccountid = ?"), {acct});
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
+        expectFirstNumber();
+        click(w, "cmdInvoice");
+    });
+    EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
+    EXPECT_EQ(fetched(acct).VatCode, 2);
+}
+
 TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
 {
     withEditor(acct, [&](AccountForm&, QDialog& w) {

@@ -3,6 +3,7 @@
 
 #include "accounts/ExtraForm.h"
 #include "accounts/Extras.h"
+#include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "records/Account.h"
 #include "records/Extra.h"
@@ -294,6 +295,92 @@ TEST_F(ExtrasTest, APricePastWhatCanBeTypedIsKeptWhenTheQuantityChanges)
     ASSERT_TRUE(stored.fetch(db(), extra));
     EXPECT_EQ(stored.Qty, 3);
     EXPECT_EQ(stored.Price, 2.5e15);
+}
+
+// An extra whose date, item, quantity or price another program damaged opens
+// as the payment editor opens over a damaged payment: the value empty, named
+// once, and Save off, so nothing is written back.
+TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
+{
+    struct Case {
+        const char* column;
+        QVariant stored;
+        const char* named;
+    } const cases[] = {
+        {"qty", QStringLiteral("two"), "Qty"},
+        {"qty", QStringLiteral(""), "Qty"},
+        {"price", QByteArray("\x00", 1), "Amount"},
+        {"price", QStringLiteral("1e999"), "Amount"},
+        {"extradate", QStringLiteral("soon"), "Date"},
+        {"bbstockid", QStringLiteral("wine"), "Description"},
+    };
+    book();
+    const QString row = QStringLiteral("select quote(extradate) || quote(bbstockid) || quote(qty) || quote(price) "
+                                       "from extra where bbextraid = ?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
+        const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+        db().execute(QStringLiteral("update extra set %1 = ? where bbextraid = ?").arg(QLatin1String(c.column)),
+                     {c.stored, extra});
+        const QVariant before = db().scalar(row, {extra});
+        const QString column = QLatin1String(c.column);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Some values of this extra cannot be read"));
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_EQ(child<QLineEdit>(d, "txtQty")->text().isEmpty(), column == QLatin1String("qty"));
+            EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text().isEmpty(), column == QLatin1String("price"));
+            EXPECT_EQ(child<QComboBox>(d, "cboStock")->currentIndex() < 0, column == QLatin1String("bbstockid"));
+            EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtQty", QStringLiteral("3"));
+            type(d, "txtPrice", QStringLiteral("12"));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, extra);
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
+            << ui.messages().front().text.toStdString();
+        EXPECT_EQ(db().scalar(row, {extra}), before);
+        EXPECT_TRUE(auditNotes().isEmpty());
+    }
+}
+
+// An item of the catalogue whose price another program damaged shuts the
+// editor for no extra: it is offered, named once, and no price is put forward
+// for it; what the person types is stored, and the other items work as ever.
+TEST_F(ExtrasTest, AnItemWhosePriceCannotBeReadIsOfferedWithoutOne)
+{
+    book();
+    for (const char* damaged : {"'abc'", "X'00'", "1e999"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(QStringLiteral("update stock set price = %1 where bbstockid = ?").arg(QLatin1String(damaged)),
+                     {wine});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            auto* stock = child<QComboBox>(d, "cboStock");
+            auto* price = child<QLineEdit>(d, "txtPrice");
+            stock->setCurrentIndex(stock->findData(dinner));
+            focusIn(price);
+            EXPECT_EQ(typedAmountOf(price), 12.5);
+            price->clear();
+            stock->setCurrentIndex(stock->findData(wine));
+            focusIn(price);
+            EXPECT_TRUE(price->text().isEmpty());
+            type(d, "txtQty", QStringLiteral("1"));
+            type(d, "txtPrice", QStringLiteral("21"));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, 0);
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.endsWith(QStringLiteral("\nWine")))
+            << ui.messages().front().text.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("select price from extra where bbstockid = ? order by bbextraid desc"),
+                              {wine})
+                      .toDouble(),
+                  21);
+    }
 }
 
 TEST_F(ExtrasTest, AnInactiveItemStaysTheExtrasItem)

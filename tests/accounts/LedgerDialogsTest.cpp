@@ -409,6 +409,65 @@ TEST_F(PaymentEditTest, ADamagedVatCodeOfAnAccountIsNotRead)
               QStringLiteral("B2/%1").arg(a12));
 }
 
+// The payment itself damaged by another program: the editor opens as the
+// account's payment editor does, with the value empty, named once, and its
+// Save off; nothing is written.
+TEST_F(PaymentEditTest, APaymentWithADamagedValueOpensNamingItAndIsNotSaved)
+{
+    struct Case {
+        const char* column;
+        QVariant stored;
+        const char* box;    // the box left empty
+        const char* named;
+    } const cases[] = {
+        {"amount", QStringLiteral(""), "txtAmount", "Amount"},
+        {"amount", QStringLiteral("abc"), "txtAmount", "Amount"},
+        {"amount", QStringLiteral("1e999"), "txtAmount", "Amount"},
+        {"amount", QByteArray("\x00", 1), "txtAmount", "Amount"},
+        {"paymentdate", QStringLiteral("soon"), "txtTranDate", "Date"},
+        {"paymentdate", QByteArray("\x00", 1), "txtTranDate", "Date"},
+        {"bbaccountid", QStringLiteral("twelve"), nullptr, "Account"},
+    };
+    const QString row = QStringLiteral("select quote(paymentdate) || quote(amount) || quote(bbaccountid) || reference "
+                                       "from payment where bbpaymentid = ?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
+        db().execute(QStringLiteral("update payment set paymentdate = '2024-01-12 00:00:00', amount = 100, "
+                                    "bbaccountid = ?"),
+                     {a12});
+        db().execute(QStringLiteral("update payment set %1 = ? where bbpaymentid = ?").arg(QLatin1String(c.column)),
+                     {c.stored, payment});
+        const QVariant before = db().scalar(row, {payment});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Some values of this payment cannot be read"));
+        ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [&](QDialog& d) {
+            EXPECT_EQ(child<QLineEdit>(d, "txtReference")->text(), QStringLiteral("A1"));
+            EXPECT_EQ(child<QLineEdit>(d, "txtType")->text(), QStringLiteral("Cash"));
+            for (const char* box : {"txtAmount", "txtTranDate"})
+                EXPECT_EQ(child<QLineEdit>(d, box)->text().isEmpty(), c.box && QLatin1String(box) == c.box) << box;
+            EXPECT_EQ(child<QComboBox>(d, "cboAccount")->currentIndex() < 0, QLatin1String(c.named) == "Account");
+            EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtReference", QStringLiteral("B2"));
+            chooseAccount(d, a15);
+            click(d, "cmdSave");
+            return int(QDialog::Rejected);
+        });
+        PaymentTranEdit editor;
+        editor.initialise(main, ann, payment);
+        EXPECT_FALSE(editor.dataChanged());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
+            << ui.messages().front().text.toStdString();
+        EXPECT_EQ(db().scalar(row, {payment}), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran")).toString(), QStringLiteral("A1"));
+        EXPECT_TRUE(auditNotes().isEmpty());
+    }
+    // Put right, it is saved as ever.
+    db().execute(QStringLiteral("update payment set bbaccountid = ?"), {a12});
+    EXPECT_TRUE(edit([&](QDialog& d) { type(d, "txtReference", QStringLiteral("B2")); }));
+    EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran")).toString(), QStringLiteral("B2"));
+}
+
 TEST_F(PaymentEditTest, ReferenceAndAccountChangesAreAuditedAndTheLedgerFollowsTheReference)
 {
     EXPECT_TRUE(edit([&](QDialog& d) {

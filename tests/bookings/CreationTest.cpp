@@ -234,6 +234,28 @@ TEST_F(BookingTest, AStayWithoutRatesIsStoredWithNoDepositAfterTheMessage)
     EXPECT_EQ(db().scalar(QStringLiteral("select deposit from booking")).toDouble(), 0);
 }
 
+// A booker whose rate sheet another program damaged is never priced at RACK
+// or any sheet made up for it: the booking stops with the damaged-value cause
+// and nothing is written.
+TEST_F(BookingTest, ABookerWhoseRateSheetCannotBeReadIsNotPriced)
+{
+    NewBooker booker;
+    booker.MadeBy = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"), {}, 4);
+    booker.ShortName = QStringLiteral("Ber");
+    for (const char* damaged : {"'four'", "X'00'", "1e999", "99999"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(QStringLiteral("update client set bbratesheetid = %1").arg(QLatin1String(damaged)));
+        try {
+            createDeskBooking(main, kArrival, kArrival.addDays(1), booker, {{1, 11, 1, 0, 0}});
+            ADD_FAILURE() << "a booking was made";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.cause(), DbError::Cause::Unreadable) << e.what();
+        }
+        for (const char* table : {"booking", "guest", "dailyrate", "dblog", "audit"})
+            EXPECT_EQ(count(QStringLiteral("select count(*) from ") + QLatin1String(table)), 0) << table;
+    }
+}
+
 TEST_F(BookingTest, AFailedWriteStoresNothingAndLeavesTheCalendarAlone)
 {
     NewBooker booker;

@@ -397,6 +397,62 @@ TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
     EXPECT_EQ(audits(), QStringList({QStringLiteral("Room Change: Rose to Iris (Booking ID %1 Room IDs: 1/3)").arg(booking)}));
 }
 
+// The editor has no use for its accounts' VAT code: one another program
+// damaged, on the booking's account or on the room's own, neither shuts it
+// nor is named, the booking is saved as ever, and the code stays as stored.
+TEST_F(EditorSaveTest, ADamagedVatCodeOfItsAccountsShutsNothingAndStaysAsStored)
+{
+    const QString vatCodes = QStringLiteral("select group_concat(quote(vatcode), '|') from "
+                                            "(select vatcode from account order by bbaccountid)");
+    for (const bool roomsOwn : {false, true})
+        for (const char* damaged : {"'abc'", "''", "X'00'", "1e999", "99999"}) {
+            SCOPED_TRACE(std::string(damaged) + (roomsOwn ? " on the room's account" : " on the booking's account"));
+            const qint32 account = addAccount(tom);
+            const qint32 own = addAccount(tom);
+            const qint32 booking = addBooking(tom, arrival, 3, QStringLiteral("W"), account);
+            addLeg(booking, 1, tom, own);
+            db().execute(QStringLiteral("update account set vatcode = %1 where bbaccountid = ?")
+                             .arg(QLatin1String(damaged)),
+                         {roomsOwn ? own : account});
+            const QVariant stored = db().scalar(vatCodes);
+            open(1, booking, [&](QDialog& d) {
+                child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 7"));
+                EXPECT_TRUE(editor->cmdSave_Click());
+            });
+            Guest leg;
+            ASSERT_TRUE(leg.fetch(db(), editor->legID()));
+            EXPECT_EQ(leg.Reference, QStringLiteral("REF 7"));
+            EXPECT_EQ(leg.BBAccountID, own);
+            EXPECT_EQ(db().scalar(vatCodes), stored);
+        }
+}
+
+// Nor does a creation date or rate sheet of its booker or guest that another
+// program damaged: the editor opens, saves the booking, and leaves the client
+// as stored.
+TEST_F(EditorSaveTest, ADamagedDateOrRateSheetOfItsClientsShutsNothing)
+{
+    const QString clients = QStringLiteral("select group_concat(quote(datecreated) || quote(bbratesheetid), '|') from "
+                                           "(select * from client order by bbclientid)");
+    for (const char* column : {"datecreated", "bbratesheetid"})
+        for (const char* damaged : {"'abc'", "X'00'", "1e999"}) {
+            SCOPED_TRACE(std::string(damaged) + " in " + column);
+            const qint32 booking = bookTom(false);
+            db().execute(QStringLiteral("update guest set bbclientid = ? where bbbookingid = ?"), {ann, booking});
+            db().execute(QStringLiteral("update client set %1 = %2")
+                             .arg(QLatin1String(column), QLatin1String(damaged)));
+            const QVariant stored = db().scalar(clients);
+            open(1, booking, [&](QDialog& d) {
+                child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 8"));
+                EXPECT_TRUE(editor->cmdSave_Click());
+            });
+            Guest leg;
+            ASSERT_TRUE(leg.fetch(db(), editor->legID()));
+            EXPECT_EQ(leg.Reference, QStringLiteral("REF 8"));
+            EXPECT_EQ(db().scalar(clients), stored);
+        }
+}
+
 TEST_F(EditorSaveTest, AFailedSaveWritesNothingKeepsTheEditsAndSaysSo)
 {
     const qint32 booking = bookTom(false);

@@ -12,6 +12,7 @@
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,73 @@ TEST_F(DamagedRowsTest, ALedgerAmountThatCannotBeReadLeavesTheBalanceEmpty)
         view.initialise(main, ana);
         expectToldOnce(ui, QStringLiteral("Algunas filas no se pudieron leer por completo."),
                        {QStringLiteral("JNL / 0")});
+    }
+}
+
+// A client whose creation date or rate sheet another program damaged opens
+// in the editor with the value empty, named once. OK writes the client back
+// whole, so it stops with the damaged-value message and writes nothing; a
+// rate sheet the person then chooses is what is stored.
+TEST_F(DamagedRowsTest, TheClientEditorOpensOverADamagedDateOrRateSheetAndWritesNoneMadeUp)
+{
+    struct Case {
+        const char* column;
+        QVariant stored;
+        const char* named;
+    } const cases[] = {
+        {"datecreated", QStringLiteral("soon"), "The date this client was created"},
+        {"datecreated", QStringLiteral(""), "The date this client was created"},
+        {"datecreated", QByteArray("\x00", 1), "The date this client was created"},
+        {"datecreated", QStringLiteral("1e999"), "The date this client was created"},
+        {"bbratesheetid", QStringLiteral("abc"), "The rate sheet of this client"},
+        {"bbratesheetid", QStringLiteral(""), "The rate sheet of this client"},
+        {"bbratesheetid", QByteArray("\x00", 1), "The rate sheet of this client"},
+        {"bbratesheetid", QStringLiteral("1e999"), "The rate sheet of this client"},
+        {"bbratesheetid", 99999, "The rate sheet of this client"},
+    };
+    const QString row = QStringLiteral("select quote(datecreated) || quote(bbratesheetid) || surname from client "
+                                       "where bbclientid = ?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
+        const bool rateSheet = QLatin1String(c.column) == QLatin1String("bbratesheetid");
+        const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+        damage("client", c.column, "bbclientid", ana, c.stored);
+        const QVariant before = db().scalar(row, {ana});
+        const int journal = db().scalar(QStringLiteral("select count(*) from dblog")).toInt();
+        ScriptedUi ui;
+        ui.expectMessage(QLatin1String(c.named));
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            EXPECT_EQ(namedChild<QLabel>(d, "lblDateCreated")->text().isEmpty(), !rateSheet);
+            EXPECT_EQ(namedChild<QComboBox>(d, "cboRateSheet")->currentIndex() < 0, rateSheet);
+            EXPECT_EQ(namedChild<QLineEdit>(d, "txtFirstName")->text(), QStringLiteral("Ana"));
+            namedChild<QLineEdit>(d, "txtPhone")->setText(QStringLiteral("555"));
+            ui.expectMessage(QStringLiteral("A value stored in the database cannot be read as what it should be"));
+            namedChild<QPushButton>(d, "cmdOK")->click();
+            return int(QDialog::Rejected);
+        });
+        ViewClient view;
+        view.initialise(main, ana);
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(view.ChangesMade);
+        EXPECT_EQ(ui.messages().front().text.count(QLatin1String(c.named)), 1);
+        EXPECT_EQ(db().scalar(row, {ana}), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from dblog")).toInt(), journal);
+        if (!rateSheet)
+            continue;
+        // Chosen, the sheet is stored.
+        ScriptedUi chosen;
+        chosen.expectMessage(QLatin1String(c.named));
+        chosen.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            namedChild<QComboBox>(d, "cboRateSheet")->setCurrentIndex(0);
+            namedChild<QPushButton>(d, "cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        ViewClient again;
+        again.initialise(main, ana);
+        EXPECT_TRUE(again.ChangesMade);
+        EXPECT_EQ(db().scalar(QStringLiteral("select quote(bbratesheetid) from client where bbclientid = ?"), {ana})
+                      .toString(),
+                  QStringLiteral("0"));
     }
 }
 

@@ -50,27 +50,31 @@ TEST(RecordRead, SixteenBitMembersRefuseValuesOutOfRange)
     c.update(*db);
     Guest g;
     g.update(*db);
-    struct Case {
-        const char* update;
-        std::function<bool()> fetch;
-        const char* column;
-    } cases[] = {
-        {"update client set bbratesheetid = 32768", [&] { return client().fetch(*db, c.BBClientID); }, "BBRateSheetID"},
-        {"update client set bbratesheetid = -32769", [&] { return client().fetch(*db, c.BBClientID); }, "BBRateSheetID"},
-        {"update guest set child2 = 65536", [&] { return Guest().fetch(*db, g.BBGuestID); }, "Child2"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.update);
-        db->execute(QString::fromLatin1(k.update));
+    db->execute(QStringLiteral("update guest set child2 = 65536"));
+    try {
+        Guest().fetch(*db, g.BBGuestID);
+        ADD_FAILURE() << "value was read";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("out of range"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Child2"))) << e.what();
+    }
+    // A client's rate sheet out of range names no other sheet: the client is
+    // read with it unknown, and is not written back with one made up.
+    for (const char* stored : {"32768", "-32769"}) {
+        SCOPED_TRACE(stored);
+        db->execute(QStringLiteral("update client set bbratesheetid = %1").arg(QLatin1String(stored)));
+        client read;
+        ASSERT_TRUE(read.fetch(*db, c.BBClientID));
+        EXPECT_FALSE(read.BBRateSheetID.has_value());
+        read.Surname = QStringLiteral("Changed");
         try {
-            k.fetch();
-            ADD_FAILURE() << "value was read";
+            read.update(*db);
+            ADD_FAILURE() << "written";
         } catch (const DbError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("out of range"))) << e.what();
-            EXPECT_TRUE(e.message().contains(QLatin1String(k.column))) << e.what();
+            EXPECT_EQ(e.cause(), DbError::Cause::Unreadable) << e.what();
         }
-        db->execute(QStringLiteral("update client set bbratesheetid = 0"));
-        db->execute(QStringLiteral("update guest set child2 = 0"));
+        EXPECT_EQ(db->scalar(QStringLiteral("select bbratesheetid || surname from client")).toString(),
+                  QLatin1String(stored));
     }
     db->execute(QStringLiteral("update client set bbratesheetid = -32768"));
     client edge;

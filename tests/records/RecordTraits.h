@@ -112,8 +112,10 @@ struct GuestT : AllColumnsRequired {
     }
 };
 
-struct ClientT : AllColumnsRequired {
+struct ClientT {
     using Record = client;
+    // An unreadable creation date or rate sheet is held as unknown; the client's save refuses it.
+    static QStringList mayBeNull() { return {QStringLiteral("DateCreated"), QStringLiteral("BBRateSheetID")}; }
     static constexpr const char* table = "client";
     static constexpr const char* keyColumn = "bbclientid";
     static qint32& key(Record& r) { return r.BBClientID; }
@@ -138,9 +140,23 @@ struct ClientT : AllColumnsRequired {
     }
     static QVariantList members(const Record& r)
     {
-        return {r.BBClientID, r.ClientID, r.DateCreated, r.CreatedOn, r.ClientType, r.Title,
-                r.FirstName, r.Surname, r.Company, r.PhoneNo, r.Email, r.Notes,
-                r.BBRateSheetID, r.Add1, r.Add2, r.VatNo, r.Active};
+        return {r.BBClientID,
+                r.ClientID,
+                r.DateCreated ? QVariant(*r.DateCreated) : QVariant(),
+                r.CreatedOn,
+                r.ClientType,
+                r.Title,
+                r.FirstName,
+                r.Surname,
+                r.Company,
+                r.PhoneNo,
+                r.Email,
+                r.Notes,
+                r.BBRateSheetID ? QVariant(*r.BBRateSheetID) : QVariant(),
+                r.Add1,
+                r.Add2,
+                r.VatNo,
+                r.Active};
     }
 };
 
@@ -187,8 +203,10 @@ struct ExtraT : AllColumnsRequired {
     }
 };
 
-struct AccountT : AllColumnsRequired {
+struct AccountT {
     using Record = Account;
+    // An unreadable VAT code is held as unknown; the account's save refuses it.
+    static QStringList mayBeNull() { return {QStringLiteral("VatCode")}; }
     static constexpr const char* table = "account";
     static constexpr const char* keyColumn = "bbaccountid";
     static qint32& key(Record& r) { return r.BBAccountID; }
@@ -204,7 +222,8 @@ struct AccountT : AllColumnsRequired {
     }
     static QVariantList members(const Record& r)
     {
-        return {r.BBAccountID, r.InvoiceTo, r.ProformaNo, r.InvoiceNo, r.AccountID, r.Status, r.Reference, r.VatCode};
+        return {r.BBAccountID, r.InvoiceTo, r.ProformaNo, r.InvoiceNo, r.AccountID,
+                r.Status,      r.Reference, r.VatCode ? QVariant(*r.VatCode) : QVariant()};
     }
 };
 
