@@ -33,7 +33,8 @@ QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& param
     return keys;
 }
 
-// The client's open accounts that hold no booking and no extra, by key.
+// The client's open accounts that hold no booking and no extra, by key, that
+// can be closed.
 QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
 {
     QList<qint32> empty;
@@ -41,8 +42,13 @@ QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
                              QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' "
                                             "order by bbaccountid"),
                              {clientKey}))
-        if (Account::getItemCount(db, key) == 0)
-            empty << key;
+        if (Account::getItemCount(db, key) == 0) {
+            // One whose VAT code cannot be read stays open: closing it would
+            // write a code back that nobody read.
+            Account account;
+            if (account.fetch(db, key) && account.VatCode)
+                empty << key;
+        }
     return empty;
 }
 

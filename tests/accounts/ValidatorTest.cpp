@@ -132,6 +132,27 @@ TEST_F(Validation, ClosingTheClientsEmptyAccountsLeavesPaymentsWhereTheyAre)
     EXPECT_EQ(accountOfPayment(p.BBPaymentID), onlyPayment);
 }
 
+// An empty account whose VAT code another program damaged is left open (it
+// would be written back with a code nobody read), and the client's other
+// empty accounts still close: opening the client's window, which closes them,
+// is not stopped by it, nor is Close Empty Accounts.
+TEST_F(Validation, AnEmptyAccountWhoseVatCodeCannotBeReadStaysOpenAndTheRestClose)
+{
+    for (const char* damaged : {"'abc'", "X'00'", "1e999", "70000"}) {
+        SCOPED_TRACE(damaged);
+        const qint32 unreadable = account(1);
+        const qint32 empty = account(1);
+        db->execute(QStringLiteral("update account set vatcode = %1 where bbaccountid = ?").arg(QLatin1String(damaged)),
+                    {unreadable});
+        validator.closeEmptyAccountsForClient(*db, 1);
+        EXPECT_EQ(status(unreadable), QStringLiteral("O"));
+        EXPECT_EQ(status(empty), QStringLiteral("C"));
+        validator.closeAllEmptyAccounts(*db);
+        EXPECT_EQ(status(unreadable), QStringLiteral("O"));
+        db->execute(QStringLiteral("update account set status = 'C' where bbaccountid = ?"), {unreadable});
+    }
+}
+
 TEST_F(Validation, CloseAllEmptyAccountsGoesThroughEveryClient)
 {
     // Nothing open: nothing written.
