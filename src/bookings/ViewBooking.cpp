@@ -364,6 +364,10 @@ QString ViewBooking::selectedStatus() const
 
 QString ViewBooking::getNoNights() const
 {
+    // A stay a picker shows empty (it could not be read) has no number of nights.
+    for (const QDateTimeEdit* picker : {formDetails->dpFrom, formDetails->dpTo})
+        if (!picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate())
+            return QString();
     const qint64 nights = formDetails->dpFrom->date().daysTo(formDetails->dpTo->date());
     return getString(1919, QStringLiteral("Staying: ")) + QString::number(nights) +
            (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights")));

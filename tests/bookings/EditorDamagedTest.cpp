@@ -103,6 +103,10 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
                         EXPECT_EQ(list->currentIndex(), -1);
                     }
                 }
+                // No number of nights is made up from a stay that cannot be read.
+                EXPECT_EQ(child<QLabel>(d, "lblNoNights")->text().isEmpty(),
+                          QLatin1String(c.column).endsWith(QLatin1String("date")) &&
+                              QLatin1String(c.column) != QLatin1String("bookingdate"));
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSplit")->isEnabled());
                 EXPECT_EQ(child<QPushButton>(d, "cmdAddRoom")->isEnabled(), !c.bookingsOwn);
