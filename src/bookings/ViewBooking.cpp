@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
+#include "app/FailureText.h"
 #include "app/LanguageSubscription.h"
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
@@ -14,6 +15,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
@@ -31,6 +33,57 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+
+namespace
+{
+
+// A date that could not be read is shown empty: the picker at its lowest,
+// which then shows no text.
+void showDateTime(QDateTimeEdit* picker, const QDateTime& at, bool read)
+{
+    picker->setSpecialValueText(read ? QString() : QStringLiteral(" "));
+    picker->setDateTime(read ? at : picker->minimumDateTime());
+}
+
+// The window's own name of a column of the booking or of a leg.
+QString valueName(const QString& column)
+{
+    struct Name {
+        const char* column;
+        int id;
+        const char* english;
+    };
+    static const Name names[] = {
+        {"BookingID", 1434, "QVID:"},        {"BookingDate", 2260, "Entered:"},
+        {"FromDate", 1373, "Arriving:"},     {"ToDate", 1372, "Leaving:"},
+        {"MadeBy", 1415, "Made by:"},        {"Deposit", 1960, "Deposit"},
+        {"BBRateSheetID", 2175, "Rate Sheet"}, {"BBAccountID", 1585, "Account"},
+        {"AgentComm", 1431, "Commission:"},  {"ReservedUntil", 1421, "Until:"},
+        {"ExchangeRate", 65972, "Exchange rate"}, {"GuestID", 65973, "Online number of the room"},
+        {"BBBookingID", 2259, "Booking ID:"}, {"BBRoomID", 1711, "Room"},
+        {"BBClientID", 2266, "Guest:"},      {"NoAdults", 1419, "Adults:"},
+        {"Child1", 65974, "Children 0-11"},  {"Child2", 65975, "Children 12-17"},
+        {"BBRateID", 2217, "Rate Code"},     {"BBClient2ID", 1404, "2nd Guest:"},
+    };
+    for (const Name& n : names)
+        if (column.compare(QLatin1String(n.column), Qt::CaseInsensitive) == 0) {
+            QString text = getString(n.id, QLatin1String(n.english)).trimmed();
+            if (text.endsWith(QLatin1Char(':')))
+                text.chop(1);
+            return text.trimmed();
+        }
+    return column;
+}
+
+QString valueNames(const QStringList& columns)
+{
+    QStringList names;
+    for (const QString& column : columns)
+        names << valueName(column);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 ViewBooking::ViewBooking() = default;
 ViewBooking::~ViewBooking() = default;
@@ -73,7 +126,9 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
             legKey = legOnRoom(db, BBBookingID, BBRoomID);
         bookingAsRead = readBookingAsShown(BBBookingID);
         legAsRead = readLegAsShown(legKey);
-        found = legKey != 0 && booking.fetch(db, BBBookingID) && leg.fetch(db, legKey) &&
+        // A value another program damaged is shown empty, not refused: the
+        // window opens over it, and is the way to the booking's payments and rooms.
+        found = legKey != 0 && booking.fetchShown(db, BBBookingID) && leg.fetchShown(db, legKey) &&
                 leg.BBBookingID == BBBookingID;
         read.commit();
     }
@@ -90,44 +145,63 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
     mLegAsRead = legAsRead;
     mBBGuestID = leg.BBGuestID;
     mBBRoomID = mOrigBBRoomID = leg.BBRoomID;
+    mBookingUnread = booking.Unread;
+    mLegUnread = leg.Unread;
+    auto read = [&](const char* column) {
+        return !booking.Unread.contains(QLatin1String(column)) && !leg.Unread.contains(QLatin1String(column));
+    };
     mOrigStatus = booking.Status;
-    w.dpReserved->setDateTime(DbDate::at(Clock::today()));
+    showDateTime(w.dpReserved, DbDate::at(Clock::today()), true);
     fillStatusList(w.cboStatus, booking.Status);
     if (booking.Status == QLatin1String("P") || booking.Status == QLatin1String("R"))
-        w.dpReserved->setDateTime(booking.ReservedUntil);
+        showDateTime(w.dpReserved, booking.ReservedUntil, read("ReservedUntil"));
     else
-        w.dpReserved->setDateTime(DbDate::at(Clock::today()));
+        showDateTime(w.dpReserved, DbDate::at(Clock::today()), true);
 
-    mdtFrom = booking.FromDate.date();
-    mdtLeaving = booking.ToDate.date();
-    w.dpFrom->setDate(mdtFrom);
-    w.dpTo->setDate(mdtLeaving);
+    const bool stayRead = read("FromDate") && read("ToDate");
+    mdtFrom = read("FromDate") ? booking.FromDate.date() : QDate();
+    mdtLeaving = read("ToDate") ? booking.ToDate.date() : QDate();
+    showDateTime(w.dpFrom, booking.FromDate, read("FromDate"));
+    showDateTime(w.dpTo, booking.ToDate, read("ToDate"));
     mMadeBy = booking.MadeBy;
     w.lblRoom->setText(m_context->RoomName(mBBRoomID));
     mNoAdults = leg.NoAdults;
     mChild1 = leg.Child1;
     mChild2 = leg.Child2;
-    w.txtnoadults->setText(QString::number(mNoAdults));
-    w.txtchild1->setText(QString::number(mChild1));
-    w.txtChild2->setText(QString::number(mChild2));
+    w.txtnoadults->setText(read("NoAdults") ? QString::number(mNoAdults) : QString());
+    w.txtchild1->setText(read("Child1") ? QString::number(mChild1) : QString());
+    w.txtChild2->setText(read("Child2") ? QString::number(mChild2) : QString());
     mBBRateID = mOrigBBRateID = leg.BBRateID;
     {
         const QSignalBlocker blocker(w.cboRateCode);
-        fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        // The rates that suit a stay that cannot be read are not worked out.
+        if (stayRead)
+            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        else
+            w.cboRateCode->clear();
+        if (!read("BBRateID"))
+            w.cboRateCode->setCurrentIndex(-1);
     }
     mBBClientID = leg.BBClientID;
     mBBClient2ID = leg.BBClient2ID;
     showCheckInOut(leg.CheckInOut.trimmed());
     w.lblBBBookingID->setText(QString::number(booking.BBBookingID));
-    w.lblBookingID->setText(QString::number(booking.BookingID));
-    w.lblBookingDate->setText(booking.BookingDate.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    w.lblBookingID->setText(read("BookingID") ? QString::number(booking.BookingID) : QString());
+    w.lblBookingDate->setText(
+        read("BookingDate") ? booking.BookingDate.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
     mBookingType = booking.BookingType;
     w.lblSource->setText(booking.Source.trimmed());
     if (booking.BookingType == QLatin1String("N") && booking.Source != getString(2045, QStringLiteral("WebView")))
         w.cmdSources->hide();
-    showTypedAmount(w.txtAgentComm, booking.AgentComm);
+    if (read("AgentComm"))
+        showTypedAmount(w.txtAgentComm, booking.AgentComm);
+    else
+        w.txtAgentComm->clear();
     mBBRateSheetID = booking.BBRateSheetID;
-    showTypedAmount(w.txtDeposit, booking.Deposit);
+    if (read("Deposit"))
+        showTypedAmount(w.txtDeposit, booking.Deposit);
+    else
+        w.txtDeposit->clear();
     w.txtNotes->setPlainText(booking.Notes);
 
     // A booking without a (still existing) account gets the booker's open
@@ -138,20 +212,26 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
         ImmediateTransaction transaction(db);
         Booking current;
         // Read a moment ago: gone now, it was cancelled on another PC.
-        if (!current.fetch(db, mBBBookingID))
+        if (!current.fetchShown(db, mBBBookingID))
             throw changedElsewhere();
         mAccount = fetchAccount(current.BBAccountID);
-        if (mAccount->BBAccountID == 0) {
+        // A booking that cannot be written back whole is given no account here.
+        if (mAccount->BBAccountID == 0 && current.Unread.isEmpty()) {
             mAccount = fetchAccount(getOpenAccount(*m_context, mMadeBy));
             current.BBAccountID = mAccount->BBAccountID;
             current.update(db);
         }
         mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
-        Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID, mGuestAccount->BBAccountID);
+        // The extras follow only accounts that were read.
+        const QString account = QStringLiteral("BBAccountID");
+        if (mAccount->BBAccountID != 0 && !current.Unread.contains(account) && !leg.Unread.contains(account))
+            Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID,
+                                           mGuestAccount->BBAccountID);
         transaction.commit();
     });
     if (!stored)
         return false;
+    noteUnread();
     showNames();
     showAccomTotal();
     showPaymentsTotal();
@@ -159,6 +239,53 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
     refreshAccountControls();
     showTexts();
     mChanged = false;
+    return true;
+}
+
+void ViewBooking::noteUnread()
+{
+    m_unread.note(mBookingUnread.isEmpty(), [&] {
+        return getString(65970, QStringLiteral("Booking %1: %2 (the booking cannot be saved here while they cannot "
+                                               "be read)"))
+            .arg(mBBBookingID)
+            .arg(valueNames(mBookingUnread));
+    });
+    m_unread.note(mLegUnread.isEmpty(), [&] {
+        return getString(65971, QStringLiteral("Room %1 of booking %2: %3 (the room cannot be saved here while they "
+                                               "cannot be read)"))
+            .arg(m_context->RoomName(mBBRoomID))
+            .arg(mBBBookingID)
+            .arg(valueNames(mLegUnread));
+    });
+    enableForUnread();
+}
+
+void ViewBooking::enableForUnread()
+{
+    dlgDetails& w = *formDetails;
+    const bool bookingRead = mBookingUnread.isEmpty();
+    const bool read = bookingRead && mLegUnread.isEmpty();
+    // Each writes the booking or the leg back whole, or prices from its stay and rate sheet.
+    w.cmdSave->setEnabled(read);
+    w.cmdChangeRooms->setEnabled(read);
+    w.cmdSplit->setEnabled(read);
+    w.cmdAddRoom->setEnabled(bookingRead);
+    w.cmdViewRates->setEnabled(bookingRead);
+}
+
+bool ViewBooking::refusedAsUnread()
+{
+    if (mBookingUnread.isEmpty() && mLegUnread.isEmpty())
+        return false;
+    const DbError unread = DbError::unreadable(
+        QStringLiteral("Booking %1, leg %2: %3")
+            .arg(mBBBookingID)
+            .arg(mBBGuestID)
+            .arg((mBookingUnread + mLegUnread).join(QStringLiteral(", "))));
+    Ui::msgBox(dbFailureText(unread, getString(65170, QStringLiteral("The changes could not be saved; they are still "
+                                                                     "in the window. "))
+                                         .trimmed()),
+               MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
     return true;
 }
 
@@ -237,6 +364,10 @@ QString ViewBooking::selectedStatus() const
 
 QString ViewBooking::getNoNights() const
 {
+    // A stay a picker shows empty (it could not be read) has no number of nights.
+    for (const QDateTimeEdit* picker : {formDetails->dpFrom, formDetails->dpTo})
+        if (!picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate())
+            return QString();
     const qint64 nights = formDetails->dpFrom->date().daysTo(formDetails->dpTo->date());
     return getString(1919, QStringLiteral("Staying: ")) + QString::number(nights) +
            (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights")));
@@ -248,7 +379,7 @@ void ViewBooking::afterRefusal()
     m_context->drawCalendar();
     // A stay typed here stays as typed; everything else typed stays anyway.
     Booking booking;
-    if (mChanged || !booking.fetch(m_context->DB(), mBBBookingID))
+    if (mChanged || !booking.fetchShown(m_context->DB(), mBBBookingID) || !booking.Unread.isEmpty())
         return;
     // The stay and rate sheet that Add Room, the rates window and Split are
     // opened on, as stored now: the window shows them, and compares them so.

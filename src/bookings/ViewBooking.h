@@ -103,6 +103,13 @@ private:
     void checkClicked(bool in);
     void cboRateCode_Click();
     void markIfChanged(bool changed);
+    // The values of the booking and of the leg that could not be read (see
+    // Booking::fetchShown), each named once while the window is open; Save,
+    // and what would write or price from them, is off while there are any.
+    void noteUnread();
+    void enableForUnread();
+    // Save's refusal while a value of the booking or the leg cannot be read.
+    bool refusedAsUnread();
     // After an action of the window was refused: the calendar reads the
     // bookings again and, unless a new stay was typed, the window takes the
     // booking's stay and rate sheet as stored, so that Add Room, the rates
@@ -217,6 +224,9 @@ private:
 
     // The totals' values that could not be read, each told once while the window is open.
     UnreadRows m_unread;
+    // The columns of the booking and of the leg shown that could not be read.
+    QStringList mBookingUnread;
+    QStringList mLegUnread;
 
     bool mChanged = false;
     bool mIgnoreClicks = false;

@@ -95,7 +95,11 @@ void ViewBooking::cancelRoom()
         afterRefusal();
         return;
     }
-    deleteCalendarEntries(mOrigBBRoomID, mdtFrom, mdtLeaving);
+    // A stay that could not be read has no nights to take off: the calendar reads the diary again.
+    if (mdtFrom.isValid() && mdtLeaving.isValid())
+        deleteCalendarEntries(mOrigBBRoomID, mdtFrom, mdtLeaving);
+    else
+        m_context->initCalendar();
     m_context->drawCalendar();
     formDetails->close();
 }

@@ -89,7 +89,7 @@ void ViewBooking::switchToLeg(qint32 legKey)
         // The leg and the room it stands on as one state (as on loading).
         Transaction read(db);
         legAsRead = readLegAsShown(legKey);
-        found = leg.fetch(db, legKey) && leg.BBBookingID == mBBBookingID;
+        found = leg.fetchShown(db, legKey) && leg.BBBookingID == mBBBookingID;
         read.commit();
     }
     // Listed a moment ago: cancelled or split off on another PC since.
@@ -104,21 +104,28 @@ void ViewBooking::switchToLeg(qint32 legKey)
     mBBGuestID = leg.BBGuestID;
     mBBClientID = leg.BBClientID;
     mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
+    mLegUnread = leg.Unread;
+    auto read = [&](const char* column) { return !leg.Unread.contains(QLatin1String(column)); };
     mNoAdults = leg.NoAdults;
     mChild1 = leg.Child1;
     mChild2 = leg.Child2;
     {
         // The occupancy shown is the new leg's as loaded, not an edit.
         const bool changed = mChanged;
-        w.txtnoadults->setText(QString::number(mNoAdults));
-        w.txtchild1->setText(QString::number(mChild1));
-        w.txtChild2->setText(QString::number(mChild2));
+        w.txtnoadults->setText(read("NoAdults") ? QString::number(mNoAdults) : QString());
+        w.txtchild1->setText(read("Child1") ? QString::number(mChild1) : QString());
+        w.txtChild2->setText(read("Child2") ? QString::number(mChild2) : QString());
         mChanged = changed;
     }
     mBBRateID = mOrigBBRateID = leg.BBRateID;
     {
         const QSignalBlocker blocker(w.cboRateCode);
-        fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        if (mdtFrom.isValid() && mdtLeaving.isValid())
+            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        else
+            w.cboRateCode->clear();
+        if (!read("BBRateID"))
+            w.cboRateCode->setCurrentIndex(-1);
     }
     mBBClient2ID = 0;
     w.lblGuest2->clear();
@@ -131,4 +138,6 @@ void ViewBooking::switchToLeg(qint32 legKey)
     w.txtReference->setText(leg.Reference.trimmed());
     showNames();
     refreshAccountControls();
+    noteUnread();
+    m_unread.tell();
 }

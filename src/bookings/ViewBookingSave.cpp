@@ -248,6 +248,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
 bool ViewBooking::cmdSave_Click()
 {
     dlgDetails& w = *formDetails;
+    if (refusedAsUnread())
+        return false;
     // A typed figure the reader refuses stops the save before anything is
     // asked; saveBooking reads the two boxes once they pass.
     if (!typedAmountOrRefuse(w.txtDeposit) || !typedAmountOrRefuse(w.txtAgentComm))

@@ -148,8 +148,9 @@ std::shared_ptr<Account> ViewBooking::fetchAccount(qint32 BBAccountID)
 
 void ViewBooking::reloadBookingAccount()
 {
+    // An account that cannot be read is none, as on loading.
     Booking booking;
-    booking.fetch(m_context->DB(), mBBBookingID);
+    booking.fetchShown(m_context->DB(), mBBBookingID);
     mAccount = fetchAccount(booking.BBAccountID);
 }
 
@@ -158,7 +159,7 @@ void ViewBooking::reloadGuestAccount()
     Guest leg;
     // The account dialogs may have given the leg another account: the window
     // now shows, and a save writes back, the one read here.
-    if (leg.fetch(m_context->DB(), mBBGuestID))
+    if (leg.fetchShown(m_context->DB(), mBBGuestID) && !leg.Unread.contains(QStringLiteral("BBAccountID")))
         mLegAsRead.shown(QStringLiteral("bbaccountid"), leg.BBAccountID);
     mGuestAccount = leg.BBAccountID != 0 ? fetchAccount(leg.BBAccountID) : mAccount;
 }

@@ -74,14 +74,19 @@ void frmMain::showBookingSummary()
     QString details = formatClientName(leg->title, leg->firstName, leg->surname, leg->company);
     if (!leg->phone.isEmpty())
         details += QStringLiteral(" / ") + leg->phone;
-    details += QStringLiteral(" (") + QString::number(leg->adults) + QStringLiteral(" adult");
-    if (leg->adults >= 2)
-        details += QLatin1Char('s');
-    if (leg->children == 1)
-        details += QStringLiteral(", 1 Child");
-    else if (leg->children >= 2)
-        details += QStringLiteral(", ") + QString::number(leg->children) + QStringLiteral(" children");
-    details += QLatin1Char(')');
+    // Counts that cannot be read are left out, never shown as 0.
+    if (leg->adults && leg->children) {
+        const int adults = *leg->adults;
+        const int children = *leg->children;
+        details += QStringLiteral(" (") + QString::number(adults) + QStringLiteral(" adult");
+        if (adults >= 2)
+            details += QLatin1Char('s');
+        if (children == 1)
+            details += QStringLiteral(", 1 Child");
+        else if (children >= 2)
+            details += QStringLiteral(", ") + QString::number(children) + QStringLiteral(" children");
+        details += QLatin1Char(')');
+    }
     if (!leg->notes.isEmpty())
         details += QStringLiteral("\r\n") + leg->notes;
     if (!leg->source.isEmpty())

@@ -2,7 +2,9 @@
 
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -31,6 +33,9 @@ Booking::Booking()
 
 void Booking::update(Database& db)
 {
+    if (!Unread.isEmpty())
+        throw DbError::unreadable(
+            QStringLiteral("The %1 of booking %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBBookingID));
     // Notes travel as one bound text of any length, so nothing is cut at 255.
     RecordStore::save(db, table(),
                       {BookingID, BookingType, BookingDate, FromDate, ToDate, Status, MadeBy, Deposit, BBRateSheetID,
@@ -49,28 +54,45 @@ bool Booking::fetch(Database& db, qint32 key)
 
 void Booking::fillFields(const Recordset& rs)
 {
+    fill(rs, nullptr);
+}
+
+bool Booking::fetchShown(Database& db, qint32 key)
+{
+    Recordset rs = RecordStore::fetch(db, table(), key);
+    if (rs.eof())
+        return false;
+    QStringList unread;
+    fill(rs, &unread);
+    Unread = unread;
+    return true;
+}
+
+void Booking::fill(const Recordset& rs, QStringList* unread)
+{
     // Read into a copy first, so a failing column leaves the record as it was.
     Booking b;
+    ShownCells cells(rs, unread);
     b.BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
-    b.BookingID = toInt32(rs, QStringLiteral("BookingID"));
+    b.BookingID = cells.whole(QStringLiteral("BookingID"), b.BookingID);
     b.BookingType = rs.getText(QStringLiteral("BookingType"));
-    b.BookingDate = rs.getDate(QStringLiteral("BookingDate"));
-    b.FromDate = rs.getDate(QStringLiteral("FromDate"));
-    b.ToDate = rs.getDate(QStringLiteral("ToDate"));
+    b.BookingDate = cells.dateTime(QStringLiteral("BookingDate"), b.BookingDate);
+    b.FromDate = cells.dateTime(QStringLiteral("FromDate"), b.FromDate);
+    b.ToDate = cells.dateTime(QStringLiteral("ToDate"), b.ToDate);
     b.Status = rs.getText(QStringLiteral("Status"));
-    b.MadeBy = toInt32(rs, QStringLiteral("MadeBy"));
-    b.Deposit = rs.getDouble(QStringLiteral("Deposit"));
-    b.BBRateSheetID = toInt32(rs, QStringLiteral("BBRateSheetID"));
-    b.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
-    b.AgentComm = rs.getDouble(QStringLiteral("AgentComm"));
+    b.MadeBy = cells.whole(QStringLiteral("MadeBy"), b.MadeBy);
+    b.Deposit = cells.number(QStringLiteral("Deposit"), b.Deposit);
+    b.BBRateSheetID = cells.whole(QStringLiteral("BBRateSheetID"), b.BBRateSheetID);
+    b.BBAccountID = cells.whole(QStringLiteral("BBAccountID"), b.BBAccountID);
+    b.AgentComm = cells.number(QStringLiteral("AgentComm"), b.AgentComm);
     // Most bookings have no external reference; the service leaves it null.
     b.ExtBookingID =
         rs.isNull(QStringLiteral("ExtBookingID")) ? QString() : rs.getText(QStringLiteral("ExtBookingID"));
     b.Source = rs.getText(QStringLiteral("Source"));
     b.Notes = rs.getText(QStringLiteral("Notes"));
-    b.ReservedUntil = rs.getDate(QStringLiteral("ReservedUntil"));
+    b.ReservedUntil = cells.dateTime(QStringLiteral("ReservedUntil"), b.ReservedUntil);
     b.CurrencyCode = rs.getText(QStringLiteral("CurrencyCode"));
-    b.ExchangeRate = rs.getDouble(QStringLiteral("ExchangeRate"));
+    b.ExchangeRate = cells.number(QStringLiteral("ExchangeRate"), b.ExchangeRate);
     *this = b;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -33,12 +34,20 @@ public:
     QString CurrencyCode;
     double ExchangeRate = 0;
 
+    // The columns whose stored value fetchShown could not read (damaged, or
+    // written by another program); their members hold their defaults, and
+    // update refuses to write the booking while one is named here.
+    QStringList Unread;
+
     Booking();
 
     // Saves the row and journals it; a new booking gets its key in BBBookingID.
     void update(Database& db);
     // False, members unchanged, when there is no such booking.
     bool fetch(Database& db, qint32 key);
+    // As fetch, for the booking editor, which opens over a damaged value: a
+    // number or date that cannot be read is named in Unread, not refused.
+    bool fetchShown(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its rooms and nights are the caller's.
     static void remove(Database& db, qint32 key);
@@ -47,5 +56,8 @@ public:
     static std::optional<QVariant> newestAgentComm(Database& db, const QString& source);
 
 private:
+    // unread: see fetchShown; without it, a value that cannot be read is refused.
+    void fill(const Recordset& rs, QStringList* unread);
+
     KeyHandBack m_keyHandBack;
 };

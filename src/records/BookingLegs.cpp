@@ -2,6 +2,7 @@
 
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "records/ListCells.h"
 
 namespace
 {
@@ -47,8 +48,14 @@ std::optional<LegSummary> legSummary(Database& db, qint32 bookingID, qint32 room
     leg.surname = text("surname");
     leg.company = text("company");
     leg.phone = text("phoneno");
-    leg.adults = static_cast<int>(rs.getInt(QStringLiteral("noadults")));
-    leg.children = static_cast<int>(rs.getInt(QStringLiteral("child1")) + rs.getInt(QStringLiteral("child2")));
+    // Read as a list reads its cells: a count another program damaged leaves
+    // the summary without the counts, and selecting the booking goes on.
+    ListCells cells(rs);
+    leg.adults = cells.whole<qint16>(QStringLiteral("noadults"));
+    const std::optional<qint16> child1 = cells.whole<qint16>(QStringLiteral("child1"));
+    const std::optional<qint16> child2 = cells.whole<qint16>(QStringLiteral("child2"));
+    if (child1 && child2)
+        leg.children = *child1 + *child2;
     leg.notes = text("notes");
     leg.source = text("source");
     return leg;

@@ -22,8 +22,9 @@ qint32 legOnRoom(Database& db, qint32 bookingID, qint32 roomID);
 // booking's notes and source.
 struct LegSummary {
     QString title, firstName, surname, company, phone;
-    int adults = 0;
-    int children = 0;
+    // Nothing when a count cannot be read (see ListCells).
+    std::optional<int> adults;
+    std::optional<int> children;
     QString notes, source;
 };
 // Nothing when the booking is not there or has no leg on the room.

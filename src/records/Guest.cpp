@@ -1,7 +1,9 @@
 #include "records/Guest.h"
 
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -23,6 +25,9 @@ const RecordTable& table()
 
 void Guest::update(Database& db)
 {
+    if (!Unread.isEmpty())
+        throw DbError::unreadable(
+            QStringLiteral("The %1 of leg %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBGuestID));
     RecordStore::save(db, table(),
                       {GuestID, BBBookingID, BBRoomID, BBClientID, NoAdults, Child1, Child2, BBRateID, BBClient2ID,
                        BBAccountID, Reference, CheckInOut},
@@ -40,19 +45,36 @@ bool Guest::fetch(Database& db, qint32 key)
 
 void Guest::fillFields(const Recordset& rs)
 {
+    fill(rs, nullptr);
+}
+
+bool Guest::fetchShown(Database& db, qint32 key)
+{
+    Recordset rs = RecordStore::fetch(db, table(), key);
+    if (rs.eof())
+        return false;
+    QStringList unread;
+    fill(rs, &unread);
+    Unread = unread;
+    return true;
+}
+
+void Guest::fill(const Recordset& rs, QStringList* unread)
+{
     // Read into a copy first, so a failing column leaves the record as it was.
     Guest g;
+    ShownCells cells(rs, unread);
     g.BBGuestID = toInt32(rs, QStringLiteral("BBGuestID"));
-    g.GuestID = toInt32(rs, QStringLiteral("GuestID"));
-    g.BBBookingID = toInt32(rs, QStringLiteral("BBBookingID"));
-    g.BBRoomID = toInt32(rs, QStringLiteral("BBRoomID"));
-    g.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
-    g.NoAdults = toInt16(rs, QStringLiteral("NoAdults"));
-    g.Child1 = toInt16(rs, QStringLiteral("Child1"));
-    g.Child2 = toInt16(rs, QStringLiteral("Child2"));
-    g.BBRateID = toInt32(rs, QStringLiteral("BBRateID"));
-    g.BBClient2ID = toInt32(rs, QStringLiteral("BBClient2ID"));
-    g.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    g.GuestID = cells.whole(QStringLiteral("GuestID"), g.GuestID);
+    g.BBBookingID = cells.whole(QStringLiteral("BBBookingID"), g.BBBookingID);
+    g.BBRoomID = cells.whole(QStringLiteral("BBRoomID"), g.BBRoomID);
+    g.BBClientID = cells.whole(QStringLiteral("BBClientID"), g.BBClientID);
+    g.NoAdults = cells.whole(QStringLiteral("NoAdults"), g.NoAdults);
+    g.Child1 = cells.whole(QStringLiteral("Child1"), g.Child1);
+    g.Child2 = cells.whole(QStringLiteral("Child2"), g.Child2);
+    g.BBRateID = cells.whole(QStringLiteral("BBRateID"), g.BBRateID);
+    g.BBClient2ID = cells.whole(QStringLiteral("BBClient2ID"), g.BBClient2ID);
+    g.BBAccountID = cells.whole(QStringLiteral("BBAccountID"), g.BBAccountID);
     g.Reference = rs.getText(QStringLiteral("Reference"));
     g.CheckInOut = rs.getText(QStringLiteral("CheckInOut"));
     *this = g;

@@ -3,6 +3,7 @@
 #include "records/KeyHandBack.h"
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 class Recordset;
@@ -24,14 +25,25 @@ public:
     QString Reference;
     QString CheckInOut;       // "", "I" checked in, "K" checked out
 
+    // The columns whose stored value fetchShown could not read (damaged, or
+    // written by another program); their members hold their defaults, and
+    // update refuses to write the leg while one is named here.
+    QStringList Unread;
+
     // Saves the row and journals it; a new leg gets its key in BBGuestID.
     void update(Database& db);
     // False, members unchanged, when there is no such leg.
     bool fetch(Database& db, qint32 key);
+    // As fetch, for the booking editor, which opens over a damaged value: a
+    // number that cannot be read is named in Unread, not refused.
+    bool fetchShown(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its nights are the caller's.
     static void remove(Database& db, qint32 key);
 
 private:
+    // unread: see fetchShown; without it, a value that cannot be read is refused.
+    void fill(const Recordset& rs, QStringList* unread);
+
     KeyHandBack m_keyHandBack;
 };

@@ -34,3 +34,17 @@ std::optional<QDate> ListCells::day(const QString& column)
     const std::optional<QDateTime> at = dateTime(column);
     return at ? std::optional<QDate>(at->date()) : std::nullopt;
 }
+
+double ShownCells::number(const QString& column, double byDefault)
+{
+    if (!m_unread)
+        return m_rs.getDouble(column);
+    return kept(column, m_cells.number(column), byDefault);
+}
+
+QDateTime ShownCells::dateTime(const QString& column, const QDateTime& byDefault)
+{
+    if (!m_unread)
+        return m_rs.getDate(column);
+    return kept(column, m_cells.dateTime(column), byDefault);
+}

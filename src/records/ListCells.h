@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "records/FieldRange.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <limits>
 #include <optional>
 
@@ -71,3 +73,37 @@ QList<Row> readListed(Recordset rs, Fill fill)
     }
     return rows;
 }
+
+// The booking and the leg the booking editor shows, which must open over a
+// damaged value: read with unread, a number or date that cannot be read (as
+// ListCells reads it) is left at the record's default and its column named
+// in *unread, and the record then refuses to be written; read without, it is
+// read as every record is, refusing such a value.
+class ShownCells {
+public:
+    ShownCells(const Recordset& rs, QStringList* unread) : m_rs(rs), m_cells(rs), m_unread(unread) {}
+
+    template <typename T>
+    T whole(const QString& column, T byDefault)
+    {
+        if (!m_unread)
+            return checkedRange<T>(m_rs.getInt(column), column);
+        return kept(column, m_cells.whole<T>(column), byDefault);
+    }
+    double number(const QString& column, double byDefault);
+    QDateTime dateTime(const QString& column, const QDateTime& byDefault);
+
+private:
+    template <typename T>
+    T kept(const QString& column, const std::optional<T>& value, const T& byDefault)
+    {
+        if (value)
+            return *value;
+        *m_unread << column;
+        return byDefault;
+    }
+
+    const Recordset& m_rs;
+    ListCells m_cells;
+    QStringList* m_unread;
+};

@@ -104,6 +104,25 @@ TEST_F(CalendarWindowTest, SummaryOfTheTopLeftCell)
     }
 }
 
+// A count another program damaged is left out of the summary, never shown as
+// 0, and selecting the booking puts up no box.
+TEST_F(CalendarWindowTest, SummaryLeavesOutACountThatCannotBeRead)
+{
+    const qint32 who = client(QStringLiteral("John"), QStringLiteral("Smith"), QStringLiteral("Mr"), QString());
+    int room = 1;
+    for (const char* column : {"noadults", "child1", "child2"}) {
+        const qint32 booking = book(10 + room, jan(9), 3, QStringLiteral("C"), who, 2, 1, 0, QString(), QString());
+        db().execute(QStringLiteral("update guest set %1 = 'abc' where bbbookingid = ?").arg(QLatin1String(column)),
+                     {booking});
+        ++room;
+    }
+    main->initialise();
+    for (room = 1; room <= 3; ++room) {
+        grid().selectByUser(row(room), col(jan(10)), row(room), col(jan(12)));
+        EXPECT_EQ(txtDetails()->toPlainText(), QStringLiteral("Mr John Smith")) << room;
+    }
+}
+
 TEST_F(CalendarWindowTest, DoubleClickOpensTheBookingOrTheDayNote)
 {
     const qint32 booking = book(12, jan(9), 3);
