@@ -73,4 +73,21 @@ TEST_F(ShotTest, ConfirmationAndEditor)
     ViewBooking().initialise(main, 1, booking);
 }
 
+// The editor over a booking whose leaving date and deposit another program
+// damaged: the values blank, the booking named once, Save off.
+TEST_F(ShotTest, EditorOverADamagedBooking)
+{
+    const qint32 tom = 1;
+    const qint32 booking = addBooking(tom, {2024, 3, 4}, 3, QStringLiteral("W"), addAccount(tom));
+    addLeg(booking, 1, tom);
+    db().execute(QStringLiteral("update booking set todate = 'abc', deposit = X'00'"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        shoot(d, QStringLiteral("dlgDetails-damaged"));
+        return QDialog::Rejected;
+    });
+    ViewBooking().initialise(main, 1, booking);
+}
+
 } // namespace
