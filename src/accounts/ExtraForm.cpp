@@ -20,6 +20,7 @@
 #include "records/Booking.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "records/client.h"
 
@@ -94,12 +95,17 @@ void ExtraForm::readAccounts()
     // choice the window offers is made from them.
     m_legAsRead = RowAsRead::read(*m_db, QStringLiteral("guest"), QStringLiteral("bbguestid"), m_guestID,
                                   {QStringLiteral("bbbookingid"), QStringLiteral("bbaccountid")});
+    // Only the accounts are needed: another value of the room or its booking
+    // that cannot be read does not keep its extras from being added or changed.
     Guest guest;
-    guest.fetch(*m_db, m_guestID);
+    guest.fetchShown(*m_db, m_guestID);
+    requireRead(guest.Unread, {QStringLiteral("BBBookingID"), QStringLiteral("BBAccountID")},
+                QStringLiteral("leg %1").arg(m_guestID));
     m_bookingAsRead = RowAsRead::read(*m_db, QStringLiteral("booking"), QStringLiteral("bbbookingid"),
                                       guest.BBBookingID, {QStringLiteral("bbaccountid")});
     Booking booking;
-    booking.fetch(*m_db, guest.BBBookingID);
+    booking.fetchShown(*m_db, guest.BBBookingID);
+    requireRead(booking.Unread, {QStringLiteral("BBAccountID")}, QStringLiteral("booking %1").arg(guest.BBBookingID));
     m_main = Account();
     m_main.fetch(*m_db, booking.BBAccountID);
     m_guestIsMain = guest.BBAccountID < 1;

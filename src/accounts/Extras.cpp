@@ -24,6 +24,7 @@
 #include "records/Extra.h"
 #include "records/ExtrasFromAccount.h"
 #include "records/Guest.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 #include <QLabel>
@@ -46,14 +47,21 @@ QString Extras::buildCaption(const Account& account)
 
 Account Extras::getDefaultAccount(Database& db, qint32 guestID)
 {
+    // Only the accounts are needed: another value of the room or its booking
+    // that cannot be read does not keep its extras from being shown.
     Guest guest;
-    guest.fetch(db, guestID);
+    guest.fetchShown(db, guestID);
+    const QString leg = QStringLiteral("leg %1").arg(guestID);
+    requireRead(guest.Unread, {QStringLiteral("BBAccountID")}, leg);
     Account account;
     if (guest.BBAccountID >= 1) {
         account.fetch(db, guest.BBAccountID);
     } else {
+        requireRead(guest.Unread, {QStringLiteral("BBBookingID")}, leg);
         Booking booking;
-        booking.fetch(db, guest.BBBookingID);
+        booking.fetchShown(db, guest.BBBookingID);
+        requireRead(booking.Unread, {QStringLiteral("BBAccountID")},
+                    QStringLiteral("booking %1").arg(guest.BBBookingID));
         account.fetch(db, booking.BBAccountID);
     }
     return account;

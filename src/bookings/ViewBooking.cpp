@@ -265,12 +265,15 @@ void ViewBooking::enableForUnread()
     dlgDetails& w = *formDetails;
     const bool bookingRead = mBookingUnread.isEmpty();
     const bool read = bookingRead && mLegUnread.isEmpty();
-    // Each writes the booking or the leg back whole, or prices from its stay and rate sheet.
+    // Each writes the booking or the leg back whole, or prices from its stay,
+    // its rate sheet or the rooms' guests.
     w.cmdSave->setEnabled(read);
     w.cmdChangeRooms->setEnabled(read);
     w.cmdSplit->setEnabled(read);
     w.cmdAddRoom->setEnabled(bookingRead);
-    w.cmdViewRates->setEnabled(bookingRead);
+    w.cmdViewRates->setEnabled(read);
+    w.cmdCalcDeposit->setEnabled(!mBookingUnread.contains(QStringLiteral("FromDate")) &&
+                                 !mBookingUnread.contains(QStringLiteral("ToDate")));
 }
 
 bool ViewBooking::refusedAsUnread()
@@ -430,9 +433,14 @@ void ViewBooking::cmdPrint_Click()
 
 void ViewBooking::cmdExit_Click()
 {
-    if (mChanged && Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
-                               MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
-        cmdSave_Click();
+    // Over a value that cannot be read nothing here can be saved, so nothing is asked.
+    const bool savable = mBookingUnread.isEmpty() && mLegUnread.isEmpty();
+    if (mChanged && savable &&
+        Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
+                   MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
+        // A save refused keeps the window and what was typed in it, as the refusal says.
+        if (!cmdSave_Click())
+            return;
     }
     formDetails->close();
 }

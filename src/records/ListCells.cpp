@@ -2,6 +2,7 @@
 
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 
 #include <cmath>
@@ -47,4 +48,14 @@ QDateTime ShownCells::dateTime(const QString& column, const QDateTime& byDefault
     if (!m_unread)
         return m_rs.getDate(column);
     return kept(column, m_cells.dateTime(column), byDefault);
+}
+
+void requireRead(const QStringList& unread, const QStringList& needed, const QString& what)
+{
+    QStringList missing;
+    for (const QString& column : needed)
+        if (unread.contains(column))
+            missing << column;
+    if (!missing.isEmpty())
+        throw DbError::unreadable(QStringLiteral("The %1 of %2 cannot be read").arg(missing.join(QStringLiteral(", ")), what));
 }

@@ -107,3 +107,9 @@ private:
     ListCells m_cells;
     QStringList* m_unread;
 };
+
+// For a use of a record read with ShownCells that needs only some of its
+// columns: refuses, as a value that cannot be read, when one of needed is
+// among the columns the read named in unread; what names the record.
+void requireRead(const QStringList& unread, const QStringList& needed, const QString& what);
+

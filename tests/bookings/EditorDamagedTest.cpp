@@ -110,7 +110,23 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSplit")->isEnabled());
                 EXPECT_EQ(child<QPushButton>(d, "cmdAddRoom")->isEnabled(), !c.bookingsOwn);
-                EXPECT_EQ(child<QPushButton>(d, "cmdViewRates")->isEnabled(), !c.bookingsOwn);
+                // The rates window prices every room from its guests and the stay.
+                EXPECT_FALSE(child<QPushButton>(d, "cmdViewRates")->isEnabled());
+                // No deposit is worked out from a stay that cannot be read.
+                const bool stay = QLatin1String(c.column) == QLatin1String("fromdate") ||
+                                  QLatin1String(c.column) == QLatin1String("todate");
+                EXPECT_EQ(child<QPushButton>(d, "cmdCalcDeposit")->isEnabled(), !stay);
+                // The room's extras are reached, unless the account they go on is what cannot be read.
+                {
+                    ScriptedUi extras;
+                    const bool account = QLatin1String(c.column) == QLatin1String("bbaccountid");
+                    if (account)
+                        extras.expectMessage(QStringLiteral("cannot be read as what it should be"));
+                    else
+                        extras.expectModal(QStringLiteral("dlgExtras"), [](QDialog&) { return int(QDialog::Rejected); });
+                    child<QPushButton>(d, "cmdExtra")->click();
+                    EXPECT_TRUE(extras.done());
+                }
                 // The rest of the window reads what it can.
                 EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
                 child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 7"));
@@ -126,6 +142,47 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
             db().execute(QStringLiteral("delete from guest"));
             db().execute(QStringLiteral("delete from booking"));
         }
+}
+
+// Exit over changes: a save that is refused keeps the window and what was
+// typed, as its message says; over a value that cannot be read nothing can be
+// saved, so nothing is asked and the window closes.
+TEST_F(EditorDamagedTest, ExitKeepsTheWindowWhenTheSaveIsRefusedAndAsksNothingOverADamagedValue)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "refused deposit");
+        const qint32 booking = bookTom();
+        if (damaged)
+            db().execute(QStringLiteral("update guest set child1 = 'abc'"));
+        const QString before = stored();
+        ScriptedUi ui;
+        if (damaged)
+            ui.expectMessage(QStringLiteral("Room Rose of booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            d.show();
+            child<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("3"));
+            if (!damaged)
+                child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("abc"));
+            ScriptedUi exit;
+            if (!damaged) {
+                exit.expectMessage(QStringLiteral("Do you want to save your changes?"), MsgAnswer::Yes);
+                exit.expectMessage(QStringLiteral(""));
+            }
+            child<QPushButton>(d, "cmdExit")->click();
+            EXPECT_TRUE(exit.done());
+            EXPECT_EQ(d.isVisible(), !damaged);
+            if (!damaged) {
+                EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("3"));
+            }
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(stored(), before);
+        db().execute(QStringLiteral("delete from dailyrate"));
+        db().execute(QStringLiteral("delete from guest"));
+        db().execute(QStringLiteral("delete from booking"));
+    }
 }
 
 // Nothing damaged: no box, and the booking saves as ever.
