@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
+#include "records/ListCells.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,7 +84,7 @@ bool CompanyLk::fetchCompany(int row)
     m_add1 = text(rs, "Add1");
     m_add2 = text(rs, "Add2");
     m_vatNo = text(rs, "VatNo");
-    m_rateSheetID = rs.value(QStringLiteral("BBRateSheetID")).toInt();
+    m_rateSheetID = ListCells(rs).whole<qint16>(QStringLiteral("BBRateSheetID"));
     return true;
 }
 

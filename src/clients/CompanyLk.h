@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class Database;
 class ViewClient;
@@ -18,7 +19,8 @@ public:
     const QString& Add1() const { return m_add1; }
     const QString& Add2() const { return m_add2; }
     const QString& VatNo() const { return m_vatNo; }
-    qint32 BBRateSheetID() const { return m_rateSheetID; }
+    // Nothing when the company's stored rate sheet cannot be read.
+    std::optional<qint32> BBRateSheetID() const { return m_rateSheetID; }
 
 private:
     // Lists the companies starting with the text; the full list for "".
@@ -37,5 +39,5 @@ private:
     QString m_add1;
     QString m_add2;
     QString m_vatNo;
-    qint32 m_rateSheetID = 0;
+    std::optional<qint32> m_rateSheetID;
 };

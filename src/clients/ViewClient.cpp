@@ -270,7 +270,8 @@ void ViewClient::updateClientView(const CompanyLk& lookup)
     w.txtAdd2->setText(lookup.Add2());
     w.txtVATNo->setText(lookup.VatNo());
     const qint32 selected = w.cboRateSheet->currentData().toInt();
-    if (lookup.BBRateSheetID() != selected) {
+    // A company whose rate sheet cannot be read leaves the client's as it is.
+    if (lookup.BBRateSheetID() && *lookup.BBRateSheetID() != selected) {
         fillRateSheets(lookup.BBRateSheetID());
         Ui::msgBox(QStringLiteral("Note: The ratesheet associated with this company will now be used for this client."),
                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Ratesheet on company used on client"));

@@ -88,6 +88,32 @@ TEST_F(CompanyTest, TheLookupListsCompanyPhoneAndAddressOnceAndPicksTheFirstRow)
     EXPECT_FALSE(view.ChangesMade);
 }
 
+// A company whose rate sheet another program damaged gives its address, and
+// leaves the client's rate sheet as chosen: none is made up from it.
+TEST_F(CompanyTest, ACompanyWhoseRateSheetCannotBeReadLeavesTheClientsSheet)
+{
+    db().execute(QStringLiteral("insert into ratesheet (bbratesheetid, ratecode) values (3, 'CORP')"));
+    const qint32 client = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz"),
+                                     .rateSheet = 3});
+    const qint32 acme = addClient({.type = QStringLiteral("C"), .company = QStringLiteral("Acme"),
+                                   .add1 = QStringLiteral("Calle 1")});
+    db().execute(QStringLiteral("update client set bbratesheetid = 'abc' where bbclientid = ?"), {acme});
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+        namedChild<QToolButton>(d, "cmdCompanyLk")->click();
+        EXPECT_EQ(namedChild<QLineEdit>(d, "txtAdd1")->text(), QStringLiteral("Calle 1"));
+        EXPECT_EQ(namedChild<QComboBox>(d, "cboRateSheet")->currentText(), QStringLiteral("CORP"));
+        return int(QDialog::Rejected);
+    });
+    ui.expectModal(QStringLiteral("dlgCompanylk"), [](QDialog& d) {
+        namedChild<QPushButton>(d, "cmdOK")->click();
+        return int(QDialog::Accepted);
+    });
+    ViewClient view;
+    view.initialise(main, client);
+    EXPECT_TRUE(ui.done());
+}
+
 TEST_F(CompanyTest, ACompanyGoneBeforeThePickLeavesTheEditorAsItWas)
 {
     const qint32 client = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz"),
