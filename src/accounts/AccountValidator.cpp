@@ -33,6 +33,14 @@ QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& param
     return keys;
 }
 
+// One whose VAT code cannot be read stays open: closing it would write a
+// code back that nobody read.
+bool closable(Database& db, qint32 accountKey)
+{
+    Account account;
+    return account.fetch(db, accountKey) && account.VatCode;
+}
+
 // The client's open accounts that hold no booking and no extra, by key, that
 // can be closed.
 QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
@@ -42,13 +50,8 @@ QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
                              QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' "
                                             "order by bbaccountid"),
                              {clientKey}))
-        if (Account::getItemCount(db, key) == 0) {
-            // One whose VAT code cannot be read stays open: closing it would
-            // write a code back that nobody read.
-            Account account;
-            if (account.fetch(db, key) && account.VatCode)
-                empty << key;
-        }
+        if (Account::getItemCount(db, key) == 0 && closable(db, key))
+            empty << key;
     return empty;
 }
 
@@ -57,7 +60,7 @@ QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
 void AccountValidator::validateAccount(Database& db, qint32 accountKey, qint32 targetKey)
 {
     ImmediateTransaction t(db);
-    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0)
+    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0 || !closable(db, accountKey))
         return;
     closeAccount(db, accountKey);
     movePayments(db, accountKey, targetKey);

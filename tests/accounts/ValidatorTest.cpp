@@ -149,6 +149,11 @@ TEST_F(Validation, AnEmptyAccountWhoseVatCodeCannotBeReadStaysOpenAndTheRestClos
         EXPECT_EQ(status(empty), QStringLiteral("C"));
         validator.closeAllEmptyAccounts(*db);
         EXPECT_EQ(status(unreadable), QStringLiteral("O"));
+        // Emptied by a move: left open, its payments where they are.
+        const Payment p = payment(unreadable, 1, 10);
+        EXPECT_NO_THROW(validator.validateAccount(*db, unreadable, account(1)));
+        EXPECT_EQ(status(unreadable), QStringLiteral("O"));
+        EXPECT_EQ(accountOfPayment(p.BBPaymentID), unreadable);
         db->execute(QStringLiteral("update account set status = 'C' where bbaccountid = ?"), {unreadable});
     }
 }
