@@ -168,8 +168,7 @@ bool ExtraForm::showExtra()
         showChangedElsewhere();
         return false;
     }
-    if (extra->ExtraDate)
-        m_window->dpExtraDate->setDate(*extra->ExtraDate);
+    showDate(m_window->dpExtraDate, extra->ExtraDate);
     QComboBox* combo = m_window->cboStock;
     int index = extra->BBStockID ? combo->findData(*extra->BBStockID) : -1;
     if (index < 0 && extra->BBStockID) {

@@ -81,8 +81,7 @@ void PaymentForm::showPayment()
                    getString(1873, QStringLiteral("No Payment ")) + QString::number(m_paymentID));
         return;
     }
-    if (p->PaymentDate)
-        m_window->dpPaymentDate->setDate(*p->PaymentDate);
+    showDate(m_window->dpPaymentDate, p->PaymentDate);
     // A code outside "0" to "4" selects nothing; it is kept as stored.
     bool ok = false;
     const int code = p->PaymentType.toInt(&ok);

@@ -170,3 +170,15 @@ QTableWidget* makeReadOnlyGrid(QWidget* parent)
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
+
+void showDateTime(QDateTimeEdit* picker, const QDateTime& at, bool read)
+{
+    picker->setSpecialValueText(read ? QString() : QStringLiteral(" "));
+    picker->setDateTime(read ? at : picker->minimumDateTime());
+}
+
+void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date)
+{
+    picker->setSpecialValueText(date ? QString() : QStringLiteral(" "));
+    picker->setDate(date ? *date : picker->minimumDate());
+}

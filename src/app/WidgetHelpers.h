@@ -8,7 +8,10 @@
 #include <Qt>
 #include <optional>
 
+class QDate;
 class QDateEdit;
+class QDateTime;
+class QDateTimeEdit;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
@@ -25,6 +28,12 @@ template <typename W> W* named(W* widget, const char* name)
 
 // A date picker with its calendar pop-up, showing the date as dd/MM/yyyy.
 QDateEdit* datePicker(QWidget* parent, const char* name);
+
+// Shows at in the picker, or, for a stored date that could not be read
+// (read false, or no date), nothing: the picker at its lowest, which then
+// shows no text.
+void showDateTime(QDateTimeEdit* picker, const QDateTime& at, bool read);
+void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
 
 // A count or amount box selects its whole text when it gains the focus, so
 // typing replaces the number.

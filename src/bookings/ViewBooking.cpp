@@ -37,14 +37,6 @@
 namespace
 {
 
-// A date that could not be read is shown empty: the picker at its lowest,
-// which then shows no text.
-void showDateTime(QDateTimeEdit* picker, const QDateTime& at, bool read)
-{
-    picker->setSpecialValueText(read ? QString() : QStringLiteral(" "));
-    picker->setDateTime(read ? at : picker->minimumDateTime());
-}
-
 // The window's own name of a column of the booking or of a leg.
 QString valueName(const QString& column)
 {

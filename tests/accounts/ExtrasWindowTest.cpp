@@ -330,6 +330,8 @@ TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
             EXPECT_EQ(child<QLineEdit>(d, "txtQty")->text().isEmpty(), column == QLatin1String("qty"));
             EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text().isEmpty(), column == QLatin1String("price"));
             EXPECT_EQ(child<QComboBox>(d, "cboStock")->currentIndex() < 0, column == QLatin1String("bbstockid"));
+            EXPECT_EQ(child<QDateEdit>(d, "dpExtraDate")->text().trimmed().isEmpty(),
+                      column == QLatin1String("extradate"));
             EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
             type(d, "txtQty", QStringLiteral("3"));
             type(d, "txtPrice", QStringLiteral("12"));

@@ -328,6 +328,8 @@ TEST_F(PaymentWindows, APaymentWithADamagedValueOpensNamingItAndIsNotSaved)
             EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(), QStringLiteral("old"));
             EXPECT_EQ(namedChild<QComboBox>(w, "cboType")->currentIndex(), 1);
             EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text().isEmpty(), QLatin1String(c.named) == "Amount");
+            EXPECT_EQ(namedChild<QDateEdit>(w, "dpPaymentDate")->text().trimmed().isEmpty(),
+                      QLatin1String(c.named) == "Date");
             EXPECT_FALSE(namedChild<QPushButton>(w, "cmdSave")->isEnabled());
             click(w, "cmdCancel");
         });
