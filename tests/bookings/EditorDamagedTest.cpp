@@ -40,6 +40,12 @@ protected:
             addNight(booking, 1, arrival.addDays(i), 150);
         return booking;
     }
+    // The next case starts from no booking.
+    void forgetBookings()
+    {
+        for (const char* table : {"dailyrate", "guest", "booking"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    }
     // Every stored value a save or the loading could write.
     QString stored()
     {
@@ -138,9 +144,7 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
             editor.initialise(main, 1, booking);
             EXPECT_TRUE(ui.done());
             EXPECT_EQ(stored(), before);
-            db().execute(QStringLiteral("delete from dailyrate"));
-            db().execute(QStringLiteral("delete from guest"));
-            db().execute(QStringLiteral("delete from booking"));
+            forgetBookings();
         }
 }
 
@@ -179,9 +183,7 @@ TEST_F(EditorDamagedTest, ExitKeepsTheWindowWhenTheSaveIsRefusedAndAsksNothingOv
         editor.initialise(main, 1, booking);
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(stored(), before);
-        db().execute(QStringLiteral("delete from dailyrate"));
-        db().execute(QStringLiteral("delete from guest"));
-        db().execute(QStringLiteral("delete from booking"));
+        forgetBookings();
     }
 }
 
