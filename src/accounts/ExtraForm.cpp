@@ -201,7 +201,6 @@ bool ExtraForm::showExtra()
 
 void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
 {
-    m_window->cmdSave->setEnabled(false);
     QStringList values;
     if (!extra.ExtraDate)
         values << getString(1827, QStringLiteral("Date"));
@@ -215,11 +214,11 @@ void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
         values << getString(1585, QStringLiteral("Account"));
     if (!extra.BBGuestID)
         values << getString(1711, QStringLiteral("Room"));
-    Ui::msgBox(getString(65993, QStringLiteral("Some values of this extra cannot be read (they were damaged, or "
-                                               "written by another program), so it is shown without them and cannot "
-                                               "be saved here:"))
-                   + QStringLiteral("\n\n") + values.join(QLatin1Char('\n')),
-               MsgButtons::OK, MsgIcon::Exclamation, getString(65994, QStringLiteral("Extra not read in full")));
+    tellShownWithout(m_window->cmdSave,
+                     getString(65993, QStringLiteral("Some values of this extra cannot be read (they were damaged, or "
+                                                     "written by another program), so it is shown without them and "
+                                                     "cannot be saved here:")),
+                     values, getString(65994, QStringLiteral("Extra not read in full")));
 }
 
 void ExtraForm::checkAccounts()

@@ -98,7 +98,6 @@ void PaymentForm::showPayment()
 
 void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
 {
-    save->setEnabled(false);
     QStringList values;
     if (!p.PaymentDate)
         values << getString(1827, QStringLiteral("Date"));
@@ -108,12 +107,11 @@ void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
         values << getString(1585, QStringLiteral("Account"));
     if (values.isEmpty())
         values << getString(1796, QStringLiteral("Type")) << getString(1879, QStringLiteral("Reference"));
-    Ui::msgBox(getString(65951, QStringLiteral("Some values of this payment cannot be read (they were damaged, or "
-                                               "written by another program), so it is shown without them and cannot "
-                                               "be saved here:"))
-                   + QStringLiteral("\n\n") + values.join(QLatin1Char('\n')),
-               MsgButtons::OK, MsgIcon::Exclamation,
-               getString(65952, QStringLiteral("Payment not read in full")));
+    tellShownWithout(save,
+                     getString(65951, QStringLiteral("Some values of this payment cannot be read (they were damaged, "
+                                                     "or written by another program), so it is shown without them and "
+                                                     "cannot be saved here:")),
+                     values, getString(65952, QStringLiteral("Payment not read in full")));
 }
 
 void PaymentForm::save()

@@ -182,3 +182,10 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date)
     picker->setSpecialValueText(date ? QString() : QStringLiteral(" "));
     picker->setDate(date ? *date : picker->minimumDate());
 }
+
+void tellShownWithout(QWidget* save, const QString& text, const QStringList& values, const QString& title)
+{
+    save->setEnabled(false);
+    Ui::msgBox(text + QStringLiteral("\n\n") + values.join(QLatin1Char('\n')), MsgButtons::OK, MsgIcon::Exclamation,
+               title);
+}

@@ -29,6 +29,10 @@ template <typename W> W* named(W* widget, const char* name)
 // A date picker with its calendar pop-up, showing the date as dd/MM/yyyy.
 QDateEdit* datePicker(QWidget* parent, const char* name);
 
+// A record a window shows without the values of it that could not be read:
+// its Save is switched off, and one box names those values under text.
+void tellShownWithout(QWidget* save, const QString& text, const QStringList& values, const QString& title);
+
 // Shows at in the picker, or, for a stored date that could not be read
 // (read false, or no date), nothing: the picker at its lowest, which then
 // shows no text.
