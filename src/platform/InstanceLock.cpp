@@ -3,10 +3,22 @@
 #include "platform/FileWrite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSysInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The temporary folder's lock, where a copy started while the scratch folder
+// could not be made holds it; empty when that folder is missing.
+QString fallbackPath(const QString& name)
+{
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() ? QString()
+                          : QDir(temp).filePath(name + QLatin1Char('-') + QString::number(getuid()) +
+                                                QStringLiteral(".lock"));
+}
 
 // In this user's own scratch folder, where no other account can put a file of
 // the lock's name first and so keep the program from starting; named after
@@ -16,23 +28,47 @@ namespace {
 // Empty, with the scratch folder's failure, when the temporary folder is not
 // there either: a lock beside the working folder would not keep out a copy
 // started from another.
-QString lockPath(const QString& name, std::optional<WriteFailure>& failure)
+// fallback: the temporary folder's lock, when the lock is in the scratch folder.
+QString lockPath(const QString& name, std::optional<WriteFailure>& failure, QString& fallback)
 {
     std::optional<WriteFailure> scratch = FileWrite::makeScratchFolder();
-    if (!scratch)
+    if (!scratch) {
+        fallback = fallbackPath(name);
         return QDir(FileWrite::scratchFolder())
             .filePath(name + QLatin1Char('-') + QSysInfo::machineHostName() + QStringLiteral(".lock"));
-    const QString temp = QDir::tempPath(); // empty when the folder is missing
-    if (temp.isEmpty()) {
-        failure = std::move(scratch);
-        return {};
     }
-    return QDir(temp).filePath(name + QLatin1Char('-') + QString::number(getuid()) + QStringLiteral(".lock"));
+    const QString temp = fallbackPath(name);
+    if (temp.isEmpty())
+        failure = std::move(scratch);
+    return temp;
+}
+
+// A copy of this account on this PC holds the lock at path. Only a file of
+// this account's, naming this PC, counts: one another account put in the
+// temporary folder keeps nobody out.
+bool heldByACopy(const QString& path)
+{
+    struct stat seen {};
+    if (::lstat(QFile::encodeName(path).constData(), &seen) != 0 || !S_ISREG(seen.st_mode) ||
+        seen.st_uid != ::geteuid())
+        return false;
+    QLockFile other(path);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!other.getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
+        return false;
+    other.setStaleLockTime(0);
+    if (other.tryLock(0)) {
+        other.unlock(); // left by a copy that died
+        return false;
+    }
+    return other.error() == QLockFile::LockFailedError;
 }
 
 } // namespace
 
-InstanceLock::InstanceLock(const QString& name) : m_path(lockPath(name, m_failure))
+InstanceLock::InstanceLock(const QString& name) : m_path(lockPath(name, m_failure, m_fallback))
 {
     if (m_path.isEmpty())
         return;
@@ -45,8 +81,13 @@ bool InstanceLock::acquire()
     if (!m_lock)
         return false;
     m_failure.reset();
-    if (m_lock->tryLock(0))
+    if (m_lock->tryLock(0)) {
+        if (!m_fallback.isEmpty() && heldByACopy(m_fallback)) {
+            m_lock->unlock();
+            return false;
+        }
         return true;
+    }
     if (m_lock->error() == QLockFile::LockFailedError)
         return false; // another copy holds it
     // The lock file could not be made: QLockFile does not say why, a file

@@ -22,6 +22,7 @@ public:
 
 private:
     std::optional<WriteFailure> m_failure; // before m_path, which sets it
+    QString m_fallback;                    // likewise
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };
