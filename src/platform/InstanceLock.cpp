@@ -100,7 +100,8 @@ bool InstanceLock::acquire()
     else if (m_lock->tryLock(0))
         return true; // it went by
     else if (m_lock->error() != QLockFile::LockFailedError)
-        m_failure = WriteFailure{m_path, WriteCause::Other, QStringLiteral("QLockFile error %1").arg(int(m_lock->error()))};
+        m_failure = WriteFailure{m_path, WriteCause::Other,
+                                 QStringLiteral("QLockFile error %1").arg(int(m_lock->error()))};
     return false;
 }
 
