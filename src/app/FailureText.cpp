@@ -54,6 +54,9 @@ QString causeText(DbError::Cause cause)
     case DbError::Cause::Unreadable:
         return getString(65880, QStringLiteral("A value stored in the database cannot be read as what it should be "
                                                "(a number, a date): it was damaged, or written by another program."));
+    case DbError::Cause::KeyUnreadable:
+        return getString(65996, QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be "
+                                               "read by this user."));
     case DbError::Cause::Other:
         break;
     }

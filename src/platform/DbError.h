@@ -23,6 +23,7 @@ public:
         CannotOpen, // the file, or its folder, cannot be reached
         Damaged,    // the file is damaged, or is not a database of this program
         Unreadable, // a stored value is not of its column's kind (a date that is no date, text where a number belongs)
+        KeyUnreadable, // the database key's file is there but cannot be read by this user
     };
 
     explicit DbError(const QString& message, Cause cause = Cause::Other)

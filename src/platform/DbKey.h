@@ -14,6 +14,8 @@
 // viewer, the remote-support program) is handed it.
 namespace DbKey {
 
+// Throws DbError (KeyUnreadable) when the key file is there but this user
+// cannot read it.
 QByteArray get();
 // Reads the environment now: the program's first step, before any other
 // thread or program is started.

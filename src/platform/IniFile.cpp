@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ struct IniText {
     QList<QByteArray> raw;       // each line without its ending
     QList<QByteArray> endings;   // "\r\n", "\n", or "" for a last line without one
     QStringList lines;           // raw, decoded
+    bool unreadable = false;     // a file is there that could not be read (no file: false)
 
     // A line in the file's encoding. A Windows-1252 file that cannot hold it
     // ("Łódź") becomes a UTF-8 file first: every line is written again in
@@ -84,6 +86,7 @@ IniText readText(const QString& path, bool throughLink = true)
             return t;
     } else {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        t.unreadable = fd < 0 && errno != ENOENT && errno != ELOOP;
         struct stat st {};
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
                         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))) {
@@ -94,6 +97,10 @@ IniText readText(const QString& path, bool throughLink = true)
             return t;
     }
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        t.unreadable = true;
+        return t;
+    }
     // An editor may have saved the file with a byte order mark before "[Param]".
     const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
     if (bytes.startsWith(bom)) {
@@ -217,6 +224,9 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
             return false;
     }
     IniText text = readText(path, false);
+    // Written from nothing, the file would keep this one setting and lose the rest.
+    if (text.unreadable)
+        return false;
     const QStringList& lines = text.lines;
     const QString entry = key + QLatin1Char('=') + storedForm(value);
 

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguageSelect.h"
@@ -37,9 +38,14 @@ std::unique_ptr<frmMain> startUp(const StartUpOptions& options)
     // 1. One copy per user and PC.
     auto lock = std::make_unique<InstanceLock>(options.instanceName);
     if (!lock->acquire()) {
-        Ui::msgBox(getString(2219, QStringLiteral("The Quorvel program is already running. Use that one instead.")),
-                   MsgButtons::OK, MsgIcon::Critical,
-                   getString(2220, QStringLiteral("Quorvel application already open")));
+        // No lock could be made at all: told by its cause, since no other copy is to blame.
+        if (lock->failure())
+            Ui::msgBox(writeFailureText(*lock->failure()), MsgButtons::OK, MsgIcon::Critical,
+                       getString(65995, QStringLiteral("Quorvel cannot start")));
+        else
+            Ui::msgBox(getString(2219, QStringLiteral("The Quorvel program is already running. Use that one instead.")),
+                       MsgButtons::OK, MsgIcon::Critical,
+                       getString(2220, QStringLiteral("Quorvel application already open")));
         return nullptr;
     }
     g_instance = std::move(lock);

@@ -177,4 +177,25 @@ TEST(OpenDatabase, UsesTheKeySetting)
               QFileDevice::Permissions());
 }
 
+// A key file that is there but cannot be read (another desk login's, which
+// only its owner may read; a folder under its name) is told as such, not as
+// a database that is damaged or not the program's, which would send the
+// person after the wrong file.
+TEST(OpenDatabase, AKeyFileThatCannotBeReadIsToldAsSuchNotAsADamagedDatabase)
+{
+    TestFolder folder;
+    DbKey::forget();
+    const QString path = folder.file(QStringLiteral("k.db"));
+    Database::create(path, "s3cret")->execute(QStringLiteral("create table a (b)"));
+    ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral("qvdbkey"))));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Could not open database (") + path + QStringLiteral(")"));
+    EXPECT_THROW(openDatabase(path), ProcessEnded);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages()[0].text.contains(
+        QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be read by this user.")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_FALSE(ui.messages()[0].text.contains(QStringLiteral("damaged")));
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -368,6 +370,41 @@ TEST(IniFile, AWriteNeverGoesThroughALinkOrSecondNameAnotherAccountPutThere)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("private"), QStringLiteral("qvconfig.ini")}));
     }
+}
+
+// A settings file this account may not read (another desk login's, closed to
+// the group, in the folder they share; or one made write-only) is not
+// replaced by a file holding the one new setting, which would lose every
+// other (the database's path among them): the write is refused, the file kept.
+TEST(IniFile, AFileThatCannotBeReadIsNotReplacedByTheOneNewSetting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qvconfig.ini"));
+    writeBytes(path, "[Param]\nDatabase=/srv/desk/diary.db\n");
+    const auto write = [&] {
+        return IniFile(path).write(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QStringLiteral("Y"));
+    };
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+        EXPECT_FALSE(write());
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+    } else {
+        // Root reads every file: the write is made by another account, in a
+        // folder both may write to.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? (write() ? 1 : 0) : 2);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: could not become another account";
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("[Param]\nDatabase=/srv/desk/diary.db\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("qvconfig.ini")});
 }
 
 } // namespace

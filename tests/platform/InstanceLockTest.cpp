@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,37 @@ TEST(InstanceLock, TakenWhereNoOtherAccountCanPutAFileFirst)
     EXPECT_EQ(QDir(folder.filePath()).entryList(QDir::Files).filter(name).size(), 1);
     lock.release();
     planted.remove();
+}
+
+// A copy started while the scratch folder could not be made holds its lock in
+// the temporary folder; one started once the folder can be made again still
+// finds that copy running. A file of that name another account put there
+// keeps nobody out.
+TEST(InstanceLock, ACopyWhoseLockFellBackToTheTemporaryFolderStillKeepsASecondOut)
+{
+    const QTemporaryDir temp;
+    const QTemporaryDir cache;
+    const ScopedEnv tempDir("TMPDIR", QFile::encodeName(temp.path()));
+    const QString name = QStringLiteral("deskvel-fallbacktest-%1").arg(QCoreApplication::applicationPid());
+    const QString blocker = QDir(cache.path()).filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    std::optional<InstanceLock> first;
+    {
+        const ScopedEnv blocked("XDG_CACHE_HOME", QFile::encodeName(blocker));
+        first.emplace(name);
+        ASSERT_TRUE(first->acquire());
+    }
+    ASSERT_TRUE(QFile::exists(QDir(temp.path()).filePath(name + QStringLiteral("-%1.lock").arg(getuid()))));
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    InstanceLock second(name);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.failure());
+    first->release();
+    EXPECT_TRUE(second.acquire());
+    second.release();
 }
 
 } // namespace

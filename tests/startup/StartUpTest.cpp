@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 #include "support/NamedChild.h"
 #include "support/ProcessEnded.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
@@ -38,6 +39,41 @@ TEST(StartUp, SecondInstanceIsRefusedBeforeTouchingAnything)
     EXPECT_EQ(startUp(kOptions), nullptr);
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Quorvel application already open"));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvconfig.ini"))));
+}
+
+// With no folder to hold the lock (a file where the cache folder should be,
+// and the temporary folder a file too, or missing), the start is refused
+// naming what could not be made and why, not with the word that another copy
+// runs, which nothing could mend; nor is the lock taken in whatever folder
+// the program was started from, where a copy started elsewhere would not see it.
+TEST(StartUp, ALockThatCannotBeMadeIsToldByItsCauseNotAsASecondCopy)
+{
+    TestFolder folder;
+    const QString blocker = folder.file(QStringLiteral("not-a-folder"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString temp;
+        QString named; // what the message says could not be made
+    } cases[] = {
+        {blocker, blocker + QStringLiteral("/deskvel-test-")},
+        {folder.file(QStringLiteral("gone")), blocker + QStringLiteral("/cache")},
+    };
+    const ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(blocker + QStringLiteral("/cache")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.temp.toStdString());
+        const ScopedEnv temp("TMPDIR", QFile::encodeName(c.temp));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Could not create ") + c.named);
+        EXPECT_EQ(startUp(kOptions), nullptr);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().at(0).text.contains(QStringLiteral("a file where a folder should be")))
+            << ui.messages().at(0).text.toStdString();
+        EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Quorvel cannot start"));
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvconfig.ini"))));
+        EXPECT_TRUE(QDir::current().entryList({QStringLiteral("deskvel-test-*")}).isEmpty());
+    }
 }
 
 TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNights)
