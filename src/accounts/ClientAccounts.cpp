@@ -9,6 +9,7 @@
 #include "app/DiaryLib.h"
 #include "app/Refusal.h"
 #include "app/SharedLookups.h"
+#include "app/UnreadRows.h"
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -17,7 +18,7 @@
 #include "platform/Ui.h"
 #include "records/Booking.h"
 #include "records/Extra.h"
-#include "records/ExtrasFromAccount.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "records/client.h"
 
@@ -92,9 +93,11 @@ QString ClientAccounts::bookingDescription(Database& db, qint32 bookingID)
                             {bookingID});
     if (rs.eof())
         return QStringLiteral("Error - for BK ID ") + QString::number(bookingID);
+    // A value another program damaged is left out, as the lists leave its cell empty.
+    ListCells cells(rs);
     return QStringLiteral("BkID ") + QString::number(bookingID) + QStringLiteral(" arriving ")
-        + shortDate(rs.getDate(QStringLiteral("fromdate"))) + QStringLiteral(" - ")
-        + shortDate(rs.getDate(QStringLiteral("todate"))) + QLatin1Char(' ')
+        + cellOf(cells.dateTime(QStringLiteral("fromdate")), shortDate) + QStringLiteral(" - ")
+        + cellOf(cells.dateTime(QStringLiteral("todate")), shortDate) + QLatin1Char(' ')
         + formatClientName(fieldText(rs, QStringLiteral("title")), fieldText(rs, QStringLiteral("firstname")),
                            fieldText(rs, QStringLiteral("surname")), fieldText(rs, QStringLiteral("company")));
 }
@@ -106,10 +109,13 @@ QString ClientAccounts::extraDescription(Database& db, qint32 extraID)
                             {extraID});
     if (rs.eof())
         return QStringLiteral("Error - for Extra ID - ") + QString::number(extraID);
-    return QStringLiteral("Extra - ") + shortDate(rs.getDate(QStringLiteral("extradate"))) + QStringLiteral(" (")
-        + QString::number(rs.getDouble(QStringLiteral("qty"))) + QStringLiteral(" x ")
-        + fieldText(rs, QStringLiteral("stockname")) + QStringLiteral(" @")
-        + QString::number(roundAmount(rs.getDouble(QStringLiteral("price"))), 'f', 2) + QLatin1Char(')');
+    ListCells cells(rs);
+    return QStringLiteral("Extra - ") + cellOf(cells.dateTime(QStringLiteral("extradate")), shortDate)
+        + QStringLiteral(" (") + cellOf(cells.number(QStringLiteral("qty")), [](double q) { return QString::number(q); })
+        + QStringLiteral(" x ") + fieldText(rs, QStringLiteral("stockname")) + QStringLiteral(" @")
+        + cellOf(cells.number(QStringLiteral("price")),
+                 [](double p) { return QString::number(roundAmount(p), 'f', 2); })
+        + QLatin1Char(')');
 }
 
 QString ClientAccounts::accountDescription(Database& db, qint32 accountID)
@@ -119,9 +125,12 @@ QString ClientAccounts::accountDescription(Database& db, qint32 accountID)
         {accountID});
     if (!booking.isNull())
         return bookingDescription(db, booking.toInt());
-    const RecordList<Extra> extras = ExtrasFromAccount::getExtras(db, accountID);
-    if (!extras.isEmpty())
-        return extraDescription(db, extras.first().BBExtraID);
+    // Only the first extra's key, in the order of the account's extras: a
+    // value of another extra that cannot be read does not stop the choice.
+    const QVariant extra = db.scalar(
+        QStringLiteral("select bbextraid from extra where bbaccountid = ? order by extradate, bbextraid"), {accountID});
+    if (!extra.isNull())
+        return extraDescription(db, extra.toInt());
     return QString();
 }
 

@@ -7,6 +7,7 @@
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/RowAsRead.h"
+#include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
@@ -86,13 +87,16 @@ void ClientTranForm::boxFocusOut(QLineEdit* box)
 void ClientTranForm::save()
 {
     dlgClientTran& w = *m_window;
-    const std::optional<double> amount = w.txtAmount->text().isEmpty() ? std::nullopt
-                                                                       : readTypedNumber(w.txtAmount->text());
-    if (!amount) {
+    if (w.txtAmount->text().trimmed().isEmpty()) {
         Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK,
                    MsgIcon::Critical, getString(65581, QStringLiteral("Invalid amount")));
         return;
     }
+    // Settled as leaving the box settles it, so a Save taken with the focus
+    // still in it stores the amount the box then shows, never a third decimal.
+    const std::optional<double> amount = typedAmountOrRefuse(w.txtAmount);
+    if (!amount)
+        return;
     if (!w.txtVAT->text().isEmpty()) {
         const std::optional<double> vat = readTypedNumber(w.txtVAT->text());
         if (!vat) {

@@ -14,8 +14,7 @@
 #include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
-#include "records/Booking.h"
-#include "records/Guest.h"
+#include "records/BookingLegs.h"
 #include "records/ListCells.h"
 
 #include <QLineEdit>
@@ -168,8 +167,9 @@ void Cancellations::restoreCancelled(int row)
     // may have restored the same row meanwhile.
     const bool restored = storeOrRefuse(*m_main, [&] {
         ImmediateTransaction t(db);
-        Guest live;
-        if (live.fetch(db, guestID))
+        // Whether the rows are there, not what they hold: a value another
+        // program damaged in them does not stop the restore.
+        if (!legRow(db, guestID).eof())
             throw Refusal(getString(1715, QStringLiteral("This booking is still live.")),
                           getString(1716, QStringLiteral("Booking already live")));
         // Its cancelled copy went since the list was read (restored or cancelled again elsewhere).
@@ -182,8 +182,7 @@ void Cancellations::restoreCancelled(int row)
         // back for the stay the list shows.
         requireAsListed(db, guestID, bookingID);
         db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
-        Booking booking;
-        if (!booking.fetch(db, bookingID) && CancelLog::restoreBooking(db, bookingID))
+        if (bookingRow(db, bookingID).eof() && CancelLog::restoreBooking(db, bookingID))
             db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
         t.commit();
     });

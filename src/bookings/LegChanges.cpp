@@ -15,6 +15,7 @@
 #include "rates/RatesCalculator.h"
 #include "records/BookingLegs.h"
 #include "records/DailyRate.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 
@@ -68,8 +69,11 @@ CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, qint32 guestI
     // An extra added on another PC since the window looked would be left on no booking.
     if (bookingHasExtras(db, bookingID))
         throw extrasInTheWay(true);
-    cancelled.arrival = booking.getDate(QStringLiteral("fromdate")).date();
-    cancelled.leaving = booking.getDate(QStringLiteral("todate")).date();
+    // A stay another program damaged does not keep the booking from being
+    // cancelled: its rows are copied as stored, and no nights are named.
+    ListCells stay(booking);
+    cancelled.arrival = stay.day(QStringLiteral("fromdate")).value_or(QDate());
+    cancelled.leaving = stay.day(QStringLiteral("todate")).value_or(QDate());
     audit.AuditNote = AuditNotes::bookingCancelled(bookingID);
     audit.addAudit(db);
     CancelLog::deleteRecord(db, booking, QStringLiteral("B"), audit.UserName);

@@ -21,6 +21,7 @@ class SecurityAudit;
 // What Cancel Booking removed: its stay and the room of every leg, for the
 // calendar to follow once the removal is committed.
 struct CancelledBooking {
+    // Either is invalid when the stored stay cannot be read.
     QDate arrival;
     QDate leaving;
     QList<qint32> rooms;

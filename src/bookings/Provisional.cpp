@@ -10,8 +10,8 @@
 #include "platform/DbDate.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
-#include "records/Booking.h"
-#include "records/RecordStore.h"
+#include "records/DbLog.h"
+#include "records/ListCells.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -63,14 +63,17 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
             e.name = formatClientName(QString(), fieldText(rs.value(QStringLiteral("firstname"))),
                                       fieldText(rs.value(QStringLiteral("surname"))),
                                       fieldText(rs.value(QStringLiteral("company"))));
-            e.arrival = rs.getDate(QStringLiteral("fromdate")).date();
+            // An arrival another program damaged is left out of the reminder's title.
+            e.arrival = ListCells(rs).day(QStringLiteral("fromdate")).value_or(QDate());
             e.reservedUntil = rs.value(QStringLiteral("reserveduntil"));
             due.push_back(e);
         }
     }
     for (const Expired& e : due) {
-        const QString suffix = e.name + getString(2300, QStringLiteral(" arriving ")) +
-                               programLocale().toString(e.arrival, QStringLiteral("ddd dd MMM yyyy"));
+        QString suffix = e.name;
+        if (e.arrival.isValid())
+            suffix += getString(2300, QStringLiteral(" arriving ")) +
+                      programLocale().toString(e.arrival, QStringLiteral("ddd dd MMM yyyy"));
         if (window && window->isMinimized())
             window->showMaximized();
         const MsgAnswer answer = Ui::msgBox(
@@ -89,11 +92,13 @@ void Provisional::checkExpired(AppContext& main, QWidget* window)
                     .shown(QStringLiteral("status"), QStringLiteral("P"))
                     .shown(QStringLiteral("reserveduntil"), e.reservedUntil)
                     .require(db);
-                Booking booking;
-                requireRow(booking.fetch(db, e.BBBookingID), QStringLiteral("booking"), e.BBBookingID);
                 // Four hours of waiting, whatever the clock does meanwhile.
-                booking.ReservedUntil = Clock::afterElapsed(4 * 3600);
-                booking.update(db);
+                // Only the reserve-until time is written, so a value of the
+                // booking another program damaged does not keep it from being
+                // put off, and is left as it is.
+                db.execute(QStringLiteral("update booking set reserveduntil = ? where bbbookingid = ?"),
+                           {Clock::afterElapsed(4 * 3600), e.BBBookingID});
+                logUpdate(db, QStringLiteral("booking"), e.BBBookingID);
                 transaction.commit();
             });
         }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
+#include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
@@ -14,6 +15,7 @@
 #include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/DbLog.h"
+#include "records/ListCells.h"
 #include "records/Guest.h"
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
@@ -49,35 +51,43 @@ void RoomSwap::fillRooms(const QDate& date)
     }
     m_window->lstRooms->clear();
     m_rows.clear();
-    // Staying on the date: arrived on or before it, leaving after it.
-    Recordset rs = m_main->DB().query(
-        QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbclientid, room.bbroomid, booking.fromdate, "
-                       "booking.todate, "
-                       "room.roomname, client.firstname, client.surname, client.company from booking "
-                       "join guest on guest.bbbookingid = booking.bbbookingid "
-                       "join client on guest.bbclientid = client.bbclientid "
-                       "join room on guest.bbroomid = room.bbroomid "
-                       "where booking.fromdate < ? and booking.todate >= ? "
-                       "order by room.orderby, guest.bbguestid"),
-        {sqlDate(date.addDays(1)), sqlDate(date.addDays(1))});
-    for (; !rs.eof(); rs.moveNext()) {
-        const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };
-        m_window->lstRooms->addItem(text("roomname") + QStringLiteral(" (")
-                                    + formatClientName(QString(), text("firstname"), text("surname"), text("company"))
-                                    + QLatin1Char(')'));
-        Stay s;
-        s.BBGuestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
-        s.BBRoomID = qint32(rs.getInt(QStringLiteral("bbroomid")));
-        s.BBClientID = qint32(rs.getInt(QStringLiteral("bbclientid")));
-        s.FromDate = rs.getDate(QStringLiteral("fromdate")).date();
-        s.ToDate = rs.getDate(QStringLiteral("todate")).date();
-        s.BBBookingID = qint32(rs.getInt(QStringLiteral("bbbookingid")));
-        m_rows.append(s);
+    {
+        // Staying on the date: arrived on or before it, leaving after it.
+        Recordset rs = m_main->DB().query(
+            QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbclientid, room.bbroomid, "
+                           "booking.fromdate, booking.todate, "
+                           "room.roomname, client.firstname, client.surname, client.company from booking "
+                           "join guest on guest.bbbookingid = booking.bbbookingid "
+                           "join client on guest.bbclientid = client.bbclientid "
+                           "join room on guest.bbroomid = room.bbroomid "
+                           "where booking.fromdate < ? and booking.todate >= ? "
+                           "order by room.orderby, guest.bbguestid"),
+            {sqlDate(date.addDays(1)), sqlDate(date.addDays(1))});
+        for (; !rs.eof(); rs.moveNext()) {
+            const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };
+            const QString shown = text("roomname") + QStringLiteral(" (") +
+                                  formatClientName(QString(), text("firstname"), text("surname"), text("company")) +
+                                  QLatin1Char(')');
+            m_window->lstRooms->addItem(shown);
+            Stay s;
+            s.BBGuestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
+            s.BBRoomID = qint32(rs.getInt(QStringLiteral("bbroomid")));
+            s.BBClientID = qint32(rs.getInt(QStringLiteral("bbclientid")));
+            // A stay another program damaged is listed and named, its dates
+            // left invalid: validate() never offers it for a swap.
+            ListCells cells(rs);
+            s.FromDate = cells.day(QStringLiteral("fromdate")).value_or(QDate());
+            s.ToDate = cells.day(QStringLiteral("todate")).value_or(QDate());
+            s.BBBookingID = qint32(rs.getInt(QStringLiteral("bbbookingid")));
+            m_unread.note(cells.readInFull(), [&] { return shown; });
+            m_rows.append(s);
+        }
     }
     m_window->lblError->clear();
     m_window->lblRoom1->clear();
     m_window->lblRoom2->clear();
     m_window->cmdOK->setEnabled(false);
+    m_unread.tell();
 }
 
 void RoomSwap::lstRooms_Click(int index)
@@ -110,7 +120,15 @@ void RoomSwap::validate()
         m_window->lblError->setText(QStringLiteral("Same room selected. Cannot swap."));
         return;
     }
-    if (canSwap(m_main->DB(), m_rows.at(m_choice1 - 1), m_rows.at(m_choice2 - 1)))
+    const Stay& first = m_rows.at(m_choice1 - 1);
+    const Stay& second = m_rows.at(m_choice2 - 1);
+    for (const Stay* stay : {&first, &second})
+        if (!stay->FromDate.isValid() || !stay->ToDate.isValid()) {
+            m_window->lblError->setText(
+                getString(65997, QStringLiteral("The stay of a room selected cannot be read. Cannot swap.")));
+            return;
+        }
+    if (canSwap(m_main->DB(), first, second))
         m_window->cmdOK->setEnabled(true);
     else
         m_window->lblError->setText(QStringLiteral("Cannot swap these rooms. Overlapping bookings."));

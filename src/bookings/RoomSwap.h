@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UnreadRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -52,4 +54,6 @@ private:
     int m_choice2 = 0;
     int m_nextChoice = 1;
     bool m_needsRefresh = false;
+    // The stays listed that could not be read in full, each named once.
+    UnreadRows m_unread;
 };

@@ -58,9 +58,13 @@ bool ViewBooking::cancelBooking()
         afterRefusal();
         return false;
     }
-    // The cache follows only what was committed.
-    for (qint32 room : cancelled.rooms)
-        deleteCalendarEntries(room, cancelled.arrival, cancelled.leaving);
+    // The cache follows only what was committed; a stay that could not be
+    // read has no nights to take off, so the calendar reads the diary again.
+    if (cancelled.arrival.isValid() && cancelled.leaving.isValid())
+        for (qint32 room : cancelled.rooms)
+            deleteCalendarEntries(room, cancelled.arrival, cancelled.leaving);
+    else
+        m_context->initCalendar();
     m_context->drawCalendar();
     Ui::setHourglass(false);
     return true;

@@ -8,35 +8,31 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
-#include "records/Account.h"
-#include "records/Booking.h"
-#include "records/ClientTran.h"
-#include "records/Guest.h"
+#include "records/DbLog.h"
 #include "records/client.h"
 
 #include <QList>
 
 namespace {
 
-// The keys are read in full first: the rows change while they are moved.
-QList<qint32> keys(Database& db, const QString& sql, qint32 clientKey)
+// Hands every row of table whose column names the client oldKey to newKey.
+// Only that column is written, each row journaled as a record's save
+// journals it: a value another program damaged elsewhere in a row does not
+// stop the retiring, and is left as it is. The keys are read in full first,
+// as the rows change while they are moved. Table and column names are the
+// program's own.
+void moveReferences(Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                    qint32 oldKey, qint32 newKey)
 {
     QList<qint32> list;
-    Recordset rs = db.query(sql, {clientKey});
+    Recordset rs = db.query(
+        QStringLiteral("select %1 from %2 where %3 = ? order by %1").arg(keyColumn, table, column), {oldKey});
     for (; !rs.eof(); rs.moveNext())
         list.append(qint32(rs.value(0).toInt()));
-    return list;
-}
-
-template <typename Record, typename Change>
-void moveEach(Database& db, const QList<qint32>& list, Change change)
-{
+    rs = Recordset();
     for (const qint32 key : list) {
-        Record record;
-        if (!record.fetch(db, key))
-            continue;
-        change(record);
-        record.update(db);
+        db.execute(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(table, column, keyColumn), {newKey, key});
+        logUpdate(db, table, key);
     }
 }
 
@@ -60,32 +56,22 @@ void retireClient(Database& db, const QString& userName, qint32 oldKey, qint32 n
     // Retired on another PC meanwhile, its references have gone elsewhere
     // already, and a second audit row would name another replacement.
     activeClientAsShown(oldKey).require(db);
-    moveEach<Booking>(db,
-                      keys(db, QStringLiteral("select bbbookingid from booking where madeby = ? order by bbbookingid"),
-                           oldKey),
-                      [newKey](Booking& b) { b.MadeBy = newKey; });
-    moveEach<Guest>(db,
-                    keys(db, QStringLiteral("select bbguestid from guest where bbclientid = ? order by bbguestid"),
-                         oldKey),
-                    [newKey](Guest& g) { g.BBClientID = newKey; });
+    moveReferences(db, QStringLiteral("booking"), QStringLiteral("bbbookingid"), QStringLiteral("madeby"), oldKey,
+                   newKey);
+    moveReferences(db, QStringLiteral("guest"), QStringLiteral("bbguestid"), QStringLiteral("bbclientid"), oldKey,
+                   newKey);
     if (oldKey > 0)
-        moveEach<Guest>(
-            db, keys(db, QStringLiteral("select bbguestid from guest where bbclient2id = ? order by bbguestid"), oldKey),
-            [newKey](Guest& g) { g.BBClient2ID = newKey; });
-    moveEach<Account>(
-        db, keys(db, QStringLiteral("select bbaccountid from account where invoiceto = ? order by bbaccountid"), oldKey),
-        [newKey](Account& a) { a.InvoiceTo = newKey; });
-    moveEach<ClientTran>(db,
-                         keys(db,
-                              QStringLiteral("select bbclienttranid from clienttran where bbclientid = ? "
-                                             "order by bbclienttranid"),
-                              oldKey),
-                         [newKey](ClientTran& t) { t.BBClientID = newKey; });
-    client old;
-    if (old.fetch(db, oldKey)) {
-        old.Active = QStringLiteral("N");
-        old.update(db);
-    }
+        moveReferences(db, QStringLiteral("guest"), QStringLiteral("bbguestid"), QStringLiteral("bbclient2id"), oldKey,
+                       newKey);
+    moveReferences(db, QStringLiteral("account"), QStringLiteral("bbaccountid"), QStringLiteral("invoiceto"), oldKey,
+                   newKey);
+    moveReferences(db, QStringLiteral("clienttran"), QStringLiteral("bbclienttranid"), QStringLiteral("bbclientid"),
+                   oldKey, newKey);
+    // Only its mark: a creation date or rate sheet of the client that cannot
+    // be read does not keep it from being retired.
+    db.execute(QStringLiteral("update client set active = 'N' where bbclientid = ?"), {oldKey});
+    if (db.changes() > 0)
+        logUpdate(db, QStringLiteral("client"), oldKey);
     SecurityAudit audit;
     audit.UserName = userName;
     audit.addAudit(db, AuditNotes::clientRetired(oldKey, newKey));

@@ -177,6 +177,46 @@ TEST_F(ItemMoveTest, ExitOrNoChoiceMovesNothing)
     EXPECT_EQ(ClientAccounts::extraDescription(db(), 999), QStringLiteral("Error - for Extra ID - 999"));
 }
 
+// An extra or a booking whose date, quantity or price another program damaged
+// does not keep the window from opening: the value is left out of its
+// description, and the rest is shown.
+TEST_F(ItemMoveTest, ADamagedValueIsLeftOutOfTheDescriptions)
+{
+    const qint32 second = addAccount(jane);
+    const qint32 other = addBooking(jane, second, QDate(2024, 2, 1));
+    db().execute(QStringLiteral("update booking set fromdate = X'00' where bbbookingid = ?"), {other});
+    db().execute(QStringLiteral("update extra set extradate = 'abc', price = 1e999 where bbextraid = ?"), {extra});
+    const qint32 third = addAccount(jane);
+    const qint32 tea = addExtra(room, third, dinner, 1, 25);
+    db().execute(QStringLiteral("update extra set qty = '' where bbextraid = ?"), {tea});
+    ScriptedUi ui;
+    QString item;
+    ui.expectModal(QStringLiteral("dlgClientAccounts"), [&](QDialog& d) {
+        item = child<QLabel>(d, "lblItem")->text();
+        click(d, "cmdAccountChange");
+        click(d, "cmdExit");
+        return d.result();
+    });
+    QStringList offered;
+    ui.expectModal(QStringLiteral("dlgClientAccounts2"), [&](QDialog& d) {
+        auto* list = child<QComboBox>(d, "cboAccounts");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        click(d, "cmdCancel");
+        return d.result();
+    });
+    ClientAccounts move;
+    move.initialise(main, QStringLiteral("X"), extra, fromAccount(), false);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(item, QStringLiteral("Extra -  (2 x Dinner @)"));
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_TRUE(offered[0].startsWith(QStringLiteral("A/C ID %1 - BkID %2 arriving  - ").arg(second).arg(other)))
+        << offered[0].toStdString();
+    EXPECT_TRUE(offered[1].endsWith(QStringLiteral(" ( x Dinner @25.00)"))) << offered[1].toStdString();
+    EXPECT_FALSE(move.newAccountChosen());
+    EXPECT_EQ(extraAccount(extra), from);
+}
+
 TEST_F(ItemMoveTest, AFailedMoveLeavesNoNewAccountBehind)
 {
     db().setStatementHook([](const QString& sql) {

@@ -170,14 +170,18 @@ TEST_F(LedgerEntryTest, NotRegisteredStoresNoVatAndBadFiguresAreRefused)
 {
     ASSERT_TRUE(enter(QStringLiteral("CRN"), QStringLiteral("100"), QStringLiteral("13.04")));
     EXPECT_DOUBLE_EQ(ledger().at(0).vat, 0);
+    // An amount the program reads is settled as leaving the box settles it;
+    // one it refuses stays as typed.
     struct Case {
-        QString amount, vat, message;
+        QString amount, vat, message, shown;
     };
     const Case cases[] = {
-        {QString(), QString(), QStringLiteral("Please enter a valid amount.")},
-        {QStringLiteral("1-0"), QString(), QStringLiteral("Please enter a valid amount.")},
-        {QStringLiteral("50"), QStringLiteral("-5"), QStringLiteral("The amount and Vat should be the same sign")},
-        {QStringLiteral("50"), QStringLiteral("five"), QStringLiteral("Please enter a valid VAT amount.")},
+        {QString(), QString(), QStringLiteral("Please enter a valid amount."), QString()},
+        {QStringLiteral("1-0"), QString(), QStringLiteral("Please enter a valid amount."), QStringLiteral("1-0")},
+        {QStringLiteral("50"), QStringLiteral("-5"), QStringLiteral("The amount and Vat should be the same sign"),
+         QStringLiteral("50.00")},
+        {QStringLiteral("50"), QStringLiteral("five"), QStringLiteral("Please enter a valid VAT amount."),
+         QStringLiteral("50.00")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -187,7 +191,7 @@ TEST_F(LedgerEntryTest, NotRegisteredStoresNoVatAndBadFiguresAreRefused)
             type(d, "txtAmount", c.amount);
             type(d, "txtVAT", c.vat);
             click(d, "cmdSave");
-            EXPECT_EQ(child<QLineEdit>(d, "txtAmount")->text(), c.amount);
+            EXPECT_EQ(child<QLineEdit>(d, "txtAmount")->text(), c.shown);
             return d.result();
         });
         ui.expectMessage(c.message);
@@ -286,6 +290,31 @@ TEST_F(LedgerEntryTest, APaymentEntryIsOneTransaction)
     ClientTranForm().initialise(main, ann);
     db().setStatementHook({});
     EXPECT_EQ(count(QStringLiteral("select count(*) from payment")), 0);
+}
+
+// A third decimal typed and saved with the focus still in the box: the box
+// shows the amount as leaving it would, and that is what the payment and the
+// ledger hold. A blank amount is still no amount.
+TEST_F(LedgerEntryTest, ATypedThirdDecimalIsStoredAsTheBoxShowsIt)
+{
+    QString shown;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClientTran"), [&](QDialog& d) {
+        type(d, "txtAmount", QStringLiteral("   "));
+        ui.expectMessage(QStringLiteral("Please enter a valid amount."));
+        click(d, "cmdSave");
+        type(d, "txtAmount", QStringLiteral("10.006"));
+        click(d, "cmdSave");
+        shown = child<QLineEdit>(d, "txtAmount")->text();
+        return d.result();
+    });
+    ClientTranForm form;
+    form.initialise(main, ann);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(shown, QStringLiteral("10.01"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select amount from payment")).toDouble(), 10.01);
+    ASSERT_EQ(ledger().size(), 1);
+    EXPECT_EQ(ledger()[0].amount, -10.01);
 }
 
 class PaymentEditTest : public DeskTest {

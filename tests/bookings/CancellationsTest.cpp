@@ -134,6 +134,31 @@ TEST_F(CancellationsTest, RestoringOneRoomOfACancelledTwoRoomBookingBringsItsHea
     EXPECT_EQ(journal(QStringLiteral("guest"), rose), QStringLiteral("U"));
 }
 
+// A room cancelled from a booking that stays live comes back to it although
+// another of the booking's values cannot be read: only whether the booking is
+// still there decides whether its copy is brought back.
+TEST_F(CancellationsTest, ARoomIsRestoredToALiveBookingWithADamagedValue)
+{
+    const qint32 booking = addBooking(ann, {2024, 3, 4}, 2);
+    addLeg(booking, 1, ann);
+    const qint32 lily = addLeg(booking, 2, sam);
+    cancelRoom(lily);
+    db().execute(QStringLiteral("update booking set deposit = 'abc' where bbbookingid = ?"), {booking});
+
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgCancellations"), [&](QDialog& d) {
+        ui.expectMessage(QStringLiteral("Restore this booking?"), MsgAnswer::Yes)
+            .expectMessage(QStringLiteral("This booking has been restored."));
+        emit child<QTableWidget>(d, "gdBookings")->cellDoubleClicked(rowOf(d, lily), 0);
+        return int(QDialog::Rejected);
+    });
+    Cancellations().initialise(main);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guestdel")), 0);
+    EXPECT_EQ(row(QStringLiteral("select deposit from booking where bbbookingid = ?"), {booking}), QStringLiteral("abc"));
+}
+
 TEST_F(CancellationsTest, ACopyGoneSinceTheListWasReadIsReportedAndNothingIsRestored)
 {
     const qint32 booking = addBooking(ann, {2024, 3, 4}, 2);

@@ -236,4 +236,38 @@ TEST_F(EditorDamagedTest, ARecordReadWithAnUnreadValueIsNotWritten)
     EXPECT_EQ(stored(), before);
 }
 
+// A booking whose stay cannot be read is still cancelled from its window: its
+// rows go to the cancelled copies as stored, and the calendar is read again
+// in place of the nights nobody can name.
+TEST_F(EditorDamagedTest, CancelBookingOverAStayThatCannotBeRead)
+{
+    ASSERT_TRUE(main.enterPassword()); // no users: "admin", unasked
+    for (const char* column : {"fromdate", "todate"}) {
+        SCOPED_TRACE(column);
+        const qint32 booking = bookTom();
+        db().execute(QStringLiteral("update booking set %1 = 'abc' where bbbookingid = ?").arg(QLatin1String(column)),
+                     {booking});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            ScriptedUi cancel;
+            cancel.expectMessage(QStringLiteral("Cancel this booking and free the room/date(s) ?"), MsgAnswer::Yes);
+            cancel.expectInput(QStringLiteral("reason"), QStringLiteral("double entry"));
+            child<QPushButton>(d, "cmdDelete")->click();
+            EXPECT_TRUE(cancel.done());
+            EXPECT_FALSE(d.isVisible());
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}).toInt(), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from guest where bbbookingid = ?"), {booking}).toInt(), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("select %1 from bookingdel where bbbookingid = ?").arg(QLatin1String(column)),
+                              {booking})
+                      .toString(),
+                  QStringLiteral("abc"));
+        db().execute(QStringLiteral("delete from dailyrate"));
+    }
+}
+
 } // namespace

@@ -152,4 +152,37 @@ TEST_F(RoomSwapTest, AVanishedGuestRowStopsTheSwapAndChangesNothing)
     EXPECT_TRUE(main.hasDB());
 }
 
+// A stay on the date whose arrival another program damaged is listed and
+// named once; the window opens, the other rooms swap, and it is never offered
+// for a swap, whose nights nobody can name.
+TEST_F(RoomSwapTest, AStayThatCannotBeReadIsListedButNotSwapped)
+{
+    const RoomSwap::Stay a = stay(ann, 1, {2024, 3, 1}, 2);
+    const RoomSwap::Stay b = stay(bob, 2, {2024, 3, 1}, 2);
+    const RoomSwap::Stay damaged = stay(bob, 3, {2024, 3, 1}, 2);
+    db().execute(QStringLiteral("update booking set fromdate = '' where bbbookingid = ?"), {damaged.BBBookingID});
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Iris (Bob Jones)"));
+    ui.expectModal(QStringLiteral("dlgRoomSwap"), [&](QDialog& d) {
+        EXPECT_EQ(child<QListWidget>(d, "lstRooms")->count(), 3);
+        auto* ok = child<QPushButton>(d, "cmdOK");
+        click(d, 0);
+        click(d, 2);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(label(d, "lblError").isEmpty());
+        click(d, 1);  // Lily in place of Rose, then Rose in place of Iris
+        click(d, 0);
+        EXPECT_TRUE(ok->isEnabled());
+        ok->click();
+        return d.result();
+    });
+    RoomSwap swap;
+    swap.initialise(main, {2024, 3, 1});
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(swap.needsRefresh());
+    EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbguestid = ?"), {a.BBGuestID}), 2);
+    EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbguestid = ?"), {b.BBGuestID}), 1);
+    EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where bbguestid = ?"), {damaged.BBGuestID}), 3);
+}
+
 } // namespace

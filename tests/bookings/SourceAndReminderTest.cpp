@@ -179,4 +179,39 @@ TEST_F(ReminderTest, YesOpensEachInTurnAndATickMeanwhileAsksNothing)
     EXPECT_EQ(b.ReservedUntil, now.addSecs(4 * 3600));
 }
 
+// An expired provisional booking whose arrival or deposit another program
+// damaged is still a reminder, its title without the arrival that cannot be
+// read, and is put off as any other; the reminders after it come too.
+TEST_F(ReminderTest, ABookingWithADamagedValueIsRemindedAndPutOff)
+{
+    const qint32 tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+    const qint32 noArrival = provisional(tom, now.addSecs(-120));
+    const qint32 noDeposit = provisional(tom, now.addSecs(-90));
+    const qint32 fine = provisional(tom, now.addSecs(-60));
+    db().execute(QStringLiteral("update booking set fromdate = 'abc' where bbbookingid = ?"), {noArrival});
+    db().execute(QStringLiteral("update booking set deposit = X'00' where bbbookingid = ?"), {noDeposit});
+    ScriptedUi ui;
+    for (int i = 0; i < 3; ++i)
+        ui.expectMessage(QStringLiteral("reminder"), MsgAnswer::No);
+    Provisional().checkExpired(main);
+    EXPECT_TRUE(ui.done());
+    ASSERT_EQ(ui.messages().size(), 3u);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Booking Reminder - Tom Berg"));
+    EXPECT_EQ(ui.messages()[1].title, QStringLiteral("Booking Reminder - Tom Berg arriving Wed 03 Mar 2021"));
+    for (const qint32 booking : {noArrival, noDeposit, fine}) {
+        EXPECT_EQ(db().scalar(QStringLiteral("select reserveduntil from booking where bbbookingid = ?"), {booking}),
+                  db().scalar(QStringLiteral("select reserveduntil from booking where bbbookingid = ?"), {fine}));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking' and bbtableid = ?"),
+                        {booking}),
+                  1);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select fromdate from booking where bbbookingid = ?"), {noArrival}).toString(),
+              QStringLiteral("abc"));
+    Booking b;
+    ASSERT_TRUE(b.fetch(db(), fine));
+    EXPECT_EQ(b.ReservedUntil, now.addSecs(4 * 3600));
+    // Put off: the next tick asks nothing.
+    Provisional().checkExpired(main);
+}
+
 } // namespace

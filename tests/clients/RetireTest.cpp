@@ -68,6 +68,42 @@ TEST_F(RetireTest, EveryReferenceMovesWithItsJournalRowAndOneAuditRow)
     EXPECT_TRUE(findClients(db(), QStringLiteral("ana"), {}, {}, {}).isEmpty());
 }
 
+// A value another program damaged, in the client retired or in a row that
+// names it, does not stop the retiring: only the column naming the client is
+// written, each row journaled, and the damaged value left as it is.
+TEST_F(RetireTest, DamagedValuesInTheRowsMovedDoNotStopIt)
+{
+    const qint32 old = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    const qint32 other = addPerson(QStringLiteral("Bob"), QStringLiteral("Lee"));
+    const qint32 account = addAccount(old);
+    const qint32 booking = addBooking(old, QDate(2024, 3, 1), 2, account);
+    const qint32 guest = addGuest(booking, 1, old, old);
+    const qint32 tran = addTran(old, QDate(2024, 3, 1), QStringLiteral("INV"), 1, 100);
+    db().execute(QStringLiteral("update client set datecreated = 'abc' where bbclientid = ?"), {old});
+    db().execute(QStringLiteral("update booking set deposit = X'00'"));
+    db().execute(QStringLiteral("update guest set noadults = 1e999"));
+    db().execute(QStringLiteral("update account set vatcode = ''"));
+    db().execute(QStringLiteral("update clienttran set amount = 'abc'"));
+    db().execute(QStringLiteral("delete from dblog"));
+
+    retireClient(db(), QStringLiteral("zoe"), old, other);
+
+    EXPECT_EQ(count(QStringLiteral("select madeby from booking where bbbookingid = ?"), {booking}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclientid from guest where bbguestid = ?"), {guest}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclient2id from guest where bbguestid = ?"), {guest}), other);
+    EXPECT_EQ(count(QStringLiteral("select invoiceto from account where bbaccountid = ?"), {account}), other);
+    EXPECT_EQ(count(QStringLiteral("select bbclientid from clienttran where bbclienttranid = ?"), {tran}), other);
+    EXPECT_EQ(db().scalar(QStringLiteral("select active || '|' || datecreated from client where bbclientid = ?"), {old})
+                  .toString(),
+              QStringLiteral("N|abc"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select quote(deposit) from booking")).toString(), QStringLiteral("X'00'"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select clienttran.amount || account.vatcode from clienttran, account"))
+                  .toString(),
+              QStringLiteral("abc"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where logtype = 'U'")), 5);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from audit")), 1);
+}
+
 TEST_F(RetireTest, AFailurePartWayLeavesEverythingAsItWas)
 {
     const qint32 old = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
