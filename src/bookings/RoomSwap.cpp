@@ -15,8 +15,8 @@
 #include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/DbLog.h"
-#include "records/ListCells.h"
 #include "records/Guest.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 
