@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/DbLog.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
 #include "records/RecordStore.h"
@@ -83,4 +85,14 @@ void Guest::fill(const Recordset& rs, QStringList* unread)
 void Guest::remove(Database& db, qint32 key)
 {
     RecordStore::remove(db, table(), key);
+}
+
+void Guest::setAccount(Database& db, qint32 key, qint32 accountKey)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("update guest set bbaccountid = ? where bbguestid = ?"), {accountKey, key});
+    if (db.changes() == 0)
+        throw RecordGone(QStringLiteral("guest"), key);
+    logUpdate(db, QStringLiteral("guest"), key);
+    t.commit();
 }

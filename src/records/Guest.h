@@ -40,6 +40,11 @@ public:
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its nights are the caller's.
     static void remove(Database& db, qint32 key);
+    // Puts the leg on another account (0: the booking's), writing only that
+    // column and journaling the leg as a save does, so a value of the row
+    // another program damaged is neither read nor written over. RecordGone
+    // when the leg is not there.
+    static void setAccount(Database& db, qint32 key, qint32 accountKey);
 
 private:
     // unread: see fetchShown; without it, a value that cannot be read is refused.
