@@ -30,10 +30,18 @@ void Guest::update(Database& db)
     if (!Unread.isEmpty())
         throw DbError::unreadable(
             QStringLiteral("The %1 of leg %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBGuestID));
-    RecordStore::save(db, table(),
-                      {GuestID, BBBookingID, BBRoomID, BBClientID, NoAdults, Child1, Child2, BBRateID, BBClient2ID,
-                       BBAccountID, Reference, CheckInOut},
-                      BBGuestID, m_keyHandBack);
+    RecordStore::save(db, table(), values(), BBGuestID, m_keyHandBack);
+}
+
+void Guest::updateReadValues(Database& db)
+{
+    RecordStore::save(db, table(), values(), BBGuestID, m_keyHandBack, Unread);
+}
+
+QVariantList Guest::values() const
+{
+    return {GuestID, BBBookingID, BBRoomID,    BBClientID,  NoAdults,  Child1,
+            Child2,  BBRateID,    BBClient2ID, BBAccountID, Reference, CheckInOut};
 }
 
 bool Guest::fetch(Database& db, qint32 key)
