@@ -270,6 +270,31 @@ TEST_F(EditorDamagedTest, GivingTheDamagedValueBringsSaveBackAndMendsTheBooking)
     }
 }
 
+// Calc Deposit over a night whose price cannot be read works nothing out
+// from the total shown empty: the deposit stays to be typed.
+TEST_F(EditorDamagedTest, CalcDepositWorksNothingOutFromATotalThatCannotBeRead)
+{
+    const qint32 booking = bookTom();
+    db().execute(QStringLiteral("update booking set deposit = 'abc'"));
+    db().execute(
+        QStringLiteral("update dailyrate set roomrate = 'abc' where rowid = (select min(rowid) from dailyrate)"));
+    ScriptedUi ui;
+    // One box names the deposit and the nightly rates.
+    ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        EXPECT_TRUE(child<QLabel>(d, "lblTotal")->text().isEmpty());
+        ScriptedUi refused;
+        refused.expectMessage(QStringLiteral("The deposit was not worked out."));
+        child<QPushButton>(d, "cmdCalcDeposit")->click();
+        EXPECT_TRUE(refused.done());
+        EXPECT_TRUE(child<QLineEdit>(d, "txtDeposit")->text().isEmpty());
+        EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    editor.initialise(main, 1, booking);
+    EXPECT_TRUE(ui.done());
+}
+
 // Exit over what was typed asks whether to save, also over a value that
 // cannot be read: Yes, while a value is still to be filled in (or a typed one
 // is refused), says which and keeps the window and what was typed; No closes
