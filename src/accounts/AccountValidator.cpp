@@ -8,6 +8,7 @@
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
 #include "records/Guest.h"
+#include "records/ListCells.h"
 
 #include <QList>
 
@@ -108,11 +109,20 @@ void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
     ImmediateTransaction t(db);
     Guest guest;
     // No room row, nothing to keep in line (and nothing to re-create by saving).
-    if (guestKey <= 0 || !guest.fetch(db, guestKey))
+    if (guestKey <= 0 || !guest.fetchShown(db, guestKey))
         return;
+    // Only the accounts of the room and of its booking decide, and only the
+    // room's account is written: another value of the room or the booking
+    // that cannot be read is left as it is.
+    requireRead(guest.Unread, {QStringLiteral("BBBookingID"), QStringLiteral("BBAccountID")},
+                QStringLiteral("leg %1").arg(guestKey));
     const qint32 roomAccount = roomAccountOf(db, guest);
     Booking booking;
-    const qint32 bookingAccount = booking.fetch(db, guest.BBBookingID) ? booking.BBAccountID : 0;
+    const bool bookingThere = booking.fetchShown(db, guest.BBBookingID);
+    if (bookingThere)
+        requireRead(booking.Unread, {QStringLiteral("BBAccountID")},
+                    QStringLiteral("booking %1").arg(guest.BBBookingID));
+    const qint32 bookingAccount = bookingThere ? booking.BBAccountID : 0;
     const RecordList<Extra> extras = ExtrasFromAccount::getExtrasByRoom(db, guestKey);
 
     // The room's new link and the account that takes over from the old one.
@@ -132,8 +142,7 @@ void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
         newLink = target = extras.first().BBAccountID;
     }
 
-    guest.BBAccountID = newLink;
-    guest.update(db);
+    Guest::setAccount(db, guestKey, newLink);
     if (roomAccount != 0)
         validateAccount(db, roomAccount, target);
     t.commit();

@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
 #include "app/DiaryLib.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/UnreadRows.h"
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
@@ -127,6 +129,24 @@ bool ExtraForm::loadAccounts()
     // The extra needs an open account to go to; the link stays even if the
     // editor is cancelled. Decided again under the write lock, so two PCs
     // opening the editor at once link one account, not two.
+    try {
+        return linkAtOpening();
+    } catch (const DbError& e) {
+        if (e.cause() != DbError::Cause::Unreadable)
+            throw;
+        // The room's guest, whom its own account would be invoiced to, cannot
+        // be read: the window opens to show the extra, and Save is off.
+        m_window->cmdSave->setEnabled(false);
+        Ui::msgBox(dbFailureText(e, getString(66014, QStringLiteral("The booking's account is closed and no account "
+                                                                    "of its own could be opened for this room, so "
+                                                                    "no extra can be saved here."))),
+                   MsgButtons::OK, MsgIcon::Critical, m_window->windowTitle());
+        return true;
+    }
+}
+
+bool ExtraForm::linkAtOpening()
+{
     return storeOrRefuse(*m_owner, [this] {
         ImmediateTransaction tx(*m_db);
         readAccounts();
@@ -145,11 +165,16 @@ bool ExtraForm::loadAccounts()
 
 qint32 ExtraForm::linkGuestAccount()
 {
+    // The new account is invoiced to the room's guest, and only the room's
+    // account column is written: a count, rate or other value of the room
+    // another program damaged is left as it is. A guest that cannot be read
+    // gets no account made up for it.
     Guest guest;
-    requireRow(guest.fetch(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
-    guest.BBAccountID = openNewAccount(*m_owner, guest.BBClientID);
-    guest.update(*m_db);
-    return guest.BBAccountID;
+    requireRow(guest.fetchShown(*m_db, m_guestID), QStringLiteral("guest"), m_guestID);
+    requireRead(guest.Unread, {QStringLiteral("BBClientID")}, QStringLiteral("leg %1").arg(m_guestID));
+    const qint32 account = openNewAccount(*m_owner, guest.BBClientID);
+    Guest::setAccount(*m_db, m_guestID, account);
+    return account;
 }
 
 bool ExtraForm::showExtra()

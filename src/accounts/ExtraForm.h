@@ -31,8 +31,13 @@ private:
     // The accounts of the room and its booking; false when the editor cannot
     // open (the room was removed on another PC, said already).
     bool loadAccounts();
+    // The room's own account linked under the write lock when the extra
+    // needs one (see loadAccounts).
+    bool linkAtOpening();
     void readAccounts();
     bool needsGuestAccount() const;
+    // A new account for the room's guest, linked to the room; refused, as a
+    // value that cannot be read, when the room's guest cannot be read.
     qint32 linkGuestAccount();
     bool showExtra();
     // Save switched off, and one box naming the values the window shows without.

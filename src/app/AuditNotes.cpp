@@ -84,12 +84,13 @@ AuditEntry ratesheetChange(qint32 bookingID, qint32 oldRateSheetID, qint32 newRa
             QStringLiteral("Booking ID ") + n(bookingID)};
 }
 
-AuditEntry rateChange(qint32 bookingID, const QDate& night, const QString& roomName, qint32 roomID, double oldRate,
-                      double newRate)
+AuditEntry rateChange(qint32 bookingID, const QDate& night, const QString& roomName, qint32 roomID,
+                      std::optional<double> oldRate, double newRate)
 {
     return {QStringLiteral("Booking (ID ") + n(bookingID) + QStringLiteral(") Rate Change: ") + shortDateText(night)
                 + QStringLiteral(" - ") + roomName + QStringLiteral(" (") + n(roomID) + QLatin1Char(')'),
-            QStringLiteral("From ") + formatAmount(oldRate) + QStringLiteral(" to ") + formatAmount(newRate)};
+            QStringLiteral("From ") + (oldRate ? formatAmount(*oldRate) : QStringLiteral("a price that could not be read"))
+                + QStringLiteral(" to ") + formatAmount(newRate)};
 }
 
 AuditEntry clientRetired(qint32 oldClientID, qint32 newClientID)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // The note and detail of each kind of audit line, in one place so that every
 // line is worded the same way wherever it is written; SecurityAudit writes an
@@ -26,8 +27,9 @@ AuditEntry roomAdded(qint32 bookingID, const QString& roomName, qint32 roomID);
 AuditEntry sourceRenamed(const QString& oldSource, const QString& newSource);
 AuditEntry roomsSwapped(qint32 firstGuestID, qint32 secondGuestID);
 AuditEntry ratesheetChange(qint32 bookingID, qint32 oldRateSheetID, qint32 newRateSheetID);
-AuditEntry rateChange(qint32 bookingID, const QDate& night, const QString& roomName, qint32 roomID, double oldRate,
-                      double newRate);
+// oldRate is nothing for a stored price that could not be read.
+AuditEntry rateChange(qint32 bookingID, const QDate& night, const QString& roomName, qint32 roomID,
+                      std::optional<double> oldRate, double newRate);
 AuditEntry clientRetired(qint32 oldClientID, qint32 newClientID);
 // quantity: as the extras list shows it; price: written with its currency symbol.
 QString extraDeleted(qint32 accountID, const QString& quantity, const QString& item, double price);

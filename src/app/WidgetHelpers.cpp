@@ -183,6 +183,11 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date)
     picker->setDate(date ? *date : picker->minimumDate());
 }
 
+bool showsDate(const QDateTimeEdit* picker)
+{
+    return picker->specialValueText().isEmpty() || picker->dateTime() != picker->minimumDateTime();
+}
+
 void tellShownWithout(QWidget* save, const QString& text, const QStringList& values, const QString& title)
 {
     save->setEnabled(false);

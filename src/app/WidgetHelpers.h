@@ -38,6 +38,9 @@ void tellShownWithout(QWidget* save, const QString& text, const QStringList& val
 // shows no text.
 void showDateTime(QDateTimeEdit* picker, const QDateTime& at, bool read);
 void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
+// False while a picker so filled still shows no date; true once one is
+// picked, and for a picker that shows a date read.
+bool showsDate(const QDateTimeEdit* picker);
 
 // A count or amount box selects its whole text when it gains the focus, so
 // typing replaces the number.

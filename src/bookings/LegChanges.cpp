@@ -19,6 +19,8 @@
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 
+#include <QSet>
+
 namespace
 {
 
@@ -33,6 +35,18 @@ void requireAnotherLeg(Database& db, qint32 bookingID, qint32 guestID)
                                                       "as it is. Close the window and open it again to see the "
                                                       "booking as it is now.")),
                       getString(65500, QStringLiteral("Changed on another PC")));
+}
+
+// The nights of one room of the booking stored with a date that can be read.
+QSet<QDate> storedNights(Database& db, qint32 bookingID, qint32 roomID)
+{
+    QSet<QDate> nights;
+    for (Recordset rs = db.query(QStringLiteral("select caldate from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                                 {bookingID, roomID});
+         !rs.eof(); rs.moveNext())
+        if (const std::optional<QDate> night = ListCells(rs).day(QStringLiteral("caldate")))
+            nights.insert(*night);
+    return nights;
 }
 
 } // namespace
@@ -148,9 +162,10 @@ void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const
 {
     if (arrival == oldArrival && leaving == oldLeaving)
         return;
-    if (oldArrival < arrival)
+    const bool oldKnown = oldArrival.isValid() && oldLeaving.isValid();
+    if (!oldKnown || oldArrival < arrival)
         DailyRate::deleteBeforeDate(db, bookingID, DbDate::at(arrival));
-    if (leaving < oldLeaving)
+    if (!oldKnown || leaving < oldLeaving)
         DailyRate::deleteAfterDate(db, bookingID, DbDate::at(leaving));
 
     RatesCalculator calculator;
@@ -159,8 +174,9 @@ void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const
         leg.fillFields(rs);
         const NoGuests guests{leg.BBRoomID, leg.NoAdults, leg.Child1, leg.Child2};
         calculator.initialise(db, leg.BBRateID, arrival, leaving, guests, rateSheetID);
+        const QSet<QDate> kept = oldKnown ? QSet<QDate>() : storedNights(db, bookingID, leg.BBRoomID);
         for (QDate night = arrival; night < leaving; night = night.addDays(1)) {
-            if (night >= oldArrival && night < oldLeaving)
+            if (oldKnown ? night >= oldArrival && night < oldLeaving : kept.contains(night))
                 continue;
             DailyRate rate;
             rate.CalDate = DbDate::at(night);

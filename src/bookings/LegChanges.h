@@ -66,6 +66,8 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
 // After a stay moved from [oldArrival, oldLeaving) to [arrival, leaving):
 // drops the nights it lost and prices, for every leg at its rate code and the
 // rate sheet, the nights it gained; nights of the old stay keep their prices.
-// Inside the caller's transaction.
+// An old stay that could not be read (an invalid date) is no guide: every
+// night outside the new stay goes, and a leg's night of it is priced only
+// where the leg has none stored. Inside the caller's transaction.
 void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
                        const QDate& oldLeaving, const QDate& arrival, const QDate& leaving);

@@ -139,6 +139,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
     mBBRoomID = mOrigBBRoomID = leg.BBRoomID;
     mBookingUnread = booking.Unread;
     mLegUnread = leg.Unread;
+    mGiven.clear();
     auto read = [&](const char* column) {
         return !booking.Unread.contains(QLatin1String(column)) && !leg.Unread.contains(QLatin1String(column));
     };
@@ -237,14 +238,14 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
 void ViewBooking::noteUnread()
 {
     m_unread.note(mBookingUnread.isEmpty(), [&] {
-        return getString(65970, QStringLiteral("Booking %1: %2 (the booking cannot be saved here while they cannot "
-                                               "be read)"))
+        return getString(66015, QStringLiteral("Booking %1: %2 (Save stores the booking once what is shown empty is "
+                                               "filled in; what the window does not show is left as stored)"))
             .arg(mBBBookingID)
             .arg(valueNames(mBookingUnread));
     });
     m_unread.note(mLegUnread.isEmpty(), [&] {
-        return getString(65971, QStringLiteral("Room %1 of booking %2: %3 (the room cannot be saved here while they "
-                                               "cannot be read)"))
+        return getString(66016, QStringLiteral("Room %1 of booking %2: %3 (Save stores the room once what is shown "
+                                               "empty is filled in; what the window does not show is left as stored)"))
             .arg(m_context->RoomName(mBBRoomID))
             .arg(mBBBookingID)
             .arg(valueNames(mLegUnread));
@@ -252,14 +253,90 @@ void ViewBooking::noteUnread()
     enableForUnread();
 }
 
+bool ViewBooking::writtenHere(const QString& column) const
+{
+    const dlgDetails& w = *formDetails;
+    static const QStringList fromControls = {
+        QStringLiteral("FromDate"), QStringLiteral("ToDate"),     QStringLiteral("MadeBy"),
+        QStringLiteral("Deposit"),  QStringLiteral("AgentComm"),  QStringLiteral("NoAdults"),
+        QStringLiteral("BBRateID"), QStringLiteral("BBClientID"), QStringLiteral("BBClient2ID")};
+    if (fromControls.contains(column))
+        return true;
+    // The reserve-until time is shown, and so written, for a provisional or reserved booking only.
+    if (column == QLatin1String("ReservedUntil"))
+        return !w.dpReserved->isHidden();
+    // A band of children the establishment does not take has no box.
+    if (column == QLatin1String("Child1"))
+        return !w.txtchild1->isHidden();
+    if (column == QLatin1String("Child2"))
+        return !w.txtChild2->isHidden();
+    return false;
+}
+
+bool ViewBooking::givenHere(const QString& column) const
+{
+    const dlgDetails& w = *formDetails;
+    // Shown empty over the value that could not be read: anything there now
+    // was typed, picked or worked out by Calc Deposit.
+    const QHash<QString, const QWidget*> shown = {
+        {QStringLiteral("FromDate"), w.dpFrom},          {QStringLiteral("ToDate"), w.dpTo},
+        {QStringLiteral("ReservedUntil"), w.dpReserved}, {QStringLiteral("Deposit"), w.txtDeposit},
+        {QStringLiteral("AgentComm"), w.txtAgentComm},   {QStringLiteral("NoAdults"), w.txtnoadults},
+        {QStringLiteral("Child1"), w.txtchild1},         {QStringLiteral("Child2"), w.txtChild2}};
+    const QWidget* control = shown.value(column);
+    if (const auto* picker = qobject_cast<const QDateTimeEdit*>(control))
+        return showsDate(picker);
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return !box->text().trimmed().isEmpty();
+    // The people and the rate code, chosen in their dialogs and list.
+    return mGiven.contains(column);
+}
+
+QStringList ViewBooking::stillToFill() const
+{
+    QStringList missing;
+    for (const QString& column : mBookingUnread + mLegUnread)
+        if (writtenHere(column) && !givenHere(column))
+            missing << column;
+    return missing;
+}
+
+QStringList ViewBooking::workedFromUnread() const
+{
+    QStringList needed;
+    // The leg's room is where the window stands and what its nights are
+    // kept on: Change Room, off while a value of the leg cannot be read, is
+    // the only control that would move it.
+    if (mLegUnread.contains(QStringLiteral("BBRoomID")))
+        needed << QStringLiteral("BBRoomID");
+    // A stay moved prices its new nights by the booking's rate sheet.
+    if (mBookingUnread.contains(QStringLiteral("BBRateSheetID")) && datesChanged())
+        needed << QStringLiteral("BBRateSheetID");
+    return needed;
+}
+
+bool ViewBooking::mendsGiven() const
+{
+    for (const QString& column : mBookingUnread + mLegUnread)
+        if (writtenHere(column) && givenHere(column))
+            return true;
+    return false;
+}
+
+void ViewBooking::takeGiven(QStringList& unread) const
+{
+    unread.removeIf([this](const QString& column) { return writtenHere(column) && givenHere(column); });
+}
+
 void ViewBooking::enableForUnread()
 {
     dlgDetails& w = *formDetails;
     const bool bookingRead = mBookingUnread.isEmpty();
     const bool read = bookingRead && mLegUnread.isEmpty();
-    // Each writes the booking or the leg back whole, or prices from its stay,
-    // its rate sheet or the rooms' guests.
-    w.cmdSave->setEnabled(read);
+    // Save writes only what was read or what the person gave in place of a
+    // value that could not be read; the others write the booking or the leg
+    // back whole, or price from its stay, its rate sheet or the rooms' guests.
+    w.cmdSave->setEnabled(stillToFill().isEmpty() && workedFromUnread().isEmpty());
     w.cmdChangeRooms->setEnabled(read);
     w.cmdSplit->setEnabled(read);
     w.cmdAddRoom->setEnabled(bookingRead);
@@ -268,19 +345,40 @@ void ViewBooking::enableForUnread()
                                  !mBookingUnread.contains(QStringLiteral("ToDate")));
 }
 
+void ViewBooking::listRatesForTypedStay()
+{
+    dlgDetails& w = *formDetails;
+    // Only a stay the window could not read left the list empty; a stay read
+    // keeps the rates listed for it, as ever.
+    if ((mdtFrom.isValid() && mdtLeaving.isValid()) || !showsDate(w.dpFrom) || !showsDate(w.dpTo) ||
+        w.dpTo->date() <= w.dpFrom->date())
+        return;
+    const QSignalBlocker blocker(w.cboRateCode);
+    fillRateList(m_context->DB(), w.dpFrom->date(), w.dpTo->date(), *w.cboRateCode, mBBRoomID, mBBRateID);
+    if (stillToFill().contains(QStringLiteral("BBRateID")))
+        w.cboRateCode->setCurrentIndex(-1);
+}
+
 bool ViewBooking::refusedAsUnread()
 {
-    if (mBookingUnread.isEmpty() && mLegUnread.isEmpty())
+    const QStringList missing = stillToFill();
+    const QStringList needed = workedFromUnread();
+    if (missing.isEmpty() && needed.isEmpty())
         return false;
-    const DbError unread = DbError::unreadable(
-        QStringLiteral("Booking %1, leg %2: %3")
-            .arg(mBBBookingID)
-            .arg(mBBGuestID)
-            .arg((mBookingUnread + mLegUnread).join(QStringLiteral(", "))));
-    Ui::msgBox(dbFailureText(unread, getString(65170, QStringLiteral("The changes could not be saved; they are still "
-                                                                     "in the window. "))
-                                         .trimmed()),
-               MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+    QString notDone =
+        getString(65170, QStringLiteral("The changes could not be saved; they are still in the window. "));
+    if (!missing.isEmpty())
+        notDone += getString(66017, QStringLiteral("Still to be filled in: %1.")).arg(valueNames(missing));
+    if (!needed.isEmpty())
+        notDone += QLatin1Char(' ') +
+                   getString(66018, QStringLiteral("Saving works from these, which cannot be filled in here: %1."))
+                       .arg(valueNames(needed));
+    const DbError unread = DbError::unreadable(QStringLiteral("Booking %1, leg %2: %3")
+                                                   .arg(mBBBookingID)
+                                                   .arg(mBBGuestID)
+                                                   .arg((missing + needed).join(QStringLiteral(", "))));
+    Ui::msgBox(dbFailureText(unread, notDone.trimmed()), MsgButtons::OK, MsgIcon::Critical,
+               getString(2085, QStringLiteral("Data Error")));
     return true;
 }
 
@@ -296,24 +394,42 @@ void ViewBooking::connectWindow()
         }
         showTexts();
     });
-    connectGuarded(w.cboStatus, &QComboBox::currentIndexChanged, &w, [this] { cboStatus_Click(); });
+    connectGuarded(w.cboStatus, &QComboBox::currentIndexChanged, &w, [this] {
+        cboStatus_Click();
+        // A provisional or reserved booking's reserve-until time is written.
+        enableForUnread();
+    });
     connectGuarded(w.cboRateCode, &QComboBox::activated, &w, [this] { cboRateCode_Click(); });
     connectGuarded(w.ckCheckedIn, &QCheckBox::clicked, &w, [this] { checkClicked(true); });
     connectGuarded(w.ckCheckedOut, &QCheckBox::clicked, &w, [this] { checkClicked(false); });
     connectGuarded(w.dpFrom, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
         formDetails->lblNoNights->setText(getNoNights());
         markIfChanged(date != mdtFrom);
+        listRatesForTypedStay();
+        enableForUnread();
     });
     connectGuarded(w.dpTo, &QDateEdit::dateChanged, &w, [this](const QDate& date) {
         formDetails->lblNoNights->setText(getNoNights());
         markIfChanged(date != mdtLeaving);
+        listRatesForTypedStay();
+        enableForUnread();
     });
-    connectGuarded(w.txtnoadults, &QLineEdit::textChanged, &w,
-                   [this](const QString& text) { markIfChanged(leadingNumber(text) != mNoAdults); });
-    connectGuarded(w.txtchild1, &QLineEdit::textChanged, &w,
-                   [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild1); });
-    connectGuarded(w.txtChild2, &QLineEdit::textChanged, &w,
-                   [this](const QString& text) { markIfChanged(leadingNumber(text) != mChild2); });
+    connectGuarded(w.dpReserved, &QDateTimeEdit::dateTimeChanged, &w, [this] { enableForUnread(); });
+    connectGuarded(w.txtnoadults, &QLineEdit::textChanged, &w, [this](const QString& text) {
+        markIfChanged(leadingNumber(text) != mNoAdults);
+        enableForUnread();
+    });
+    connectGuarded(w.txtchild1, &QLineEdit::textChanged, &w, [this](const QString& text) {
+        markIfChanged(leadingNumber(text) != mChild1);
+        enableForUnread();
+    });
+    connectGuarded(w.txtChild2, &QLineEdit::textChanged, &w, [this](const QString& text) {
+        markIfChanged(leadingNumber(text) != mChild2);
+        enableForUnread();
+    });
+    // Typed, or worked out by Calc Deposit, over a value that could not be read.
+    for (QLineEdit* box : {w.txtDeposit, w.txtAgentComm})
+        connectGuarded(box, &QLineEdit::textChanged, &w, [this] { enableForUnread(); });
     connectPeopleButtons();
     for (QLineEdit* box : {w.txtnoadults, w.txtchild1, w.txtChild2, w.txtDeposit, w.txtAgentComm})
         NumericKeyFilter::install(box);
@@ -361,7 +477,7 @@ QString ViewBooking::getNoNights() const
 {
     // A stay a picker shows empty (it could not be read) has no number of nights.
     for (const QDateTimeEdit* picker : {formDetails->dpFrom, formDetails->dpTo})
-        if (!picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate())
+        if (!showsDate(picker))
             return QString();
     const qint64 nights = formDetails->dpFrom->date().daysTo(formDetails->dpTo->date());
     return getString(1919, QStringLiteral("Staying: ")) + QString::number(nights) +
@@ -425,9 +541,10 @@ void ViewBooking::cmdPrint_Click()
 
 void ViewBooking::cmdExit_Click()
 {
-    // Over a value that cannot be read nothing here can be saved, so nothing is asked.
-    const bool savable = mBookingUnread.isEmpty() && mLegUnread.isEmpty();
-    if (mChanged && savable &&
+    // A value given over one that could not be read is never dropped unasked,
+    // even while another is still to be filled in: Yes then says which, and
+    // keeps the window.
+    if ((mChanged || mendsGiven()) &&
         Ui::msgBox(getString(2065, QStringLiteral("Do you want to save your changes?")), MsgButtons::YesNo,
                    MsgIcon::Question, getString(2066, QStringLiteral("Save changes?"))) == MsgAnswer::Yes) {
         // A save refused keeps the window and what was typed in it, as the refusal says.

@@ -104,12 +104,33 @@ private:
     void cboRateCode_Click();
     void markIfChanged(bool changed);
     // The values of the booking and of the leg that could not be read (see
-    // Booking::fetchShown), each named once while the window is open; Save,
-    // and what would write or price from them, is off while there are any.
+    // Booking::fetchShown), each named once while the window is open. What
+    // would write the booking or the leg back whole, or price from them, is
+    // off while there are any; Save, which writes only what was read or given
+    // here, comes back on once every such value it writes holds what the
+    // person gave (typed, picked, or worked out by Calc Deposit), and leaves
+    // one the window shows no control for as stored.
     void noteUnread();
     void enableForUnread();
-    // Save's refusal while a value of the booking or the leg cannot be read.
+    // Save writes column from a control of the window, shown empty while its
+    // stored value could not be read.
+    bool writtenHere(const QString& column) const;
+    // That control now holds what the person gave.
+    bool givenHere(const QString& column) const;
+    // The values that could not be read that Save writes and the person has
+    // not given yet.
+    QStringList stillToFill() const;
+    // The values that could not be read that Save works from and nobody can
+    // give here: the leg's room, and the rate sheet when the stay moves.
+    QStringList workedFromUnread() const;
+    // A value given in place of one that could not be read, not yet saved.
+    bool mendsGiven() const;
+    // Takes off unread the columns Save writes from what the person gave.
+    void takeGiven(QStringList& unread) const;
+    // Save's refusal while a value it writes or works from is still missing.
     bool refusedAsUnread();
+    // A stay typed over one that could not be read: the rate codes that suit it.
+    void listRatesForTypedStay();
     // After an action of the window was refused: the calendar reads the
     // bookings again and, unless a new stay was typed, the window takes the
     // booking's stay and rate sheet as stored, so that Add Room, the rates
@@ -224,9 +245,12 @@ private:
 
     // The totals' values that could not be read, each told once while the window is open.
     UnreadRows m_unread;
-    // The columns of the booking and of the leg shown that could not be read.
+    // The columns of the booking and of the leg shown that could not be read,
+    // and those of them the person has chosen in a dialog or list since (the
+    // people and the rate code).
     QStringList mBookingUnread;
     QStringList mLegUnread;
+    QSet<QString> mGiven;
 
     bool mChanged = false;
     bool mIgnoreClicks = false;

@@ -4,6 +4,7 @@
 
 #include "accounts/AccountsWindows.h"
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/SharedLookups.h"
 #include "app/WidgetHelpers.h"
@@ -12,6 +13,7 @@
 #include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
+#include "platform/DbError.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
 #include "records/RateSheet.h"
@@ -67,7 +69,9 @@ void ViewBooking::setGuestClient(qint32 newClientID)
         mChosenClients.insert(newClientID);
     }
     mBBClientID = newClientID;
+    mGiven.insert(QStringLiteral("BBClientID"));
     showNames();
+    enableForUnread();
 }
 
 void ViewBooking::setSecondGuest(qint32 newClientID)
@@ -78,8 +82,10 @@ void ViewBooking::setSecondGuest(qint32 newClientID)
         mChosenClients.insert(newClientID);
     }
     mBBClient2ID = newClientID;
+    mGiven.insert(QStringLiteral("BBClient2ID"));
     showNames();
     refreshAccountControls();
+    enableForUnread();
 }
 
 void ViewBooking::changeMadeBy(qint32 newClientID, qint32 clientRateSheetID)
@@ -94,24 +100,36 @@ void ViewBooking::changeMadeBy(qint32 newClientID, qint32 clientRateSheetID)
                    MsgButtons::OK, MsgIcon::Information, getString(2101, QStringLiteral("'Made By' was changed.")));
     }
     mMadeBy = newClientID;
+    mGiven.insert(QStringLiteral("MadeBy"));
     showNames();
+    enableForUnread();
     if (clientRateSheetID != mBBRateSheetID)
         checkRateSheet(mBBRateSheetID, clientRateSheetID);
 }
 
 void ViewBooking::removeSecondGuest()
 {
-    if (mBBClient2ID == 0)
+    if (mBBClient2ID == 0) {
+        // A second guest that could not be read, taken off: the room has none.
+        if (stillToFill().contains(QStringLiteral("BBClient2ID"))) {
+            mGiven.insert(QStringLiteral("BBClient2ID"));
+            mChanged = true;
+            refreshAccountControls();
+            enableForUnread();
+        }
         return;
+    }
     if (Ui::msgBox(getString(2050, QStringLiteral("Are you sure you want to remove ")) +
                        formDetails->lblGuest2->text() + getString(2051, QStringLiteral(" from this booking?")),
                    MsgButtons::YesNoDefaultNo, MsgIcon::Question,
                    getString(2052, QStringLiteral("Remove guest from booking?"))) != MsgAnswer::Yes)
         return;
     mBBClient2ID = 0;
+    mGiven.insert(QStringLiteral("BBClient2ID"));
     formDetails->lblGuest2->clear();
     mChanged = true;
     refreshAccountControls();
+    enableForUnread();
 }
 
 void ViewBooking::copyEmailToClipboard(qint32 BBClientID)
@@ -152,6 +170,14 @@ void ViewBooking::cmdCalcDeposit_Click()
 {
     if (warnUnsavedChanges())
         return;
+    // A total that could not be read (shown empty) is no base for a deposit.
+    if (formDetails->lblTotal->text().trimmed().isEmpty()) {
+        const DbError unread = DbError::unreadable(
+            QStringLiteral("The accommodation total of booking %1 cannot be read").arg(mBBBookingID));
+        Ui::msgBox(dbFailureText(unread, getString(66019, QStringLiteral("The deposit was not worked out."))),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return;
+    }
     const double total = toDouble(formDetails->lblTotal->text());
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
     showTypedAmount(formDetails->txtDeposit, calculateDeposit(*m_context, total, nights));

@@ -105,6 +105,9 @@ void ViewBooking::switchToLeg(qint32 legKey)
     mBBClientID = leg.BBClientID;
     mGuestAccount = leg.BBAccountID == 0 ? mAccount : fetchAccount(leg.BBAccountID);
     mLegUnread = leg.Unread;
+    // What was chosen for the other leg is not this one's.
+    for (const char* column : {"BBClientID", "BBClient2ID", "BBRateID"})
+        mGiven.remove(QLatin1String(column));
     auto read = [&](const char* column) { return !leg.Unread.contains(QLatin1String(column)); };
     mNoAdults = leg.NoAdults;
     mChild1 = leg.Child1;

@@ -189,10 +189,12 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     for (const qint32 chosen : std::as_const(mChosenClients))
         if (chosen == mMadeBy || chosen == mBBClientID || chosen == mBBClient2ID)
             activeClientAsShown(chosen).require(db);
+    // Read as the window read them: a value that cannot be read is written
+    // only once the person has given it here, else left as stored.
     Booking booking;
-    requireRow(booking.fetch(db, mBBBookingID), QStringLiteral("booking"), mBBBookingID);
+    requireRow(booking.fetchShown(db, mBBBookingID), QStringLiteral("booking"), mBBBookingID);
     Guest leg;
-    requireRow(leg.fetch(db, mBBGuestID), QStringLiteral("guest"), mBBGuestID);
+    requireRow(leg.fetchShown(db, mBBGuestID), QStringLiteral("guest"), mBBGuestID);
     const QList<qint32> rooms = datesChanged ? getBookingRoomIds() : roomChanged ? QList<qint32>{mBBRoomID}
                                                                                  : QList<qint32>{};
     if (const qint32 taken = takenRoom(rooms))
@@ -211,7 +213,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     booking.Source = w.lblSource->text().trimmed();
     booking.AgentComm = typedAmountOf(w.txtAgentComm).value_or(0);
     booking.Deposit = typedAmountOf(w.txtDeposit).value_or(0);
-    booking.update(db);
+    takeGiven(booking.Unread);
+    booking.updateReadValues(db);
 
     if (mHasLinked && booking.BBAccountID != 0) {
         for (qint32 key : otherBookingsOnAccount(db, booking.BBAccountID, mBBBookingID)) {
@@ -238,7 +241,8 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
                                                    : QString();
     leg.Reference = w.txtReference->text();
     leg.BBAccountID = mGuestAccount->BBAccountID == mAccount->BBAccountID ? 0 : mGuestAccount->BBAccountID;
-    leg.update(db);
+    takeGiven(leg.Unread);
+    leg.updateReadValues(db);
 
     rebuildDailyRates(db, mBBBookingID, mBBRateSheetID, mdtFrom, mdtLeaving, w.dpFrom->date(), w.dpTo->date());
     if (status == QLatin1String("U"))
@@ -326,6 +330,11 @@ bool ViewBooking::cmdSave_Click()
     mBookingAsRead = stored;
     mLegAsRead = storedLeg;
     mChosenClients.clear();
+    // What the person gave is stored now, and reads as any value; what the
+    // window shows no control for is as it was.
+    takeGiven(mBookingUnread);
+    takeGiven(mLegUnread);
+    mGiven.clear();
     m_context->cacheGuest(mBBClientID, mGuestShortName);
     m_context->initCalendar();
     m_context->drawCalendar();
@@ -347,6 +356,8 @@ bool ViewBooking::cmdSave_Click()
     mOrigBBRateID = mBBRateID;
     mOrigBBRoomID = mBBRoomID;
     mChanged = false;
+    refreshAccountControls();
+    enableForUnread();
     if (ratesMayChange &&
         Ui::msgBox(getString(2074, QStringLiteral("Important booking data relating to rates was changed. Would you "
                                                   "like to check the rates?")),

@@ -130,7 +130,8 @@ void ViewBooking::refreshAccountControls()
     const bool second = mBBClient2ID >= 1;
     w.cmdGuest2->setEnabled(second);
     w.cmdGuest2Email->setEnabled(second);
-    w.cmdGuest2del->setEnabled(second);
+    // A second guest that could not be read may be taken off as well as chosen.
+    w.cmdGuest2del->setEnabled(second || stillToFill().contains(QStringLiteral("BBClient2ID")));
 }
 
 bool ViewBooking::checkDifferentExtras()
@@ -196,6 +197,8 @@ void ViewBooking::cboRateCode_Click()
     if (mIgnoreClicks)
         return;
     mBBRateID = formDetails->cboRateCode->currentData().toInt();
+    mGiven.insert(QStringLiteral("BBRateID"));
     if (mBBRateID != mOrigBBRateID)
         mChanged = true;
+    enableForUnread();
 }

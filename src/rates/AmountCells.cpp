@@ -7,7 +7,7 @@
 
 namespace AmountCells {
 
-void set(QTableWidget& grid, int row, int column, double value)
+void set(QTableWidget& grid, int row, int column, std::optional<double> value)
 {
     QTableWidgetItem* item = grid.item(row, column);
     if (!item) {
@@ -15,14 +15,17 @@ void set(QTableWidget& grid, int row, int column, double value)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid.setItem(row, column, item);
     }
-    item->setData(Qt::UserRole, value);
+    item->setData(Qt::UserRole, value ? QVariant(*value) : QVariant());
     // In the notation an edit of the cell is read back in.
-    item->setText(formatTypedAmount(value));
+    item->setText(value ? formatTypedAmount(*value) : QString());
 }
 
-double value(const QTableWidgetItem* item)
+std::optional<double> value(const QTableWidgetItem* item)
 {
-    return item ? item->data(Qt::UserRole).toDouble() : 0;
+    if (!item)
+        return 0.0;
+    const QVariant number = item->data(Qt::UserRole);
+    return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
 }
 
 std::optional<double> parse(const QString& text)

@@ -11,10 +11,12 @@ class QTableWidgetItem;
 // so a price the engine worked out stays unrounded until it is stored.
 namespace AmountCells {
 
-// Puts value into the cell (creating it), shown as an amount.
-void set(QTableWidget& grid, int row, int column, double value);
-// The cell's number; 0 for a missing cell.
-double value(const QTableWidgetItem* item);
+// Puts value into the cell (creating it), shown as an amount; nothing leaves
+// the cell empty, with no number (a stored price that could not be read),
+// until one is typed or worked out.
+void set(QTableWidget& grid, int row, int column, std::optional<double> value);
+// The cell's number; nothing for an empty cell, 0 for a missing one.
+std::optional<double> value(const QTableWidgetItem* item);
 // A typed amount in the current language's notation; nothing for a text
 // that is no number (never a different number from the one typed).
 std::optional<double> parse(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
@@ -9,6 +10,7 @@
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
@@ -19,6 +21,7 @@
 #include "records/Booking.h"
 #include "records/DailyRate.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RateSheet.h"
 #include "records/RecordStore.h"
 
@@ -68,6 +71,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     OK = false;
     Refused = false;
     m_loaded.clear();
+    m_unread = UnreadRows();
 
     dlgRates dlg;
     m_dlg = &dlg;
@@ -91,6 +95,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     fillRateSheetList(db, *dlg.cboRateSheet, BBRateSheetID);
     fillRatesGrid();
     showTotal();
+    m_unread.tell();
 
     // Connected once filled: only the user's changes reach the handlers.
     connectGuarded(dlg.cboRateSheet, &QComboBox::currentIndexChanged, &dlg,
@@ -129,17 +134,18 @@ int viewRates::nights() const
     return static_cast<int>(m_firstNight.daysTo(m_lastNight)) + 1;
 }
 
-double viewRates::cellValue(int row, int column) const
+std::optional<double> viewRates::cellValue(int row, int column) const
 {
     return AmountCells::value(m_dlg->gdRates->item(row, column));
 }
 
 double viewRates::storedRate(int row, int column) const
 {
-    return roundAmount(cellValue(row, column));
+    // OK stores nothing while a night is shown empty (refusedAsEmpty).
+    return roundAmount(cellValue(row, column).value());
 }
 
-void viewRates::setCellValue(int row, int column, double value)
+void viewRates::setCellValue(int row, int column, std::optional<double> value)
 {
     const QSignalBlocker quiet(m_dlg->gdRates);
     AmountCells::set(*m_dlg->gdRates, row, column, value);
@@ -149,7 +155,9 @@ void viewRates::dropDuplicatePrices()
 {
     // Two stored prices for one night and room: the first read stands, the
     // other goes at once, so the grid and the table agree. Looked for again
-    // under the lock, so only rows that are duplicates then go.
+    // under the lock, so only rows that are duplicates then go. A row whose
+    // night or room cannot be read is nobody's duplicate: the grid names it,
+    // and OK replaces it with the stay's nights.
     Database& db = m_main->DB();
     const auto duplicates = [&] {
         std::set<std::pair<QDate, qint32>> seen;
@@ -157,10 +165,13 @@ void viewRates::dropDuplicatePrices()
         for (Recordset rs = db.query(QStringLiteral("select rowid, caldate, bbroomid from dailyrate "
                                                     "where bbbookingid = ? order by rowid"),
                                      {m_bookingID});
-             !rs.eof(); rs.moveNext())
-            if (!seen.emplace(rs.getDate(QStringLiteral("CalDate")).date(), toInt32(rs, QStringLiteral("BBRoomID")))
-                     .second)
+             !rs.eof(); rs.moveNext()) {
+            ListCells cells(rs);
+            const std::optional<QDate> night = cells.day(QStringLiteral("CalDate"));
+            const std::optional<qint32> room = cells.whole(QStringLiteral("BBRoomID"));
+            if (night && room && !seen.emplace(*night, *room).second)
                 rowids.push_back(rs.getInt(QStringLiteral("rowid")));
+        }
         return rowids;
     };
     if (duplicates().empty())
@@ -194,14 +205,29 @@ void viewRates::fillRatesGrid()
     QTableWidget& grid = *m_dlg->gdRates;
     const QSignalBlocker quiet(&grid);
 
-    // The first price read for a night and room stands.
-    std::map<std::pair<QDate, qint32>, double> stored;
+    // The first price read for a night and room stands. A price that cannot
+    // be read is shown empty, its night named; a row whose night or room
+    // cannot be read is named, and OK stores the stay's nights in its place.
+    std::map<std::pair<QDate, qint32>, std::optional<double>> stored;
     for (Recordset rs = db.query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate "
                                                 "where bbbookingid = ? order by rowid"),
                                  {m_bookingID});
-         !rs.eof(); rs.moveNext())
-        stored.emplace(std::pair{rs.getDate(QStringLiteral("CalDate")).date(), toInt32(rs, QStringLiteral("BBRoomID"))},
-                       rs.getDouble(QStringLiteral("RoomRate")));
+         !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
+        const std::optional<QDate> night = cells.day(QStringLiteral("CalDate"));
+        const std::optional<qint32> room = cells.whole(QStringLiteral("BBRoomID"));
+        if (night && room) {
+            stored.emplace(std::pair{*night, *room}, cells.number(QStringLiteral("RoomRate")));
+            continue;
+        }
+        m_unread.note(false, [&] {
+            return room ? getString(66011, QStringLiteral("%1: a stored night whose date cannot be read (OK stores "
+                                                          "the stay's nights in its place)"))
+                              .arg(m_main->RoomName(*room))
+                        : getString(66012, QStringLiteral("A stored night whose room or date cannot be read (OK "
+                                                          "stores the stay's nights in its place)"));
+        });
+    }
 
     const int nightCount = std::max(nights(), 0);
     grid.clear();
@@ -236,10 +262,15 @@ void viewRates::fillRatesGrid()
         room->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid.setItem(row, kRoom, room);
         for (int n = 0; n < nightCount; ++n) {
-            const auto it = stored.find({m_firstNight.addDays(n), roomID});
-            const double price = it != stored.end() && it->second != 0 ? it->second : 0;
+            const QDate night = m_firstNight.addDays(n);
+            const auto it = stored.find({night, roomID});
+            const std::optional<double> price = it != stored.end() ? it->second : 0.0;
             AmountCells::set(grid, row, kFirstNight + n, price);
             m_loaded.insert(loadedKey(row, kFirstNight + n), price);
+            m_unread.note(price.has_value(), [&] {
+                return getString(66010, QStringLiteral("%1: the price of the night of %2"))
+                    .arg(rs.getText(QStringLiteral("RoomName")), shortDateText(night));
+            });
         }
     }
     grid.resizeColumnToContents(kRoom);
@@ -263,11 +294,17 @@ void viewRates::showTotal()
 {
     // What OK would store, night by night: a price the engine worked out
     // adds up as the cents it is stored as, not as its unrounded figure.
+    // A night shown empty leaves the total empty too: no total is made up.
     const QTableWidget& grid = *m_dlg->gdRates;
     ExactMoney::Sum total;
     for (int row = 0; row < grid.rowCount(); ++row)
-        for (int column = kFirstNight; column < grid.columnCount(); ++column)
+        for (int column = kFirstNight; column < grid.columnCount(); ++column) {
+            if (!cellValue(row, column)) {
+                m_dlg->lblTotal->clear();
+                return;
+            }
             total += storedRate(row, column);
+        }
     // In the notation of the prices it adds up.
     m_dlg->lblTotal->setText(formatTypedAmount(total.value()));
 }
@@ -277,12 +314,13 @@ void viewRates::cellEdited(int row, int column)
     if (column < kFirstNight)
         return;
     // The typed text becomes the cell's number, the cents it shows and OK
-    // stores; a text that is no number puts the cell's number back.
+    // stores; a text that is no number puts the cell's number back (or
+    // leaves an empty night empty).
     const std::optional<double> typed = typedAmount(m_dlg->gdRates->item(row, column)->text());
     if (!typed)
         Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK,
                    MsgIcon::Exclamation, m_dlg->windowTitle());
-    setCellValue(row, column, typed ? *typed : cellValue(row, column));
+    setCellValue(row, column, typed ? typed : cellValue(row, column));
     showTotal();
 }
 
@@ -293,7 +331,10 @@ void viewRates::copyRateRight()
     const int column = grid.currentColumn();
     if (row < 0 || column < kFirstNight)
         return;
-    const double value = cellValue(row, column);
+    // An empty night has no price to copy.
+    const std::optional<double> value = cellValue(row, column);
+    if (!value)
+        return;
     for (int c = column + 1; c < grid.columnCount(); ++c)
         setCellValue(row, c, value);
     showTotal();
@@ -343,8 +384,41 @@ void viewRates::rateSheetChanged()
         recalculateRates();
 }
 
+bool viewRates::refusedAsEmpty()
+{
+    const QTableWidget& grid = *m_dlg->gdRates;
+    QStringList nights;
+    int firstRow = -1;
+    int firstColumn = -1;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = kFirstNight; column < grid.columnCount(); ++column)
+            if (!cellValue(row, column)) {
+                if (firstRow < 0) {
+                    firstRow = row;
+                    firstColumn = column;
+                }
+                nights << QStringLiteral("room %1 on %2")
+                              .arg(grid.item(row, kRoomKey)->text(),
+                                   DbDate::toText(DbDate::at(m_firstNight.addDays(column - kFirstNight))));
+            }
+    if (nights.isEmpty())
+        return false;
+    // No price is made up for a night whose stored one could not be read.
+    const DbError unread = DbError::unreadable(QStringLiteral("The price of booking %1, %2, cannot be read")
+                                                   .arg(m_bookingID)
+                                                   .arg(nights.join(QStringLiteral(", "))));
+    Ui::msgBox(dbFailureText(unread, getString(66013, QStringLiteral("The rates were not saved. Type a price for "
+                                                                     "every night shown empty, or use Refresh "
+                                                                     "Rates."))),
+               MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
+    m_dlg->gdRates->setCurrentCell(firstRow, firstColumn);
+    return true;
+}
+
 void viewRates::saveRates()
 {
+    if (refusedAsEmpty())
+        return;
     // A foreign currency needs a rate to convert by; without one nothing is saved.
     const bool foreign = !m_dlg->lblCurrency->isHidden()
         && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode;
@@ -408,7 +482,9 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
             rate.BBRoomID = roomID;
             rate.RoomRate = storedRate(row, column);
             rate.update(db);
-            const double loaded = roundAmount(m_loaded.value(loadedKey(row, column)));
+            std::optional<double> loaded = m_loaded.value(loadedKey(row, column));
+            if (loaded)
+                loaded = roundAmount(*loaded);
             if (loaded != rate.RoomRate)
                 audit.addAudit(db, AuditNotes::rateChange(m_bookingID, night, m_main->RoomName(roomID), roomID,
                                                           loaded, rate.RoomRate));

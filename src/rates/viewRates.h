@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/RowAsRead.h"
+#include "app/UnreadRows.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 class AppContext;
 class dlgRates;
@@ -45,18 +47,25 @@ private:
     void writeRates(qint32 selectedSheet, double exchangeRate);
     qint32 selectedRateSheet() const;
     int nights() const;
-    double cellValue(int row, int column) const;
+    // Nothing for a night shown empty: its stored price could not be read,
+    // and none has been typed or worked out since.
+    std::optional<double> cellValue(int row, int column) const;
     // The price OK stores for a night cell: its number rounded to cents.
     double storedRate(int row, int column) const;
-    void setCellValue(int row, int column, double value);
+    void setCellValue(int row, int column, std::optional<double> value);
+    // OK's refusal while a night is still shown empty; false when there is none.
+    bool refusedAsEmpty();
 
     AppContext* m_main = nullptr;
     dlgRates* m_dlg = nullptr;
     qint32 m_bookingID = 0;
     QDate m_firstNight;
     QDate m_lastNight;
-    // The price each night cell showed after loading, by "row/column".
-    QHash<QString, double> m_loaded;
+    // The price each night cell showed after loading, by "row/column";
+    // nothing for one whose stored price could not be read.
+    QHash<QString, std::optional<double>> m_loaded;
+    // The stored nights that could not be read, named once when the window opens.
+    UnreadRows m_unread;
     // What the save works from and writes over, as the window read it: the
     // booking's stay, rate sheet and currency, its legs' rooms and every
     // price row of the booking.

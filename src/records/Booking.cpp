@@ -37,10 +37,19 @@ void Booking::update(Database& db)
         throw DbError::unreadable(
             QStringLiteral("The %1 of booking %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBBookingID));
     // Notes travel as one bound text of any length, so nothing is cut at 255.
-    RecordStore::save(db, table(),
-                      {BookingID, BookingType, BookingDate, FromDate, ToDate, Status, MadeBy, Deposit, BBRateSheetID,
-                       BBAccountID, AgentComm, ExtBookingID, Source, Notes, ReservedUntil, CurrencyCode, ExchangeRate},
-                      BBBookingID, m_keyHandBack);
+    RecordStore::save(db, table(), values(), BBBookingID, m_keyHandBack);
+}
+
+void Booking::updateReadValues(Database& db)
+{
+    RecordStore::save(db, table(), values(), BBBookingID, m_keyHandBack, Unread);
+}
+
+QVariantList Booking::values() const
+{
+    return {BookingID, BookingType, BookingDate,   FromDate,     ToDate,      Status,
+            MadeBy,    Deposit,     BBRateSheetID, BBAccountID,  AgentComm,   ExtBookingID,
+            Source,    Notes,       ReservedUntil, CurrencyCode, ExchangeRate};
 }
 
 bool Booking::fetch(Database& db, qint32 key)

@@ -43,6 +43,12 @@ public:
 
     // Saves the row and journals it; a new booking gets its key in BBBookingID.
     void update(Database& db);
+    // For a booking read with fetchShown and written back by a window that mends
+    // what it can: writes every column but those still named in Unread, which
+    // keep their stored value (nothing is made up for a value nobody could
+    // read). The window takes a column off Unread once it has set the member
+    // from what the person gave. Journaled as update.
+    void updateReadValues(Database& db);
     // False, members unchanged, when there is no such booking.
     bool fetch(Database& db, qint32 key);
     // As fetch, for the booking editor, which opens over a damaged value: a
@@ -56,6 +62,8 @@ public:
     static std::optional<QVariant> newestAgentComm(Database& db, const QString& source);
 
 private:
+    // Every column but the key, in the table's order.
+    QVariantList values() const;
     // unread: see fetchShown; without it, a value that cannot be read is refused.
     void fill(const Recordset& rs, QStringList* unread);
 

@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/DbError.h"
+#include "platform/Transaction.h"
+#include "records/DbLog.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
 #include "records/RecordStore.h"
@@ -28,10 +30,18 @@ void Guest::update(Database& db)
     if (!Unread.isEmpty())
         throw DbError::unreadable(
             QStringLiteral("The %1 of leg %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBGuestID));
-    RecordStore::save(db, table(),
-                      {GuestID, BBBookingID, BBRoomID, BBClientID, NoAdults, Child1, Child2, BBRateID, BBClient2ID,
-                       BBAccountID, Reference, CheckInOut},
-                      BBGuestID, m_keyHandBack);
+    RecordStore::save(db, table(), values(), BBGuestID, m_keyHandBack);
+}
+
+void Guest::updateReadValues(Database& db)
+{
+    RecordStore::save(db, table(), values(), BBGuestID, m_keyHandBack, Unread);
+}
+
+QVariantList Guest::values() const
+{
+    return {GuestID, BBBookingID, BBRoomID,    BBClientID,  NoAdults,  Child1,
+            Child2,  BBRateID,    BBClient2ID, BBAccountID, Reference, CheckInOut};
 }
 
 bool Guest::fetch(Database& db, qint32 key)
@@ -83,4 +93,14 @@ void Guest::fill(const Recordset& rs, QStringList* unread)
 void Guest::remove(Database& db, qint32 key)
 {
     RecordStore::remove(db, table(), key);
+}
+
+void Guest::setAccount(Database& db, qint32 key, qint32 accountKey)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("update guest set bbaccountid = ? where bbguestid = ?"), {accountKey, key});
+    if (db.changes() == 0)
+        throw RecordGone(QStringLiteral("guest"), key);
+    logUpdate(db, QStringLiteral("guest"), key);
+    t.commit();
 }

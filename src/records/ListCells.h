@@ -77,7 +77,8 @@ QList<Row> readListed(Recordset rs, Fill fill)
 // The booking and the leg the booking editor shows, which must open over a
 // damaged value: read with unread, a number or date that cannot be read (as
 // ListCells reads it) is left at the record's default and its column named
-// in *unread, and the record then refuses to be written; read without, it is
+// in *unread, and the record then refuses to be written whole (a window that
+// mends it writes the rest, leaving such a value as stored); read without, it is
 // read as every record is, refusing such a value.
 class ShownCells {
 public:

@@ -14,11 +14,6 @@ QString insertFor(const RecordTable& def)
     return RecordStore::insertSql(def.table, def.columns);
 }
 
-QString updateFor(const RecordTable& def)
-{
-    return RecordStore::updateSql(def.table, def.columns, def.keyColumn);
-}
-
 } // namespace
 
 RecordGone::RecordGone(const QString& table, qint32 key)
@@ -60,20 +55,35 @@ QString updateSql(const QString& table, const QStringList& columns, const QStrin
     return QStringLiteral("update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), whereColumn);
 }
 
-void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack)
+void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack,
+          const QStringList& leftAsStored)
 {
     if (values.size() != def.columns.size())
         throw DbError(QStringLiteral("%1: %2 values for %3 columns").arg(def.table).arg(values.size()).arg(def.columns.size()));
-    Transaction t(db);
     const bool isNew = key < 1;
+    if (isNew && !leftAsStored.isEmpty())
+        throw DbError(QStringLiteral("%1: a new row has no stored %2 to keep")
+                          .arg(def.table, leftAsStored.join(QStringLiteral(", "))));
+    Transaction t(db);
     qint32 newKey = key;
     if (isNew) {
         db.execute(insertFor(def), values);
         newKey = checkedRange<qint32>(db.lastInsertId(), def.keyColumn);
     } else {
-        QVariantList params = values;
+        QStringList columns;
+        QVariantList params;
+        for (qsizetype i = 0; i < def.columns.size(); ++i)
+            if (!leftAsStored.contains(def.columns[i], Qt::CaseInsensitive)) {
+                columns << def.columns[i];
+                params << values[i];
+            }
+        // Every column left as stored: the key is written as it is, so a row gone is still found out.
+        if (columns.isEmpty()) {
+            columns << def.keyColumn;
+            params << key;
+        }
         params << key;
-        db.execute(updateFor(def), params);
+        db.execute(updateSql(def.table, columns, def.keyColumn), params);
         if (db.changes() == 0)
             throw RecordGone(def.table, key);
     }

@@ -46,8 +46,11 @@ QString updateSql(const QString& table, const QStringList& columns, const QStrin
 
 // values are in the order of def.columns; key is updated for an insert, and
 // handBack sets it to 0 again if the caller's transaction then rolls back.
-// Throws RecordGone when key names a row that is not there.
-void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack);
+// Throws RecordGone when key names a row that is not there. The columns named
+// in leftAsStored (in any letter case) are not written and keep their stored
+// value; only a row that is there has one to keep.
+void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack,
+          const QStringList& leftAsStored = {});
 // Reads the row with that key; eof() when there is none.
 Recordset fetch(Database& db, const RecordTable& def, qint32 key);
 // Deletes the row and journals "D", in one transaction.

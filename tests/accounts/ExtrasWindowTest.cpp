@@ -347,6 +347,63 @@ TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
     }
 }
 
+// A room whose counts, rate code or second guest another program damaged,
+// on a booking whose account is closed: the editor, new or existing, links the
+// room's own account by writing that one column (journaled), and the extra is
+// stored on it, the damaged value left as it is. A room whose guest cannot be
+// read gets no account made up: the editor opens, says so, and Save is off.
+TEST_F(ExtrasTest, ARoomWithADamagedValueGetsItsOwnAccountWrittenAlone)
+{
+    const QString rest = QStringLiteral("select quote(bbbookingid) || quote(bbroomid) || quote(bbclientid) || "
+                                        "quote(noadults) || quote(child1) || quote(child2) || quote(bbrateid) || "
+                                        "quote(bbclient2id) || quote(reference) from guest where bbguestid = ?");
+    for (const char* column : {"noadults", "child1", "bbrateid", "bbclient2id", "bbclientid"})
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(column) + (existing ? ", existing extra" : ", new extra"));
+            book(QStringLiteral("C"));
+            const qint32 extra = existing ? addExtra(room, mainAccount, wine, 2, 10) : 0;
+            db().execute(QStringLiteral("update guest set %1 = 'abc' where bbguestid = ?").arg(QLatin1String(column)),
+                         {room});
+            db().execute(QStringLiteral("delete from dblog"));
+            const QVariant before = db().scalar(rest, {room});
+            const bool guestUnread = QLatin1String(column) == QLatin1String("bbclientid");
+            ScriptedUi ui;
+            if (guestUnread)
+                ui.expectMessage(QStringLiteral("no account of its own could be opened for this room"));
+            ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+                EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), !guestUnread);
+                EXPECT_TRUE(child<QRadioButton>(d, "opGuestAccount")->isChecked());
+                type(d, "txtQty", QStringLiteral("3"));
+                type(d, "txtPrice", QStringLiteral("5"));
+                click(d, "cmdSave");
+                return d.result();
+            });
+            ExtraForm().initialise(main, room, extra);
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(db().scalar(rest, {room}), before);
+            const qint32 own = roomAccount(room);
+            if (guestUnread) {
+                EXPECT_EQ(own, 0);
+                EXPECT_EQ(count(QStringLiteral("select count(*) from account")), 1);
+                EXPECT_EQ(count(QStringLiteral("select count(*) from extra where qty = 3")), 0);
+            } else {
+                EXPECT_GT(own, mainAccount);
+                EXPECT_EQ(accountStatus(own), QStringLiteral("O"));
+                EXPECT_EQ(count(QStringLiteral("select count(*) from account where bbaccountid = ? and invoiceto = ?"),
+                                {own, jane}),
+                          1);
+                EXPECT_EQ(count(QStringLiteral("select count(*) from extra where bbaccountid = ? and qty = 3"), {own}),
+                          1);
+                EXPECT_EQ(
+                    count(QStringLiteral("select count(*) from dblog where tablename = 'guest' and bbtableid = ?"),
+                          {room}),
+                    1);
+            }
+            for (const char* table : {"extra", "guest", "booking", "account"})
+                db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        }
+}
+
 // An item of the catalogue whose price another program damaged shuts the
 // editor for no extra: it is offered, named once, and no price is put forward
 // for it; what the person types is stored, and the other items work as ever.

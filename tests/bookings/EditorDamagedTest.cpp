@@ -10,7 +10,9 @@
 #include "records/Guest.h"
 
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <functional>
 
 namespace
@@ -68,7 +70,10 @@ protected:
     ViewBooking editor;
 };
 
-TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
+// A value the window shows a control for stays empty and keeps Save off until
+// the person gives it; one it shows no control for leaves Save on, and a save
+// writes what was typed and leaves that value as stored.
+TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndWritesNothingMadeUp)
 {
     struct Case {
         const char* table;
@@ -77,13 +82,14 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
         bool bookingsOwn;        // the booking named, else the room
     };
     const Case cases[] = {
-        {"booking", "fromdate", "dpFrom", true},      {"booking", "todate", "dpTo", true},
-        {"booking", "deposit", "txtDeposit", true},   {"booking", "agentcomm", "txtAgentComm", true},
-        {"booking", "madeby", "lblMadeBy", true},     {"booking", "bbratesheetid", nullptr, true},
-        {"booking", "bbaccountid", nullptr, true},    {"booking", "bookingdate", "lblBookingDate", true},
-        {"guest", "noadults", "txtnoadults", false},  {"guest", "child1", "txtchild1", false},
-        {"guest", "child2", "txtChild2", false},      {"guest", "bbrateid", "cboRateCode", false},
-        {"guest", "bbclientid", "lblGuest", false},
+        {"booking", "fromdate", "dpFrom", true},     {"booking", "todate", "dpTo", true},
+        {"booking", "deposit", "txtDeposit", true},  {"booking", "agentcomm", "txtAgentComm", true},
+        {"booking", "madeby", "lblMadeBy", true},    {"booking", "bbratesheetid", nullptr, true},
+        {"booking", "bbaccountid", nullptr, true},   {"booking", "bookingdate", "lblBookingDate", true},
+        {"booking", "exchangerate", nullptr, true},  {"booking", "reserveduntil", nullptr, true},
+        {"guest", "noadults", "txtnoadults", false}, {"guest", "child1", "txtchild1", false},
+        {"guest", "child2", "txtChild2", false},     {"guest", "bbrateid", "cboRateCode", false},
+        {"guest", "bbclientid", "lblGuest", false},  {"guest", "guestid", nullptr, false},
     };
     for (const Case& c : cases)
         for (const char* damaged : {"'abc'", "''", "X'00'", "1e999"}) {
@@ -92,7 +98,15 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
             db().execute(QStringLiteral("update %1 set %2 = %3 where bbbookingid = ?")
                              .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(damaged)),
                          {booking});
+            const QString damagedAs =
+                db().scalar(
+                        QStringLiteral("select quote(%1) from %2").arg(QLatin1String(c.column), QLatin1String(c.table)))
+                    .toString();
             const QString before = stored();
+            // The stay, the people, the amounts, the counts and the rate code are
+            // the window's to give; the rest it does not show (the reserve-until
+            // time of a booking that is waiting for its deposit included).
+            const bool givenHere = c.shownEmpty && QLatin1String(c.column) != QLatin1String("bookingdate");
             ScriptedUi ui;
             ui.expectMessage(c.bookingsOwn ? QStringLiteral("Booking %1: ").arg(booking)
                                            : QStringLiteral("Room Rose of booking %1: ").arg(booking));
@@ -113,7 +127,7 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
                 EXPECT_EQ(child<QLabel>(d, "lblNoNights")->text().isEmpty(),
                           QLatin1String(c.column).endsWith(QLatin1String("date")) &&
                               QLatin1String(c.column) != QLatin1String("bookingdate"));
-                EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+                EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), !givenHere);
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSplit")->isEnabled());
                 EXPECT_EQ(child<QPushButton>(d, "cmdAddRoom")->isEnabled(), !c.bookingsOwn);
                 // The rates window prices every room from its guests and the stay.
@@ -136,55 +150,236 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndSavesNothing)
                 // The rest of the window reads what it can.
                 EXPECT_EQ(child<QLabel>(d, "lblRoom")->text(), QStringLiteral("Rose"));
                 child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 7"));
-                ScriptedUi refusal;
-                refusal.expectMessage(QStringLiteral("cannot be read as what it should be"));
-                EXPECT_FALSE(editor.cmdSave_Click());
+                ScriptedUi save;
+                if (givenHere)
+                    save.expectMessage(QStringLiteral("Still to be filled in: "));
+                EXPECT_EQ(editor.cmdSave_Click(), !givenHere);
+                EXPECT_TRUE(save.done());
                 return int(QDialog::Rejected);
             });
             editor.initialise(main, 1, booking);
             EXPECT_TRUE(ui.done());
-            EXPECT_EQ(stored(), before);
+            if (givenHere) {
+                EXPECT_EQ(stored(), before);
+            } else {
+                EXPECT_EQ(db().scalar(QStringLiteral("select reference from guest")).toString(),
+                          QStringLiteral("REF 7"));
+                EXPECT_EQ(db().scalar(QStringLiteral("select quote(%1) from %2")
+                                          .arg(QLatin1String(c.column), QLatin1String(c.table)))
+                              .toString(),
+                          damagedAs);
+            }
             forgetBookings();
         }
 }
 
-// Exit over changes: a save that is refused keeps the window and what was
-// typed, as its message says; over a value that cannot be read nothing can be
-// saved, so nothing is asked and the window closes.
-TEST_F(EditorDamagedTest, ExitKeepsTheWindowWhenTheSaveIsRefusedAndAsksNothingOverADamagedValue)
+// Each value that could not be read, given in its own way: Save comes back on
+// once it is given, and stores it, readable; the window then works on the
+// booking as mended.
+TEST_F(EditorDamagedTest, GivingTheDamagedValueBringsSaveBackAndMendsTheBooking)
 {
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "damaged" : "refused deposit");
+    const qint32 ann = addClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    struct Case {
+        const char* what;
+        const char* damage;
+        std::function<void(QDialog&)> give;
+        const char* storedNow; // the mended value, quoted as SQLite quotes it
+        QString expected;
+        bool asksAboutRates;
+    };
+    const Case cases[] = {
+        {"deposit typed", "update booking set deposit = 'abc'",
+         [](QDialog& d) { child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("60")); },
+         "select quote(deposit) from booking", QStringLiteral("60.0"), false},
+        {"deposit by Calc Deposit", "update booking set deposit = 1e999",
+         [](QDialog& d) { child<QPushButton>(d, "cmdCalcDeposit")->click(); }, "select quote(deposit) from booking",
+         QStringLiteral("112.5"), false},
+        {"commission typed", "update booking set agentcomm = X'00'",
+         [](QDialog& d) { child<QLineEdit>(d, "txtAgentComm")->setText(QStringLiteral("12")); },
+         "select quote(agentcomm) from booking", QStringLiteral("12.0"), false},
+        {"arrival picked a night earlier", "update booking set fromdate = 'abc'",
+         [&](QDialog& d) { child<QDateEdit>(d, "dpFrom")->setDate(arrival.addDays(-1)); },
+         "select quote(fromdate) from booking", QStringLiteral("'2024-03-03 00:00:00'"), true},
+        {"leaving picked", "update booking set todate = ''",
+         [&](QDialog& d) { child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(3)); },
+         "select quote(todate) from booking", QStringLiteral("'2024-03-07 00:00:00'"), true},
+        {"reserve-until time picked", "update booking set status = 'P', reserveduntil = 'abc'",
+         [](QDialog& d) {
+             child<QDateTimeEdit>(d, "dpReserved")->setDateTime(QDateTime(QDate(2024, 3, 2), QTime(12, 0)));
+         },
+         "select quote(reserveduntil) from booking", QStringLiteral("'2024-03-02 12:00:00'"), false},
+        {"booker chosen", "update booking set madeby = 'abc'",
+         [&](QDialog&) {
+             ScriptedUi told;
+             told.expectMessage(QStringLiteral("You have changed who 'made' this booking."));
+             editor.changeMadeBy(ann, 0);
+         },
+         "select quote(madeby) from booking", QString::number(ann), false},
+        {"adults typed", "update guest set noadults = 'abc'",
+         [](QDialog& d) { child<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("1")); },
+         "select quote(noadults) from guest", QStringLiteral("1"), true},
+        {"guest chosen", "update guest set bbclientid = ''", [&](QDialog&) { editor.setGuestClient(ann); },
+         "select quote(bbclientid) from guest", QString::number(ann), false},
+        {"second guest taken off", "update guest set bbclient2id = 'abc'",
+         [](QDialog& d) { child<QToolButton>(d, "cmdGuest2del")->click(); }, "select quote(bbclient2id) from guest",
+         QStringLiteral("0"), false},
+        {"rate code picked", "update guest set bbrateid = 'abc'",
+         [](QDialog& d) {
+             auto* rates = child<QComboBox>(d, "cboRateCode");
+             rates->setCurrentIndex(rates->findData(11));
+             emit rates->activated(rates->currentIndex());
+         },
+         "select quote(bbrateid) from guest", QStringLiteral("11"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const qint32 booking = bookTom();
-        if (damaged)
-            db().execute(QStringLiteral("update guest set child1 = 'abc'"));
-        const QString before = stored();
+        db().execute(QString::fromLatin1(c.damage));
         ScriptedUi ui;
-        if (damaged)
-            ui.expectMessage(QStringLiteral("Room Rose of booking %1: ").arg(booking));
+        // "Booking 1: ..." or "Room Rose of booking 1: ...".
+        ui.expectMessage(QStringLiteral("ooking %1: ").arg(booking));
         ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-            d.show();
-            child<QLineEdit>(d, "txtnoadults")->setText(QStringLiteral("3"));
-            if (!damaged)
-                child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("abc"));
-            ScriptedUi exit;
-            if (!damaged) {
-                exit.expectMessage(QStringLiteral("Do you want to save your changes?"), MsgAnswer::Yes);
-                exit.expectMessage(QStringLiteral(""));
-            }
-            child<QPushButton>(d, "cmdExit")->click();
-            EXPECT_TRUE(exit.done());
-            EXPECT_EQ(d.isVisible(), !damaged);
-            if (!damaged) {
-                EXPECT_EQ(child<QLineEdit>(d, "txtnoadults")->text(), QStringLiteral("3"));
-            }
+            auto* save = child<QPushButton>(d, "cmdSave");
+            EXPECT_FALSE(save->isEnabled());
+            c.give(d);
+            EXPECT_TRUE(save->isEnabled());
+            ScriptedUi asked;
+            if (c.asksAboutRates)
+                asked.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+            EXPECT_TRUE(editor.cmdSave_Click());
+            EXPECT_TRUE(asked.done());
+            // Mended: what works from the booking as stored is back.
+            EXPECT_TRUE(save->isEnabled());
+            EXPECT_TRUE(child<QPushButton>(d, "cmdViewRates")->isEnabled());
+            EXPECT_TRUE(child<QPushButton>(d, "cmdAddRoom")->isEnabled());
             return int(QDialog::Rejected);
         });
         editor.initialise(main, 1, booking);
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(db().scalar(QString::fromLatin1(c.storedNow)).toString(), c.expected);
+        // Every value of the booking and the room reads again.
+        Booking b;
+        EXPECT_NO_THROW(b.fetch(db(), booking));
+        Guest leg;
+        EXPECT_NO_THROW(leg.fetch(db(), editor.legID()));
+        // One row a night of the stay: the nights kept are not priced twice.
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate")),
+                  count(QStringLiteral("select count(distinct caldate) from dailyrate")));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate")), int(b.FromDate.daysTo(b.ToDate)));
         forgetBookings();
     }
+}
+
+// Calc Deposit over a night whose price cannot be read works nothing out
+// from the total shown empty: the deposit stays to be typed.
+TEST_F(EditorDamagedTest, CalcDepositWorksNothingOutFromATotalThatCannotBeRead)
+{
+    const qint32 booking = bookTom();
+    db().execute(QStringLiteral("update booking set deposit = 'abc'"));
+    db().execute(
+        QStringLiteral("update dailyrate set roomrate = 'abc' where rowid = (select min(rowid) from dailyrate)"));
+    ScriptedUi ui;
+    // One box names the deposit and the nightly rates.
+    ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        EXPECT_TRUE(child<QLabel>(d, "lblTotal")->text().isEmpty());
+        ScriptedUi refused;
+        refused.expectMessage(QStringLiteral("The deposit was not worked out."));
+        child<QPushButton>(d, "cmdCalcDeposit")->click();
+        EXPECT_TRUE(refused.done());
+        EXPECT_TRUE(child<QLineEdit>(d, "txtDeposit")->text().isEmpty());
+        EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    editor.initialise(main, 1, booking);
+    EXPECT_TRUE(ui.done());
+}
+
+// Exit over what was typed asks whether to save, also over a value that
+// cannot be read: Yes, while a value is still to be filled in (or a typed one
+// is refused), says which and keeps the window and what was typed; No closes
+// it. Once all is given, Yes stores it.
+TEST_F(EditorDamagedTest, ExitOverTypedChangesAsksAndKeepsTheWindowWhileAValueIsMissing)
+{
+    const qint32 booking = bookTom();
+    db().execute(QStringLiteral("update booking set deposit = 'abc'"));
+    db().execute(QStringLiteral("update guest set child1 = 'abc'"));
+    const QString before = stored();
+    auto exit = [](QDialog& d, MsgAnswer answer, const QString& refusal) {
+        ScriptedUi exit;
+        exit.expectMessage(QStringLiteral("Do you want to save your changes?"), answer);
+        if (!refusal.isNull())
+            exit.expectMessage(refusal);
+        child<QPushButton>(d, "cmdExit")->click();
+        EXPECT_TRUE(exit.done());
+    };
+    for (const MsgAnswer last : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(last == MsgAnswer::Yes ? "saved" : "dropped");
+        ScriptedUi ui;
+        // One box names the booking and its room.
+        ui.expectMessage(QStringLiteral("Room Rose of booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            d.show();
+            // The deposit alone: nothing else changed, yet it is asked about.
+            child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("60"));
+            EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            exit(d, MsgAnswer::Yes, QStringLiteral("Still to be filled in: Children 0-11."));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QStringLiteral("60"));
+            // A typed figure the reader refuses keeps the window as well.
+            child<QLineEdit>(d, "txtchild1")->setText(QStringLiteral("1"));
+            child<QLineEdit>(d, "txtAgentComm")->setText(QStringLiteral("abc"));
+            EXPECT_TRUE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            exit(d, MsgAnswer::Yes, QStringLiteral(""));
+            EXPECT_TRUE(d.isVisible());
+            child<QLineEdit>(d, "txtAgentComm")->setText(QStringLiteral("10"));
+            if (last == MsgAnswer::Yes) {
+                ScriptedUi exit;
+                exit.expectMessage(QStringLiteral("Do you want to save your changes?"), MsgAnswer::Yes);
+                exit.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+                child<QPushButton>(d, "cmdExit")->click();
+                EXPECT_TRUE(exit.done());
+            } else {
+                exit(d, MsgAnswer::No, QString());
+            }
+            EXPECT_FALSE(d.isVisible());
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        if (last == MsgAnswer::No) {
+            EXPECT_EQ(stored(), before);
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select quote(deposit) || quote(child1) from booking, guest")).toString(),
+              QStringLiteral("60.01"));
+}
+
+// A booking whose rate sheet cannot be read saves in place, but a stay moved
+// would price its new nights by it: Save goes off, and says why.
+TEST_F(EditorDamagedTest, AStayIsNotMovedOverARateSheetThatCannotBeRead)
+{
+    const qint32 booking = bookTom();
+    db().execute(QStringLiteral("update booking set bbratesheetid = 'abc'"));
+    const QString before = stored();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+    ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+        auto* save = child<QPushButton>(d, "cmdSave");
+        EXPECT_TRUE(save->isEnabled());
+        child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(4));
+        EXPECT_FALSE(save->isEnabled());
+        ScriptedUi refused;
+        refused.expectMessage(QStringLiteral("cannot be filled in here: Rate Sheet."));
+        EXPECT_FALSE(editor.cmdSave_Click());
+        EXPECT_TRUE(refused.done());
+        child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(3));
+        EXPECT_TRUE(save->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    editor.initialise(main, 1, booking);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(stored(), before);
 }
 
 // Nothing damaged: no box, and the booking saves as ever.
@@ -208,7 +403,7 @@ TEST_F(EditorDamagedTest, ABookingReadInFullStillSaves)
     EXPECT_EQ(leg.Reference, QStringLiteral("REF 7"));
 }
 
-// A record read with a value it could not read is never written back.
+// A record read with a value it could not read is never written back whole.
 TEST_F(EditorDamagedTest, ARecordReadWithAnUnreadValueIsNotWritten)
 {
     const qint32 booking = bookTom();
@@ -234,6 +429,14 @@ TEST_F(EditorDamagedTest, ARecordReadWithAnUnreadValueIsNotWritten)
         }
     }
     EXPECT_EQ(stored(), before);
+    // Written by a window that mends what it can: the rest, the value that
+    // could not be read left as stored.
+    b.updateReadValues(db());
+    leg.updateReadValues(db());
+    EXPECT_EQ(db().scalar(QStringLiteral("select quote(deposit) || notes from booking")).toString(),
+              QStringLiteral("'abc'changed"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select quote(noadults) || reference from guest")).toString(),
+              QStringLiteral("X'00'changed"));
 }
 
 // A booking whose stay cannot be read is still cancelled from its window: its

@@ -399,6 +399,70 @@ TEST_F(NightlyRatesTest, BrokenRateDataIsReportedAndTheDialogStaysUsable)
     EXPECT_TRUE(v.OK);
 }
 
+// A night of Rose whose stored price or date another program damaged: the
+// window opens and names it once; a price that cannot be read is an empty
+// cell, left out of the total, not copied forward, and OK refuses while it is
+// empty; what the person types is stored with the other nights as one whole,
+// readable set, the damaged row gone.
+TEST_F(NightlyRatesTest, OpensOverADamagedNightAndStoresWhatIsTyped)
+{
+    const QString night11 = shortDateText(first.addDays(1));
+    struct Case {
+        const char* set;
+        QString named;
+        bool priceUnread;
+    } const cases[] = {
+        {"roomrate = 'abc'", "Rose: the price of the night of " + night11, true},
+        {"roomrate = 1e999", "Rose: the price of the night of " + night11, true},
+        {"roomrate = X'00'", "Rose: the price of the night of " + night11, true},
+        {"caldate = 'abc'", QStringLiteral("Rose: a stored night whose date cannot be read"), false},
+        {"bbroomid = 'abc'", QStringLiteral("A stored night whose room or date cannot be read"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        db().execute(QStringLiteral("delete from dailyrate"));
+        db().execute(QStringLiteral("delete from audit"));
+        for (int n = 0; n < 3; ++n) {
+            storeNight(n, 1, 100);
+            storeNight(n, 2, 50 + n);
+        }
+        db().execute(QStringLiteral("update dailyrate set %1 where bbroomid = 1 and caldate like '2024-06-11%'")
+                         .arg(QLatin1String(c.set)));
+        ScriptedUi ui;
+        ui.expectMessage(c.named);
+        const viewRates v = open(ui, [&](QDialog& d) {
+            if (c.priceUnread) {
+                EXPECT_TRUE(cell(d, 0, 3).isEmpty());
+                EXPECT_TRUE(total(d).isEmpty());
+                grid(d).setCurrentCell(0, 3);
+                click(d, "cmdCopyRight");
+                EXPECT_EQ(cell(d, 0, 4), QStringLiteral("100.00"));
+                ui.expectMessage(QStringLiteral("Type a price for every night shown empty"));
+                grid(d).setCurrentCell(1, 1);
+                click(d, "cmdOK");
+                EXPECT_EQ(d.result(), QDialog::Rejected);
+                EXPECT_TRUE(ui.messages().back().text.contains(QStringLiteral("cannot be read as what it should be")));
+                // The night to fill in is the current cell.
+                EXPECT_EQ(grid(d).currentRow(), 0);
+                EXPECT_EQ(grid(d).currentColumn(), 3);
+            } else {
+                // No price is read for that night: it shows 0, as a night without a row.
+                EXPECT_EQ(cell(d, 0, 3), QStringLiteral("0.00"));
+                EXPECT_EQ(total(d), QStringLiteral("353.00"));
+            }
+            type(d, 0, 3, QStringLiteral("120"));
+            EXPECT_EQ(total(d), QStringLiteral("473.00"));
+            click(d, "cmdOK");
+        });
+        EXPECT_TRUE(v.OK);
+        EXPECT_EQ(storedNights(), (QStringList{"10 1 100", "11 1 120", "12 1 100", "10 2 50", "11 2 51", "12 2 52"}));
+        EXPECT_EQ(auditNotes(), QStringList{"Booking (ID 1) Rate Change: " + night11 + " - Rose (1) (From " +
+                                            (c.priceUnread ? QStringLiteral("a price that could not be read")
+                                                           : QStringLiteral("0.00")) +
+                                            " to 120.00)"});
+    }
+}
+
 TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
 {
     ScriptedUi ui;
