@@ -109,24 +109,22 @@ void SynchMerge::buildLogUpdates()
             for (qint32 k : keys)
                 params << k;
             const QString in = RecordStore::parameterMarks(params.size());
-            QHash<qint32, double> avgRates;  // guest key -> average nightly rate
-            if (table == QLatin1String("guest")) {
-                // Over the nights whose rate can be read: one damaged by another
-                // program must not hold back every upload after it.
-                Recordset avg = m_db.query(QStringLiteral("select guest.bbguestid, exact_avg(%2)"
-                                                          " from guest, dailyrate"
-                                                          " where guest.bbbookingid = dailyrate.bbbookingid"
-                                                          " and guest.bbroomid = dailyrate.bbroomid"
-                                                          " and guest.bbguestid in (%1) group by guest.bbguestid")
-                                               .arg(in, ExactAggregates::readableNumber(QStringLiteral("roomrate"))),
-                                           params);
-                for (; !avg.eof(); avg.moveNext())
-                    avgRates.insert(qint32(avg.value(0).toLongLong()), avg.value(1).toDouble());
-            }
-            Recordset rs = m_db.query(QStringLiteral("select * from %1 where %2 in (%3)").arg(table, keyColumn, in), params);
+            // A guest goes up with the average rate of its nights, read with
+            // its row: over the nights whose rate can be read, since one
+            // damaged by another program must not hold back every upload after it.
+            const bool guests = table == QLatin1String("guest");
+            const QString averageRate =
+                guests ? QStringLiteral(", (select exact_avg(%1) from dailyrate where dailyrate.bbbookingid ="
+                                        " guest.bbbookingid and dailyrate.bbroomid = guest.bbroomid)")
+                             .arg(ExactAggregates::readableNumber(QStringLiteral("roomrate")))
+                       : QString();
+            Recordset rs = m_db.query(
+                QStringLiteral("select *%4 from %1 where %2 in (%3)").arg(table, keyColumn, in, averageRate),
+                params);
+            const int columns = rs.fieldCount() - (guests ? 1 : 0);
             QStringList names;
             int keyIndex = -1;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
+            for (int i = 0; i < columns; ++i) {
                 names << rs.fieldName(i);
                 if (names.last().compare(keyColumn, Qt::CaseInsensitive) == 0)
                     keyIndex = i;
@@ -141,8 +139,8 @@ void SynchMerge::buildLogUpdates()
             for (; !rs.eof(); rs.moveNext()) {
                 const qint32 key = qint32(rs.value(keyIndex).toLongLong());
                 QList<std::pair<QString, JsonValue>> extra;
-                if (table == QLatin1String("guest"))
-                    extra.append({QStringLiteral("avgrate"), avgRates.value(key, 0.0)});
+                if (guests)  // 0 for a guest without a night that can be read
+                    extra.append({QStringLiteral("avgrate"), rs.number(columns).value_or(0.0)});
                 const qsizetype start = text.size();
                 appendRecordJSON(text, rs, names, extra);
                 slices.append({key, start, text.size() - start});

@@ -85,6 +85,11 @@ inline QDate dayOf(const QString& stored)
     return DbDate::dayOf(stored);
 }
 
+// A list of the reply; none where it is missing, Null or empty. An empty list
+// is as good as none, and the steps do no work for it: most rounds of a long
+// upload get no updates back, and the journal read that guards the updates
+// (the changes after the sent rows) would cost each such round a pass over
+// every row still waiting.
 inline JsonArray* arrayMember(const JsonObject& o, const QString& name, bool& wrongShape)
 {
     const JsonValue* v = o.find(name);
@@ -92,7 +97,8 @@ inline JsonArray* arrayMember(const JsonObject& o, const QString& name, bool& wr
         return nullptr;
     if (!v->isArray())
         wrongShape = true;
-    return v->array();
+    JsonArray* list = v->array();
+    return list && !list->isEmpty() ? list : nullptr;
 }
 
 } // namespace SynchMergeDetail
