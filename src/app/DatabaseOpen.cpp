@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows)
@@ -90,7 +91,8 @@ std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
     std::optional<WriteFailure> first;
     for (const QString& name : templates) {
         const QString source = ProgramFolder::file(name);
-        if (!QFile::exists(source))
+        // Nothing to copy, or no template (a pipe put under its name): skipped.
+        if (!QFileInfo(source).isFile())
             continue;
         std::optional<WriteFailure> failed = FileWrite::copy(source, dir.filePath(name));
         if (!first)

@@ -67,8 +67,11 @@ QString templatePath(const QString& base, int dbNumber, const QString& extension
 
 bool ensureTemplate(const QString& path, const QString& base, const QString& extension, WriteFailure* failure)
 {
-    if (QFileInfo::exists(path))
-        return true;
+    // Anything but a regular file under the name (a pipe another account put
+    // in the template folder) is no template: told as missing, left as it is.
+    const QFileInfo there(path);
+    if (there.exists())
+        return there.isFile();
     if (!QFileInfo(path).dir().exists())
         return false;
     const QString language = QLocale::languageToCode(programLocale().language());

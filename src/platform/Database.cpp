@@ -463,6 +463,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
 {
     if (!QFile::exists(path))
         throw DbError(QStringLiteral("Cannot open %1: no such file").arg(path), DbError::Cause::CannotOpen);
+    // SQLite would wait for ever on the first read of a pipe put under the
+    // name in a folder others may write to.
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("Cannot open %1: not a regular file").arg(path), DbError::Cause::CannotOpen);
     return openWith(path, key, SQLITE_OPEN_READWRITE);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/FileWrite.h"
 
+#include "platform/PlainFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -405,9 +407,10 @@ std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes
 
 std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return WriteFailure{to, WriteCause::Unreadable, from + QStringLiteral(": ") + source.errorString()};
+    QFile source;
+    QString why;
+    if (PlainFile::openToRead(source, from, true, &why) != PlainFile::Found::File)
+        return WriteFailure{to, WriteCause::Unreadable, why};
     Replacement file(to, access);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     while (file.ok()) {

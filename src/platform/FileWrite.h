@@ -138,7 +138,9 @@ void clearScratch();
 
 // bytes as the whole new content of path.
 std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access = Access::Shared);
-// A copy of the file from (a Qt resource too) as the new content of to.
+// A copy of the file from (a Qt resource too) as the new content of to. Only
+// a regular file is copied, opened without waiting: anything else under its
+// name (a pipe another account put there) fails as Unreadable.
 std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access = Access::Shared);
 // Makes the folder, and any of its parents that are missing unless
 // withParents is false (then a missing parent fails as Gone).

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +70,10 @@ TEST(Backup, NumberedDatabaseNamesAndTemplates)
         QFile f(folder.file(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    // What another login put under a template's name in the program folder
+    // is no template: skipped as a missing one, never waited for (a pipe).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file(QStringLiteral("invoice2.xlsx"))).constData(), 0666), 0);
+    ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral("Registration2.docx"))));
     EXPECT_EQ(backupDatabase(2), std::nullopt);
     QStringList names = QDir(folder.file(QStringLiteral("qvbackup"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("2024JanDB2.db"), QStringLiteral("Confirmation2.docx"),
