@@ -66,7 +66,8 @@ std::optional<WriteFailure> copyDatabase(int n, const QDir& dir)
     // The new copy is made before any older one moves, so a copy that fails
     // (disk full, file locked) costs none of the older ones.
     const QString fresh = dir.filePath(rotatingBackupName(n, 1) + QStringLiteral(".new"));
-    if (std::optional<WriteFailure> failed = FileWrite::copy(monthly, fresh))
+    if (std::optional<WriteFailure> failed =
+            FileWrite::copy(monthly, fresh, FileWrite::Access::Shared, FileWrite::Narrowing::ToSource))
         return failed;
     for (int i = 3; i >= 1; --i) {
         const QString older = dir.filePath(rotatingBackupName(n, i));

@@ -473,6 +473,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
 std::unique_ptr<Database> Database::create(const QString& path, const QByteArray& key)
 {
     QFile::remove(path);
+    // Made empty here, as every file of the program the desk group's whatever
+    // the umask: SQLite would make it 0644 less the umask, which the group
+    // could not write. SQLite's side files take its mode. Not made here (no
+    // folder), SQLite's open tells why.
+    FileWrite::claim(path, FileWrite::Access::Shared, nullptr);
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
@@ -651,6 +656,8 @@ void Database::backupTo(const QString& targetPath) const
     // A page copy cut short by a kill is taken away now, whatever this copy's way.
     FileWrite::clearScratch();
     FileWrite::Replacement copy(targetPath);
+    // A copy is no wider open than the database it copies.
+    copy.noWiderThan(m_path);
     if (copy.ok()) {
         if (journalMode(m_db) == "wal")
             copyPages(m_db, copy, m_key);

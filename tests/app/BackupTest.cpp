@@ -80,6 +80,28 @@ TEST(Backup, NumberedDatabaseNamesAndTemplates)
                                   QStringLiteral("DB2-1.db"), QStringLiteral("proforma2.xlsx")}));
 }
 
+// A copy of the diary is never wider open than the diary: one the desk
+// closed to the group has copies closed to the group too.
+TEST(Backup, TheCopiesAreNoWiderOpenThanTheDatabase)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0660)}) {
+        SCOPED_TRACE(QStringLiteral("database 0%1").arg(mode, 0, 8).toStdString());
+        TestFolder folder;
+        folder.createDatabase();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.file(QStringLiteral("QVbase.db"))).constData(), mode), 0);
+        EXPECT_EQ(backupDatabase(0), std::nullopt);
+        EXPECT_EQ(backupDatabase(0), std::nullopt);
+        for (const char* copy : {"2024Jan.db", "qvbase-1.db", "qvbase-2.db"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder.file(QStringLiteral("qvbackup/") + QLatin1String(copy))).constData(),
+                             &st),
+                      0)
+                << copy;
+            EXPECT_EQ(st.st_mode & 0777, mode) << copy;
+        }
+    }
+}
+
 TEST(Backup, NoBackupYesSwitchesItOffButOnlyInCapitals)
 {
     TestFolder folder;
