@@ -220,6 +220,15 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         if (named.st_uid != ::geteuid() || path.isEmpty())
             return false;
     }
+    // A file this account may not write (another login's, or one made
+    // read-only to pin the database or server) is left as it is, owner, mode
+    // and content: replaced through its folder, it would become this
+    // account's, closed to the other login.
+    struct stat there {};
+    const QByteArray local = QFile::encodeName(path);
+    if (::lstat(local.constData(), &there) == 0 && S_ISREG(there.st_mode) &&
+        ::faccessat(AT_FDCWD, local.constData(), W_OK, AT_EACCESS) != 0)
+        return false;
     IniText text = readText(path, false);
     // Written from nothing, the file would keep this one setting and lose the rest.
     if (text.unreadable)
