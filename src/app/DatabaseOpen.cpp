@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows)
@@ -65,7 +66,8 @@ std::optional<WriteFailure> copyDatabase(int n, const QDir& dir)
     // The new copy is made before any older one moves, so a copy that fails
     // (disk full, file locked) costs none of the older ones.
     const QString fresh = dir.filePath(rotatingBackupName(n, 1) + QStringLiteral(".new"));
-    if (std::optional<WriteFailure> failed = FileWrite::copy(monthly, fresh))
+    if (std::optional<WriteFailure> failed =
+            FileWrite::copy(monthly, fresh, FileWrite::Access::Shared, FileWrite::Narrowing::ToSource))
         return failed;
     for (int i = 3; i >= 1; --i) {
         const QString older = dir.filePath(rotatingBackupName(n, i));
@@ -90,7 +92,8 @@ std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
     std::optional<WriteFailure> first;
     for (const QString& name : templates) {
         const QString source = ProgramFolder::file(name);
-        if (!QFile::exists(source))
+        // Nothing to copy, or no template (a pipe put under its name): skipped.
+        if (!QFileInfo(source).isFile())
             continue;
         std::optional<WriteFailure> failed = FileWrite::copy(source, dir.filePath(name));
         if (!first)

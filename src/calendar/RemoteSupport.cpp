@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "platform/ChildProcess.h"
 #include "platform/HttpClient.h"
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
 #include "platform/UpgradeSignature.h"
@@ -203,12 +204,13 @@ bool RemoteSupport::download(DownloadSource& source)
 
 QByteArray RemoteSupport::verifiedStored(const QByteArray& key)
 {
-    QFile program(programPath());
-    QFile signature(signaturePath());
-    if (!program.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
+    // Read from the program folder, which other logins may write to: only
+    // regular files, never waited for.
+    const std::optional<QByteArray> program = PlainFile::readAll(programPath());
+    const std::optional<QByteArray> signature = program ? PlainFile::readAll(signaturePath()) : std::nullopt;
+    if (!program || !signature)
         return {};
-    const QByteArray bytes = program.readAll();
-    return UpgradeSignature::verify(bytes, signature.readAll(), key) ? bytes : QByteArray();
+    return UpgradeSignature::verify(*program, *signature, key) ? *program : QByteArray();
 }
 
 void RemoteSupport::removeStored()

@@ -137,12 +137,13 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
     }
     lines << rule;
 
-    // The summary holds guests' details: only the user may read it.
+    // The summary holds guests' details, as the diary does: the desk group's,
+    // closed to every other account.
     const QString path = summaryPath();
     QByteArray text;
     for (const QString& line : lines)
         text += (line + QStringLiteral("\r\n")).toUtf8();
-    if (const std::optional<WriteFailure> failed = FileWrite::replace(path, text, FileWrite::Access::OwnerOnly)) {
+    if (const std::optional<WriteFailure> failed = FileWrite::replace(path, text)) {
         Ui::msgBox(writeFailureText(*failed), MsgButtons::OK, MsgIcon::Critical,
                    getString(511, QStringLiteral("Error")));
         return;

@@ -67,8 +67,13 @@ QString templatePath(const QString& base, int dbNumber, const QString& extension
 
 bool ensureTemplate(const QString& path, const QString& base, const QString& extension, WriteFailure* failure)
 {
-    if (QFileInfo::exists(path))
-        return true;
+    // A pipe, socket or device under the name (put there by another account
+    // of the template folder) is no template: told as missing, left as it is
+    // and never opened. A folder of its name is told as a template that
+    // cannot be read.
+    const QFileInfo there(path);
+    if (there.exists())
+        return there.isFile() || there.isDir();
     if (!QFileInfo(path).dir().exists())
         return false;
     const QString language = QLocale::languageToCode(programLocale().language());

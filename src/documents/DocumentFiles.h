@@ -39,9 +39,11 @@ QString templateDir();
 // A template of database dbNumber: base + number (none for 0) + extension.
 QString templatePath(const QString& base, int dbNumber, const QString& extension);
 // Puts the shipped template of that base name, in the current language, at
-// path when nothing is there; true when a file is there afterwards. False
-// with failure set when the copy could not be written; false with failure
-// untouched when there is nothing to copy or no folder to copy it into.
+// path when nothing is there; true when a file (or a folder, which then
+// reads as no template) is there afterwards. False with failure set when the
+// copy could not be written; false with failure untouched when there is
+// nothing to copy or no folder to copy it into, or when what is there is
+// neither a file nor a folder (a pipe).
 bool ensureTemplate(const QString& path, const QString& base, const QString& extension,
                     WriteFailure* failure = nullptr);
 

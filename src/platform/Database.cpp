@@ -463,12 +463,21 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
 {
     if (!QFile::exists(path))
         throw DbError(QStringLiteral("Cannot open %1: no such file").arg(path), DbError::Cause::CannotOpen);
+    // SQLite would wait for ever on the first read of a pipe put under the
+    // name in a folder others may write to.
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("Cannot open %1: not a regular file").arg(path), DbError::Cause::CannotOpen);
     return openWith(path, key, SQLITE_OPEN_READWRITE);
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QByteArray& key)
 {
     QFile::remove(path);
+    // Made empty here, as every file of the program the desk group's whatever
+    // the umask: SQLite would make it 0644 less the umask, which the group
+    // could not write. SQLite's side files take its mode. Not made here (no
+    // folder), SQLite's open tells why.
+    FileWrite::claim(path, FileWrite::Access::Shared, nullptr);
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
@@ -647,6 +656,8 @@ void Database::backupTo(const QString& targetPath) const
     // A page copy cut short by a kill is taken away now, whatever this copy's way.
     FileWrite::clearScratch();
     FileWrite::Replacement copy(targetPath);
+    // A copy is no wider open than the database it copies.
+    copy.noWiderThan(m_path);
     if (copy.ok()) {
         if (journalMode(m_db) == "wal")
             copyPages(m_db, copy, m_key);

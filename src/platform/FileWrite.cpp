@@ -1,5 +1,7 @@
 #include "platform/FileWrite.h"
 
+#include "platform/PlainFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,18 +35,6 @@ int injected(const QString& path)
 QByteArray local(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// The umask as it is, read without changing it (another thread may be making a file).
-mode_t creationMask()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    const mode_t mask = ::umask(S_IRWXG | S_IRWXO);
-    ::umask(mask);
-    return mask;
 }
 
 // This PC in the names of its temporary files: a digest of the machine's
@@ -190,8 +179,7 @@ WriteFailure failureOf(const QString& path, int systemError)
 
 void keepFromOthers()
 {
-    const mode_t mask = ::umask(S_IRWXG | S_IRWXO);
-    ::umask(mask | S_IRWXO);
+    ::umask(S_IRWXO);
 }
 
 namespace
@@ -226,8 +214,8 @@ int makeTemporary(const QString& target, mode_t mode, QString& name, std::option
             ::close(fd);
             continue;
         }
-        // Made for this user alone; widened as the access and the umask allow
-        // (a share that keeps its own modes may refuse: no failure).
+        // Made for this user alone; widened as the access asks, whatever the
+        // umask (a share that keeps its own modes may refuse: no failure).
         if (mode != 0600)
             ::fchmod(fd, mode);
         name = QFile::decodeName(path);
@@ -242,7 +230,7 @@ int makeTemporary(const QString& target, mode_t mode, QString& name, std::option
 
 mode_t modeFor(Access access)
 {
-    return (access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0777 : 0666) & ~creationMask();
+    return access == Access::OwnerOnly ? 0600 : access == Access::Program ? 0770 : 0660;
 }
 
 } // namespace
@@ -250,6 +238,20 @@ mode_t modeFor(Access access)
 Replacement::Replacement(const QString& target, Access access) : m_target(target)
 {
     m_fd = makeTemporary(target, modeFor(access), m_temp, m_failure);
+    // A file replaced keeps the narrower of its mode and the new one, and its
+    // group where this account is of it: what the desk closed stays closed,
+    // and a file of the desk group's stays the group's in a folder that does
+    // not hand new files its group. A link under the name is no file of the
+    // desk's: the new file takes its own mode.
+    struct stat old {};
+    if (m_fd < 0 || ::lstat(local(target).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return;
+    narrowTo(old.st_mode);
+    struct stat made {};
+    if (::fstat(m_fd, &made) == 0 && made.st_gid != old.st_gid) {
+        // Refused where this account is not of that group: the new file keeps its own.
+        [[maybe_unused]] const int refused = ::fchown(m_fd, uid_t(-1), old.st_gid);
+    }
 }
 
 Replacement::~Replacement()
@@ -337,6 +339,23 @@ bool Replacement::setPermissions(QFileDevice::Permissions permissions)
     return ok();
 }
 
+void Replacement::narrowTo(mode_t mode)
+{
+    struct stat made {};
+    if (m_fd < 0 || ::fstat(m_fd, &made) != 0)
+        return;
+    const mode_t narrowed = made.st_mode & mode & 0777;
+    if (narrowed != (made.st_mode & 0777))
+        ::fchmod(m_fd, narrowed);
+}
+
+void Replacement::noWiderThan(const QString& path)
+{
+    struct stat other {};
+    if (::stat(local(path).constData(), &other) == 0)
+        narrowTo(other.st_mode);
+}
+
 QString scratchFolder()
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -403,12 +422,15 @@ std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes
     return file.failure();
 }
 
-std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access)
+std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access, Narrowing narrowing)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return WriteFailure{to, WriteCause::Unreadable, from + QStringLiteral(": ") + source.errorString()};
+    QFile source;
+    QString why;
+    if (PlainFile::openToRead(source, from, true, &why) != PlainFile::Found::File)
+        return WriteFailure{to, WriteCause::Unreadable, why};
     Replacement file(to, access);
+    if (narrowing == Narrowing::ToSource)
+        file.noWiderThan(from);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     while (file.ok()) {
         const qint64 n = source.read(chunk.data(), chunk.size());
@@ -442,9 +464,13 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents)
 
 Claim claim(const QString& path, Access access, WriteFailure* failure)
 {
-    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          access == Access::OwnerOnly ? 0600 : 0666);
+    const mode_t mode = modeFor(access);
+    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
+        // The umask may have taken bits the access asks for.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && (made.st_mode & 0777) != mode)
+            ::fchmod(fd, mode);
         ::close(fd);
         return Claim::Made;
     }

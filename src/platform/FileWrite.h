@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <sys/types.h>
 
 // Why a file the program writes for the person (a report, a document, a
 // letter, a backup copy) could not be written, as the system gave it, in
@@ -51,16 +52,25 @@ public:
 namespace FileWrite
 {
 
+// What a new file may be, whatever the umask. A file that replaces another
+// is never wider than the one it replaces (a settings file or database the
+// desk closed to the group stays so), and keeps its group.
 enum class Access {
-    Shared,    // read and write for the owner and the group, as the umask allows
-    OwnerOnly, // nobody else on the machine reads it
-    Program,   // as Shared, and a program that may be started
+    Shared,    // read and write for the owner and the group (0660): the desk group's
+    OwnerOnly, // nobody else on the machine reads it (0600)
+    Program,   // as Shared, and a program that may be started (0770)
 };
 
-// From here on nothing the process makes (files, folders, SQLite's and Qt's
-// files too) can be read or written by accounts outside its user and group,
-// whatever the umask was; the modes of what exists already stay as they are.
-// Called once at the start, before any thread.
+// Whether a copy is also kept no wider than the file it is copied from (a
+// copy of a database stays as closed as the database).
+enum class Narrowing { None, ToSource };
+
+// From here on what the process makes (files, folders, SQLite's and Qt's
+// files too) is the desk group's and closed to every other account, whatever
+// the umask was: the umask neither widens nor narrows what the group gets,
+// so files asked for as 0666 are 0660 and folders 0770, and desk logins of
+// one group share the diary. The modes of what exists already stay as they
+// are. Called once at the start, before any thread.
 void keepFromOthers();
 
 // The kind of a failed call's errno.
@@ -82,6 +92,9 @@ public:
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // Gives the new file these permissions instead of those of its access.
     bool setPermissions(QFileDevice::Permissions permissions);
+    // Takes from the new file every permission the file at path (a link
+    // followed) lacks; nothing when nothing is there.
+    void noWiderThan(const QString& path);
     // Flushes the file to the disk and renames it over the target.
     bool commit();
     // Records a failure of the code that was filling the file (said of the
@@ -94,6 +107,7 @@ public:
 private:
     void failWith(int systemError);
     void discard();
+    void narrowTo(mode_t mode);
 
     QString m_target;
     QString m_temp;
@@ -138,14 +152,17 @@ void clearScratch();
 
 // bytes as the whole new content of path.
 std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access = Access::Shared);
-// A copy of the file from (a Qt resource too) as the new content of to.
-std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access = Access::Shared);
+// A copy of the file from (a Qt resource too) as the new content of to. Only
+// a regular file is copied, opened without waiting: anything else under its
+// name (a pipe another account put there) fails as Unreadable.
+std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access = Access::Shared,
+                                 Narrowing narrowing = Narrowing::None);
 // Makes the folder, and any of its parents that are missing unless
 // withParents is false (then a missing parent fails as Gone).
 std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = true);
-// Claims path as a new, empty file, so that no other writer takes its name:
-// Made, Taken when a file of that name is there already, else Failed with
-// failure saying why.
+// Claims path as a new, empty file of the access's mode, so that no other
+// writer takes its name: Made, Taken when a file of that name is there
+// already, else Failed with failure saying why.
 enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
 // Moves a file over another in one step (no room on the disk needed).

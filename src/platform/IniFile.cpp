@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/FileWrite.h"
+#include "platform/PlainFile.h"
 #include "platform/Windows1252.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -76,25 +76,22 @@ bool isUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
-// throughLink false: a link under the name reads as no file at all.
+// throughLink false: a link under the name reads as no file at all. Only a
+// regular file is read, never waited for: a pipe another account put in the
+// program folder reads as no file.
 IniText readText(const QString& path, bool throughLink = true)
 {
     IniText t;
-    QFile file(path);
-    if (throughLink) {
-        if (!file.open(QIODevice::ReadOnly))
-            return t;
-    } else {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        t.unreadable = fd < 0 && errno != ENOENT && errno != ELOOP;
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-                        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))) {
-            ::close(fd);
-            return t;
-        }
-        if (fd < 0)
-            return t;
+    QFile file;
+    switch (PlainFile::openToRead(file, path, throughLink)) {
+    case PlainFile::Found::File:
+        break;
+    case PlainFile::Found::Refused:
+        t.unreadable = true;
+        return t;
+    case PlainFile::Found::Nothing:
+    case PlainFile::Found::NotAFile:
+        return t;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
@@ -223,6 +220,15 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         if (named.st_uid != ::geteuid() || path.isEmpty())
             return false;
     }
+    // A file this account may not write (another login's, or one made
+    // read-only to pin the database or server) is left as it is, owner, mode
+    // and content: replaced through its folder, it would become this
+    // account's, closed to the other login.
+    struct stat there {};
+    const QByteArray local = QFile::encodeName(path);
+    if (::lstat(local.constData(), &there) == 0 && S_ISREG(there.st_mode) &&
+        ::faccessat(AT_FDCWD, local.constData(), W_OK, AT_EACCESS) != 0)
+        return false;
     IniText text = readText(path, false);
     // Written from nothing, the file would keep this one setting and lose the rest.
     if (text.unreadable)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,20 @@ bool heldByACopy(const QString& path)
     return other.error() == QLockFile::LockFailedError;
 }
 
+// The lock is this login's own: QLockFile makes it as the umask allows,
+// which leaves it to the desk group. Only the file just taken, never one a
+// link leads to.
+void keepOwn(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString& name) : m_path(lockPath(name, m_failure, m_fallback))
@@ -86,6 +101,7 @@ bool InstanceLock::acquire()
             m_lock->unlock();
             return false;
         }
+        keepOwn(m_path);
         return true;
     }
     if (m_lock->error() == QLockFile::LockFailedError)
@@ -97,8 +113,10 @@ bool InstanceLock::acquire()
     probe.write(QByteArrayLiteral("0\n"));
     if (probe.failure())
         m_failure = probe.failure();
-    else if (m_lock->tryLock(0))
+    else if (m_lock->tryLock(0)) {
+        keepOwn(m_path);
         return true; // it went by
+    }
     else if (m_lock->error() != QLockFile::LockFailedError)
         m_failure = WriteFailure{m_path, WriteCause::Other,
                                  QStringLiteral("QLockFile error %1").arg(int(m_lock->error()))};

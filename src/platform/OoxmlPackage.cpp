@@ -1,5 +1,7 @@
 #include "platform/OoxmlPackage.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,13 +40,28 @@ bool OoxmlPackage::open(const QString& path)
     m_parts.clear();
     m_order.clear();
     m_xml.clear();
-    int err = 0;
-    const QByteArray local = QFile::encodeName(path);
-    zip_t* z = zip_open(local.constData(), ZIP_RDONLY, &err);
-    if (!z) {
-        m_error = openError(err);
+    // A template lies in a folder others may write to: read whole, and only
+    // a regular file, so a pipe put under its name holds nothing up.
+    QFile file;
+    if (PlainFile::openToRead(file, path, true, &m_error) != PlainFile::Found::File)
+        return false;
+    const QByteArray packed = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = file.errorString();
         return false;
     }
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(packed.constData(), static_cast<zip_uint64_t>(packed.size()), 0, &ze);
+    zip_t* z = source ? zip_open_from_source(source, ZIP_RDONLY, &ze) : nullptr;
+    if (!z) {
+        if (source)
+            zip_source_free(source);
+        m_error = openError(zip_error_code_zip(&ze));
+        zip_error_fini(&ze);
+        return false;
+    }
+    zip_error_fini(&ze);
     const zip_int64_t n = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;

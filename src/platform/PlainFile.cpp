@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,62 @@ bool append(const QString& path, const QByteArray& bytes)
 bool overwrite(const QString& path, const QByteArray& bytes)
 {
     return write(path, bytes, false);
+}
+
+Found openToRead(QFile& file, const QString& path, bool throughLink, QString* errorText)
+{
+    const auto notRead = [errorText, &path](Found found, const QString& why) {
+        if (errorText)
+            *errorText = path + QStringLiteral(": ") + why;
+        return found;
+    };
+    const auto systemWords = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    // The program's own resources are in memory: nothing can stand in their way.
+    if (path.startsWith(QLatin1Char(':'))) {
+        if (!QFile::exists(path))
+            return notRead(Found::Nothing, systemWords(ENOENT));
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly) ? Found::File : notRead(Found::Refused, file.errorString());
+    }
+    // Never held at the open by a pipe: without O_NONBLOCK the open of one
+    // waits for a writer that may never come.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (throughLink ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || (!throughLink && error == ELOOP))
+            return notRead(Found::Nothing, systemWords(error));
+        // A pipe with no writer on a system that refuses it, a device gone.
+        if (error == ENXIO)
+            return notRead(Found::NotAFile, systemWords(error));
+        return notRead(Found::Refused, systemWords(error));
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return notRead(Found::Refused, systemWords(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRead(Found::NotAFile, QStringLiteral("not a regular file"));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return notRead(Found::Refused, file.errorString());
+    }
+    return Found::File;
+}
+
+std::optional<QByteArray> readAll(const QString& path)
+{
+    QFile file;
+    if (openToRead(file, path) != Found::File)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace PlainFile

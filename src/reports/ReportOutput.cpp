@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/FileWrite.h"
 #include "platform/DbDate.h"
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/Sheet.h"
@@ -53,20 +54,24 @@ QString notShownMessage(const QString& path)
 // bytes is ever removed: a report a person changed and saved here is theirs.
 const QString kWrittenList = QStringLiteral(".written");
 
+// Another login's reports folder is used as it is, so anything may stand
+// under a name there: only a regular file is read, never waited for (a
+// pipe), and anything else reads as no digest and no list.
 QByteArray digestOf(const QString& path)
 {
-    QFile f(path);
+    QFile f;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    return f.open(QIODevice::ReadOnly) && hash.addData(&f) ? hash.result().toHex() : QByteArray();
+    return PlainFile::openToRead(f, path) == PlainFile::Found::File && hash.addData(&f) ? hash.result().toHex()
+                                                                                        : QByteArray();
 }
 
 QMap<QString, QByteArray> readWritten(const QDir& dir)
 {
     QMap<QString, QByteArray> written;
-    QFile f(dir.filePath(kWrittenList));
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> list = PlainFile::readAll(dir.filePath(kWrittenList));
+    if (!list)
         return written;
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    for (const QByteArray& line : list->split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         const QString name = QString::fromUtf8(line.mid(tab + 1));
         // Only a file of this folder: the list itself may have been put there by another account.

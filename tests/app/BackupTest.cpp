@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,10 +70,36 @@ TEST(Backup, NumberedDatabaseNamesAndTemplates)
         QFile f(folder.file(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    // What another login put under a template's name in the program folder
+    // is no template: skipped as a missing one, never waited for (a pipe).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file(QStringLiteral("invoice2.xlsx"))).constData(), 0666), 0);
+    ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral("Registration2.docx"))));
     EXPECT_EQ(backupDatabase(2), std::nullopt);
     QStringList names = QDir(folder.file(QStringLiteral("qvbackup"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("2024JanDB2.db"), QStringLiteral("Confirmation2.docx"),
                                   QStringLiteral("DB2-1.db"), QStringLiteral("proforma2.xlsx")}));
+}
+
+// A copy of the diary is never wider open than the diary: one the desk
+// closed to the group has copies closed to the group too.
+TEST(Backup, TheCopiesAreNoWiderOpenThanTheDatabase)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0660)}) {
+        SCOPED_TRACE(QStringLiteral("database 0%1").arg(mode, 0, 8).toStdString());
+        TestFolder folder;
+        folder.createDatabase();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.file(QStringLiteral("QVbase.db"))).constData(), mode), 0);
+        EXPECT_EQ(backupDatabase(0), std::nullopt);
+        EXPECT_EQ(backupDatabase(0), std::nullopt);
+        for (const char* copy : {"2024Jan.db", "qvbase-1.db", "qvbase-2.db"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder.file(QStringLiteral("qvbackup/") + QLatin1String(copy))).constData(),
+                             &st),
+                      0)
+                << copy;
+            EXPECT_EQ(st.st_mode & 0777, mode) << copy;
+        }
+    }
 }
 
 TEST(Backup, NoBackupYesSwitchesItOffButOnlyInCapitals)

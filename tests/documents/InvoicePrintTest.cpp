@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace
 {
@@ -260,6 +261,15 @@ TEST_F(InvoiceWorkbook, WhatIsNotProduced)
     ui.expectMessage(QStringLiteral("Could not find Pro forma template."));
     EXPECT_FALSE(QFileInfo::exists(produce(QStringLiteral("P"))));
     writeConfig(QStringLiteral("TemplateDir"), folder.path());
+    // A pipe another login put under the template's name: no template, told
+    // as missing and left as it is, never waited for.
+    const QString planted = folder.file(QStringLiteral("proforma.xlsx"));
+    QFile::remove(planted);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(planted).constData(), 0666), 0);
+    ui.expectMessage(QStringLiteral("Could not find Pro forma template."));
+    EXPECT_FALSE(QFileInfo::exists(produce(QStringLiteral("P"))));
+    EXPECT_TRUE(QFileInfo::exists(planted) && !QFileInfo(planted).isFile());
+    QFile::remove(planted);
 
     // A configured invoice folder that does not exist: said once, nothing saved.
     writeConfig(QStringLiteral("InvoiceDir"), folder.file(QStringLiteral("gone")));

@@ -201,7 +201,10 @@ TEST_F(BookingLetters, SummaryFile)
     EXPECT_EQ(opened, QStringList{path});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    // Guests' details, as in the diary: the desk group's, closed to everyone else.
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(file.permissions().testFlags(QFileDevice::ReadGroup | QFileDevice::WriteGroup));
     const QString text = QString::fromUtf8(file.readAll());
     const QString expected = QStringLiteral("Booking ID: %1  QVID: 0\r\n"
                                             "\r\n"

@@ -323,9 +323,10 @@ TEST_F(WriteFailures, AFileOrFolderInTheWayIsNamedAsSuch)
     EXPECT_TRUE(opened.isEmpty());
 }
 
-// Every kind of file and folder the program makes, under the usual umask and
-// under one that closes nothing: none is open to other accounts on the PC,
-// the group shares them. The database's own side files take its mode.
+// Every kind of file and folder the program makes, under the usual umask,
+// one that closes nothing and one that closes everything: each is the desk
+// group's (files 0660, folders 0770) and closed to other accounts on the PC.
+// The database's own side files take its mode.
 class FileModes : public WriteFailures, public ::testing::WithParamInterface<mode_t>
 {
 protected:
@@ -351,7 +352,7 @@ private:
     mode_t m_mask = 0;
 };
 
-TEST_P(FileModes, NothingMadeIsOpenToOtherAccounts)
+TEST_P(FileModes, WhatIsMadeIsTheDeskGroupsAndNobodyElses)
 {
     // Made now, not left from the folder's preparation.
     QFile::remove(folder.file(QStringLiteral("invoice.xlsx")));
@@ -395,13 +396,15 @@ TEST_P(FileModes, NothingMadeIsOpenToOtherAccounts)
         const QString path = it.next();
         const bool isFolder = it.fileInfo().isDir();
         files += isFolder ? 0 : 1;
-        EXPECT_EQ(modeOf(path) & ~mode_t(isFolder ? 0770 : 0660), 0u) << path.toStdString();
+        EXPECT_EQ(modeOf(path), isFolder ? 0770u : 0660u) << path.toStdString();
     }
     EXPECT_GT(files, 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Umask, FileModes, ::testing::Values(mode_t(022), mode_t(0)),
-                         [](const auto& info) { return info.param ? "Usual" : "ClosingNothing"; });
+INSTANTIATE_TEST_SUITE_P(Umask, FileModes, ::testing::Values(mode_t(022), mode_t(0), mode_t(077)),
+                         [](const auto& info) {
+                             return info.param == 022 ? "Usual" : info.param ? "ClosingEverything" : "ClosingNothing";
+                         });
 
 
 } // namespace

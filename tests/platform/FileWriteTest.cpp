@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -206,20 +207,21 @@ TEST(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWrite)
     EXPECT_EQ(hiddenEntries(dir.path()), (QStringList{QStringLiteral("qvbase-2.db"), QStringLiteral("written")}));
 }
 
-// Whatever the umask, what is made is closed to other accounts, and open to
-// the group as far as the umask allows; a folder made already keeps its mode.
-TEST(FileWrite, WhatIsMadeIsClosedToOtherAccounts)
+// Whatever the umask, what is made is the desk group's and closed to every
+// other account: the umask neither widens nor narrows what the group gets.
+// A folder made already keeps its mode.
+TEST(FileWrite, WhatIsMadeIsTheDeskGroupsWhateverTheUmask)
 {
     const KeptUmask kept;
-    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
-        SCOPED_TRACE(mask ? "umask 022" : "umask 000");
+    for (const mode_t mask : {mode_t(022), mode_t(0), mode_t(077)}) {
+        SCOPED_TRACE(QStringLiteral("umask 0%1").arg(mask, 0, 8).toStdString());
         ::umask(mask);
         FileWrite::keepFromOthers();
         QTemporaryDir dir;
         const QString made = dir.filePath(QStringLiteral("made/inside"));
         ASSERT_FALSE(FileWrite::makeFolder(made));
-        EXPECT_EQ(modeOf(made), 0770u & ~mask);
-        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("made"))), 0770u & ~mask);
+        EXPECT_EQ(modeOf(made), 0770u);
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("made"))), 0770u);
         const QString shared = dir.filePath(QStringLiteral("shared"));
         ASSERT_TRUE(QDir().mkdir(shared));
         ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
@@ -229,21 +231,21 @@ TEST(FileWrite, WhatIsMadeIsClosedToOtherAccounts)
             mode_t mode;
         } const cases[] = {
             {"document", FileWrite::Access::Shared, 0660},
-            {"summary", FileWrite::Access::OwnerOnly, 0600},
+            {"own", FileWrite::Access::OwnerOnly, 0600},
             {"program", FileWrite::Access::Program, 0770},
         };
         for (const Case& c : cases) {
             const QString path = QDir(shared).filePath(QString::fromLatin1(c.name));
             ASSERT_FALSE(FileWrite::replace(path, "x", c.access));
-            EXPECT_EQ(modeOf(path), c.mode & ~mask) << c.name;
+            EXPECT_EQ(modeOf(path), c.mode) << c.name;
             ASSERT_FALSE(FileWrite::copy(path, path + QStringLiteral(".copy"), c.access));
-            EXPECT_EQ(modeOf(path + QStringLiteral(".copy")), c.mode & ~mask) << c.name;
+            EXPECT_EQ(modeOf(path + QStringLiteral(".copy")), c.mode) << c.name;
         }
         EXPECT_EQ(modeOf(shared), 0777u);
         WriteFailure failure;
         ASSERT_EQ(FileWrite::claim(QDir(shared).filePath(QStringLiteral("claimed")), FileWrite::Access::Shared, &failure),
                   FileWrite::Claim::Made);
-        EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("claimed"))), 0660u & ~mask);
+        EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("claimed"))), 0660u);
         // A program given its own permissions (the upgrade keeps the old program's).
         FileWrite::Replacement program(QDir(shared).filePath(QStringLiteral("deskvel")), FileWrite::Access::Program);
         program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -251,10 +253,76 @@ TEST(FileWrite, WhatIsMadeIsClosedToOtherAccounts)
         program.write("#!/bin/sh\n");
         ASSERT_TRUE(program.commit());
         EXPECT_EQ(modeOf(QDir(shared).filePath(QStringLiteral("deskvel"))), 0705u);
-        // What any other code of the process makes.
+        // What any other code of the process makes (SQLite, Qt).
         writeBytes(dir.filePath(QStringLiteral("plain")), "x");
-        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("plain"))), 0666u & ~mask & ~07u);
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("plain"))), 0660u);
+        ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("qt"))));
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("qt"))), 0770u);
     }
+}
+
+// A file replaced is never wider open than it was: a settings file or
+// database the desk closed to the group stays closed, a copy of a database
+// no wider than the database. It stays in its group, so a file of the desk
+// group's stays the group's in a folder that does not hand its group on. A
+// link under the name is not the desk's file: the new file takes its own mode.
+TEST(FileWrite, AReplacedFileKeepsTheNarrowerModeAndItsGroup)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        mode_t old;
+        FileWrite::Access access;
+        mode_t made;
+    } const cases[] = {
+        {"closed to the group", 0600, FileWrite::Access::Shared, 0600},
+        {"readable by everyone", 0644, FileWrite::Access::Shared, 0640},
+        {"the group's", 0664, FileWrite::Access::Shared, 0660},
+        {"read-only", 0440, FileWrite::Access::Shared, 0440},
+        {"a program", 0755, FileWrite::Access::Program, 0750},
+        {"own, once the group's", 0660, FileWrite::Access::OwnerOnly, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.old), 0);
+        ASSERT_FALSE(FileWrite::replace(path, "new", c.access));
+        EXPECT_EQ(readBytes(path), "new");
+        EXPECT_EQ(modeOf(path), c.made);
+    }
+
+    // The copy of a database closed to the group; a template copied is the group's.
+    const QString database = dir.filePath(QStringLiteral("QVbase.db"));
+    writeBytes(database, "pages");
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0600), 0);
+    ASSERT_FALSE(FileWrite::copy(database, dir.filePath(QStringLiteral("qvbase-1.db")), FileWrite::Access::Shared,
+                                 FileWrite::Narrowing::ToSource));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("qvbase-1.db"))), 0600u);
+    const QString shipped = dir.filePath(QStringLiteral("invoice.xlsx"));
+    writeBytes(shipped, "template");
+    ASSERT_EQ(::chmod(QFile::encodeName(shipped).constData(), 0644), 0);
+    ASSERT_FALSE(FileWrite::copy(shipped, dir.filePath(QStringLiteral("copied.xlsx"))));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("copied.xlsx"))), 0660u);
+
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(database, link));
+    ASSERT_FALSE(FileWrite::replace(link, "new"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(modeOf(link), 0660u);
+    EXPECT_EQ(readBytes(database), "pages");
+
+    if (::geteuid() != 0) {
+        std::printf("group not tried (only root can give a file another group of its choice)\n");
+        return;
+    }
+    const QString grouped = dir.filePath(QStringLiteral("grouped"));
+    writeBytes(grouped, "old");
+    ASSERT_EQ(::chown(QFile::encodeName(grouped).constData(), ::geteuid(), 64300), 0);
+    ASSERT_FALSE(FileWrite::replace(grouped, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(grouped).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, 64300u);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "support/DeskLogin.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,6 +406,66 @@ TEST(IniFile, AFileThatCannotBeReadIsNotReplacedByTheOneNewSetting)
     EXPECT_EQ(fileBytes(path), QByteArray("[Param]\nDatabase=/srv/desk/diary.db\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("qvconfig.ini")});
+}
+
+// Desk logins share a program folder. A settings file this login may not
+// write (another login's, closed to the group; one its own login made
+// read-only to pin the database or the server) is left as it is, owner, mode
+// and content, and the setting not stored. One of the desk's group takes the
+// setting from either login and stays the group's.
+TEST(IniFile, ASettingsFileThisLoginMayNotWriteIsLeftAsItIs)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        EXPECT_EQ(IniFile(DeskLogin::path()).write(QStringLiteral("Param"), QStringLiteral("AutoSynch"),
+                                                   QStringLiteral("Y")),
+                  DeskLogin::role() == QLatin1String("stored"));
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    using DeskLogin::deskGroup;
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        gid_t group;
+        mode_t mode;
+        DeskLogin::Account writer;
+        bool stored;
+    } const cases[] = {
+        {"another login's, closed to the group, in a folder everyone writes", 0777, DeskLogin::first.ownGroup, 0644,
+         DeskLogin::second, false},
+        {"made read-only by its own login", 02770, deskGroup, 0444, DeskLogin::first, false},
+        {"the desk group's", 02770, deskGroup, 0660, DeskLogin::second, true},
+    };
+    const QByteArray settings = "[Param]\nDatabase=/srv/desk/QVbase.db\nServer=desk.example\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base;
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QString folder = QDir(base.path()).filePath(QStringLiteral("desk"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(DeskLogin::giveTo(folder, 0, deskGroup, c.folderMode));
+        const QString path = QDir(folder).filePath(QStringLiteral("qvconfig.ini"));
+        writeBytes(path, settings);
+        ASSERT_TRUE(DeskLogin::giveTo(path, DeskLogin::first.user, c.group, c.mode));
+        QString output;
+        EXPECT_TRUE(DeskLogin::run(c.writer, "IniFile.ASettingsFileThisLoginMayNotWriteIsLeftAsItIs",
+                                   QLatin1String(c.stored ? "stored" : "kept"), path, &output))
+            << output.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, c.group);
+        if (c.stored) {
+            EXPECT_EQ(fileBytes(path), settings + "AutoSynch=Y\n");
+            EXPECT_EQ(st.st_mode & 07777, 0660u);
+        } else {
+            EXPECT_EQ(fileBytes(path), settings);
+            EXPECT_EQ(st.st_uid, DeskLogin::first.user);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("qvconfig.ini")});
+    }
 }
 
 } // namespace

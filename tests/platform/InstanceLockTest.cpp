@@ -48,7 +48,13 @@ TEST(InstanceLock, TakenWhereNoOtherAccountCanPutAFileFirst)
     EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
-    EXPECT_EQ(QDir(folder.filePath()).entryList(QDir::Files).filter(name).size(), 1);
+    const QStringList taken = QDir(folder.filePath()).entryList(QDir::Files).filter(name);
+    ASSERT_EQ(taken.size(), 1);
+    // The lock is the login's own, not the desk group's as what the program makes.
+    EXPECT_EQ(QFileInfo(QDir(folder.filePath()).filePath(taken.front())).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                   QFile::ExeOther),
+              QFile::Permissions());
     lock.release();
     planted.remove();
 }

@@ -1,11 +1,17 @@
 #include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/FileWrite.h"
+#include "platform/IniFile.h"
+#include "platform/OoxmlPackage.h"
 #include "platform/PlainFile.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +78,41 @@ TEST(PlantedNames, WritesNoFileThroughANamePlantedInASharedFolder)
               QFileDevice::Permissions());
     EXPECT_TRUE(PlainFile::overwrite(log, "\r\n"));
     EXPECT_EQ(contents(log), QByteArray("\r\n"));
+}
+
+// A pipe another account put under a name the program reads from a folder it
+// shares (a template, the settings, the database, a copy's source) holds
+// nothing up: no open or read waits for a writer that never comes. A pipe or
+// a folder there reads as no file at all.
+TEST(PlantedNames, NothingReadWaitsOnAPipeOrReadsAFolder)
+{
+    TestFolder folder;
+    struct Plant {
+        const char* name;
+        std::function<bool(const QString&)> plant;
+    } const plants[] = {
+        {"pipe", [](const QString& at) { return ::mkfifo(QFile::encodeName(at), 0666) == 0; }},
+        {"folder", [](const QString& at) { return QDir().mkdir(at); }},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.name);
+        const QString at = folder.file(QStringLiteral("planted"));
+        ASSERT_TRUE(p.plant(at));
+        EXPECT_EQ(PlainFile::readAll(at), std::nullopt);
+        const QString copy = folder.file(QStringLiteral("copy"));
+        const std::optional<WriteFailure> copied = FileWrite::copy(at, copy);
+        ASSERT_TRUE(copied.has_value());
+        EXPECT_EQ(copied->cause, WriteCause::Unreadable);
+        EXPECT_FALSE(QFile::exists(copy));
+        OoxmlPackage package;
+        EXPECT_FALSE(package.open(at));
+        EXPECT_EQ(IniFile(at).read(QStringLiteral("Param"), QStringLiteral("Server"), QStringLiteral("none")),
+                  QStringLiteral("none"));
+        EXPECT_THROW(Database::open(at, {}), DbError);
+        EXPECT_TRUE(QFileInfo::exists(at));
+        QFile::remove(at);
+        QDir().rmdir(at);
+    }
 }
 
 // The page-by-page copy of a database in WAL mode writes its new file only

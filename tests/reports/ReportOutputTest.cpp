@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,35 @@ TEST_F(ReportOutputTest, TheListOfWorkbooksWrittenReachesNoFileOutsideTheFolder)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
     EXPECT_FALSE(QFileInfo(list).isSymLink());
+}
+
+// Another login's reports folder is used as it is: a pipe put there under the
+// list's name, or under the name of a workbook the list names, holds no
+// report up. The list reads as empty and is written anew; the pipe listed is
+// left where it is.
+TEST_F(ReportOutputTest, APipeInTheReportsFolderHoldsNoReportUp)
+{
+    deliver();
+    const QDir reports(reportFolder);
+    const QString list = reports.filePath(QStringLiteral(".written"));
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0666), 0);
+    EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
+    EXPECT_TRUE(QFileInfo(list).isFile());
+
+    const QString pipe = reports.filePath(QStringLiteral("Old.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    const timespec old{QDateTime(QDate(2024, 1, 1), QTime(9, 0)).toSecsSinceEpoch(), 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pipe).constData(), times, 0), 0);
+    {
+        QFile planted(list);
+        ASSERT_TRUE(planted.open(QIODevice::Append));
+        planted.write(QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256).toHex() + "\tOld.xlsx\n");
+    }
+    EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_EQ(workbooks().size(), 3);
 }
 
 // What the person is told when nothing shows the workbook: where it is saved,

@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 #include "support/EventWait.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -12,8 +13,8 @@ namespace {
 
 // The program itself, started under a umask that closes nothing to other
 // accounts: what it makes as it starts (the backup folder, the copies of the
-// database and of the templates) is still closed to them.
-TEST(FileModes, WhatTheProgramMakesAsItStartsIsClosedToOtherAccounts)
+// database and of the templates) is the desk group's and closed to them.
+TEST(FileModes, WhatTheProgramMakesAsItStartsIsTheDeskGroupsAlone)
 {
     TestFolder folder;
     const QString database = folder.file(QStringLiteral("QVbase.db"));
@@ -40,7 +41,14 @@ TEST(FileModes, WhatTheProgramMakesAsItStartsIsClosedToOtherAccounts)
         const QString path = it.next();
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << path.toStdString();
+        // The cache folder is the program folder here: the scratch folder
+        // (the one-copy lock's) and Qt's runtime folder are the login's own.
+        const QString relative = QDir(folder.path()).relativeFilePath(path);
+        if (relative.startsWith(QLatin1String("DeskVel")) || relative.startsWith(QLatin1String("runtime-"))) {
+            EXPECT_EQ(st.st_mode & 077, 0u) << path.toStdString();
+            continue;
+        }
+        EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 0770u : 0660u) << path.toStdString();
         ++made;
     }
     EXPECT_GT(made, 4);
