@@ -92,12 +92,18 @@ bool sameFile(const struct stat& a, const struct stat& b)
 constexpr time_t kStaleAfter = 24 * 60 * 60;
 
 // Takes away the temporary files in folder that no live writer can be
-// writing. Best effort: nothing here stops the write that called it.
-void sweep(const QString& folder)
+// writing: those of the file named target, or every one when target is
+// empty (the scratch folder, where nothing but the program's own files
+// are). A folder the person keeps files in holds theirs too, which may be
+// named like a temporary file: there only the names of the file the
+// program writes now are taken. Best effort: nothing here stops the write
+// that called it.
+void sweep(const QString& folder, const QString& target)
 {
-    static const QRegularExpression ours(QStringLiteral("^\\.~.+\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$"));
+    const QString name = target.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(target);
+    const QRegularExpression ours(QStringLiteral("^\\.~%1\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$").arg(name));
     // Before the names were random: the process id and a number.
-    static const QRegularExpression earlier(QStringLiteral("^\\.~.+\\.[0-9]+(\\.[0-9]{1,2})?\\.part$"));
+    const QRegularExpression earlier(QStringLiteral("^\\.~%1\\.[0-9]+(\\.[0-9]{1,2})?\\.part$").arg(name));
     DIR* dir = ::opendir(local(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
     if (!dir)
         return;
@@ -202,7 +208,7 @@ namespace
 int makeTemporary(const QString& target, mode_t mode, QString& name, std::optional<WriteFailure>& failure)
 {
     const QFileInfo info(target);
-    sweep(info.path());
+    sweep(info.path(), info.fileName());
     int error = 0;
     // A sweep in another process may take a new file away before its lock is
     // held: then another is made.
@@ -347,7 +353,7 @@ void clearScratch()
 {
     const QString folder = scratchFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        sweep(folder);
+        sweep(folder, {});
 }
 
 std::optional<WriteFailure> makeScratchFolder()

@@ -43,11 +43,12 @@ public:
 // A temporary name is ".~", the target's name, a mark of this PC, six random
 // characters and ".part"; nobody can guess it, so nobody can take it first.
 // The writer holds a lock on its temporary file while it lives. Every new
-// temporary file first clears its folder of those left by a writer that
-// died: one of this PC whose lock can be taken, one of another PC (or of an
-// earlier version of the program) only when its lock can be taken and it has
-// not been written to for a day, since a lock taken on another PC may not be
-// seen through a shared folder.
+// temporary file first clears its folder of those of the same target left
+// by a writer that died (only those: the person's own files there may be
+// named alike): one of this PC whose lock can be taken, one of another PC (or
+// of an earlier version of the program) only when its lock can be taken and
+// it has not been written to for a day, since a lock taken on another PC may
+// not be seen through a shared folder.
 namespace FileWrite
 {
 
