@@ -18,6 +18,7 @@
 #include "platform/DocxTemplate.h"
 #include "platform/Shell.h"
 #include "platform/Transaction.h"
+#include "support/NamedChild.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
 
@@ -1553,8 +1554,7 @@ public:
     int runModal(QDialog& dialog) override
     {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgDetails"));
-        if (auto* save = dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")))
-            save->click();
+        namedChild<QPushButton>(dialog, "cmdSave")->click();
         return QDialog::Rejected;
     }
 };

@@ -93,7 +93,7 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNigh
     // The database was backed up before link, download and log-in, and
     // there is nothing to tell: no status line.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
-    EXPECT_EQ(main->findChild<QStatusBar*>(), nullptr);
+    EXPECT_EQ(namedChildIfAny<QStatusBar>(*main, "stbNotices"), nullptr);
     // The calendar the person first sees ends with a whole night: none cut off
     // at the right edge, no scroll bar along the bottom.
     QCoreApplication::processEvents();  // where the program's event loop takes over
