@@ -30,6 +30,14 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     // A backup that cannot be made stops nothing: told once the person has logged in.
     if (const std::optional<QString> failure = backupDatabase(DBNumber))
         addNotice(*failure);
+    // Nor does a folder open to every account, but the desk should know.
+    const QString open = m_db->folderOpenToOthers();
+    if (!open.isEmpty())
+        addNotice(getString(66051, QStringLiteral("Every account of this PC, not only the desk's, may write in the "
+                                                  "database's folder %1: another account could put files there that "
+                                                  "read or damage the diary. Ask whoever looks after this PC to close "
+                                                  "the folder to other accounts."))
+                      .arg(open));
 }
 
 void AppContext::addNotice(const QString& text)
