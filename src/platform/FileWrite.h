@@ -151,10 +151,17 @@ enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
 // Moves a file over another in one step (no room on the disk needed).
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
+// Removes the folder at path with all it holds, never through a link: a link,
+// wherever it stands (under the folder's own name too), and one put in a
+// folder's place while the removal runs, goes itself and nothing it leads to.
+// Nothing at path is no failure.
+std::optional<WriteFailure> removeFolder(const QString& path);
 
-// Tests: while set, every write (as it commits), new folder and move above
-// asks the seam with its target's path and fails with the errno it gives (0:
-// goes on). A write so failed has put its bytes in its temporary file first.
+// Tests: while set, every write (as it commits), new folder and move above,
+// and every entry a folder's removal takes (just before it is removed, or a
+// folder entered), asks the seam with its path and fails with the errno it
+// gives (0: goes on). A write so failed has put its bytes in its temporary
+// file first.
 // nullptr removes it.
 void setFailureSeam(std::function<int(const QString& path)> seam);
 

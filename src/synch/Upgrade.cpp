@@ -22,7 +22,6 @@
 #include "synch/dlgUpgrade.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -183,13 +182,10 @@ bool Upgrade::upgradeSoftware()
 {
     // Left by an earlier version of the upgrade, which unpacked there before it checked anything.
     const QString folder = workingFolder();
-    QDir dir(folder);
-    // Only a folder is emptied: what another account of a shared program
-    // folder put under its name (a link to a folder of this login's) goes by
-    // itself, with nothing removed through it.
-    const bool removed =
-        QFileInfo(folder).isSymLink() ? QFile::remove(folder) : !dir.exists() || dir.removeRecursively();
-    if (!removed) {
+    // Never removed through a link: what another account of a shared program
+    // folder put under its name, or in a subfolder's place while it is
+    // emptied (a link to a folder of this login's), goes by itself.
+    if (FileWrite::removeFolder(folder)) {
         failure({}, QStringLiteral("Error: Could not remove directory ") + folder,
                 QStringLiteral("Failure to remove upgrade directory"));
         return false;

@@ -290,6 +290,41 @@ TEST_F(UpgradeTest, ALinkUnderTheOldWorkingFoldersNameGoesAloneNothingThroughIt)
     EXPECT_EQ(readFile(programPath), newProgram);
 }
 
+// The old working folder is emptied without following a link, also one that
+// another account of a shared program folder puts in a subfolder's place just
+// as the removal comes to it: the link goes alone, nothing it leads to.
+TEST_F(UpgradeTest, AnOldWorkingFolderIsRemovedWithoutFollowingALinkSwappedIn)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    const QString mine = folder.file(QStringLiteral("mine"));
+    QDir().mkpath(mine);
+    writeFile(QDir(mine).filePath(QStringLiteral("letter.docx")), "kept");
+    const QString sub = QDir(Upgrade::workingFolder()).filePath(QStringLiteral("old"));
+    QDir().mkpath(QDir(sub).filePath(QStringLiteral("deeper")));
+    writeFile(QDir(sub).filePath(QStringLiteral("deeper/qvnew.exe")), "stale");
+    writeFile(QDir(Upgrade::workingFolder()).filePath(QStringLiteral("qvnew.exe.gz")), "stale");
+    const QString movedAway = folder.file(QStringLiteral("moved away"));
+    bool swapped = false;
+    FileWrite::setFailureSeam([&](const QString& path) {
+        if (path == sub && !swapped) {
+            swapped = true;
+            EXPECT_TRUE(QDir().rename(sub, movedAway));
+            EXPECT_TRUE(QFile::link(mine, sub));
+        }
+        return 0;
+    });
+    ScriptedUi ui;
+    const bool ended = run(ui);
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(readFile(QDir(mine).filePath(QStringLiteral("letter.docx"))), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(Upgrade::workingFolder()));
+    EXPECT_FALSE(QFileInfo(Upgrade::workingFolder()).isSymLink());
+    EXPECT_EQ(readFile(programPath), newProgram);
+}
+
 TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
 {
     const QByteArray good = Gzip::compress(newProgram, QStringLiteral("qvnew.exe"));
