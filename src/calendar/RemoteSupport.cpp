@@ -4,6 +4,7 @@
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
 #include "platform/ChildProcess.h"
+#include "platform/FileWrite.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
@@ -96,7 +97,7 @@ QString RemoteSupport::signaturePath()
 
 QString RemoteSupport::runFolder()
 {
-    return ProgramFolder::file(FileNames::remoteSupportRunFolder);
+    return FileWrite::scratchFolder();
 }
 
 bool RemoteSupport::running() const
@@ -138,11 +139,14 @@ void RemoteSupport::start()
         notVerified();
         return;
     }
-    // The bytes just verified are what starts, not whatever the path holds by then.
-    m_process = ChildProcess::startCopy(program, runFolder(), FileNames::remoteSupportProgram, {});
+    // The bytes just verified are what starts, not whatever the path holds by
+    // then, from this login's own folder, whoever fetched the program.
+    std::optional<WriteFailure> failed;
+    m_process = ChildProcess::startCopy(program, FileNames::remoteSupportProgram, {}, failed);
     if (!m_process)
-        Ui::msgBox(getString(65105, QStringLiteral("Could not start the remote-support program.")), MsgButtons::OK,
-                   MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
+        Ui::msgBox(getString(65105, QStringLiteral("Could not start the remote-support program.")) +
+                       (failed ? QStringLiteral("\r\n\r\n") + writeFailureText(*failed) : QString()),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
 }
 
 bool RemoteSupport::download(DownloadSource& source)
