@@ -32,20 +32,20 @@ public:
         m_failure = reply.error;
         m_cancelled = reply.cancelled;
         m_tooLong = reply.tooLong;
-        m_unanswered = reply.status == 0 && !reply.cancelled;
+        m_failed = reply.failed;
         return reply.body;
     }
     QString failure() const override { return m_failure; }
     bool cancelled() const override { return m_cancelled; }
     bool tooLong() const override { return m_tooLong; }
-    bool unanswered() const override { return m_unanswered; }
+    bool failed() const override { return m_failed; }
 
 private:
     HttpClient m_inet;
     QString m_failure;
     bool m_cancelled = false;
     bool m_tooLong = false;
-    bool m_unanswered = false;
+    bool m_failed = false;
 };
 
 // The key, or empty after saying that none is set up and where it goes.
@@ -179,8 +179,9 @@ bool RemoteSupport::download(DownloadSource& source)
                    MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
         return false;
     }
-    // A signature that never came (a stall, the connection broken off) is no failed check.
-    if (source.unanswered())
+    // A signature the service did not hand over whole (a stall, the
+    // connection broken off, an error status) is no failed check.
+    if (source.failed())
         return couldNotAccess();
     if (!UpgradeSignature::verify(program, signature, key)) {
         Ui::setHourglass(false);

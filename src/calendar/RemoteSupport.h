@@ -21,8 +21,9 @@ public:
     // The last fetch was longer than the program takes.
     virtual bool tooLong() const { return false; }
     // The last fetch got no whole answer (no connection, no reply in time, a
-    // stall, the connection broken off, too long): what it brought says nothing.
-    virtual bool unanswered() const { return false; }
+    // stall, the connection broken off, too long, an error status of the
+    // service or a proxy): what it brought says nothing.
+    virtual bool failed() const { return false; }
 };
 
 // The service named by the Server setting, over the synchronisation's transfer object.

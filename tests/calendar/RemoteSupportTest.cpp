@@ -345,10 +345,11 @@ TEST_F(RemoteSupportTest, OverTheServiceTransport)
     HttpClient::setTimeoutCap(0);
 }
 
-// A signature that never came whole (the connection broken off, a stall) is
-// no failed check: it is told as the connection failure it is, with its
-// reason, and nothing is kept or started.
-TEST_F(RemoteSupportTest, ASignatureThatNeverCameIsAConnectionFailure)
+// A signature the service did not hand over (the connection broken off, an
+// error status of the service or of a proxy) is no failed check: it is told
+// as the connection failure it is, with its reason, and nothing is kept or
+// started.
+TEST_F(RemoteSupportTest, ASignatureTheServiceDidNotHandOverIsAConnectionFailure)
 {
     HttpClient::setTimeoutCap(5000);
     FakeService service;
@@ -357,20 +358,44 @@ TEST_F(RemoteSupportTest, ASignatureThatNeverCameIsAConnectionFailure)
                         QStringLiteral("Server=") + service.server()});
     service.setDownload(exePath, program);
     service.setDownload(sigPath, files.value(sigPath));
-    // The program comes whole; the signature, much shorter, is broken off after the head.
-    service.alterReplies(QString(), [this](FakeService::Reply r) {
-        return r.body.size() < program.size() ? r.resetAt(int(r.body.size()) / 2 + 60) : r;
-    });
-    RemoteSupport real;
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
-        .expectMessage(QStringLiteral("try again.\r\n\r\nReason: The connection was broken off before the whole reply "
-                                      "came."));
-    real.start();
-    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
-    EXPECT_TRUE(started.isEmpty());
-    EXPECT_FALSE(stored());
-    EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath()));
+    const QByteArray signature = files.value(sigPath);
+    const struct {
+        const char* name;
+        std::function<FakeService::Reply(FakeService::Reply)> signatureReply;
+        QString reason;
+    } cases[] = {
+        {"broken off after the head", [](FakeService::Reply r) { return r.resetAt(int(r.body.size()) / 2 + 60); },
+         QStringLiteral("The connection was broken off before the whole reply came.")},
+        {"no such file",
+         [](FakeService::Reply r) {
+             r.status = 404;
+             r.body = "Not found";
+             return r;
+         },
+         QStringLiteral("The service answered with HTTP status 404.")},
+        {"a proxy's fault",
+         [](FakeService::Reply r) {
+             r.status = 502;
+             r.body = "<html>Bad gateway</html>";
+             return r;
+         },
+         QStringLiteral("The service answered with HTTP status 502.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.alterReplies(QString(), [&](FakeService::Reply r) {
+            return r.body == signature ? c.signatureReply(r) : r;
+        });
+        RemoteSupport real;
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+            .expectMessage(QStringLiteral("try again.\r\n\r\nReason: ") + c.reason);
+        real.start();
+        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_FALSE(stored());
+        EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath()));
+    }
     service.alterReplies(QString(), {});
     HttpClient::setTimeoutCap(0);
 }

@@ -486,6 +486,54 @@ TEST_F(UpgradeTest, ADownloadThatStallsOrIsTooLargeIsToldForWhatItIs)
     }
 }
 
+// The service, or a proxy before it, answering the signature's download with
+// an error status (no such file, a fault of the server) has signed nothing:
+// it is told as the service's failure with its status, as the package's would
+// be, never as a program not signed by Quorvel.
+TEST_F(UpgradeTest, AnErrorStatusForTheSignatureIsToldAsTheServicesFailure)
+{
+    const QByteArray signature = sign(newProgram);
+    offer(Gzip::compress(newProgram, QStringLiteral("qvnew.exe")), signature);
+    for (const int status : {404, 502, 503}) {
+        SCOPED_TRACE(status);
+        service.alterReplies(QString(), [&signature, status](FakeService::Reply r) {
+            if (r.body == signature) {
+                r.status = status;
+                r.body = "<html>error page</html>";
+            }
+            return r;
+        });
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+        ScriptedUi ui;
+        const QString told =
+            QStringLiteral("try pressing Upgrade again.\r\n\r\nReason: The service answered with HTTP status %1.")
+                .arg(status);
+        EXPECT_FALSE(run(ui, {told, QStringLiteral("The upgrade did not complete.")}));
+        EXPECT_EQ(titleOf(ui, told), QStringLiteral("Connection not established"));
+        expectUntouched();
+    }
+    service.alterReplies(QString(), {});
+}
+
+// Once the new program has taken the old one's place, a restart that cannot
+// be started is no failed upgrade to try again: the program in place runs at
+// the next start, and the one message says so.
+TEST_F(UpgradeTest, ANewProgramInPlaceThatCannotBeStartedRunsAtTheNextStart)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    startResult = false;
+    ScriptedUi ui;
+    EXPECT_FALSE(run(ui, {QStringLiteral("The new program is in place, but it could not be started now. It runs the "
+                                         "next time Quorvel is started: close Quorvel and start it again.")}));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages().front().title, QStringLiteral("New program not started"));
+    EXPECT_EQ(progress, QStringLiteral("Failed starting the new program..."));
+    EXPECT_EQ(readFile(programPath), newProgram);
+    EXPECT_EQ(readFile(folder.file(Upgrade::markerName)), QByteArray("\r\n"));
+    EXPECT_EQ(started.size(), 1);
+}
+
 // The window can be closed while the service is waited on with nothing
 // changed yet (the question whether an upgrade is allowed, a download): the
 // upgrade is given up quietly, with nothing changed.
