@@ -20,6 +20,7 @@ const QString kUnknown = QStringLiteral("<Unknown>");
 void AppContext::setDB(std::unique_ptr<Database> db)
 {
     m_db = std::move(db);
+    m_inUse = m_db.get();
     m_calendar.initCalendar();
     m_setup = BBSetup();
     m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
@@ -66,6 +67,7 @@ std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
 
 void AppContext::closeDB()
 {
+    m_inUse = nullptr;
     m_db.reset();
 }
 

@@ -757,11 +757,14 @@ bool frmMain::exitRuleAllows()
 
 bool frmMain::confirmExitWithoutSynch()
 {
-    if (!hasDB())
+    // The database the person works in, also while Choose Database
+    // downloads the setup of another in its place.
+    Database* inUse = databaseInUse();
+    if (!inUse)
         return true;
     bool waiting = true;
     try {
-        waiting = journalHasRows(DB());
+        waiting = journalHasRows(*inUse);
     } catch (const std::exception& e) {
         // Whether changes wait cannot be told: said, then asked as though
         // some did, so that the person can still leave.
