@@ -640,7 +640,8 @@ QString Database::folderOpenToOthers() const
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     struct stat seen {};
-    if (m_path.isEmpty() || m_path == QLatin1String(":memory:") || ::stat(QFile::encodeName(folder).constData(), &seen) != 0 || !S_ISDIR(seen.st_mode) ||
+    if (m_path.isEmpty() || m_path == QLatin1String(":memory:") ||
+        ::stat(QFile::encodeName(folder).constData(), &seen) != 0 || !S_ISDIR(seen.st_mode) ||
         (seen.st_mode & S_IWOTH) == 0)
         return {};
     return QDir::toNativeSeparators(folder);

@@ -366,19 +366,10 @@ TEST_F(RemoteSupportTest, ASignatureTheServiceDidNotHandOverIsAConnectionFailure
     } cases[] = {
         {"broken off after the head", [](FakeService::Reply r) { return r.resetAt(int(r.body.size()) / 2 + 60); },
          QStringLiteral("The connection was broken off before the whole reply came.")},
-        {"no such file",
-         [](FakeService::Reply r) {
-             r.status = 404;
-             r.body = "Not found";
-             return r;
-         },
+        {"no such file", [](FakeService::Reply) { return FakeService::Reply::text("Not found", 404); },
          QStringLiteral("The service answered with HTTP status 404.")},
         {"a proxy's fault",
-         [](FakeService::Reply r) {
-             r.status = 502;
-             r.body = "<html>Bad gateway</html>";
-             return r;
-         },
+         [](FakeService::Reply) { return FakeService::Reply::text("<html>Bad gateway</html>", 502); },
          QStringLiteral("The service answered with HTTP status 502.")},
     };
     for (const auto& c : cases) {
