@@ -20,6 +20,7 @@ const QString kUnknown = QStringLiteral("<Unknown>");
 void AppContext::setDB(std::unique_ptr<Database> db)
 {
     m_db = std::move(db);
+    m_inUse = m_db.get();
     m_calendar.initCalendar();
     m_setup = BBSetup();
     m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
@@ -30,6 +31,14 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     // A backup that cannot be made stops nothing: told once the person has logged in.
     if (const std::optional<QString> failure = backupDatabase(DBNumber))
         addNotice(*failure);
+    // Nor does a folder open to every account, but the desk should know.
+    const QString open = m_db->folderOpenToOthers();
+    if (!open.isEmpty())
+        addNotice(getString(66051, QStringLiteral("Every account of this PC, not only the desk's, may write in the "
+                                                  "database's folder %1: another account could put files there that "
+                                                  "read or damage the diary. Ask whoever looks after this PC to close "
+                                                  "the folder to other accounts."))
+                      .arg(open));
 }
 
 void AppContext::addNotice(const QString& text)
@@ -58,6 +67,7 @@ std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
 
 void AppContext::closeDB()
 {
+    m_inUse = nullptr;
     m_db.reset();
 }
 

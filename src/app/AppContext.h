@@ -49,8 +49,13 @@ public:
     // captions the window for databases above 0, and backs the database up.
     void setDB(std::unique_ptr<Database> db);
     // Holds another connection without any of setDB's work and gives back the
-    // one held before; switching databases tries the new one this way first.
+    // one held before; switching databases tries the new one this way first,
+    // and keeps the one given back open until the trial ends.
     std::unique_ptr<Database> exchangeDB(std::unique_ptr<Database> db);
+    // The database the person works in: the one setDB was given, also while
+    // another is tried through exchangeDB (Choose Database's download), when
+    // DB() is that other one (without a setDB, DB()); null once closed.
+    Database* databaseInUse() const { return m_inUse ? m_inUse : m_db.get(); }
     // Closes the connection (end of the program, another database chosen).
     void closeDB();
 
@@ -164,6 +169,7 @@ private:
     void tellSetupNotReadInFull();
 
     std::unique_ptr<Database> m_db;
+    Database* m_inUse = nullptr;
     BBSetup m_setup;
     UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
     UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed};

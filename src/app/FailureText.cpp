@@ -2,6 +2,8 @@
 
 #include "app/MlStringModule.h"
 
+#include <QDir>
+
 namespace
 {
 
@@ -29,9 +31,9 @@ QString causeText(const WriteFailure& failure)
     return getString(65815, QStringLiteral("The system gave this reason: ")) + failure.systemText;
 }
 
-QString causeText(DbError::Cause cause)
+QString causeText(const DbError& error)
 {
-    switch (cause) {
+    switch (error.cause()) {
     case DbError::Cause::DiskFull:
         return getString(65800, QStringLiteral("The disk that holds the database is full."));
     case DbError::Cause::ReadOnly:
@@ -57,6 +59,12 @@ QString causeText(DbError::Cause cause)
     case DbError::Cause::KeyUnreadable:
         return getString(65996, QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be "
                                                "read by this user."));
+    case DbError::Cause::SideFileLink:
+        return getString(66050, QStringLiteral("A link stands beside the database where its working file %1 belongs; "
+                                               "another account may have put it there. Nothing is written or read "
+                                               "through it, so the database cannot be worked on until it is removed: "
+                                               "ask whoever looks after this PC to remove it."))
+            .arg(QDir::toNativeSeparators(error.file()));
     case DbError::Cause::Other:
         break;
     }
@@ -104,7 +112,7 @@ QString shortenedForBox(const QString& text, qsizetype limit)
 
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone)
 {
-    QString text = causeText(error.cause());
+    QString text = causeText(error);
     if (!whatWasNotDone.isEmpty())
         text += QLatin1Char(' ') + whatWasNotDone;
     return text + paragraph + technicalDetail(error.message());

@@ -152,6 +152,9 @@ private:
     void setDefaultAgentComm();
 
     // The checks in front of Save Changes and its writes (ViewBookingSave.cpp).
+    // The booking and the leg still as the window read them, before the rooms
+    // are looked at; else the one "changed on another PC" refusal, told.
+    bool stillAsShown();
     bool checkDateOrder();
     bool checkAvailabilityAllRooms();
     bool checkRoomAvailability();
