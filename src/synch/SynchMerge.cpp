@@ -353,11 +353,21 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
                 caseParams << a.localKey << a.serviceKey;
                 keyParams << a.localKey;
             }
-            if (!whens.isEmpty())
+            if (!whens.isEmpty()) {
                 m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
                                  .arg(table, whens.join(QLatin1Char(' ')),
                                       RecordStore::parameterMarks(keyParams.size())),
                              caseParams + keyParams);
+                // A record removed here meanwhile: its removal takes the online
+                // key, by which a copy the service sends before it has taken the
+                // removal is known.
+                if (m_db.changes() < keyParams.size())
+                    for (const Ack& a : part)
+                        if (a.serviceKey > 0)
+                            m_db.execute(QStringLiteral("update dblog set tableid = ? where tablename = ?"
+                                                        " and bbtableid = ? and logtype = 'D'"),
+                                         {a.serviceKey, table, a.localKey});
+            }
             // Only the rows that went up: a change made after the message was
             // built has a later logid and must still be sent.
             QStringList tuples;

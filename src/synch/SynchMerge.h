@@ -87,10 +87,14 @@ private:
     // The row's local key comes back in localKey (values are left as they came).
     bool writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey);
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
+    // Reads, under the reply's write lock, the records whose change or
+    // removal at the desk the service has not taken (m_savedSinceSent).
+    void noteDeskChanges();
     // True for a record saved after the message went up, here or on another PC.
     bool savedSinceSent(const QString& table, qint32 localKey) const;
     // The local key of the record the service's copy stands for when the desk
-    // removed it after the message went up; -1 for any other.
+    // removed it after the message went up (known by the online key its
+    // removal keeps, else by the local key the copy carries); -1 for any other.
     qint32 removedSinceSent(const QString& table, qint32 serviceKey, const JsonObject& values) const;
     // The nights of a guest row the reply does not write: made to fit the stay
     // its booking has now, the service's rates for nights missing, unless that
@@ -166,8 +170,8 @@ private:
     // Within one application of server updates: the records whose change is
     // journaled later than m_sentUpTo, as keyOf(table, local key).
     QSet<QString> m_savedSinceSent;
-    // Of those, the records removed ("D"), and the bookings and rooms among
-    // them by their online key (keyOf(table, service key) to local key).
+    // Of those, the records removed ("D"), also by their online key
+    // (keyOf(table, service key) to local key).
     QSet<QString> m_removedSinceSent;
     QHash<QString, qint32> m_removedByServiceKey;
 };

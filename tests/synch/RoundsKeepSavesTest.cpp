@@ -11,6 +11,7 @@
 #include "records/DbLog.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
@@ -70,13 +71,15 @@ protected:
         EXPECT_TRUE(done);
     }
 
-    // The service's copy of its row as it stands, to go out with the next reply.
-    JsonObjectPtr copyOf(const QString& table, qint32 serviceKey) const
+    // The service's copy of its row as it stands, to go out with the next
+    // reply; without the member leftOut (the local key the service may omit).
+    JsonObjectPtr copyOf(const QString& table, qint32 serviceKey, const QString& leftOut = {}) const
     {
         JsonObjectPtr copy = JsonObject::create();
         if (const JsonObjectPtr row = rounds.rows(table).value(serviceKey))
             for (const auto& [name, value] : *row)
-                copy->add(name, value);
+                if (name != leftOut)
+                    copy->add(name, value);
         return copy;
     }
     // The service's keys of the rooms of a booking, in the order it made them.
@@ -402,25 +405,31 @@ TEST_F(RoundsKeepSavesTest, ARoomAddedOnlineToABookingKeptHereTakesTheStayKeptHe
 }
 
 // A record removed at the desk while the run waits (an extra, a day note, a
-// booking cancelled, here or on another PC) stays removed whatever older
-// copy the reply carries, and its removal goes up with the next round.
+// payment, a booking cancelled, here or on another PC) stays removed whatever
+// older copy the reply carries, with or without the local key the service may
+// send in it, and its removal goes up with the next round.
 TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemovalGoesUp)
 {
-    enum class Kind { Extra, DayNote, Booking };
-    const struct {
-        const char* name;
+    enum class Kind { Extra, DayNote, Payment, Booking };
+    struct Case {
+        QString name;
         Kind kind;
         bool otherPc;
-    } cases[] = {
-        {"extra here", Kind::Extra, false},
-        {"extra on another PC", Kind::Extra, true},
-        {"day note here", Kind::DayNote, false},
-        {"booking cancelled here", Kind::Booking, false},
-        {"booking cancelled on another PC", Kind::Booking, true},
+        bool localKeySent;
     };
+    QList<Case> cases;
+    for (const auto& [kind, name] : {std::pair{Kind::Extra, "extra"}, std::pair{Kind::DayNote, "day note"},
+                                     std::pair{Kind::Payment, "payment"}, std::pair{Kind::Booking, "booking"}})
+        for (const bool otherPc : {false, true})
+            for (const bool localKeySent : {true, false})
+                cases.append({QStringLiteral("%1 %2, %3").arg(QLatin1String(name),
+                                                             otherPc ? QStringLiteral("on another PC") : QStringLiteral("here"),
+                                                             localKeySent ? QStringLiteral("local key sent")
+                                                                          : QStringLiteral("no local key sent")),
+                              kind, otherPc, localKeySent});
     QDate arrival(2024, 5, 1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
         unattendedRun();
         const qint32 booking = local(QStringLiteral("booking"), bookingKey);
@@ -430,6 +439,7 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
 
         // Made at the desk and uploaded: the service holds its copy.
         QString table;
+        QString changed;  // the column changed online
         qint32 localKey = 0;
         switch (c.kind) {
         case Kind::Extra: {
@@ -440,6 +450,7 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             extra.Price = 4.5;
             extra.update(main.DB());
             table = QStringLiteral("extra");
+            changed = QStringLiteral("qty");
             localKey = extra.BBExtraID;
             break;
         }
@@ -451,11 +462,23 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             note.EventNote = QStringLiteral("Market day");
             note.update(main.DB());
             table = QStringLiteral("event");
+            changed = QStringLiteral("eventnote");
             localKey = note.BBEventID;
+            break;
+        }
+        case Kind::Payment: {
+            ImmediateTransaction t(main.DB());
+            main.DB().execute(QStringLiteral("insert into payment (reference, amount) values ('Deposit', 50)"));
+            localKey = qint32(main.DB().lastInsertId());
+            logUpdate(main.DB(), QStringLiteral("payment"), localKey);
+            t.commit();
+            table = QStringLiteral("payment");
+            changed = QStringLiteral("reference");
             break;
         }
         case Kind::Booking:
             table = QStringLiteral("booking");
+            changed = QStringLiteral("notes");
             localKey = booking;
             break;
         }
@@ -464,15 +487,20 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             main.DB().scalar(QStringLiteral("select %1id from %1 where bb%1id = ?").arg(table), {localKey}).toInt();
         ASSERT_GT(serviceKey, 0);
 
-        // The next reply carries the service's copy, changed online meanwhile.
-        const JsonObjectPtr copy = copyOf(table, serviceKey);
-        copy->set(c.kind == Kind::Extra     ? QStringLiteral("qty")
-                  : c.kind == Kind::DayNote ? QStringLiteral("eventnote")
-                                            : QStringLiteral("notes"),
-                  c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
+        // The next reply carries the service's copy, changed online meanwhile,
+        // with or without the local key.
+        const auto sentCopy = [&](const QString& copyTable, qint32 copyKey, qint32 copyLocal) {
+            const QString localKeyName = QStringLiteral("bb") + copyTable + QStringLiteral("id");
+            const JsonObjectPtr copy = copyOf(copyTable, copyKey, localKeyName);
+            if (c.localKeySent)
+                copy->set(localKeyName, copyLocal);
+            return copy;
+        };
+        const JsonObjectPtr copy = sentCopy(table, serviceKey, localKey);
+        copy->set(changed, c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
         rounds.queueWrite(table, copy, serviceKey);
         if (c.kind == Kind::Booking)
-            rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
+            rounds.queueWrite(QStringLiteral("guest"), sentCopy(QStringLiteral("guest"), roomKey, guest), roomKey);
 
         OtherPc other(main.DB());
         unattendedRunWhile([&] {
@@ -487,6 +515,12 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             case Kind::DayNote: {
                 ImmediateTransaction t(db);
                 EventData::remove(db, localKey);
+                t.commit();
+                break;
+            }
+            case Kind::Payment: {
+                ImmediateTransaction t(db);
+                RecordStore::remove(db, {QStringLiteral("payment"), QStringLiteral("bbpaymentid"), {}}, localKey);
                 t.commit();
                 break;
             }

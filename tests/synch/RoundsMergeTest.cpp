@@ -12,6 +12,7 @@
 #include "records/DailyRate.h"
 #include "records/DbLog.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 #include "support/TestFolder.h"
 
@@ -230,6 +231,30 @@ TEST_F(RoundsMergeTest, AcknowledgementStoresServiceKeyAndClearsOnlyWhatWentUp)
             .get());
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
     EXPECT_EQ(refusals.size(), 1);
+}
+
+// A record the message sent new, removed here while the reply was awaited:
+// the reply's acknowledgement gives its removal the online key, and the
+// service's copy of it, which does not name the local key, is not written back.
+TEST_F(RoundsMergeTest, ARecordRemovedWhileItsUploadWaitsIsKnownByTheKeyItsAcknowledgementGives)
+{
+    db().execute(QStringLiteral("insert into extra (bbguestid, qty, price) values (4, 2, 4.5)"));
+    const qint32 extra = qint32(db().lastInsertId());
+    logUpdate(db(), QStringLiteral("extra"), extra);
+    merge->buildLogUpdates();
+    const RecordTable extras{QStringLiteral("extra"), QStringLiteral("bbextraid"), {}};
+    RecordStore::remove(db(), extras, extra);
+
+    ASSERT_TRUE(merge->processReply(QStringLiteral(R"({"success":true,"data":{
+        "acknowledgements":[{"tablename":"extra","dblogid":0,"tableid":501,"bbtableid":%1}],
+        "logupdates":[{"tablename":"extra","logtype":"U","dblogid":9,"tableid":501,
+                       "values":{"extraid":501,"bbguestid":4,"qty":3,"price":4.5}}]}})")
+                                        .arg(extra)
+                                        .toUtf8()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 0);
+    EXPECT_EQ(count(QStringLiteral("select tableid from dblog where logtype = 'D' and bbtableid = ?"), {extra}), 501);
+    EXPECT_EQ(acks(), (QList<QList<QString>>{{"extra", "9", "501", QString::number(extra)}}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 1) << "the removal goes up next round";
 }
 
 TEST_F(RoundsMergeTest, GuestBeforeItsBookingWaitsOnePassAndBothAreAcknowledged)
