@@ -46,7 +46,7 @@ public:
     JsonArrayPtr outRequests;
 
     // Rebuilds outLogUpdates from requestedRecords and the journal, and notes
-    // the last journal row it sends (m_sentUpTo).
+    // the journal rows it sends (m_sentUpTo, m_sentRows).
     void buildLogUpdates();
     // The "pcsynch" message of the current lists.
     QString buildMessage() const;
@@ -167,8 +167,21 @@ private:
     // later round by logLimit) is newer than the reply's copy of it. Before
     // any message is built, every journal row counts as sent.
     qint64 m_sentUpTo = std::numeric_limits<qint64>::max();
-    // Within one application of server updates: the records whose change is
-    // journaled later than m_sentUpTo, as keyOf(table, local key).
+    // The records the message going up sent from the journal, by table and
+    // local key: the last journal row of the record read for it (an
+    // acknowledgement clears the record's rows up to it, whatever dblogid it
+    // carries), its type ('U', 'D', or 'I' for a full re-send's row) and the
+    // online key a removal carries.
+    struct SentRow {
+        qint64 upTo = 0;
+        char type = 'U';
+        qint32 serviceKey = 0;
+    };
+    QHash<QString, QHash<qint32, SentRow>> m_sentRows;
+    bool m_sentFullResend = false;  // the message sent a full re-send's row
+    // Within one application of server updates: the records whose change the
+    // service has not taken, as keyOf(table, local key): journaled later than
+    // m_sentUpTo, and while a full re-send is under way those the message sent too.
     QSet<QString> m_savedSinceSent;
     // Of those, the records removed ("D"), also by their online key
     // (keyOf(table, service key) to local key).

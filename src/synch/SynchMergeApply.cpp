@@ -400,6 +400,17 @@ void SynchMerge::noteDeskChanges()
         if (const QString table = SynchTables::checkedName(rs.value(0).toString()); !table.isEmpty())
             note(table, qint32(rs.value(1).toLongLong()),
                  rs.value(2).toString().compare(u"D", Qt::CaseInsensitive) == 0, toKey(rs.value(3).toLongLong()));
+    // While a full re-send is under way, a change or removal it found pending
+    // keeps its own row and is the desk's until the service has taken it,
+    // also in the reply to the message that sends it: the service's copy in
+    // that reply may have been made before it saw the change.
+    if (m_sentFullResend ||
+        m_db.scalar(QStringLiteral("select 1 from dblog where logid > ? and logtype = 'I' limit 1"), {m_sentUpTo})
+            .isValid())
+        for (auto table = m_sentRows.cbegin(); table != m_sentRows.cend(); ++table)
+            for (auto row = table->cbegin(); row != table->cend(); ++row)
+                if (row->type != 'I')
+                    note(table.key(), row.key(), row->type == 'D', row->serviceKey);
     // A booking or room whose removal an earlier version journaled without
     // its online key has that key in its cancellation-log copy.
     constexpr qsizetype chunk = 300;

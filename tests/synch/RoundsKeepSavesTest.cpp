@@ -21,6 +21,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -629,6 +630,91 @@ TEST_F(RoundsKeepSavesTest, AChangeLeftForALaterRoundByTheLogLimitIsKept)
         EXPECT_EQ(stored.Notes, fullResend ? QStringLiteral("Changed online") : QStringLiteral("Cot in the room"));
         EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("notes")).toString(),
                   stored.Notes);
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+    }
+}
+
+// A service that does not echo the desk's dblogid in its acknowledgements
+// (0, a small number of its own, one larger than any logid): each
+// acknowledgement clears the rows of its record that went up, never a change
+// saved after the message was built, which goes up in the next round.
+TEST_F(RoundsKeepSavesTest, AcknowledgementsClearWhatWentUpWhateverDblogidTheyCarry)
+{
+    const struct {
+        const char* name;
+        std::optional<qint64> dblogid;
+    } cases[] = {
+        {"echoed", std::nullopt}, {"0", 0}, {"its own small number", 1}, {"larger than any logid", 987654321}};
+    QDate arrival(2024, 9, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rounds.ackDblogid = c.dblogid;
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
+        unattendedRun();
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        const qint32 guest = local(QStringLiteral("guest"), serviceRoomsOf(key).value(0));
+        ASSERT_GT(guest, 0);
+
+        client early;
+        early.Surname = QStringLiteral("Saved before the run");
+        early.update(main.DB());
+        unattendedRunWhile([&] { save(main.DB(), booking, guest, Change::Notes); });
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_GT(rounds.serviceKeyOf(QStringLiteral("client"), early.BBClientID), 0);
+        EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("notes")).toString(),
+                  QStringLiteral("Arrives late: key in the box"));
+        EXPECT_EQ(logFile(folder.path()).count(QStringLiteral("No progress")), 0);
+        arrival = arrival.addDays(7);
+    }
+}
+
+// Emergency Synch while a change saved at the desk had not gone up: the
+// change is kept through every round of the re-send (LogLimit 5), whether its
+// row goes up in the first message or waits behind others, and the service's
+// change to another field of the booking gives way to it, as to a save made
+// while a run waits: the booking goes up as the desk has it.
+TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEveryRound)
+{
+    folder.writeConfig(
+        {QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=5")});
+    for (const int waitingBefore : {0, 8}) {
+        SCOPED_TRACE(waitingBefore);
+        // Records the service has, which the re-send sends again over several rounds.
+        for (int i = 0; i < 12; ++i) {
+            client regular;
+            regular.Surname = QStringLiteral("Regular %1").arg(i);
+            regular.update(main.DB());
+        }
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 10, 1 + waitingBefore), 2, {1}, 80);
+        unattendedRun();
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        for (int i = 0; i < waitingBefore; ++i) {
+            client waiting;
+            waiting.Surname = QStringLiteral("Waiting %1").arg(i);
+            waiting.update(main.DB());
+        }
+        Booking edited;
+        ASSERT_TRUE(edited.fetch(main.DB(), booking));
+        edited.Notes = QStringLiteral("Cot in the room");
+        edited.update(main.DB());
+        const JsonObjectPtr online = copyOf(QStringLiteral("booking"), key);
+        online->set(QStringLiteral("source"), QStringLiteral("Agency"));
+        rounds.queueWrite(QStringLiteral("booking"), online, key);
+
+        queueFullResend(main.DB());
+        const qsizetype messagesBefore = rounds.messages.size();
+        unattendedRun();
+        EXPECT_GT(rounds.messages.size(), messagesBefore + 3);
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(main.DB(), booking));
+        EXPECT_EQ(stored.Notes, QStringLiteral("Cot in the room"));
+        EXPECT_EQ(stored.Source, QString());
+        const JsonObjectPtr atService = rounds.rows(QStringLiteral("booking")).value(key);
+        ASSERT_TRUE(atService);
+        EXPECT_EQ(atService->value(QStringLiteral("notes")).toString(), stored.Notes);
+        EXPECT_EQ(atService->value(QStringLiteral("source")).toString(), stored.Source);
         EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
         EXPECT_EQ(rounds.pending(), 0);
     }
