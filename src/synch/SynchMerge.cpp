@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 using namespace SynchMergeDetail;
 
@@ -260,6 +261,7 @@ bool SynchMerge::processReply(const QByteArray& replyText)
         return false;
     }
     bool lockLost = false;
+    m_kept.clear();
     try {
         ImmediateTransaction t(m_db);
         // Under the same transaction as what it guards: no other PC's run can
@@ -280,12 +282,30 @@ bool SynchMerge::processReply(const QByteArray& replyText)
         // its updates again because none of them was acknowledged.
         outAcknowledgements = JsonArray::create();
         outRequests = JsonArray::create();
+        m_kept.clear();
         failure(lockLost ? QString::fromUtf8(e.what())
                          : getString(65826, QStringLiteral("The service's updates could not be stored: ")) +
                                errorText(e));
         return false;
     }
+    tellKept();
     return true;
+}
+
+void SynchMerge::tellKept()
+{
+    for (const Kept& k : std::exchange(m_kept, {})) {
+        const QString record = keyOf(k.table, k.localKey);
+        if (!reportKept || m_keptTold.contains(record))
+            continue;
+        m_keptTold.insert(record);
+        const QString text =
+            k.removed ? getString(66001, QStringLiteral("Kept the removal made here over the service's copy of "
+                                                        "%1 %2 (online number %3)."))
+                      : getString(66000, QStringLiteral("Kept the change made here over the service's copy of "
+                                                        "%1 %2 (online number %3)."));
+        reportKept(text.arg(k.table).arg(k.localKey).arg(k.serviceKey));
+    }
 }
 
 void SynchMerge::answerServerRequests(const JsonArray* requests)

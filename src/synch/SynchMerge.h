@@ -34,6 +34,9 @@ public:
     // An update or acknowledgement refused because it cannot be applied safely;
     // it is not acknowledged and the run goes on.
     std::function<void(const QString&)> reportRefused;
+    // A record kept as the desk has it over a copy the service sent: told
+    // once per run (table, local key, online key), after the reply is stored.
+    std::function<void(const QString&)> reportKept;
     // The progress texts of the reply's steps.
     std::function<void(const QString&)> progress;
     // Asked first inside the transaction that applies a reply: false (the
@@ -92,6 +95,8 @@ private:
     void noteDeskChanges();
     // True for a record saved after the message went up, here or on another PC.
     bool savedSinceSent(const QString& table, qint32 localKey) const;
+    // Tells reportKept the records the reply just stored kept as the desk has them.
+    void tellKept();
     // The local key of the record the service's copy stands for when the desk
     // removed it after the message went up (known by the online key its
     // removal keeps, else by the local key the copy carries); -1 for any other.
@@ -187,4 +192,14 @@ private:
     // (keyOf(table, service key) to local key).
     QSet<QString> m_removedSinceSent;
     QHash<QString, qint32> m_removedByServiceKey;
+    // The records the reply being applied leaves as the desk has them, and
+    // those told so far in the run (keyOf(table, local key)).
+    struct Kept {
+        QString table;
+        qint32 localKey = 0;
+        qint32 serviceKey = 0;
+        bool removed = false;
+    };
+    QList<Kept> m_kept;
+    QSet<QString> m_keptTold;
 };

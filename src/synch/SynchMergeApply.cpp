@@ -131,6 +131,7 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
             local = removedSinceSent(table, serviceKey, values);
         if (local != -1 && savedSinceSent(table, local)) {
             addAcknowledgement(table, dblogid, serviceKey, local);
+            m_kept.append({table, local, serviceKey, m_removedSinceSent.contains(keyOf(table, local))});
             if (table == QLatin1String("guest"))
                 keptGuestNights(local, values);
             return Write::Done;

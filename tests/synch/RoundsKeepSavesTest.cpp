@@ -83,6 +83,23 @@ protected:
                     copy->add(name, value);
         return copy;
     }
+    // What synch.err says of the records kept over the service's copy, each
+    // line without its time and establishment.
+    QStringList keptLines() const
+    {
+        QStringList out;
+        for (const QString& line : logFile(folder.path()).split(QStringLiteral("\r\n")))
+            if (line.contains(QLatin1String(")Kept the ")))
+                out << line.mid(line.indexOf(QLatin1Char(')')) + 1);
+        return out;
+    }
+    static QString keptLine(const char* what, const QString& table, qint32 local, qint32 serviceKey)
+    {
+        return QStringLiteral("Kept the %1 made here over the service's copy of %2 %3 (online number %4).")
+            .arg(QLatin1String(what), table)
+            .arg(local)
+            .arg(serviceKey);
+    }
     // The service's keys of the rooms of a booking, in the order it made them.
     QList<qint32> serviceRoomsOf(qint32 bookingKey) const
     {
@@ -408,7 +425,7 @@ TEST_F(RoundsKeepSavesTest, ARoomAddedOnlineToABookingKeptHereTakesTheStayKeptHe
 // A record removed at the desk while the run waits (an extra, a day note, a
 // payment, a booking cancelled, here or on another PC) stays removed whatever
 // older copy the reply carries, with or without the local key the service may
-// send in it, and its removal goes up with the next round.
+// send in it, and its removal goes up with the next round; synch.err says so.
 TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemovalGoesUp)
 {
     enum class Kind { Extra, DayNote, Payment, Booking };
@@ -552,6 +569,8 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             EXPECT_FALSE(rounds.rows(QStringLiteral("guest")).contains(roomKey));
         }
         EXPECT_EQ(rounds.pending(), 0);
+        EXPECT_EQ(keptLines().filter(QStringLiteral(" %1 %2 ").arg(table).arg(localKey)),
+                  QStringList{keptLine("removal", table, localKey, serviceKey)});
         arrival = arrival.addDays(7);
     }
 }
@@ -717,7 +736,39 @@ TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEvery
         EXPECT_EQ(atService->value(QStringLiteral("source")).toString(), stored.Source);
         EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
         EXPECT_EQ(rounds.pending(), 0);
+        EXPECT_EQ(keptLines().filter(QStringLiteral(" booking %1 ").arg(booking)),
+                  QStringList{keptLine("change", QStringLiteral("booking"), booking, key)});
     }
+}
+
+// Each record kept over the service's copy is named once in synch.err (its
+// table, local key and online key), however many copies of it the reply
+// carries, and no box is shown; a record the reply was written over is not named.
+TEST_F(RoundsKeepSavesTest, EachRecordKeptOverTheServicesCopyIsToldOnceInTheSynchronisationLog)
+{
+    const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 11, 1), 2, {1}, 80);
+    const qint32 otherKey = rounds.bookOnline(QStringLiteral("Other"), QDate(2024, 11, 4), 2, {2}, 70);
+    unattendedRun();
+    const qint32 booking = local(QStringLiteral("booking"), key);
+    const qint32 roomKey = serviceRoomsOf(key).value(0);
+    const qint32 guest = local(QStringLiteral("guest"), roomKey);
+    for (int copies = 0; copies < 2; ++copies) {
+        const JsonObjectPtr online = copyOf(QStringLiteral("booking"), key);
+        online->set(QStringLiteral("status"), QStringLiteral("P"));
+        rounds.queueWrite(QStringLiteral("booking"), online, key);
+    }
+    rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
+    const JsonObjectPtr otherChanged = copyOf(QStringLiteral("booking"), otherKey);
+    otherChanged->set(QStringLiteral("notes"), QStringLiteral("Changed online"));
+    rounds.queueWrite(QStringLiteral("booking"), otherChanged, otherKey);
+
+    unattendedRunWhile([&] { save(main.DB(), booking, guest, Change::Notes); });
+    EXPECT_EQ(keptLines(), (QStringList{keptLine("change", QStringLiteral("booking"), booking, key),
+                                        keptLine("change", QStringLiteral("guest"), guest, roomKey)}));
+    EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("status")).toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(rounds.pending(), 0);
 }
 
 } // namespace
