@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QStringList>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -262,21 +263,29 @@ bool SynchMerge::processReply(const QByteArray& replyText)
     }
     bool lockLost = false;
     m_kept.clear();
+    // A reply that acknowledges nothing and brings no updates writes nothing:
+    // its requests are answered from the file as it stands, with no write
+    // lock taken and no commit to flush to the disk.
+    const bool writes = (acks && !acks->isEmpty()) || (updates && !updates->isEmpty());
     try {
-        ImmediateTransaction t(m_db);
-        // Under the same transaction as what it guards: no other PC's run can
-        // take the lock over between this test and the last write.
-        lockLost = lockStillHeld && !lockStillHeld();
-        if (lockLost)
-            throw std::runtime_error(
-                getString(65829, QStringLiteral("Another PC took over the synchronisation lock.")).toStdString());
+        std::optional<ImmediateTransaction> t;
+        if (writes) {
+            t.emplace(m_db);
+            // Under the same transaction as what it guards: no other PC's run
+            // can take the lock over between this test and the last write.
+            lockLost = lockStillHeld && !lockStillHeld();
+            if (lockLost)
+                throw std::runtime_error(
+                    getString(65829, QStringLiteral("Another PC took over the synchronisation lock.")).toStdString());
+        }
         say(QStringLiteral("Processing server requests..."));
         answerServerRequests(requests);
         say(QStringLiteral("Processing server acknowledgements..."));
         applyServerAcknowledgements(acks);
         say(QStringLiteral("Processing server updates..."));
         applyServerUpdates(updates);
-        t.commit();
+        if (t)
+            t->commit();
     } catch (const std::exception& e) {
         // The cycle's changes went back with the transaction; the service sends
         // its updates again because none of them was acknowledged.

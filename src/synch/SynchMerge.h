@@ -40,7 +40,9 @@ public:
     // The progress texts of the reply's steps.
     std::function<void(const QString&)> progress;
     // Asked first inside the transaction that applies a reply: false (the
-    // synchronisation lock was taken over by another PC) applies nothing.
+    // synchronisation lock was taken over by another PC) applies nothing. A
+    // reply with nothing to write (no acknowledgement, no update) takes no
+    // such transaction and does not ask.
     std::function<bool()> lockStillHeld;
 
     JsonArrayPtr requestedRecords;

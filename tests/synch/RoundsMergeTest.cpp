@@ -491,6 +491,28 @@ TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
     EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
 }
 
+// A reply that acknowledges nothing and brings no updates writes nothing: it
+// is taken while another PC holds the file write-locked, without asking
+// after the synchronisation lock, and its requests are answered.
+TEST_F(RoundsMergeTest, AReplyWithNothingToWriteTakesNoWriteLock)
+{
+    const qint32 booking = addBooking(1, 2);
+    bool asked = false;
+    merge->lockStillHeld = [&asked] {
+        asked = true;
+        return true;
+    };
+    auto otherPc = Database::open(db().path(), QByteArray());
+    ImmediateTransaction busy(*otherPc);
+    EXPECT_TRUE(merge->processReply(QStringLiteral(R"({"success":true,"data":{"acknowledgements":[],"logupdates":[],
+        "requests":[{"tablename":"booking","bbtableid":%1}]}})")
+                                        .arg(booking)
+                                        .toUtf8()));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(merge->requestedRecords->count(), 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RoundsMergeTest, NumbersBeyondTheDoublesNeverReachTheTablesOrTheUpload)
 {
     // Too large for a double: the reply is refused whole, nothing stored.
