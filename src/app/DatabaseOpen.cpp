@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
+#include "records/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,9 @@
 std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows)
 {
     try {
-        return Database::open(path, DbKey::get());
+        std::unique_ptr<Database> db = Database::open(path, DbKey::get());
+        Schema::bringUpToDate(*db);
+        return db;
     } catch (const DbError& e) {
         Ui::setHourglass(false);
         Ui::msgBox(QStringLiteral("Could not open database (%1)").arg(path) + QStringLiteral("\r\n\r\n") +

@@ -53,7 +53,7 @@ void save(Database& db, const RecordTable& def, const QVariantList& values, qint
           const QStringList& leftAsStored = {});
 // Reads the row with that key; eof() when there is none.
 Recordset fetch(Database& db, const RecordTable& def, qint32 key);
-// Deletes the row and journals "D", in one transaction.
+// Deletes the row and journals "D" with the online key it had, in one transaction.
 void remove(Database& db, const RecordTable& def, qint32 key);
 // Inserts that always take a new key (invoices, credit notes), journalled "U";
 // the key lands in key as in save.

@@ -73,10 +73,15 @@ inline QDate dayFromText(QStringView t)
     return QDate::fromString(t.toString(), QStringLiteral("yyyy-MM-dd"));
 }
 
+// A key as a 32-bit number; 0 (no key) for anything else.
+inline qint32 toKey(qint64 n)
+{
+    return n > 0 && n <= 0x7fffffff ? qint32(n) : 0;
+}
+
 inline qint32 toKey(const JsonValue& v)
 {
-    const qint64 n = v.toInt();
-    return n > 0 && n <= 0x7fffffff ? qint32(n) : 0;
+    return toKey(v.toInt());
 }
 
 // The calendar day of a stored date, without going through the time zone.

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/DbKey.h"
 #include "platform/FileWrite.h"
+#include "records/RecordStore.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
@@ -223,6 +224,40 @@ TEST(OpenDatabase, AKeyFileThatCannotBeReadIsToldAsSuchNotAsADamagedDatabase)
         QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be read by this user.")))
         << ui.messages()[0].text.toStdString();
     EXPECT_FALSE(ui.messages()[0].text.contains(QStringLiteral("damaged")));
+}
+
+// A diary made before the journal kept the online key of a removal gains the
+// column when it is opened, its journal rows kept; a removal then journals
+// the key, and opening it again changes nothing.
+TEST(OpenDatabase, AFileFromAnEarlierVersionGainsTheOnlineKeyOfARemoval)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("older.db"));
+    {
+        auto older = folder.createDatabase(QStringLiteral("older.db"));
+        older->execute(QStringLiteral("drop table dblog"));
+        older->execute(QStringLiteral(
+            "create table dblog (logid INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " logdate TEXT NOT NULL DEFAULT '1899-12-30 00:00:00', logtype TEXT COLLATE NOCASE NOT NULL DEFAULT '',"
+            " TableName TEXT COLLATE NOCASE NOT NULL DEFAULT '', bbtableId INTEGER NOT NULL DEFAULT 0)"));
+        older->execute(QStringLiteral("insert into dblog (logtype, tablename, bbtableid) values ('D', 'event', 7)"));
+        older->execute(QStringLiteral("insert into extra (extraid, qty) values (501, 1)"));
+    }
+    const auto journal = [](Database& db) {
+        QStringList rows;
+        for (Recordset rs = db.query(QStringLiteral("select logtype, tablename, bbtableid, tableid from dblog order by logid"));
+             !rs.eof(); rs.moveNext())
+            rows << QStringLiteral("%1 %2 %3 %4").arg(rs.value(0).toString(), rs.value(1).toString()).arg(rs.value(2).toInt()).arg(rs.value(3).toInt());
+        return rows;
+    };
+    {
+        auto db = openDatabase(path);
+        const qint32 extra = db->scalar(QStringLiteral("select bbextraid from extra")).toInt();
+        RecordStore::remove(*db, {QStringLiteral("extra"), QStringLiteral("bbextraid"), {}}, extra);
+        EXPECT_EQ(journal(*db), (QStringList{QStringLiteral("D event 7 0"), QStringLiteral("D extra %1 501").arg(extra)}));
+    }
+    auto again = openDatabase(path);
+    EXPECT_EQ(journal(*again).size(), 2);
 }
 
 } // namespace
