@@ -83,6 +83,20 @@ QString AccountsDocument::getAccountReference() const
 
 void AccountsDocument::appendAccommodation(const Booking& booking)
 {
+    try {
+        appendRooms(booking);
+    } catch (const DbError& e) {
+        // A night's rate that cannot be read fails the average, which knows
+        // no row: it is one of the booking's nights.
+        if (e.cause() != DbError::Cause::Unreadable || e.place())
+            throw;
+        throw DbError::unreadable(e.message(), {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
+                                                QStringLiteral("BBBookingID"), booking.BBBookingID});
+    }
+}
+
+void AccountsDocument::appendRooms(const Booking& booking)
+{
     Recordset rs = m_db->query(
         QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference, dailyrate.bbroomid,"
                        " roomname, orderby, title, firstname, surname, noadults, (child1+child2) as nochildren,"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -26,12 +28,23 @@ public:
         KeyUnreadable, // the database key's file is there but cannot be read by this user
     };
 
+    // Where a stored value that cannot be read sits, in the database's own
+    // names: its column and table, and its row (the key column and the key)
+    // when the reader holds it, so that the person is told which value it is.
+    struct Place {
+        QString table;
+        QString column;
+        QString keyColumn;
+        QVariant key;
+    };
+
     explicit DbError(const QString& message, Cause cause = Cause::Other)
         : std::runtime_error(message.toStdString()), m_cause(cause)
     {
     }
     QString message() const { return QString::fromStdString(what()); }
     Cause cause() const { return m_cause; }
+    const std::optional<Place>& place() const { return m_place; }
 
     // The failure the connection reports last, with detail as its text: the
     // cause from the engine's extended result code, and Removed when the file
@@ -42,7 +55,14 @@ public:
     // A stored value that cannot be read as what it should be; detail names
     // the column and the statement.
     static DbError unreadable(const QString& detail) { return DbError(detail, Cause::Unreadable); }
+    static DbError unreadable(const QString& detail, const Place& place)
+    {
+        DbError error(detail, Cause::Unreadable);
+        error.m_place = place;
+        return error;
+    }
 
 private:
     Cause m_cause;
+    std::optional<Place> m_place;
 };

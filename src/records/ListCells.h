@@ -87,7 +87,7 @@ public:
     T whole(const QString& column, T byDefault)
     {
         if (!m_unread)
-            return checkedRange<T>(m_rs.getInt(column), column);
+            return columnInRange<T>(m_rs, column);
         return kept(column, m_cells.whole<T>(column), byDefault);
     }
     double number(const QString& column, double byDefault);
