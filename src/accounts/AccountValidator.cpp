@@ -33,12 +33,20 @@ QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& param
     return keys;
 }
 
-// One whose VAT code cannot be read stays open: closing it would write a
-// code back that nobody read.
+// One with a value that cannot be read stays open: closing it would write
+// back a value nobody read.
 bool closable(Database& db, qint32 accountKey)
 {
     Account account;
-    return account.fetch(db, accountKey) && account.VatCode;
+    return account.fetch(db, accountKey) && account.unread().isEmpty();
+}
+
+// Payments moved onto the target follow it to its client in the ledger, so
+// the target's client must be known.
+bool takesPayments(Database& db, qint32 targetKey)
+{
+    Account target;
+    return !target.fetch(db, targetKey) || target.InvoiceTo.has_value();
 }
 
 // The client's open accounts that hold no booking and no extra, by key, that
@@ -60,7 +68,8 @@ QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
 void AccountValidator::validateAccount(Database& db, qint32 accountKey, qint32 targetKey)
 {
     ImmediateTransaction t(db);
-    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0 || !closable(db, accountKey))
+    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0 || !closable(db, accountKey) ||
+        !takesPayments(db, targetKey))
         return;
     closeAccount(db, accountKey);
     movePayments(db, accountKey, targetKey);
@@ -84,7 +93,9 @@ void AccountValidator::movePayments(Database& db, qint32 accountKey, qint32 targ
         !Account::hasPayments(db, accountKey))
         return;
     target.fetch(db, targetKey);
-    const bool otherClient = target.InvoiceTo != source.InvoiceTo;
+    const qint32 sourceClient = source.invoiceTo();
+    const qint32 targetClient = target.invoiceTo();
+    const bool otherClient = targetClient != sourceClient;
     for (Payment payment : Account::getPayments(db, accountKey)) {
         payment.BBAccountID = targetKey;
         payment.update(db);
@@ -92,14 +103,14 @@ void AccountValidator::movePayments(Database& db, qint32 accountKey, qint32 targ
         // or one client's balance would count the other's payment.
         ClientTran tran;
         if (otherClient && tran.fetchByTranNo(db, QStringLiteral("PMT"), payment.BBPaymentID) &&
-            tran.BBClientID == source.InvoiceTo) {
-            tran.BBClientID = target.InvoiceTo;
+            tran.BBClientID == sourceClient) {
+            tran.BBClientID = targetClient;
             tran.update(db);
         }
     }
     if (otherClient) {
-        ClientTran::matchTransactions(db, source.InvoiceTo);
-        ClientTran::matchTransactions(db, target.InvoiceTo);
+        ClientTran::matchTransactions(db, sourceClient);
+        ClientTran::matchTransactions(db, targetClient);
     }
 }
 

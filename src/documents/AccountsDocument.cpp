@@ -47,17 +47,17 @@ void AccountsDocument::initialise(AppContext& owner, const QString& docType, Acc
     m_owner = &owner;
     m_account = &account;
     m_db = &owner.DB();
-    if (!fetchClient(*m_db, account.InvoiceTo))
-        throw AccountsDocumentError(100,
-                                    QStringLiteral("Error fetching client ID - ") + QString::number(account.InvoiceTo));
+    const qint32 invoiceTo = account.invoiceTo();
+    if (!fetchClient(*m_db, invoiceTo))
+        throw AccountsDocumentError(100, QStringLiteral("Error fetching client ID - ") + QString::number(invoiceTo));
     if (docType == QLatin1String("P")) {
-        m_documentNo = account.ProformaNo;
+        m_documentNo = account.proformaNo();
         buildFromAccount();
     } else if (docType == QLatin1String("I")) {
-        m_documentNo = account.InvoiceNo;
+        m_documentNo = account.invoiceNo();
         buildFromInvoice();
     } else if (docType == QLatin1String("C")) {
-        m_documentNo = account.InvoiceNo;
+        m_documentNo = account.invoiceNo();
         buildCreditNote();
     }
 }
@@ -187,7 +187,7 @@ void AccountsDocument::buildFromAccount()
 void AccountsDocument::buildFromInvoice()
 {
     Invoice invoice;
-    if (!invoice.fetch(*m_db, m_account->InvoiceNo)) {
+    if (!invoice.fetch(*m_db, m_account->invoiceNo())) {
         buildFromAccount();
         return;
     }
