@@ -1,5 +1,6 @@
 #include "accounts/AccountValidator.h"
 
+#include "accounts/UnreadAccount.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "records/Account.h"
@@ -8,8 +9,10 @@
 #include "records/ExtrasFromAccount.h"
 #include "records/FieldRange.h"
 #include "records/Guest.h"
+#include "records/ListCells.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -49,18 +52,20 @@ bool takesPayments(Database& db, qint32 targetKey)
     return !target.fetch(db, targetKey) || target.InvoiceTo.has_value();
 }
 
-// The client's open accounts that hold no booking and no extra, by key, that
-// can be closed.
-QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
+// The client's open accounts that hold no booking and no extra, by key: in
+// closable those that can be closed, in leftOpen those that cannot.
+void emptyOpenAccounts(Database& db, qint32 clientKey, QList<qint32>& closable, QList<qint32>* leftOpen = nullptr)
 {
-    QList<qint32> empty;
     for (qint32 key : keysOf(db,
                              QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' "
                                             "order by bbaccountid"),
                              {clientKey}))
-        if (Account::getItemCount(db, key) == 0 && closable(db, key))
-            empty << key;
-    return empty;
+        if (Account::getItemCount(db, key) == 0) {
+            if (::closable(db, key))
+                closable << key;
+            else if (leftOpen)
+                *leftOpen << key;
+        }
 }
 
 } // namespace
@@ -172,31 +177,54 @@ void AccountValidator::moveBookingExtras(Database& db, const Booking& booking, q
     }
 }
 
-void AccountValidator::closeEmptyAccountsForClient(Database& db, qint32 clientKey)
+QList<qint32> AccountValidator::closeEmptyAccountsForClient(Database& db, qint32 clientKey)
 {
     // Every opening of a client's window asks this: when nothing is to close,
     // it only reads, and does not wait for another PC's write lock.
-    if (emptyOpenAccounts(db, clientKey).isEmpty())
-        return;
+    QList<qint32> closable;
+    QList<qint32> leftOpen;
+    emptyOpenAccounts(db, clientKey, closable, &leftOpen);
+    if (closable.isEmpty())
+        return leftOpen;
     ImmediateTransaction t(db);
-    for (qint32 key : emptyOpenAccounts(db, clientKey))
+    closable.clear();
+    leftOpen.clear();
+    emptyOpenAccounts(db, clientKey, closable, &leftOpen);
+    for (qint32 key : closable)
         closeAccount(db, key);
     t.commit();
+    return leftOpen;
 }
 
-void AccountValidator::closeAllEmptyAccounts(Database& db)
+QList<qint32> AccountValidator::closeAllEmptyAccounts(Database& db)
 {
     ImmediateTransaction t(db);
-    const QList<qint32> clients = keysOf(
-        db, QStringLiteral("select distinct invoiceto from account where status = 'O' order by invoiceto"), {});
+    // An open account whose client cannot be read belongs to no client here:
+    // it stays open, and is told of when empty.
+    QList<qint32> clients;
+    QList<qint32> leftOpen;
+    for (Recordset rs = db.query(QStringLiteral("select bbaccountid, invoiceto from account where status = 'O' "
+                                                "order by invoiceto, bbaccountid"));
+         !rs.eof(); rs.moveNext()) {
+        const std::optional<qint32> client = ListCells(rs).whole(QStringLiteral("invoiceto"));
+        const qint32 key = toInt32(rs, QStringLiteral("bbaccountid"));
+        if (!client) {
+            if (Account::getItemCount(db, key) == 0)
+                leftOpen << key;
+        } else if (clients.isEmpty() || clients.last() != *client) {
+            clients << *client;
+        }
+    }
     for (qint32 client : clients)
-        closeEmptyAccountsForClient(db, client);
+        leftOpen << closeEmptyAccountsForClient(db, client);
     t.commit();
+    std::sort(leftOpen.begin(), leftOpen.end());
+    return leftOpen;
 }
 
 void closeAllEmptyAccounts(Database& db)
 {
-    AccountValidator().closeAllEmptyAccounts(db);
+    tellAccountsLeftOpen(db, AccountValidator().closeAllEmptyAccounts(db));
 }
 
 void closeEmptyAccountsForClient(Database& db, qint32 clientKey)

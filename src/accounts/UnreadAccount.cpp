@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "app/UnreadRows.h"
+#include "platform/Ui.h"
 #include "records/Account.h"
 #include "records/Invoice.h"
 
@@ -66,4 +67,19 @@ void noteUnreadInvoice(UnreadRows& unread, const Invoice& invoice)
             .arg(invoice.InvoiceNo)
             .arg(values.join(QStringLiteral(", ")));
     });
+}
+
+void tellAccountsLeftOpen(Database& db, const QList<qint32>& accountKeys)
+{
+    if (accountKeys.isEmpty())
+        return;
+    // Told over the hourglass of the closing.
+    Ui::setHourglass(false);
+    UnreadRows unread(UnreadRows::Shown::NotUsed);
+    for (const qint32 key : accountKeys) {
+        Account account;
+        if (account.fetch(db, key))
+            noteUnreadAccount(unread, account);
+    }
+    unread.tell();
 }

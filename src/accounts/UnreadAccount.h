@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 
 class Account;
+class Database;
 class Invoice;
 class UnreadRows;
 
@@ -19,3 +21,7 @@ void noteUnreadAccount(UnreadRows& unread, const Account& account, const QString
 // "Invoice 1001: Amount, line 2: Qty (the account cannot be re-opened here
 // while they cannot be read)", when the invoice or a line was not read in full.
 void noteUnreadInvoice(UnreadRows& unread, const Invoice& invoice);
+
+// The empty accounts Close Empty Accounts left open because a value of
+// theirs cannot be read, named in one box.
+void tellAccountsLeftOpen(Database& db, const QList<qint32>& accountKeys);
