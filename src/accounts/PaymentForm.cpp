@@ -162,7 +162,7 @@ void PaymentForm::savePayment()
         m_accountAsShown.require(db);
         Account account;
         requireRow(account.fetch(db, m_accountID), QStringLiteral("account"), m_accountID);
-        PaymentLedger::addPayment(db, p, account.InvoiceTo);
+        PaymentLedger::addPayment(db, p, account.invoiceTo());
         audit.addAudit(db, AuditNotes::paymentAdded(m_accountID));
         t.commit();
         m_paymentID = p.BBPaymentID;

@@ -10,6 +10,7 @@
 
 #include <QtDebug>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -101,7 +102,15 @@ void AppContext::tellSetupNotReadInFull()
 
 qint16 AppContext::DepositPct() const
 {
-    return toInteger16(m_setup.DepositPct);
+    // A stored percentage no whole percentage holds (1e20) is a damaged
+    // value: what is worked out from it is refused as such.
+    try {
+        return toInteger16(m_setup.DepositPct);
+    } catch (const std::range_error&) {
+        throw DbError::unreadable(
+            QStringLiteral("The deposit percentage of the setup is out of range: %1").arg(m_setup.DepositPct),
+            {QStringLiteral("bbsetup"), QStringLiteral("DepositPct"), {}, {}});
+    }
 }
 
 void AppContext::loadRoomList()

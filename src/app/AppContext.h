@@ -69,7 +69,8 @@ public:
     // The setup values, from the held record (never the database).
     qint32 BBID() const { return m_setup.BBID; }
     QString BBPwd() const { return m_setup.Password; }
-    // Whole percent, halves to the even neighbour.
+    // Whole percent, halves to the even neighbour; one no 16-bit count holds
+    // is refused as a value that cannot be read.
     qint16 DepositPct() const;
     QString FullDeposit() const { return m_setup.FullDeposit; }
     QString ChargeSSRate() const { return m_setup.ChargeSSRate; }

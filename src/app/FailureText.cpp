@@ -71,6 +71,19 @@ QString causeText(const DbError& error)
     return getString(65807, QStringLiteral("The database could not carry out the action."));
 }
 
+// Where a value that cannot be read sits, after the cause: its column and
+// table in the database's own names, and its row when known.
+QString placeText(const DbError::Place& place)
+{
+    if (place.keyColumn.isEmpty())
+        return getString(66021, QStringLiteral("The value that cannot be read is column %1 of table %2."))
+            .arg(place.column, place.table);
+    return getString(66020,
+                     QStringLiteral("The value that cannot be read is column %1 of table %2, in the row whose %3 is "
+                                    "%4."))
+        .arg(place.column, place.table, place.keyColumn, place.key.toString());
+}
+
 } // namespace
 
 QString writeFailureText(const WriteFailure& failure)
@@ -113,6 +126,8 @@ QString shortenedForBox(const QString& text, qsizetype limit)
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone)
 {
     QString text = causeText(error);
+    if (error.cause() == DbError::Cause::Unreadable && error.place())
+        text += QLatin1Char(' ') + placeText(*error.place());
     if (!whatWasNotDone.isEmpty())
         text += QLatin1Char(' ') + whatWasNotDone;
     return text + paragraph + technicalDetail(error.message());

@@ -30,6 +30,24 @@ void UnreadRows::note(bool readInFull, const QTableWidget* grid, int row)
     });
 }
 
+QString valueNames(const QStringList& columns, std::span<const ValueName> names)
+{
+    QStringList named;
+    for (const QString& column : columns) {
+        QString text = column;
+        for (const ValueName& n : names)
+            if (column.compare(QLatin1String(n.column), Qt::CaseInsensitive) == 0) {
+                text = getString(n.id, QLatin1String(n.english)).trimmed();
+                if (text.endsWith(QLatin1Char(':')))
+                    text.chop(1);
+                text = text.trimmed();
+                break;
+            }
+        named << text;
+    }
+    return named.join(QStringLiteral(", "));
+}
+
 void UnreadRows::tell()
 {
     QStringList names;

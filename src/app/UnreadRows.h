@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 
 class QTableWidget;
 
@@ -42,6 +43,17 @@ private:
     QStringList m_names;
     QSet<QString> m_told;
 };
+
+// How a window names a column of its record it could not read: by its own
+// caption for it (a string id and its English), else by the column's name.
+struct ValueName {
+    const char* column;
+    int id;
+    const char* english;
+};
+// The names of columns, by names (a caption's closing colon dropped), joined
+// with commas.
+QString valueNames(const QStringList& columns, std::span<const ValueName> names);
 
 // The text of a cell read through ListCells: the value in its list's form, or
 // empty when it could not be read.

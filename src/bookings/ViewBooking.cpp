@@ -38,14 +38,9 @@ namespace
 {
 
 // The window's own name of a column of the booking or of a leg.
-QString valueName(const QString& column)
+QString valueNames(const QStringList& columns)
 {
-    struct Name {
-        const char* column;
-        int id;
-        const char* english;
-    };
-    static const Name names[] = {
+    static const ValueName names[] = {
         {"BookingID", 1434, "QVID:"},        {"BookingDate", 2260, "Entered:"},
         {"FromDate", 1373, "Arriving:"},     {"ToDate", 1372, "Leaving:"},
         {"MadeBy", 1415, "Made by:"},        {"Deposit", 1960, "Deposit"},
@@ -57,22 +52,7 @@ QString valueName(const QString& column)
         {"Child1", 65974, "Children 0-11"},  {"Child2", 65975, "Children 12-17"},
         {"BBRateID", 2217, "Rate Code"},     {"BBClient2ID", 1404, "2nd Guest:"},
     };
-    for (const Name& n : names)
-        if (column.compare(QLatin1String(n.column), Qt::CaseInsensitive) == 0) {
-            QString text = getString(n.id, QLatin1String(n.english)).trimmed();
-            if (text.endsWith(QLatin1Char(':')))
-                text.chop(1);
-            return text.trimmed();
-        }
-    return column;
-}
-
-QString valueNames(const QStringList& columns)
-{
-    QStringList names;
-    for (const QString& column : columns)
-        names << valueName(column);
-    return names.join(QStringLiteral(", "));
+    return ::valueNames(columns, names);
 }
 
 } // namespace

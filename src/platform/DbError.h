@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -28,6 +30,16 @@ public:
         SideFileLink,  // a link stands where a working file of the database belongs (file())
     };
 
+    // Where a stored value that cannot be read sits, in the database's own
+    // names: its column and table, and its row (the key column and the key)
+    // when the reader holds it, so that the person is told which value it is.
+    struct Place {
+        QString table;
+        QString column;
+        QString keyColumn;
+        QVariant key;
+    };
+
     explicit DbError(const QString& message, Cause cause = Cause::Other, QString file = {})
         : std::runtime_error(message.toStdString()), m_cause(cause), m_file(std::move(file))
     {
@@ -36,6 +48,7 @@ public:
     Cause cause() const { return m_cause; }
     // The file the cause is about, where it names one (SideFileLink).
     const QString& file() const { return m_file; }
+    const std::optional<Place>& place() const { return m_place; }
 
     // The failure the connection reports last, with detail as its text: the
     // cause from the engine's extended result code, and Removed when the file
@@ -46,6 +59,12 @@ public:
     // A stored value that cannot be read as what it should be; detail names
     // the column and the statement.
     static DbError unreadable(const QString& detail) { return DbError(detail, Cause::Unreadable); }
+    static DbError unreadable(const QString& detail, const Place& place)
+    {
+        DbError error(detail, Cause::Unreadable);
+        error.m_place = place;
+        return error;
+    }
 
     // The engine's working files beside a database ("-journal", "-wal",
     // "-shm"): the path of one that is a link, or empty. In a folder another
@@ -58,4 +77,5 @@ public:
 private:
     Cause m_cause;
     QString m_file;
+    std::optional<Place> m_place;
 };

@@ -205,8 +205,12 @@ struct ExtraT : AllColumnsRequired {
 
 struct AccountT {
     using Record = Account;
-    // An unreadable VAT code is held as unknown; the account's save refuses it.
-    static QStringList mayBeNull() { return {QStringLiteral("VatCode")}; }
+    // An unreadable number is held as unknown; the account's save refuses it.
+    static QStringList mayBeNull()
+    {
+        return {QStringLiteral("InvoiceTo"), QStringLiteral("ProformaNo"), QStringLiteral("InvoiceNo"),
+                QStringLiteral("AccountID"), QStringLiteral("VatCode")};
+    }
     static constexpr const char* table = "account";
     static constexpr const char* keyColumn = "bbaccountid";
     static qint32& key(Record& r) { return r.BBAccountID; }
@@ -222,8 +226,9 @@ struct AccountT {
     }
     static QVariantList members(const Record& r)
     {
-        return {r.BBAccountID, r.InvoiceTo, r.ProformaNo, r.InvoiceNo, r.AccountID,
-                r.Status,      r.Reference, r.VatCode ? QVariant(*r.VatCode) : QVariant()};
+        const auto held = [](const auto& value) { return value ? QVariant(*value) : QVariant(); };
+        return {r.BBAccountID,     held(r.InvoiceTo), held(r.ProformaNo), held(r.InvoiceNo),
+                held(r.AccountID), r.Status,          r.Reference,        held(r.VatCode)};
     }
 };
 
