@@ -168,7 +168,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
         const QSignalBlocker blocker(w.cboRateCode);
         // The rates that suit a stay that cannot be read are not worked out.
         if (stayRead)
-            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
         else
             w.cboRateCode->clear();
         if (!read("BBRateID"))
@@ -389,8 +389,9 @@ void ViewBooking::afterRefusal()
         .shown(QStringLiteral("bbratesheetid"), mBBRateSheetID);
     {
         const QSignalBlocker blocker(w.cboRateCode);
-        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
     }
+    m_unread.tell();
     showAccomTotal();
     mChanged = false;
 }
