@@ -22,8 +22,8 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     m_db = std::move(db);
     m_calendar.initCalendar();
     m_setup = BBSetup();
-    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
-    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed);
+    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero, UnreadRows::Handing::Kept);
+    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed, UnreadRows::Handing::Kept);
     refreshBBSetup();
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));

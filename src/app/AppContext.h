@@ -165,8 +165,8 @@ private:
 
     std::unique_ptr<Database> m_db;
     BBSetup m_setup;
-    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
-    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed};
+    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero, UnreadRows::Handing::Kept};
+    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed, UnreadRows::Handing::Kept};
     UserStruct m_user;
     RecordList<Room> m_rooms;
     QHash<qint32, Room> m_roomByID;
