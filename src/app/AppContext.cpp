@@ -48,6 +48,7 @@ void AppContext::tellAfterLogIn()
 {
     tellNotices();
     tellSetupNotReadInFull();
+    tellShownNotReadInFull();
 }
 
 std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)

@@ -151,6 +151,9 @@ public:
     void tellAfterLogIn();
 
 protected:
+    // What the main window's own reading kept for after the log-in (the day
+    // notes its drawing left out), told last; from then on it tells as it reads.
+    virtual void tellShownNotReadInFull() {}
     // The window's caption names the database above 0.
     virtual void setCaption(const QString&) { throw NoMainWindow("AppContext::setCaption"); }
     // The status line along the foot of the main window.

@@ -183,6 +183,11 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date)
     picker->setDate(date ? *date : picker->minimumDate());
 }
 
+bool showsNoDate(const QDateTimeEdit* picker)
+{
+    return !picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate();
+}
+
 void tellShownWithout(QWidget* save, const QString& text, const QStringList& values, const QString& title)
 {
     save->setEnabled(false);

@@ -38,6 +38,9 @@ void tellShownWithout(QWidget* save, const QString& text, const QStringList& val
 // shows no text.
 void showDateTime(QDateTimeEdit* picker, const QDateTime& at, bool read);
 void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
+// True while the picker shows a date that could not be read as empty: nobody
+// has picked one since.
+bool showsNoDate(const QDateTimeEdit* picker);
 
 // A count or amount box selects its whole text when it gains the focus, so
 // typing replaces the number.
