@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "app/StatusLists.h"
@@ -72,8 +73,7 @@ void AppContext::tellSetupNotReadInFull()
     m_setupUnread.note(m_setup.readInFull,
                        [] { return getString(65954, QStringLiteral("The establishment's setup")); });
     for (const Room& room : m_rooms)
-        m_setupUnread.note(room.readInFull,
-                           [&] { return getString(1711, QStringLiteral("Room")) + QLatin1Char(' ') + room.RoomName; });
+        m_setupUnread.note(room.readInFull, [&] { return roomWording(room.RoomName); });
     QList<qint32> types = m_roomTypeByID.keys();
     std::sort(types.begin(), types.end());
     for (const qint32 key : std::as_const(types)) {

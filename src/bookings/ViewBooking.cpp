@@ -243,9 +243,9 @@ void ViewBooking::noteUnread()
             .arg(valueNames(mBookingUnread));
     });
     m_unread.note(mLegUnread.isEmpty(), [&] {
-        return getString(65971, QStringLiteral("Room %1 of booking %2: %3 (the room cannot be saved here while they "
+        return getString(65971, QStringLiteral("%1 of booking %2: %3 (the room cannot be saved here while they "
                                                "cannot be read)"))
-            .arg(m_context->RoomName(mBBRoomID))
+            .arg(roomWording(m_context->RoomName(mBBRoomID)))
             .arg(mBBBookingID)
             .arg(valueNames(mLegUnread));
     });
