@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "app/StatusLists.h"
@@ -24,8 +25,8 @@ void AppContext::setDB(std::unique_ptr<Database> db)
     m_inUse = m_db.get();
     m_calendar.initCalendar();
     m_setup = BBSetup();
-    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
-    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed);
+    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero, UnreadRows::Handing::Kept);
+    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed, UnreadRows::Handing::Kept);
     refreshBBSetup();
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));
@@ -58,6 +59,7 @@ void AppContext::tellAfterLogIn()
 {
     tellNotices();
     tellSetupNotReadInFull();
+    tellShownNotReadInFull();
 }
 
 std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
@@ -82,8 +84,7 @@ void AppContext::tellSetupNotReadInFull()
     m_setupUnread.note(m_setup.readInFull,
                        [] { return getString(65954, QStringLiteral("The establishment's setup")); });
     for (const Room& room : m_rooms)
-        m_setupUnread.note(room.readInFull,
-                           [&] { return getString(1711, QStringLiteral("Room")) + QLatin1Char(' ') + room.RoomName; });
+        m_setupUnread.note(room.readInFull, [&] { return roomWording(room.RoomName); });
     QList<qint32> types = m_roomTypeByID.keys();
     std::sort(types.begin(), types.end());
     for (const qint32 key : std::as_const(types)) {

@@ -157,6 +157,9 @@ public:
     void tellAfterLogIn();
 
 protected:
+    // What the main window's own reading kept for after the log-in (the day
+    // notes its drawing left out), told last; from then on it tells as it reads.
+    virtual void tellShownNotReadInFull() {}
     // The window's caption names the database above 0.
     virtual void setCaption(const QString&) { throw NoMainWindow("AppContext::setCaption"); }
     // The status line along the foot of the main window.
@@ -172,8 +175,8 @@ private:
     std::unique_ptr<Database> m_db;
     Database* m_inUse = nullptr;
     BBSetup m_setup;
-    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
-    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed};
+    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero, UnreadRows::Handing::Kept};
+    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed, UnreadRows::Handing::Kept};
     UserStruct m_user;
     RecordList<Room> m_rooms;
     QHash<qint32, Room> m_roomByID;

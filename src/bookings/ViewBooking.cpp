@@ -149,7 +149,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
         const QSignalBlocker blocker(w.cboRateCode);
         // The rates that suit a stay that cannot be read are not worked out.
         if (stayRead)
-            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
         else
             w.cboRateCode->clear();
         if (!read("BBRateID"))
@@ -224,9 +224,9 @@ void ViewBooking::noteUnread()
             .arg(valueNames(mBookingUnread));
     });
     m_unread.note(mLegUnread.isEmpty(), [&] {
-        return getString(66016, QStringLiteral("Room %1 of booking %2: %3 (Save stores the room once what is shown "
+        return getString(66016, QStringLiteral("%1 of booking %2: %3 (Save stores the room once what is shown "
                                                "empty is filled in; what the window does not show is left as stored)"))
-            .arg(m_context->RoomName(mBBRoomID))
+            .arg(roomWording(m_context->RoomName(mBBRoomID)))
             .arg(mBBBookingID)
             .arg(valueNames(mLegUnread));
     });
@@ -485,8 +485,9 @@ void ViewBooking::afterRefusal()
         .shown(QStringLiteral("bbratesheetid"), mBBRateSheetID);
     {
         const QSignalBlocker blocker(w.cboRateCode);
-        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
     }
+    m_unread.tell();
     showAccomTotal();
     mChanged = false;
 }

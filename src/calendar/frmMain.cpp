@@ -513,9 +513,16 @@ void frmMain::reloadSetup()
     loadPreferences();
     loadVATCodes();
     const QDate today = Clock::today();
+    // Another database's notes: none named yet, and none before the log-in has been told.
+    m_calendarView->forgetUnreadNotes();
     m_calendarView->startAt(today.addDays(-7));
     m_bookingPanel->setDatesQuietly(today);
     drawCalendar();
+}
+
+void frmMain::tellShownNotReadInFull()
+{
+    m_calendarView->tellUnreadNotes();
 }
 
 void frmMain::drawCalendar()

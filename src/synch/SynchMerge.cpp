@@ -133,10 +133,13 @@ void SynchMerge::buildLogUpdates()
             const int columns = rs.fieldCount() - (guests ? 1 : 0);
             QStringList names;
             int keyIndex = -1;
+            int serviceKeyIndex = -1;
             for (int i = 0; i < columns; ++i) {
                 names << rs.fieldName(i);
                 if (names.last().compare(keyColumn, Qt::CaseInsensitive) == 0)
                     keyIndex = i;
+                else if (names.last().compare(table + QStringLiteral("id"), Qt::CaseInsensitive) == 0)
+                    serviceKeyIndex = i;
             }
             if (keyIndex < 0)
                 throw DbError(QStringLiteral("Could not read %1 rows").arg(table));
@@ -148,6 +151,8 @@ void SynchMerge::buildLogUpdates()
             for (; !rs.eof(); rs.moveNext()) {
                 const qint32 key = qint32(rs.value(keyIndex).toLongLong());
                 QList<std::pair<QString, JsonValue>> extra;
+                if (serviceKeyIndex >= 0 && keySentAsRead(rs, serviceKeyIndex))
+                    extra.append({names[serviceKeyIndex], storedKey(rs, serviceKeyIndex).value_or(0)});
                 if (guests)  // 0 for a guest without a night that can be read
                     extra.append({QStringLiteral("avgrate"), rs.number(columns).value_or(0.0)});
                 const qsizetype start = text.size();
@@ -343,7 +348,20 @@ void SynchMerge::answerServerRequests(const JsonArray* requests)
         update->add(QStringLiteral("logtype"), QStringLiteral("U"));
         update->add(QStringLiteral("dblogid"), QStringLiteral("0"));
         update->add(QStringLiteral("tablename"), table);
-        update->add(QStringLiteral("values"), recordsetToCollection(rs, false));
+        // An online key that cannot be read goes as none yet, as in the journal's updates.
+        QString unreadKey;
+        qint32 keyAsRead = 0;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const bool serviceKey = rs.fieldName(i).compare(table + QStringLiteral("id"), Qt::CaseInsensitive) == 0;
+            if (serviceKey && keySentAsRead(rs, i)) {
+                unreadKey = rs.fieldName(i);
+                keyAsRead = storedKey(rs, i).value_or(0);
+            }
+        }
+        JsonValue values = recordsetToCollection(rs, false);
+        if (!unreadKey.isEmpty())
+            values.object()->set(unreadKey, keyAsRead);
+        update->add(QStringLiteral("values"), values);
         requestedRecords->append(update);
     }
 }

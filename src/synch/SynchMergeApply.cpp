@@ -346,9 +346,10 @@ QHash<qint32, qint32>& SynchMerge::localIdsOf(const QString& table)
         QHash<qint32, qint32> ids;
         Recordset rs = m_db.query(QStringLiteral("select %1id, bb%1id from %1 where %1id <> 0 order by bb%1id").arg(table));
         for (; !rs.eof(); rs.moveNext()) {
-            const qint32 service = qint32(rs.value(0).toLongLong());
-            if (!ids.contains(service))
-                ids.insert(service, qint32(rs.value(1).toLongLong()));
+            // A key that cannot be read stands for none: the record matches no service record.
+            const std::optional<qint32> service = storedKey(rs, 0);
+            if (service && *service != 0 && !ids.contains(*service))
+                ids.insert(*service, qint32(rs.value(1).toLongLong()));
         }
         it = m_localIds.insert(table, ids);
     }

@@ -158,13 +158,26 @@ TEST(Backup, AFailureIsAnsweredWithItsCauseAndShowsNothing)
     }
     changeLanguage(1033, QString());
 
-    // On a drive that is not there nothing is made, not even the folder.
+    // On a drive that is not there nothing is made, not even the folder, and
+    // there no earlier copy is said to be kept.
     const QString away = folder.file(QStringLiteral("missing/parent/qvbackup"));
     folder.writeConfig({QStringLiteral("BackupDir=") + away});
     EXPECT_EQ(backupDatabase(0), QStringLiteral("Backup not made: Could not create ") + away +
-                                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached.\r\n\r\n"
-                                                    "The earlier backup copies are kept."));
+                                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached."));
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
+
+    // The first copy of another database in the folder has none before it
+    // either; a monthly copy alone is one.
+    folder.writeConfig({QStringLiteral("Database1={One}") + folder.file(QStringLiteral("one.db"))});
+    folder.createDatabase(QStringLiteral("one.db"));
+    FileWrite::setFailureSeam(
+        [&](const QString& path) { return path.startsWith(dir + QLatin1Char('/')) ? ENOSPC : 0; });
+    EXPECT_FALSE(backupDatabase(1)->contains(QStringLiteral("earlier")));
+    QFile monthly(QDir(dir).filePath(QStringLiteral("2023DecDB1.db")));
+    ASSERT_TRUE(monthly.open(QIODevice::WriteOnly));
+    monthly.close();
+    EXPECT_TRUE(backupDatabase(1)->endsWith(QStringLiteral("The earlier backup copies are kept.")));
+    FileWrite::setFailureSeam(nullptr);
 }
 
 TEST(OpenDatabase, FailureShowsThePathAndEndsTheProcess)

@@ -115,6 +115,25 @@ TEST_F(QuickQuoteTest, RoomsGroupedByTypeInListOrderWithEveryApplicableRate)
     });
 }
 
+// A meal plan another program damaged leaves its rate out of the quote, named
+// once however often the quote is worked out again; the rest is quoted.
+TEST_F(QuickQuoteTest, ARateWhoseMealPlanCannotBeReadIsLeftOutAndNamedOnce)
+{
+    db().execute(QStringLiteral("update rtmealplan set bbmealplanid = 'five' where bbmealplanrc = 15"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Room type Double: rate 15, whose meal plan cannot be read (not offered)"));
+    ui.expectModal(QStringLiteral("dlgQuickQuote"), [](QDialog& d) {
+        EXPECT_TRUE(quote(d).contains(QStringLiteral("Double - Bed & Breakfast = ")));
+        EXPECT_FALSE(quote(d).contains(QStringLiteral("Room Only")));
+        click(d, "cmdRefresh");
+        EXPECT_TRUE(quote(d).contains(QStringLiteral("Double - Bed & Breakfast = ")));
+        click(d, "cmdExit");
+        return d.result();
+    });
+    showQuickQuote(main, request({1, 3}));
+    EXPECT_TRUE(ui.done());
+}
+
 TEST_F(QuickQuoteTest, CountsNoSixteenBitNumberHoldsAreRefusedAndTheQuoteStays)
 {
     run(request({1}), [this](QDialog& d) {

@@ -115,7 +115,11 @@ struct GuestT : AllColumnsRequired {
 struct ClientT {
     using Record = client;
     // An unreadable creation date or rate sheet is held as unknown; the client's save refuses it.
-    static QStringList mayBeNull() { return {QStringLiteral("DateCreated"), QStringLiteral("BBRateSheetID")}; }
+    // An unreadable online key is taken as none yet (0).
+    static QStringList mayBeNull()
+    {
+        return {QStringLiteral("ClientID"), QStringLiteral("DateCreated"), QStringLiteral("BBRateSheetID")};
+    }
     static constexpr const char* table = "client";
     static constexpr const char* keyColumn = "bbclientid";
     static qint32& key(Record& r) { return r.BBClientID; }

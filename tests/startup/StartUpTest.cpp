@@ -157,9 +157,9 @@ TEST(StartUp, ABackupThatCannotBeMadeIsToldAfterTheLogInInTheStatusLine)
     std::unique_ptr<frmMain> main = startUp(kOptions);
     qInstallMessageHandler(previous);
     ASSERT_NE(main, nullptr);
+    // The stick held no copy of the database before: none is said to be kept.
     const QString told = QStringLiteral("Backup not made: Could not create ") + away +
-                         QStringLiteral(". The folder was removed or cannot be reached. The earlier backup copies "
-                                        "are kept.");
+                         QStringLiteral(". The folder was removed or cannot be reached.");
     EXPECT_TRUE(namedChild<QStatusBar>(*main, "stbNotices")->isVisible());
     EXPECT_EQ(namedChild<QLabel>(*main, "lblNotice")->text(), told);
     EXPECT_TRUE(namedChild<QLabel>(*main, "lblNotice")->toolTip().contains(QStringLiteral("\n\nThe folder was")));
@@ -263,7 +263,8 @@ TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
 
 // One number another program damaged in the setup row or in a room never
 // ends the start: it counts 0, as SQLite reads such a text, the diary opens
-// with every room, and the rows are named once after the log-in.
+// with every room, and the rows are named once after the log-in; so does a
+// day note in view whose line cannot be read, left out of the drawing.
 TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
 {
     TestFolder folder;
@@ -273,20 +274,28 @@ TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
         db->scalar(QStringLiteral("select roomname from room order by bbroomid limit 1")).toString();
     db->execute(QStringLiteral("update bbsetup set depositdays = 'abc'"));
     db->execute(QStringLiteral("update room set orderby = 'abc' where roomname = ?"), {damagedRoom});
+    db->execute(QStringLiteral("insert into event (eventindex, fromdate, todate, eventnote) values "
+                               "('abc', '2024-01-15 00:00:00', '2024-01-16 00:00:00', 'Boat show')"));
     db.reset();
     folder.writeConfig({QStringLiteral("Language=1033")});
     ScriptedUi ui;
     ui.expectMessage(kOffline);
     ui.expectMessage(QStringLiteral("What could not be read counts as 0:"));
+    ui.expectMessage(QStringLiteral("left out of the calendar"));
     std::unique_ptr<frmMain> main = startUp(kOptions);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->getBBSetup().DepositDays, 0);
     EXPECT_EQ(main->Rooms().size(), rooms);
-    ASSERT_EQ(ui.messages().size(), 2u);
-    const QString told = ui.messages().back().text;
+    ASSERT_EQ(ui.messages().size(), 3u);
+    EXPECT_TRUE(ui.messages().back().text.endsWith(QStringLiteral(": Boat show")))
+        << ui.messages().back().text.toStdString();
+    const QString told = ui.messages().at(1).text;
     EXPECT_TRUE(told.contains(QStringLiteral("\nThe establishment's setup"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("\nRoom ") + damagedRoom)) << told.toStdString();
+    // The room said once ("Room 1", never "Room Room 1"), placed where an order of 0 stands: first.
+    EXPECT_TRUE(told.contains(QStringLiteral("\n") + damagedRoom)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Room Room"))) << told.toStdString();
+    EXPECT_EQ(main->Rooms().front().RoomName, damagedRoom);
     EXPECT_EQ(told.count(QLatin1Char('\n')), 3) << told.toStdString();  // the heading and two rows
 }
 

@@ -178,6 +178,59 @@ TEST_F(RoundsMergeTest, ANightWithADamagedRateIsLeftOutOfTheAverageAndTheUploadG
     }
 }
 
+// A client whose online key another program damaged goes up as one the
+// service has not keyed yet (0), from the journal and when the service asks
+// for it, and no service record is taken for it; the acknowledgement then
+// stamps the key the service gives. A key that reads (a stored fraction,
+// rounded as the records read it) goes as read.
+TEST_F(RoundsMergeTest, AClientWhoseOnlineKeyCannotBeReadGoesUpAsOneWithNoKey)
+{
+    client c;
+    c.Surname = QStringLiteral("Núñez");
+    c.update(db());
+    const auto sentKeys = [&] {
+        QList<qint64> keys;
+        merge->buildLogUpdates();
+        merge->answerServerRequests(
+            fixture(QStringLiteral(R"([{"tablename":"client","bbtableid":%1}])").arg(c.BBClientID).toUtf8().constData())
+                .get());
+        // The journal's update comes after the answers to the last reply's requests.
+        for (const JsonArrayPtr& list : {merge->outLogUpdates, merge->requestedRecords}) {
+            const JsonValue sent = parseJSON(toJSON(list->at(list->count() - 1)));
+            const JsonValue key = sent.object()->value(QStringLiteral("values")).object()->value(QStringLiteral("ClientID"));
+            EXPECT_EQ(key.type(), JsonValue::Type::Int);
+            keys << key.toInt();
+        }
+        return keys;
+    };
+    struct Case {
+        const char* stored;
+        qint64 sent;
+    } cases[] = {{"'abc'", 0}, {"''", 0}, {"x'07'", 0}, {"'1e999'", 0}, {"1e20", 0}, {"5e9", 0}, {"41.6", 42}, {"41", 41}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stored);
+        db().execute(QStringLiteral("update client set clientid = %1").arg(QString::fromLatin1(k.stored)));
+        EXPECT_EQ(sentKeys(), (QList<qint64>{k.sent, k.sent}));
+    }
+
+    // No service record is the damaged one: the service's client 0 or any other is not matched to it.
+    db().execute(QStringLiteral("update client set clientid = 'abc'"));
+    merge->applyServerUpdates(fixture(R"([{"tablename":"client","logtype":"U","dblogid":5,"tableid":77,
+                                           "values":{"clientid":77,"surname":"Other"}}])")
+                                  .get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client where clientid = 'abc' and surname = 'Núñez'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client where clientid = 77 and surname = 'Other'")), 1);
+
+    // Acknowledged, the client carries the key the service gave it.
+    merge->applyServerAcknowledgements(
+        fixture(QStringLiteral(R"([{"tablename":"client","dblogid":1,"tableid":5502,"bbtableid":%1}])")
+                    .arg(c.BBClientID)
+                    .toUtf8()
+                    .constData())
+            .get());
+    EXPECT_EQ(count(QStringLiteral("select clientid from client where bbclientid = ?"), {c.BBClientID}), 5502);
+}
+
 TEST_F(RoundsMergeTest, RequestsAnsweredOnceAndMissingRecordsReported)
 {
     const qint32 booking = addBooking(1, 2);
