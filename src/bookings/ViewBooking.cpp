@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -205,8 +206,11 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
     if (!stored)
         return false;
     noteUnread();
-    showNames();
-    showAccomTotal();
+    {
+        const QScopedValueRollback loading(mLoading, true);
+        showNames();
+    }
+    showAccomTotal();  // tells, in one box, what the booking, its room and account could not read
     showPaymentsTotal();
     w.txtReference->setText(leg.Reference.trimmed());
     refreshAccountControls();
@@ -334,7 +338,8 @@ void ViewBooking::listRatesForTypedStay()
         w.dpTo->date() <= w.dpFrom->date())
         return;
     const QSignalBlocker blocker(w.cboRateCode);
-    fillRateList(m_context->DB(), w.dpFrom->date(), w.dpTo->date(), *w.cboRateCode, mBBRoomID, mBBRateID);
+    fillRateList(m_context->DB(), w.dpFrom->date(), w.dpTo->date(), *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
+    m_unread.tell();
     if (stillToFill().contains(QStringLiteral("BBRateID")))
         w.cboRateCode->setCurrentIndex(-1);
 }

@@ -257,6 +257,8 @@ private:
 
     bool mChanged = false;
     bool mIgnoreClicks = false;
+    // While the booking loads, what its parts could not read is told in one box.
+    bool mLoading = false;
     // The other bookings on the account take this one's status with the save.
     bool mHasLinked = false;
 };

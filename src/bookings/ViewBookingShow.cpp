@@ -71,7 +71,8 @@ void ViewBooking::showInvoiceTo()
     // A client that cannot be read is shown as none, said once.
     showClient(account.InvoiceTo.value_or(0), formDetails->lblInvoiceTo, nullptr);
     noteUnreadAccount(m_unread, account, {QStringLiteral("InvoiceTo")});
-    m_unread.tell();
+    if (!mLoading)
+        m_unread.tell();
 }
 
 void ViewBooking::showAccomTotal()

@@ -403,8 +403,8 @@ TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
 // A number of its accounts another program damaged, on the booking's account
 // or on the room's own, shuts nothing: the editor names only who the
 // booking's account is invoiced to, which it shows (empty), opens the account
-// editor from its Account button, saves the booking as ever, and the accounts
-// stay as stored.
+// editor from its Account button (which does not name again what the editor
+// named), saves the booking as ever, and the accounts stay as stored.
 TEST_F(EditorSaveTest, ADamagedNumberOfItsAccountsShutsNothingAndStaysAsStored)
 {
     const QString accounts = QStringLiteral("select group_concat(quote(invoiceto) || quote(proformano) || "
@@ -436,7 +436,8 @@ TEST_F(EditorSaveTest, ADamagedNumberOfItsAccountsShutsNothingAndStaysAsStored)
                 ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
                     EXPECT_EQ(child<QLabel>(d, "lblInvoiceTo")->text().isEmpty(), shown);
                     if (!roomsOwn) {
-                        ui.expectMessage(named);
+                        if (!shown)  // named once already, by the editor it opens from
+                            ui.expectMessage(named);
                         ui.expectModal(QStringLiteral("dlgAccount"), [](QDialog&) { return QDialog::Rejected; });
                         child<QPushButton>(d, "cmdAccount")->click();
                         EXPECT_TRUE(ui.done());
