@@ -11,8 +11,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -36,13 +37,21 @@ public:
     {
         if (s.empty() && !isDate && !totalRule)
             return nullptr;
-        CellStyle key = s;
         // A date without a number format of its own shows in the reader's date form.
-        if (isDate && !key.numFormat)
+        if (isDate && !s.numFormat) {
+            CellStyle key = s;
             key.numFormat = hasTime ? NumFormat::dateTime : NumFormat::date;
+            return find(key, totalRule);
+        }
+        return find(s, totalRule);
+    }
+
+private:
+    lxw_format* find(const CellStyle& key, bool totalRule)
+    {
         // A report has a handful of distinct formats: a short list is the quickest lookup.
         for (const Made& m : m_formats)
-            if (m.style == key && m.totalRule == totalRule)
+            if (m.totalRule == totalRule && m.style == key)
                 return m.format;
         lxw_format* f = workbook_add_format(m_wb);
         if (key.bold.value_or(false))
@@ -80,7 +89,6 @@ public:
         return f;
     }
 
-private:
     lxw_workbook* m_wb;
     struct Made {
         CellStyle style;
@@ -169,6 +177,19 @@ QByteArray workbook(const Sheet& sheet, QString* error)
     QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.tmpdir = tmp.data();
+    // Merged ranges in the order of their first rows, each put in as its row
+    // comes. A sheet whose merges each lie in one row is written row by row,
+    // each row handed to the file as the next one begins and its texts kept
+    // in the cells: no table of all the cells and texts is built up first, so
+    // the workbook is made in far less time and memory, and it reads the same.
+    std::vector<const CellRange*> merges;
+    merges.reserve(sheet.merges().size());
+    for (const CellRange& m : sheet.merges())
+        merges.push_back(&m);
+    std::stable_sort(merges.begin(), merges.end(),
+                     [](const CellRange* a, const CellRange* b) { return a->firstRow < b->firstRow; });
+    options.constant_memory =
+        std::all_of(merges.begin(), merges.end(), [](const CellRange* m) { return m->firstRow == m->lastRow; });
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
     if (!wb)
         return fail(QStringLiteral("Could not create the workbook."));
@@ -190,14 +211,35 @@ QByteArray workbook(const Sheet& sheet, QString* error)
                              formats.get(s, false, false));
     }
 
-    for (const CellRange& m : sheet.merges())
-        worksheet_merge_range(ws, rowIndex(m.firstRow), colIndex(m.firstCol), rowIndex(m.lastRow),
-                              colIndex(m.lastCol), "", formats.get(sheet.effectiveStyle(m.firstRow, m.firstCol),
-                                                                   false, false));
+    // The sheet's settings before its rows: written row by row, the library
+    // takes no range above the row it has reached.
+    if (const auto& f = sheet.autoFilter())
+        worksheet_autofilter(ws, rowIndex(f->firstRow), colIndex(f->firstCol), rowIndex(f->lastRow),
+                             colIndex(f->lastCol));
+    const CellRange& sel = sheet.selection();
+    worksheet_set_selection(ws, rowIndex(sel.firstRow), colIndex(sel.firstCol), rowIndex(sel.lastRow),
+                            colIndex(sel.lastCol));
+    if (sheet.landscape())
+        worksheet_set_landscape(ws);
+    if (sheet.fitWide() > 0 || sheet.fitTall() > 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(sheet.fitWide()), static_cast<uint16_t>(sheet.fitTall()));
+
+    // A merge lays its first cell's format over the range; the cells of its
+    // row written after it keep their own.
+    auto nextMerge = merges.cbegin();
+    auto mergeUpTo = [&](qint32 row) {
+        for (; nextMerge != merges.cend() && (*nextMerge)->firstRow <= row; ++nextMerge) {
+            const CellRange& m = **nextMerge;
+            worksheet_merge_range(ws, rowIndex(m.firstRow), colIndex(m.firstCol), rowIndex(m.lastRow),
+                                  colIndex(m.lastCol), "",
+                                  formats.get(sheet.effectiveStyle(m.firstRow, m.firstCol), false, false));
+        }
+    };
 
     lxw_error rc = LXW_NO_ERROR;
     const qint32 rows = sheet.rowCount();
     for (qint32 r = 1; r <= rows && rc == LXW_NO_ERROR; ++r) {
+        mergeUpTo(r);
         for (int c = 1;; ++c) {
             const SheetCell* cell = sheet.cell(r, c);
             if (!cell)
@@ -241,17 +283,7 @@ QByteArray workbook(const Sheet& sheet, QString* error)
     }
     if (rc != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(rc)));
-
-    if (const auto& f = sheet.autoFilter())
-        worksheet_autofilter(ws, rowIndex(f->firstRow), colIndex(f->firstCol), rowIndex(f->lastRow),
-                             colIndex(f->lastCol));
-    const CellRange& sel = sheet.selection();
-    worksheet_set_selection(ws, rowIndex(sel.firstRow), colIndex(sel.firstCol), rowIndex(sel.lastRow),
-                            colIndex(sel.lastCol));
-    if (sheet.landscape())
-        worksheet_set_landscape(ws);
-    if (sheet.fitWide() > 0 || sheet.fitTall() > 0)
-        worksheet_fit_to_pages(ws, static_cast<uint16_t>(sheet.fitWide()), static_cast<uint16_t>(sheet.fitTall()));
+    mergeUpTo(Sheet::maxRows);
 
     rc = workbook_close(wb.release());
     if (rc != LXW_NO_ERROR)

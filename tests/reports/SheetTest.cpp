@@ -91,12 +91,54 @@ TEST(SheetTest, WorkbookReadsBackCellForCellWithTheFormats)
     ASSERT_TRUE(read->columnWidth(1));
     EXPECT_NEAR(*read->columnWidth(1), 20, 1);
 
-    // A text that looks like a formula is a shared string, never a formula.
+    // A text that looks like a formula is a text, never a formula.
     OoxmlPackage package;
     ASSERT_TRUE(package.open(path)) << package.errorText().toStdString();
     const QString xml = QString::fromUtf8(package.part(QStringLiteral("xl/worksheets/sheet1.xml")));
-    EXPECT_FALSE(xml.contains(QStringLiteral("HYPERLINK")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<f>HYPERLINK")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<f>subtotal(9,c4:c4)</f>")));
+}
+
+// A merge in one row, one over two rows and one below the last written row:
+// each reads back with its first cell's text and format over the range, and
+// the cells written around it keep theirs.
+TEST(SheetTest, MergesReadBackWhereverTheyLie)
+{
+    CellStyle frame;
+    frame.border = true;
+    const std::vector<std::vector<CellRange>> cases{
+        {{2, 1, 2, 3}},
+        {{2, 1, 2, 3}, {4, 2, 5, 3}},
+        {{2, 1, 2, 3}, {9, 1, 9, 2}},
+    };
+    QTemporaryDir dir;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Sheet s;
+        for (qint32 r = 1; r <= 6; ++r)
+            s.setText(r, 4, QStringLiteral("after %1").arg(r));
+        s.setText(1, 1, QStringLiteral("above"));
+        // Listed last row first: the order a report merges in is its own.
+        for (auto m = cases[i].rbegin(); m != cases[i].rend(); ++m) {
+            s.merge(*m);
+            s.setText(m->firstRow, m->firstCol, QStringLiteral("merged %1").arg(m->firstRow));
+            s.applyStyle(m->firstRow, m->firstCol, frame);
+        }
+        const QString path = dir.filePath(QStringLiteral("m%1.xlsx").arg(i));
+        ASSERT_TRUE(XlsxWriter::write(s, path)) << i;
+        const auto read = XlsxReader::read(path);
+        ASSERT_TRUE(read) << i;
+        std::vector<CellRange> merges = read->merges();
+        std::sort(merges.begin(), merges.end(),
+                  [](const CellRange& a, const CellRange& b) { return a.firstRow < b.firstRow; });
+        EXPECT_EQ(merges, cases[i]) << i;
+        for (const CellRange& m : cases[i]) {
+            EXPECT_EQ(read->displayText(m.firstRow, m.firstCol), QStringLiteral("merged %1").arg(m.firstRow)) << i;
+            EXPECT_EQ(read->effectiveStyle(m.lastRow, m.lastCol), frame) << i << " " << m.lastRow;
+        }
+        for (qint32 r = 1; r <= 6; ++r)
+            EXPECT_EQ(read->displayText(r, 4), QStringLiteral("after %1").arg(r)) << i << " " << r;
+        EXPECT_EQ(read->displayText(1, 1), QStringLiteral("above")) << i;
+    }
 }
 
 TEST(SheetTest, RowsPastTheLimitAreRefusedNotCut)
