@@ -41,9 +41,11 @@ SheetCell* Sheet::at(qint32 row, int col)
     auto& r = m_rows[static_cast<size_t>(row) - 1];
     if (static_cast<size_t>(col) > r.size()) {
         // The rows of a table are alike: room for as many cells as the row
-        // above at once, rather than growing again and again.
-        if (r.capacity() < static_cast<size_t>(col) && row > 1)
-            r.reserve(std::max(static_cast<size_t>(col), m_rows[static_cast<size_t>(row) - 2].size()));
+        // above at once, rather than growing again and again; a row written
+        // cell by cell to the right (a heading row of dates) at least doubles.
+        if (r.capacity() < static_cast<size_t>(col))
+            r.reserve(std::max({static_cast<size_t>(col), row > 1 ? m_rows[static_cast<size_t>(row) - 2].size() : 0,
+                                2 * r.capacity()}));
         r.resize(static_cast<size_t>(col));
     }
     return &r[static_cast<size_t>(col) - 1];
