@@ -566,20 +566,30 @@ void SynchMerge::markNewBooking(qint32 bookingKey)
 
 void SynchMerge::storeNewBookings()
 {
+    if (m_newBookings.isEmpty())
+        return;
+    // The bookings noted already (by a reply the desk has not been shown yet),
+    // read once under the reply's write lock: only a whole number there can
+    // be one of the keys.
+    QSet<qint32> noted;
+    for (Recordset rs = m_db.query(QStringLiteral("select bbbookingid from newbooking")); !rs.eof(); rs.moveNext())
+        if (const Recordset::Field f = rs.field(0); f.kind == Recordset::Field::Kind::Integer &&
+                                                     f.integer >= std::numeric_limits<qint32>::min() &&
+                                                     f.integer <= std::numeric_limits<qint32>::max())
+            noted.insert(qint32(f.integer));
+    QVariantList keys;
+    for (qint32 k : std::as_const(m_newBookings))
+        if (!noted.contains(k))
+            keys << k;
     // A few hundred in one statement: a reply can bring thousands of bookings.
     constexpr qsizetype chunk = 200;
-    for (qsizetype from = 0; from < m_newBookings.size(); from += chunk) {
-        const QList<qint32> keys = m_newBookings.mid(from, chunk);
-        QVariantList params;
-        QStringList rows;
-        for (qint32 k : keys) {
-            params << k;
-            rows << QStringLiteral("(?)");
-        }
-        m_db.execute(QStringLiteral("with v(k) as (values %1) insert into newbooking (bbbookingid)"
-                                    " select k from v where k not in (select bbbookingid from newbooking)")
-                         .arg(rows.join(QLatin1Char(','))),
-                     params);
+    for (qsizetype from = 0; from < keys.size(); from += chunk) {
+        const QVariantList part = keys.mid(from, chunk);
+        QString rows = QStringLiteral("(?)");
+        rows.reserve(4 * part.size());
+        for (qsizetype i = 1; i < part.size(); ++i)
+            rows += QStringLiteral(",(?)");
+        m_db.execute(QStringLiteral("insert into newbooking (bbbookingid) values ") + rows, part);
     }
     m_newBookings.clear();
     m_newBookingSet.clear();
