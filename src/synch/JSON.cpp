@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -40,6 +41,16 @@ void put(cStringBuilder& out, QChar c)
 void put(QString& out, QChar c)
 {
     out.append(c);
+}
+// An object of JsonObjectWriter is put together here and goes into its text in one piece.
+using Pending = QVarLengthArray<char16_t, 256>;
+void put(Pending& out, QStringView text)
+{
+    out.append(text.utf16(), text.size());
+}
+void put(Pending& out, QChar c)
+{
+    out.append(c.unicode());
 }
 
 // Written as itself inside a string; anything else is escaped.
@@ -396,16 +407,36 @@ JsonObjectWriter::JsonObjectWriter(QString& out) : m_out(out)
 {
 }
 
+JsonObjectWriter::~JsonObjectWriter()
+{
+    flush();
+}
+
 JsonObjectWriter& JsonObjectWriter::add(QStringView name, const JsonValue& value)
 {
-    putName(m_out, m_first, name);
-    putValue(m_out, value);
+    putName(m_pending, m_first, name);
+    // A value that may be long (a record's text) goes straight in.
+    if (value.isEncoded() || value.isObject() || value.isArray()) {
+        flush();
+        putValue(m_out, value);
+    } else {
+        putValue(m_pending, value);
+    }
     return *this;
 }
 
 void JsonObjectWriter::end()
 {
-    put(m_out, m_first ? u"{}" : u"}");
+    put(m_pending, m_first ? u"{}" : u"}");
+    flush();
+}
+
+void JsonObjectWriter::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_out.append(QStringView(m_pending.constData(), m_pending.size()));
+    m_pending.clear();
 }
 
 JsonValue recordsetToCollection(Recordset& rs, bool keepList)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <memory>
 #include <utility>
 
@@ -88,10 +89,17 @@ void appendRecordJSON(QString& out, const Recordset& rs, const QStringList& name
 class JsonObjectWriter {
 public:
     explicit JsonObjectWriter(QString& out);
+    ~JsonObjectWriter();
+    JsonObjectWriter(const JsonObjectWriter&) = delete;
+    JsonObjectWriter& operator=(const JsonObjectWriter&) = delete;
     JsonObjectWriter& add(QStringView name, const JsonValue& value);
     void end();
 
 private:
+    void flush();
     QString& m_out;
+    // What is written goes here first and into out in one piece: a reply's
+    // thousands of acknowledgements are a few short members each.
+    QVarLengthArray<char16_t, 256> m_pending;
     bool m_first = true;
 };

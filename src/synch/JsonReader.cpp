@@ -644,6 +644,13 @@ private:
         const qsizetype start = p;
         while (p < n && digit(s[p]))
             ++p;
+        // Mostly a key or a count: digits alone, which need no second look.
+        if (p > start && p - start <= 18 && p < n && !numberChar(s[p])) {
+            qint64 value = 0;
+            for (qsizetype i = start; i < p; ++i)
+                value = value * 10 + (s[i] - '0');
+            return value;
+        }
         bool fractional = false;
         while (p < n && numberChar(s[p])) {
             const char c = s[p];

@@ -162,6 +162,11 @@ void JsonObject::addNew(const QString& key, JsonValue&& value)
     }
 }
 
+void JsonObject::setAt(qsizetype i, JsonValue value)
+{
+    m_members[i].second = std::move(value);
+}
+
 void JsonObject::set(const QString& key, JsonValue value)
 {
     const qsizetype i = indexOf(key);

@@ -147,6 +147,8 @@ public:
     void addNew(const QString& key, JsonValue&& value);
     // Adds, or replaces the value of a present key in its place.
     void set(const QString& key, JsonValue value);
+    // Replaces the value of the member at i (0-based, one there).
+    void setAt(qsizetype i, JsonValue value);
     void reserve(qsizetype n) { m_members.reserve(n); }
 
     const QList<Member>& members() const { return m_members; }

@@ -58,11 +58,15 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 continue;
             }
-            const QString sent = update->value(QStringLiteral("tablename")).toString();
+            // The members read where they stand, not copied out.
+            const JsonValue* sentName = update->find(QStringLiteral("tablename"));
+            const JsonValue* sentType = update->find(QStringLiteral("logtype"));
+            const JsonValue* sentLogId = update->find(QStringLiteral("dblogid"));
+            const JsonValue* sentKey = update->find(QStringLiteral("tableid"));
+            const QString sent = sentName ? sentName->toString() : QString();
             const QString table = SynchTables::checkedName(sent);
-            const QString type = update->value(QStringLiteral("logtype")).toString();
-            const qint32 dblogid = qint32(update->value(QStringLiteral("dblogid")).toInt());
-            const qint32 serviceKey = toKey(update->value(QStringLiteral("tableid")));
+            const qint32 dblogid = sentLogId ? qint32(sentLogId->toInt()) : 0;
+            const qint32 serviceKey = sentKey ? toKey(*sentKey) : 0;
             if (table.isEmpty()) {
                 refused(QStringLiteral("Server update for unknown table refused: ") + sent.left(40));
                 done[i] = true;
@@ -74,7 +78,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 continue;
             }
-            if (type == QLatin1String("D")) {
+            if (sentType && sentType->toString() == QLatin1String("D")) {
                 if (table == QLatin1String("guest") || table == QLatin1String("booking"))
                     deleteBookingRecord(table, serviceKey);
                 else
@@ -86,15 +90,17 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
                 done[i] = true;
                 continue;
             }
-            const JsonValue values = update->value(QStringLiteral("values"));
-            if (!values.isObject()) {
+            JsonObject* values = nullptr;
+            if (const JsonValue* sentValues = update->find(QStringLiteral("values")))
+                values = sentValues->object();
+            if (!values) {
                 refused(QStringLiteral("Server update without values refused: ") + table);
                 done[i] = true;
                 continue;
             }
             // Mostly nothing waits: the key is made only when it is wanted.
             bool waitingAlready = !waiting.isEmpty() && waiting.contains(keyOf(table, serviceKey));
-            switch (applyWrite(table, dblogid, serviceKey, *values.object(), requested, waitingAlready)) {
+            switch (applyWrite(table, dblogid, serviceKey, *values, requested, waitingAlready)) {
             case Write::Done:
                 done[i] = true;
                 applied = true;
@@ -140,13 +146,15 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
     bool complete = true;
     // References are replaced in place as they resolve; the members stay where they are.
     for (qsizetype i = 0; i < values.count(); ++i) {
-        const QString name = values.members().at(i).first;
         const JsonObject* reference = values.members().at(i).second.object();
         if (!reference)
             continue;
-        const QString sent = reference->value(QStringLiteral("table")).toString();
+        const QString& name = values.members().at(i).first;
+        const JsonValue* sentTable = reference->find(QStringLiteral("table"));
+        const JsonValue* sentKey = reference->find(QStringLiteral("tableid"));
+        const QString sent = sentTable ? sentTable->toString() : QString();
         const QString refTable = SynchTables::checkedName(sent);
-        const qint32 refKey = toKey(reference->value(QStringLiteral("tableid")));
+        const qint32 refKey = sentKey ? toKey(*sentKey) : 0;
         if (refTable.isEmpty() || refKey == 0) {
             refused(QStringLiteral("Server update of %1 with an unusable reference refused: %2")
                         .arg(table, name.left(40)));
@@ -164,7 +172,7 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
             }
             continue;
         }
-        values.set(name, qint64(local));
+        values.setAt(i, qint64(local));
     }
     if (!complete)
         return Write::Waiting;
@@ -558,20 +566,30 @@ void SynchMerge::markNewBooking(qint32 bookingKey)
 
 void SynchMerge::storeNewBookings()
 {
+    if (m_newBookings.isEmpty())
+        return;
+    // The bookings noted already (by a reply the desk has not been shown yet),
+    // read once under the reply's write lock: only a whole number there can
+    // be one of the keys.
+    QSet<qint32> noted;
+    for (Recordset rs = m_db.query(QStringLiteral("select bbbookingid from newbooking")); !rs.eof(); rs.moveNext())
+        if (const Recordset::Field f = rs.field(0); f.kind == Recordset::Field::Kind::Integer &&
+                                                     f.integer >= std::numeric_limits<qint32>::min() &&
+                                                     f.integer <= std::numeric_limits<qint32>::max())
+            noted.insert(qint32(f.integer));
+    QVariantList keys;
+    for (qint32 k : std::as_const(m_newBookings))
+        if (!noted.contains(k))
+            keys << k;
     // A few hundred in one statement: a reply can bring thousands of bookings.
     constexpr qsizetype chunk = 200;
-    for (qsizetype from = 0; from < m_newBookings.size(); from += chunk) {
-        const QList<qint32> keys = m_newBookings.mid(from, chunk);
-        QVariantList params;
-        QStringList rows;
-        for (qint32 k : keys) {
-            params << k;
-            rows << QStringLiteral("(?)");
-        }
-        m_db.execute(QStringLiteral("with v(k) as (values %1) insert into newbooking (bbbookingid)"
-                                    " select k from v where k not in (select bbbookingid from newbooking)")
-                         .arg(rows.join(QLatin1Char(','))),
-                     params);
+    for (qsizetype from = 0; from < keys.size(); from += chunk) {
+        const QVariantList part = keys.mid(from, chunk);
+        QString rows = QStringLiteral("(?)");
+        rows.reserve(4 * part.size());
+        for (qsizetype i = 1; i < part.size(); ++i)
+            rows += QStringLiteral(",(?)");
+        m_db.execute(QStringLiteral("insert into newbooking (bbbookingid) values ") + rows, part);
     }
     m_newBookings.clear();
     m_newBookingSet.clear();

@@ -33,6 +33,9 @@ TEST(JsonReader, LenientRulesAndEdgeCases)
         // Whole numbers are 64-bit: a value past 32 bits does not cut the list.
         {"[1,2147483648,3]", "[1,2147483648,3]", ""},
         {"[1,99999999999999999999,3]", "[1]", "Overflow: ,3]"},
+        // Eighteen digits and nineteen, leading zeros, a sign inside the digits.
+        {"[123456789012345678, 1234567890123456789, 007, 12-3, 5]", "[123456789012345678,1234567890123456789,7]",
+         "Type mismatch: , 5]\r\n"},
         {"[1.5e2]", "[150]", ""},
         {"['\\u00e9', '\\x', \"it\\'s\", 'a\\/b\\\\c']", "[\"\\u00E9\",\"x\",\"it's\",\"a\\/b\\\\c\"]", ""},
         {"{'first name':'Ann'}", "{\"firstname\":\"Ann\"}", ""},

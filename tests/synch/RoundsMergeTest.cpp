@@ -392,6 +392,29 @@ TEST_F(RoundsMergeTest, ExistingRowKeepsWhatTheUpdateDoesNotCarryAndItsLocalKey)
     EXPECT_EQ(count(QStringLiteral("select count(*) from newbooking")), 1);
 }
 
+// A booking the service wrote is noted once for the desk's new-bookings
+// notice, beside notes that are no key of it: a text another program left, a
+// number beyond the keys whose low bits name it, a fraction.
+TEST_F(RoundsMergeTest, ABookingWrittenIsNotedOnceBesideNotesThatAreNoKeyOfIt)
+{
+    const qint32 booking = addBooking(1, 3);
+    db().execute(QStringLiteral("update booking set bookingid = 9001 where bbbookingid = ?"), {booking});
+    const QVariantList others{QStringLiteral("x"), qint64(booking) + (qint64(1) << 32), booking + 0.5};
+    for (const QVariant& other : others)
+        db().execute(QStringLiteral("insert into newbooking (bbbookingid) values (?)"), {other});
+    for (int dblogid : {5, 6}) {
+        SCOPED_TRACE(dblogid);
+        merge->applyServerUpdates(fixture(QStringLiteral(R"([{"tablename":"booking","logtype":"U","dblogid":%1,)"
+                                                         R"("tableid":9001,"values":{"status":"C"}}])")
+                                              .arg(dblogid)
+                                              .toUtf8()
+                                              .constData())
+                                      .get());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from newbooking where bbbookingid = ?"), {booking}), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from newbooking")), 4);
+    }
+}
+
 TEST_F(RoundsMergeTest, NewRowTakesTheLocalKeyTheServiceRemembersUnlessTaken)
 {
     const qint32 taken = addBooking(1, 2);
