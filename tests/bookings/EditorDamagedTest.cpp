@@ -382,6 +382,54 @@ TEST_F(EditorDamagedTest, AStayIsNotMovedOverARateSheetThatCannotBeRead)
     EXPECT_EQ(stored(), before);
 }
 
+// The other bookings on the account take the new status by that column (and
+// the reserve-until time that goes with it) alone, each journaled: a value
+// another program damaged in one of them neither stops the save nor is
+// written over.
+TEST_F(EditorDamagedTest, TheBookingsOnTheAccountTakeTheStatusOverADamagedValue)
+{
+    for (const char* damage : {"deposit = 'abc'", "fromdate = 'abc'", "todate = ''", "madeby = X'00'",
+                               "agentcomm = 1e999", "bookingdate = 'abc'", "bbratesheetid = 'abc'",
+                               "exchangerate = 'abc'", "bookingid = ''"}) {
+        SCOPED_TRACE(damage);
+        const qint32 booking = bookTom();
+        const qint32 account = db().scalar(QStringLiteral("select bbaccountid from booking")).toInt();
+        const qint32 linked = addBooking(tom, arrival.addDays(10), 2, QStringLiteral("W"), account);
+        addLeg(linked, 2, tom);
+        db().execute(QStringLiteral("update booking set %1 where bbbookingid = ?").arg(QLatin1String(damage)),
+                     {linked});
+        const auto linkedRow = [&] {
+            return db().scalar(QStringLiteral("select quote(bookingid) || quote(bookingdate) || quote(fromdate) || "
+                                              "quote(todate) || quote(madeby) || quote(deposit) || "
+                                              "quote(bbratesheetid) || quote(agentcomm) || quote(exchangerate) "
+                                              "from booking where bbbookingid = ?"),
+                               {linked})
+                .toString();
+        };
+        const QString before = linkedRow();
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // Confirmed
+            ScriptedUi asked;
+            asked.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::Yes);
+            EXPECT_TRUE(editor.cmdSave_Click());
+            EXPECT_TRUE(asked.done());
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("select status || reserveduntil from booking where bbbookingid = ?"),
+                              {linked})
+                      .toString(),
+                  QStringLiteral("C1899-12-31 00:00:00"));
+        EXPECT_EQ(linkedRow(), before);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking' and bbtableid = ?"),
+                        {linked}),
+                  1);
+        forgetBookings();
+    }
+}
+
 // Nothing damaged: no box, and the booking saves as ever.
 TEST_F(EditorDamagedTest, ABookingReadInFullStillSaves)
 {
