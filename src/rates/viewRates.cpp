@@ -19,6 +19,7 @@
 #include "rates/RatesCalculator.h"
 #include "rates/dlgRates.h"
 #include "records/Booking.h"
+#include "records/BookingLegs.h"
 #include "records/DailyRate.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
@@ -58,29 +59,6 @@ QString roomText(const QString& roomName, std::optional<qint64> adults, std::opt
         + (adults == 1 ? getString(1922, QStringLiteral(" Adult, ")) : getString(1923, QStringLiteral(" Adults, ")))
         + number(children)
         + (children == 1 ? getString(1924, QStringLiteral(" Child")) : getString(1925, QStringLiteral(" Children")));
-}
-
-// The party of the room's first leg, as Refresh Rates prices it; nothing for
-// a count or rate code that cannot be read.
-struct Party {
-    std::optional<qint16> adults, child1, child2;
-    std::optional<qint32> rateID;
-    bool readInFull() const { return adults && child1 && child2 && rateID; }
-    std::optional<qint64> children() const
-    {
-        return child1 && child2 ? std::optional<qint64>(*child1 + *child2) : std::nullopt;
-    }
-};
-
-Party partyOf(const Recordset& rs)
-{
-    ListCells cells(rs);
-    Party party;
-    party.adults = cells.whole<qint16>(QStringLiteral("NoAdults"));
-    party.child1 = cells.whole<qint16>(QStringLiteral("Child1"));
-    party.child2 = cells.whole<qint16>(QStringLiteral("Child2"));
-    party.rateID = cells.whole(QStringLiteral("BBRateID"));
-    return party;
 }
 
 } // namespace
@@ -280,7 +258,8 @@ void viewRates::fillRatesGrid()
     }
     grid.setColumnHidden(kRoomKey, true);
 
-    for (Recordset rs = db.query(QStringLiteral("select guest.bbroomid, noadults, child1, child2, bbrateid, roomname "
+    for (Recordset rs = db.query(QStringLiteral("select bbguestid, guest.bbroomid, noadults, child1, child2, bbrateid, "
+                                                "roomname "
                                                 "from guest, room "
                                                 "where guest.bbroomid = room.bbroomid and bbbookingid = ? "
                                                 "order by room.orderby, guest.bbguestid"),
@@ -294,7 +273,7 @@ void viewRates::fillRatesGrid()
         grid.setItem(row, kRoomKey, key);
         // A count that cannot be read is shown empty and named; Refresh
         // Rates then leaves the room's prices to be typed.
-        const Party party = partyOf(rs);
+        const LegParty party = legParty(rs);
         auto* room = new QTableWidgetItem(
             roomText(rs.getText(QStringLiteral("RoomName")), party.adults, party.children()));
         room->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -404,13 +383,14 @@ void viewRates::recalculateRates()
         const SuspendRedraw redraw(&grid);
         for (int row = 0; row < grid.rowCount(); ++row) {
             NoGuests& g = guests[static_cast<std::size_t>(row)];
-            const Recordset rs = db.query(QStringLiteral("select noadults, child1, child2, bbrateid from guest "
+            const Recordset rs = db.query(QStringLiteral("select bbguestid, bbroomid, noadults, child1, child2, "
+                                                         "bbrateid from guest "
                                                          "where bbbookingid = ? and bbroomid = ? order by bbguestid"),
                                           {m_bookingID, g.BBRoomID});
             if (rs.eof())
                 continue;
-            const Party party = partyOf(rs);
-            if (!party.readInFull()) {
+            const LegParty party = legParty(rs);
+            if (!party.unread.isEmpty()) {
                 unpriced << m_main->RoomName(g.BBRoomID);
                 continue;
             }

@@ -430,6 +430,75 @@ TEST_F(EditorDamagedTest, TheBookingsOnTheAccountTakeTheStatusOverADamagedValue)
     }
 }
 
+// A stay moved over a two-room booking books and prices the new nights of
+// every room from its room, party and rate code alone: another value of a
+// room another program damaged keeps nothing from being saved and is left as
+// stored; a room, party or rate code of the other room that cannot be read
+// turns Save off and says which, and nothing is stored.
+TEST_F(EditorDamagedTest, AStayMovedOverAnotherRoomsDamagedValue)
+{
+    struct Case {
+        const char* leg; // "Rose", the room shown, or "Lily"
+        const char* set;
+        const char* refusal; // nullptr: saved
+    } const cases[] = {
+        {"Lily", "guestid = 'abc'", nullptr},
+        {"Lily", "bbclientid = X'00'", nullptr},
+        {"Lily", "bbclient2id = 1e999", nullptr},
+        {"Lily", "bbaccountid = ''", nullptr},
+        {"Rose", "bbaccountid = 'abc'", nullptr},
+        {"Rose", "guestid = ''", nullptr},
+        {"Lily", "noadults = 'abc'", "Lily: Adults. Open that room from View all rooms"},
+        {"Lily", "child2 = X'00'", "Lily: Children 12-17."},
+        {"Lily", "bbrateid = ''", "Lily: Rate Code."},
+        {"Lily", "bbroomid = 'abc'", "a room whose number cannot be read: Room."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.leg), QLatin1String(c.set)).toStdString());
+        const qint32 booking = bookTom();
+        const qint32 lily = addLeg(booking, 2, tom);
+        db().execute(QStringLiteral("update guest set bbrateid = 11 where bbguestid = ?"), {lily});
+        for (int i = 0; i < 3; ++i)
+            addNight(booking, 2, arrival.addDays(i), 120);
+        const QString column = QString::fromLatin1(c.set).section(QLatin1Char(' '), 0, 0);
+        db().execute(QStringLiteral("update guest set %1 where bbroomid = %2")
+                         .arg(QLatin1String(c.set), QLatin1String(c.leg) == QLatin1String("Rose") ? "1" : "2"),
+                     {});
+        const auto damaged = [&] {
+            return db().scalar(QStringLiteral("select group_concat(quote(%1), '|') from guest").arg(column)).toString();
+        };
+        const QString before = damaged();
+        const QString storedBefore = stored();
+        ScriptedUi ui;
+        if (QLatin1String(c.leg) == QLatin1String("Rose"))
+            ui.expectMessage(QStringLiteral("Room Rose of booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(4));
+            EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), !c.refusal);
+            ScriptedUi save;
+            if (c.refusal) {
+                save.expectMessage(QString::fromUtf8(c.refusal));
+            } else {
+                save.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes);
+                save.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+            }
+            EXPECT_EQ(editor.cmdSave_Click(), !c.refusal);
+            EXPECT_TRUE(save.done());
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        if (c.refusal) {
+            EXPECT_EQ(stored(), storedBefore);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbroomid = 1")), 4);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbroomid = 2")), 4);
+            EXPECT_EQ(damaged(), before);
+        }
+        forgetBookings();
+    }
+}
+
 // Nothing damaged: no box, and the booking saves as ever.
 TEST_F(EditorDamagedTest, ABookingReadInFullStillSaves)
 {
