@@ -1,8 +1,9 @@
 -- DeskVel establishment database: every table of a new, empty diary, plus
 -- the reference rows that ship with it.
 --
--- The program never creates or alters tables at run time; this script is run
--- once, inside a single transaction, to build the database that is delivered.
+-- This script is run once, inside a single transaction, to build the database
+-- that is delivered. At run time the program only adds to a file made by an
+-- earlier version what this script has gained since (Schema::bringUpToDate).
 --
 -- Conventions used throughout:
 --   * Table names are lower case; column names keep the mixed case of the
@@ -202,12 +203,17 @@ CREATE TABLE dailyrate (
 );
 
 -- The change journal. logid gives the upload order, so it must only grow.
+-- tableId is the online key a removed record had ("D" rows; 0 for one the
+-- service never keyed): the row is gone, and a copy the service sends before
+-- it has taken the removal is known by it. Files made before it was added
+-- gain it when they are opened (Schema::bringUpToDate).
 CREATE TABLE dblog (
     logid           INTEGER PRIMARY KEY AUTOINCREMENT,
     logdate         TEXT NOT NULL DEFAULT '1899-12-30 00:00:00',
     logtype         TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     TableName       TEXT COLLATE NOCASE NOT NULL DEFAULT '',
-    bbtableId       INTEGER NOT NULL DEFAULT 0
+    bbtableId       INTEGER NOT NULL DEFAULT 0,
+    tableId         INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE newbooking (

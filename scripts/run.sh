@@ -12,7 +12,8 @@ fi
 SERVICE_LOG="$DEMO/fakeservice.log"
 "$BUILD/tools/deskvel-fakeservice" --port 0 --database "$DEMO/QVbase.db" >"$SERVICE_LOG" 2>&1 &
 SERVICE_PID=$!
-trap 'kill "$SERVICE_PID" 2>/dev/null || true' EXIT
+# Stopped and waited for, so that it has ended (and cleared what it made) before this script does.
+trap 'kill "$SERVICE_PID" 2>/dev/null || true; wait "$SERVICE_PID" 2>/dev/null || true' EXIT
 SERVER=""
 for _ in $(seq 1 100); do
     SERVER="$(sed -n 's|^Quorvel test service on \(http://127\.0\.0\.1:[0-9]*\):.*|\1|p' "$SERVICE_LOG" | head -n 1)"

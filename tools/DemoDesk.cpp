@@ -154,7 +154,7 @@ double DeskDiary::pay(const DeskStay& stay, double amount, const QDate& day, con
     p.PaymentType = type;
     p.Reference = reference;
     p.Amount = roundAmount(amount);
-    PaymentLedger::addPayment(db(), p, account.InvoiceTo);
+    PaymentLedger::addPayment(db(), p, account.invoiceTo());
     audit(kDeskUser, AuditNotes::paymentAdded(stay.account));
     ++m_counts.payments;
     return p.Amount;
@@ -188,7 +188,7 @@ void DeskDiary::reinvoiceWithCreditNote(DeskStay& stay, const QDate& day)
     Account account;
     account.fetch(db(), stay.account);
     Invoice issued;
-    issued.fetch(db(), account.InvoiceNo);
+    issued.fetch(db(), account.invoiceNo());
     Transaction t(db());
     writeCreditNote(db(), issued, DbDate::at(day, QTime(15, 0)), kManager);
     account.Status = QStringLiteral("O");

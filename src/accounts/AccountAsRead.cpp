@@ -12,7 +12,7 @@ RowAsRead accountStatusAsShown(const Account& account)
 
 RowAsRead accountAsShown(const Account& account)
 {
-    return accountStatusAsShown(account).shown(QStringLiteral("invoiceto"), account.InvoiceTo);
+    return accountStatusAsShown(account).shown(QStringLiteral("invoiceto"), account.invoiceTo());
 }
 
 RowAsRead listedOpenAccount(qint32 key, qint32 invoiceTo)

@@ -22,6 +22,8 @@ class Database;
 RowAsRead accountStatusAsShown(const Account& account);
 // The status and the invoice-to client shown: for a window that named the
 // client or chose among one client's accounts (moving an item or a payment).
+// What depends on a client that could not be read is refused with the
+// damaged-value error (Account::invoiceTo).
 RowAsRead accountAsShown(const Account& account);
 // What a list of a client's open accounts told the window about each of them.
 RowAsRead listedOpenAccount(qint32 key, qint32 invoiceTo);

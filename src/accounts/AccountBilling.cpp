@@ -5,6 +5,7 @@
 #include "accounts/AccountAsRead.h"
 #include "accounts/AccountIssue.h"
 #include "accounts/DocumentNumbering.h"
+#include "accounts/UnreadAccount.h"
 #include "accounts/dlgAccount.h"
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
@@ -69,14 +70,18 @@ void AccountForm::readInvoice()
 {
     m_invoice.reset();
     m_invoiceAsRead = RowAsRead();
-    if (m_account.InvoiceNo <= 0)
+    if (m_account.InvoiceNo.value_or(0) <= 0)
         return;
-    m_invoiceAsRead = RowAsRead::read(db(), QStringLiteral("invoice"), QStringLiteral("invoiceno"),
-                                      m_account.InvoiceNo,
-                                      {QStringLiteral("bbclientid"), QStringLiteral("amount"), QStringLiteral("vat")});
+    m_invoiceAsRead =
+        RowAsRead::read(db(), QStringLiteral("invoice"), QStringLiteral("invoiceno"), *m_account.InvoiceNo,
+                        {QStringLiteral("bbclientid"), QStringLiteral("amount"), QStringLiteral("vat")});
+    // Read as shown: a value that cannot be read is named, and the credit note
+    // reversing the invoice is refused until it can be.
     Invoice inv;
-    if (inv.fetch(db(), m_account.InvoiceNo))
+    if (inv.fetchShown(db(), *m_account.InvoiceNo)) {
         m_invoice = inv;
+        noteUnreadInvoice(m_unread, inv);
+    }
 }
 
 void AccountForm::invoice()
@@ -112,6 +117,8 @@ bool AccountForm::confirmReprint()
 
 void AccountForm::generateInvoice(bool ask)
 {
+    // The invoice goes to the client shown and writes the account back whole.
+    m_account.requireReadInFull();
     if (ask && !yes(QStringLiteral("Are you sure you want to generate an invoice?"), generateTitle))
         return;
     // Number, invoice, lines, ledger row and closed account land together or
@@ -122,9 +129,8 @@ void AccountForm::generateInvoice(bool ask)
             // Under the lock, before anything: the account not invoiced, to
             // the client shown, with the items and prices listed (an invoice
             // at a total nobody saw gives the number back with the rest).
-            Account account = storedAsShown(accountAsShown(m_account).shown(QStringLiteral("invoiceno"),
-                                                                           m_account.InvoiceNo),
-                                            true);
+            Account account = storedAsShown(
+                accountAsShown(m_account).shown(QStringLiteral("invoiceno"), m_account.invoiceNo()), true);
             writeAccountInvoice(db(), account, n, Clock::now(), m_owner->getUser().UserName, m_owner->isVat(),
                                 m_owner->getVATCodes(), m_owner->getDefaultVATCode());
         });
@@ -150,13 +156,14 @@ void AccountForm::proforma()
             printDocument(QStringLiteral("P"));
         return;
     }
+    // The pro forma goes to the client shown and writes the account back whole.
+    m_account.requireReadInFull();
     qint32 number = -1;
     const bool stored = storeOrRefuse(*m_owner, [&] {
         number = getDocumentNumber(db(), QStringLiteral("PRO"), [&](qint32 n) {
             // No pro forma yet, for the client and the items listed.
-            Account account = storedAsShown(accountAsShown(m_account).shown(QStringLiteral("proformano"),
-                                                                           m_account.ProformaNo),
-                                            true);
+            Account account = storedAsShown(
+                accountAsShown(m_account).shown(QStringLiteral("proformano"), m_account.proformaNo()), true);
             account.ProformaNo = n;
             account.update(db());
         });
@@ -181,7 +188,7 @@ void AccountForm::printDocument(const QString& type)
     if (print.docExists())
         return;
     // The numbers are stored by now; say so rather than show nothing.
-    const qint32 number = type == QLatin1String("I") ? m_account.InvoiceNo : m_account.ProformaNo;
+    const qint32 number = type == QLatin1String("I") ? m_account.invoiceNo() : m_account.proformaNo();
     Ui::msgBox(
         (type == QLatin1String("I") ? getString(65410, QStringLiteral("The invoice is stored under number "))
                                     : getString(65411, QStringLiteral("The pro forma is stored under number "))) +
@@ -216,6 +223,7 @@ void AccountForm::offerSettledInvoice()
 {
     const std::optional<double> balance = shownBalance();
     if (balance && roundAmount(*m_paymentsTotal) > 0 && *balance == 0 && m_account.InvoiceNo == 0 &&
+        m_account.unread().isEmpty() &&
         yes(QStringLiteral("This account is settled in full. Would you like to generate the invoice?"), generateTitle))
         generateInvoice(false);
 }
@@ -223,6 +231,11 @@ void AccountForm::offerSettledInvoice()
 void AccountForm::openClose()
 {
     const bool closed = m_account.Status == QLatin1String("C");
+    // Either writes the account back whole, and a re-opening reverses the
+    // invoice as read: nothing of them is made up, nor asked about in vain.
+    m_account.requireReadInFull();
+    if (closed && m_invoice)
+        m_invoice->requireReadInFull();
     if (!yes(closed ? QStringLiteral("Are you sure you wish to re-open this account?")
                     : QStringLiteral("Closing an account manually means you do not want to invoice this customer. "
                                      "Are you sure you want to close this account?"),
@@ -250,8 +263,8 @@ void AccountForm::reopenAccount()
 {
     // The invoice reversed is the one read with the account: its number, as
     // the window shows it, and its client, amount and VAT, as checked under
-    // the lock.
-    if (m_account.InvoiceNo > 0 && !m_invoice)
+    // the lock (both read in full, see openClose).
+    if (m_account.invoiceNo() > 0 && !m_invoice)
         // Told before anything is stored, so no lock waits on the answer.
         Ui::msgBox(QStringLiteral("The original invoice data could not be found, so a credit note to this client "
                                   "could not be automatically generated.") +
@@ -263,16 +276,16 @@ void AccountForm::reopenAccount()
                        QStringLiteral("Please check the client's outstanding balance after you have generated "
                                       "this invoice and manually enter a credit note to correct any imbalance."),
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Invoice data could not be found"));
-    const bool stored = storeAccount(
-        accountStatusAsShown(m_account).shown(QStringLiteral("invoiceno"), m_account.InvoiceNo),
-        [&](Account& account) {
-            m_invoiceAsRead.require(db(), accountChangedText());
-            if (m_invoice)
-                writeCreditNote(db(), *m_invoice, Clock::now(), m_owner->getUser().UserName);
-            account.Status = QStringLiteral("O");
-            account.InvoiceNo = 0;
-            account.update(db());
-        });
+    const bool stored =
+        storeAccount(accountStatusAsShown(m_account).shown(QStringLiteral("invoiceno"), m_account.invoiceNo()),
+                     [&](Account& account) {
+                         m_invoiceAsRead.require(db(), accountChangedText());
+                         if (m_invoice)
+                             writeCreditNote(db(), *m_invoice, Clock::now(), m_owner->getUser().UserName);
+                         account.Status = QStringLiteral("O");
+                         account.InvoiceNo = 0;
+                         account.update(db());
+                     });
     if (!stored)
         return;
     m_account.Status = QStringLiteral("O");

@@ -6,6 +6,7 @@
 #include "accounts/ClientStatement.h"
 #include "accounts/PaymentLink.h"
 #include "accounts/Payments.h"
+#include "accounts/UnreadAccount.h"
 #include "accounts/dlgAccount.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
@@ -94,13 +95,9 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     Account fresh;
     fresh.fetch(db(), BBAccountID);
     m_account = fresh;
-    // Nothing here shows or works out from the VAT code, but every change of
-    // the account writes it back: each is refused while it cannot be read.
-    m_unread.note(m_account.VatCode.has_value(), [&] {
-        return getString(65990, QStringLiteral("The VAT code of account %1: nothing that changes the account can be "
-                                               "saved while it cannot be read"))
-            .arg(m_account.BBAccountID);
-    });
+    // A value of the account that cannot be read is shown empty; every change
+    // of the account writes it back, so each is refused while one cannot be read.
+    noteUnreadAccount(m_unread, m_account);
     readInvoice();
     m_accommodationTotal = 0.0;
     m_extrasTotal = 0.0;
@@ -115,7 +112,7 @@ void AccountForm::loadAccount(qint32 BBAccountID)
     getPaymentsTotal();
     showBalance();
     showStatus();
-    m_window->outInvoiceTo->setText(getClientName(db(), m_account.InvoiceTo));
+    m_window->outInvoiceTo->setText(m_account.InvoiceTo ? getClientName(db(), *m_account.InvoiceTo) : QString());
     m_unread.tell();
 }
 
@@ -130,10 +127,10 @@ void AccountForm::setupGrid()
 void AccountForm::showAccountDetails()
 {
     fillItems();
-    if (m_account.ProformaNo > 0)
-        m_window->txtProformaNo->setText(QString::number(m_account.ProformaNo));
-    if (m_account.InvoiceNo > 0)
-        m_window->txtInvoiceNo->setText(QString::number(m_account.InvoiceNo));
+    if (m_account.ProformaNo.value_or(0) > 0)
+        m_window->txtProformaNo->setText(QString::number(*m_account.ProformaNo));
+    if (m_account.InvoiceNo.value_or(0) > 0)
+        m_window->txtInvoiceNo->setText(QString::number(*m_account.InvoiceNo));
     m_window->txtReference->setText(m_account.Reference);
 }
 
@@ -261,7 +258,7 @@ void AccountForm::payments()
 void AccountForm::statement()
 {
     ClientStatement statement;
-    statement.initialise(db(), m_account.InvoiceTo);
+    statement.initialise(db(), m_account.invoiceTo());
 }
 
 void AccountForm::itemDoubleClicked(int row)
@@ -307,7 +304,7 @@ bool AccountForm::canMoveToNewAccount(int row, const QString& kind) const
 void AccountForm::viewInvoiceTo()
 {
     ViewClient view;
-    view.initialise(*m_owner, m_account.InvoiceTo);
+    view.initialise(*m_owner, m_account.invoiceTo());
     if (!view.ChangesMade)
         return;
     m_window->outInvoiceTo->setText(view.FullName);
@@ -318,7 +315,7 @@ void AccountForm::viewInvoiceTo()
 void AccountForm::changeInvoiceTo()
 {
     const qint32 id = selectClient(*m_owner);
-    if (id == -1 || id == m_account.InvoiceTo)
+    if (id == -1 || m_account.InvoiceTo == id)
         return;
     ViewClient view;
     view.initialise(*m_owner, id);
@@ -326,11 +323,13 @@ void AccountForm::changeInvoiceTo()
         return;
 
     // The client shown, on an account still open; its payments' ledger rows
-    // are read under the lock, as they are then.
-    const bool stored = storeAccount(accountAsShown(m_account), [&](Account& account) {
+    // are read under the lock, as they are then. A client that could not be
+    // read is what the person replaces here: the status alone is compared.
+    const RowAsRead shown = m_account.InvoiceTo ? accountAsShown(m_account) : accountStatusAsShown(m_account);
+    const bool stored = storeAccount(shown, [&](Account& account) {
         account.InvoiceTo = view.NewClientID;
         account.update(db());
-        movePaymentTrans(account.InvoiceTo);
+        movePaymentTrans(view.NewClientID);
     });
     if (!stored)
         return;
@@ -368,7 +367,7 @@ void AccountForm::movePaymentTrans(qint32 invoiceTo)
 void AccountForm::copyPaymentLink()
 {
     client c;
-    c.fetch(db(), m_account.InvoiceTo);
+    c.fetch(db(), m_account.invoiceTo());
     if ((c.Surname.isEmpty() && c.Company.isEmpty()) || c.Email.isEmpty() || c.PhoneNo.isEmpty()) {
         Ui::msgBox(getString(2055, QStringLiteral("Please enter a surname/company name, phone number and email for "
                                                   "this client.")) +

@@ -11,8 +11,8 @@
 void writeAccountInvoice(Database& db, Account& account, qint32 number, const QDateTime& created,
                          const QString& user, bool isVat, const VatCodeList& vatCodes, qint16 defaultVatCode)
 {
-    Invoice inv = invoiceFromAccount(db, account.BBAccountID, account.InvoiceTo, number, created, user,
-                                     defaultVatCode);
+    Invoice inv =
+        invoiceFromAccount(db, account.BBAccountID, account.invoiceTo(), number, created, user, defaultVatCode);
     inv.update(db, isVat, vatCodes);
     inv.addClientTran(db);
     account.InvoiceNo = number;

@@ -1,5 +1,6 @@
 #include "accounts/AccountValidator.h"
 
+#include "accounts/UnreadAccount.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "records/Account.h"
@@ -11,6 +12,7 @@
 #include "records/ListCells.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -34,26 +36,36 @@ QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& param
     return keys;
 }
 
-// One whose VAT code cannot be read stays open: closing it would write a
-// code back that nobody read.
+// One with a value that cannot be read stays open: closing it would write
+// back a value nobody read.
 bool closable(Database& db, qint32 accountKey)
 {
     Account account;
-    return account.fetch(db, accountKey) && account.VatCode;
+    return account.fetch(db, accountKey) && account.unread().isEmpty();
 }
 
-// The client's open accounts that hold no booking and no extra, by key, that
-// can be closed.
-QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
+// Payments moved onto the target follow it to its client in the ledger, so
+// the target's client must be known.
+bool takesPayments(Database& db, qint32 targetKey)
 {
-    QList<qint32> empty;
+    Account target;
+    return !target.fetch(db, targetKey) || target.InvoiceTo.has_value();
+}
+
+// The client's open accounts that hold no booking and no extra, by key: in
+// closable those that can be closed, in leftOpen those that cannot.
+void emptyOpenAccounts(Database& db, qint32 clientKey, QList<qint32>& closable, QList<qint32>* leftOpen = nullptr)
+{
     for (qint32 key : keysOf(db,
                              QStringLiteral("select bbaccountid from account where invoiceto = ? and status = 'O' "
                                             "order by bbaccountid"),
                              {clientKey}))
-        if (Account::getItemCount(db, key) == 0 && closable(db, key))
-            empty << key;
-    return empty;
+        if (Account::getItemCount(db, key) == 0) {
+            if (::closable(db, key))
+                closable << key;
+            else if (leftOpen)
+                *leftOpen << key;
+        }
 }
 
 } // namespace
@@ -61,7 +73,8 @@ QList<qint32> emptyOpenAccounts(Database& db, qint32 clientKey)
 void AccountValidator::validateAccount(Database& db, qint32 accountKey, qint32 targetKey)
 {
     ImmediateTransaction t(db);
-    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0 || !closable(db, accountKey))
+    if (!accountExists(db, accountKey) || Account::getItemCount(db, accountKey) != 0 || !closable(db, accountKey) ||
+        !takesPayments(db, targetKey))
         return;
     closeAccount(db, accountKey);
     movePayments(db, accountKey, targetKey);
@@ -85,7 +98,9 @@ void AccountValidator::movePayments(Database& db, qint32 accountKey, qint32 targ
         !Account::hasPayments(db, accountKey))
         return;
     target.fetch(db, targetKey);
-    const bool otherClient = target.InvoiceTo != source.InvoiceTo;
+    const qint32 sourceClient = source.invoiceTo();
+    const qint32 targetClient = target.invoiceTo();
+    const bool otherClient = targetClient != sourceClient;
     for (Payment payment : Account::getPayments(db, accountKey)) {
         payment.BBAccountID = targetKey;
         payment.update(db);
@@ -93,14 +108,14 @@ void AccountValidator::movePayments(Database& db, qint32 accountKey, qint32 targ
         // or one client's balance would count the other's payment.
         ClientTran tran;
         if (otherClient && tran.fetchByTranNo(db, QStringLiteral("PMT"), payment.BBPaymentID) &&
-            tran.BBClientID == source.InvoiceTo) {
-            tran.BBClientID = target.InvoiceTo;
+            tran.BBClientID == sourceClient) {
+            tran.BBClientID = targetClient;
             tran.update(db);
         }
     }
     if (otherClient) {
-        ClientTran::matchTransactions(db, source.InvoiceTo);
-        ClientTran::matchTransactions(db, target.InvoiceTo);
+        ClientTran::matchTransactions(db, sourceClient);
+        ClientTran::matchTransactions(db, targetClient);
     }
 }
 
@@ -170,31 +185,54 @@ void AccountValidator::moveBookingExtras(Database& db, const Booking& booking, q
     }
 }
 
-void AccountValidator::closeEmptyAccountsForClient(Database& db, qint32 clientKey)
+QList<qint32> AccountValidator::closeEmptyAccountsForClient(Database& db, qint32 clientKey)
 {
     // Every opening of a client's window asks this: when nothing is to close,
     // it only reads, and does not wait for another PC's write lock.
-    if (emptyOpenAccounts(db, clientKey).isEmpty())
-        return;
+    QList<qint32> closable;
+    QList<qint32> leftOpen;
+    emptyOpenAccounts(db, clientKey, closable, &leftOpen);
+    if (closable.isEmpty())
+        return leftOpen;
     ImmediateTransaction t(db);
-    for (qint32 key : emptyOpenAccounts(db, clientKey))
+    closable.clear();
+    leftOpen.clear();
+    emptyOpenAccounts(db, clientKey, closable, &leftOpen);
+    for (qint32 key : closable)
         closeAccount(db, key);
     t.commit();
+    return leftOpen;
 }
 
-void AccountValidator::closeAllEmptyAccounts(Database& db)
+QList<qint32> AccountValidator::closeAllEmptyAccounts(Database& db)
 {
     ImmediateTransaction t(db);
-    const QList<qint32> clients = keysOf(
-        db, QStringLiteral("select distinct invoiceto from account where status = 'O' order by invoiceto"), {});
+    // An open account whose client cannot be read belongs to no client here:
+    // it stays open, and is told of when empty.
+    QList<qint32> clients;
+    QList<qint32> leftOpen;
+    for (Recordset rs = db.query(QStringLiteral("select bbaccountid, invoiceto from account where status = 'O' "
+                                                "order by invoiceto, bbaccountid"));
+         !rs.eof(); rs.moveNext()) {
+        const std::optional<qint32> client = ListCells(rs).whole(QStringLiteral("invoiceto"));
+        const qint32 key = toInt32(rs, QStringLiteral("bbaccountid"));
+        if (!client) {
+            if (Account::getItemCount(db, key) == 0)
+                leftOpen << key;
+        } else if (clients.isEmpty() || clients.last() != *client) {
+            clients << *client;
+        }
+    }
     for (qint32 client : clients)
-        closeEmptyAccountsForClient(db, client);
+        leftOpen << closeEmptyAccountsForClient(db, client);
     t.commit();
+    std::sort(leftOpen.begin(), leftOpen.end());
+    return leftOpen;
 }
 
 void closeAllEmptyAccounts(Database& db)
 {
-    AccountValidator().closeAllEmptyAccounts(db);
+    tellAccountsLeftOpen(db, AccountValidator().closeAllEmptyAccounts(db));
 }
 
 void closeEmptyAccountsForClient(Database& db, qint32 clientKey)

@@ -24,10 +24,13 @@ public:
     // account is validated against the booking's account.
     void validateBooking(Database& db, const Booking& booking, qint32 oldAccountKey);
     // Closes every open account of the client that holds no booking and no
-    // extra; payments stay on them.
-    void closeEmptyAccountsForClient(Database& db, qint32 clientKey);
-    // closeEmptyAccountsForClient for every client with an open account.
-    void closeAllEmptyAccounts(Database& db);
+    // extra; payments stay on them. One with a value that cannot be read is
+    // left open (closing would write it back made up): those are answered.
+    QList<qint32> closeEmptyAccountsForClient(Database& db, qint32 clientKey);
+    // closeEmptyAccountsForClient for every client with an open account; an
+    // empty open account whose client cannot be read is left open too. The
+    // empty accounts left open, by key, are answered.
+    QList<qint32> closeAllEmptyAccounts(Database& db);
 
 private:
     void moveBookingExtras(Database& db, const Booking& booking, qint32 oldAccountKey, QList<qint32>& guestKeys);
@@ -36,6 +39,7 @@ private:
 };
 
 // Entry points for the main window's accounts menu ("Close empty accounts",
-// after its question and with the hourglass) and the client editor.
+// after its question and with the hourglass; the accounts left open are
+// named once the accounts are closed) and the client editor.
 void closeAllEmptyAccounts(Database& db);
 void closeEmptyAccountsForClient(Database& db, qint32 clientKey);

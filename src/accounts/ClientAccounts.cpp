@@ -46,7 +46,7 @@ void ClientAccounts::initialise(AppContext& owner, const QString& itemKind, qint
     m_itemKind = itemKind;
     m_itemID = itemID;
     m_account = account;
-    m_invoiceTo = account.InvoiceTo;
+    m_invoiceTo = account.invoiceTo();
     m_otherAccounts = fetchOtherOpenAccounts(*m_db, m_invoiceTo, account.BBAccountID);
     dlgClientAccounts window;
     m_window = &window;

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountAsRead.h"
 #include "accounts/AccountValidator.h"
+#include "accounts/UnreadAccount.h"
 #include "accounts/dlgExtra.h"
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
@@ -268,6 +269,8 @@ void ExtraForm::checkAccounts()
         }
     } else {
         w.lblSpecialAccount->setText(describeAccount(*m_db, m_startingAccount));
+        noteUnreadAccount(m_unread, m_starting, {QStringLiteral("InvoiceTo")});
+        m_unread.tell();
         w.frmSpecialAccount->setVisible(true);
         w.frmGuestAccount->setVisible(false);
     }
@@ -277,8 +280,11 @@ QString ExtraForm::describeAccount(Database& db, qint32 accountID)
 {
     Account account;
     account.fetch(db, accountID);
+    // A client that cannot be read is left out.
+    if (!account.InvoiceTo)
+        return QStringLiteral("account: ID ") + QString::number(account.BBAccountID);
     client c;
-    c.fetch(db, account.InvoiceTo);
+    c.fetch(db, *account.InvoiceTo);
     return formatClientName(c.Title, c.FirstName, c.Surname, c.Company) + QStringLiteral(" (")
         + QString::number(c.BBClientID) + QStringLiteral(") account: ID ") + QString::number(account.BBAccountID);
 }

@@ -3,6 +3,7 @@
 #include "accounts/AccountValidator.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/ExtraForm.h"
+#include "accounts/UnreadAccount.h"
 #include "accounts/dlgExtras.h"
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
@@ -82,7 +83,11 @@ void Extras::initialise(AppContext& owner, qint32 guestID)
     loadHeader();
     setupGrid();
     fillGrid();
-    window.outGuest->setText(getClientName(*m_db, m_default.InvoiceTo));
+    // A client the default account is invoiced to that cannot be read is
+    // shown as none, said once.
+    window.outGuest->setText(m_default.InvoiceTo ? getClientName(*m_db, *m_default.InvoiceTo) : QString());
+    noteUnreadAccount(m_unread, m_default, {QStringLiteral("InvoiceTo")});
+    m_unread.tell();
     window.outRoom->setText(getGuestRoomName(*m_db, guestID));
     Ui::runModal(window);
     m_window = nullptr;

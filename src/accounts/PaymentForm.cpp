@@ -3,6 +3,7 @@
 #include "accounts/AccountAsRead.h"
 #include "accounts/AmountBox.h"
 #include "accounts/PaymentLedger.h"
+#include "accounts/Payments.h"
 #include "accounts/dlgPayment.h"
 #include "app/AppContext.h"
 #include "app/AuditNotes.h"
@@ -10,6 +11,7 @@
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/SecurityAudit.h"
+#include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
@@ -107,6 +109,12 @@ void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
         values << getString(1585, QStringLiteral("Account"));
     if (values.isEmpty())
         values << getString(1796, QStringLiteral("Type")) << getString(1879, QStringLiteral("Reference"));
+    // The window it was opened from (the payments list, the account or the
+    // booking) has named the payment: Save is off without telling again.
+    if (UnreadRows::toldInOpenWindow(listedPaymentName(p))) {
+        save->setEnabled(false);
+        return;
+    }
     tellShownWithout(save,
                      getString(65951, QStringLiteral("Some values of this payment cannot be read (they were damaged, "
                                                      "or written by another program), so it is shown without them and "
@@ -162,7 +170,7 @@ void PaymentForm::savePayment()
         m_accountAsShown.require(db);
         Account account;
         requireRow(account.fetch(db, m_accountID), QStringLiteral("account"), m_accountID);
-        PaymentLedger::addPayment(db, p, account.InvoiceTo);
+        PaymentLedger::addPayment(db, p, account.invoiceTo());
         audit.addAudit(db, AuditNotes::paymentAdded(m_accountID));
         t.commit();
         m_paymentID = p.BBPaymentID;

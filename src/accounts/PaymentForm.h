@@ -52,5 +52,6 @@ private:
 // A recorded payment shown as Payment::listed reads it, some of whose values
 // could not be read (damaged, or written by another program): a save writes
 // the payment back whole, so save is switched off, and one box names the
-// values the window shows without. Both payment editors open so.
+// values the window shows without, unless a window still open (the list it
+// was opened from) has named the payment. Both payment editors open so.
 void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save);

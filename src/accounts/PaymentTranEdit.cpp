@@ -89,7 +89,7 @@ QList<Account> PaymentTranEdit::readAccounts(const QString& condition, const QVa
         Account account;
         account.BBAccountID =
             checkedRange<qint32>(rs.getInt(QStringLiteral("bbaccountid")), QStringLiteral("bbaccountid"));
-        account.InvoiceTo = cells.whole(QStringLiteral("invoiceto")).value_or(0);
+        account.InvoiceTo = cells.whole(QStringLiteral("invoiceto"));
         account.Status = cells.text(QStringLiteral("status"));
         account.Reference = cells.text(QStringLiteral("reference"));
         m_unread.note(cells.readInFull(),
@@ -130,7 +130,7 @@ void PaymentTranEdit::fillAccountList()
             QString caption = accountCaption(db, current, m_unread);
             if (current.Status != QLatin1String("O"))
                 caption += QStringLiteral(" - closed");
-            if (current.InvoiceTo != m_clientID)
+            if (current.InvoiceTo && *current.InvoiceTo != m_clientID)
                 caption += QStringLiteral(" - another client");
             combo->addItem(caption, current.BBAccountID);
             m_offered.insert(current.BBAccountID, current);

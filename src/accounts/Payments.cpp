@@ -72,7 +72,9 @@ void Payments::fillGrid()
                            paymentTypeName(p.PaymentType), p.Reference,
                            cellOf(p.Amount, [](double a) { return formatAmount(a); })},
                           paymentAlign);
-            m_unread.note(p.readInFull, grid, grid->rowCount() - 1);
+            // Named as the account and booking editors name it, so that a list
+            // opened from them does not name it again.
+            m_unread.note(p.readInFull, [&] { return listedPaymentName(p); });
         }
         grid->setCurrentCell(-1, -1);
         widenToContents(grid);

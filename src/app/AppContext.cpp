@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/Password.h"
 #include "app/StatusLists.h"
@@ -10,6 +11,7 @@
 
 #include <QtDebug>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -20,16 +22,25 @@ const QString kUnknown = QStringLiteral("<Unknown>");
 void AppContext::setDB(std::unique_ptr<Database> db)
 {
     m_db = std::move(db);
+    m_inUse = m_db.get();
     m_calendar.initCalendar();
     m_setup = BBSetup();
-    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero);
-    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed);
+    m_setupUnread = UnreadRows(UnreadRows::Shown::AsZero, UnreadRows::Handing::Kept);
+    m_ratesUnread = UnreadRows(UnreadRows::Shown::NotUsed, UnreadRows::Handing::Kept);
     refreshBBSetup();
     if (DBNumber > 0)
         setCaption(QStringLiteral("Quorvel - ") + getDatabaseName(DBNumber));
     // A backup that cannot be made stops nothing: told once the person has logged in.
     if (const std::optional<QString> failure = backupDatabase(DBNumber))
         addNotice(*failure);
+    // Nor does a folder open to every account, but the desk should know.
+    const QString open = m_db->folderOpenToOthers();
+    if (!open.isEmpty())
+        addNotice(getString(66051, QStringLiteral("Every account of this PC, not only the desk's, may write in the "
+                                                  "database's folder %1: another account could put files there that "
+                                                  "read or damage the diary. Ask whoever looks after this PC to close "
+                                                  "the folder to other accounts."))
+                      .arg(open));
 }
 
 void AppContext::addNotice(const QString& text)
@@ -48,6 +59,7 @@ void AppContext::tellAfterLogIn()
 {
     tellNotices();
     tellSetupNotReadInFull();
+    tellShownNotReadInFull();
 }
 
 std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
@@ -58,6 +70,7 @@ std::unique_ptr<Database> AppContext::exchangeDB(std::unique_ptr<Database> db)
 
 void AppContext::closeDB()
 {
+    m_inUse = nullptr;
     m_db.reset();
 }
 
@@ -71,8 +84,7 @@ void AppContext::tellSetupNotReadInFull()
     m_setupUnread.note(m_setup.readInFull,
                        [] { return getString(65954, QStringLiteral("The establishment's setup")); });
     for (const Room& room : m_rooms)
-        m_setupUnread.note(room.readInFull,
-                           [&] { return getString(1711, QStringLiteral("Room")) + QLatin1Char(' ') + room.RoomName; });
+        m_setupUnread.note(room.readInFull, [&] { return roomWording(room.RoomName); });
     QList<qint32> types = m_roomTypeByID.keys();
     std::sort(types.begin(), types.end());
     for (const qint32 key : std::as_const(types)) {
@@ -91,7 +103,15 @@ void AppContext::tellSetupNotReadInFull()
 
 qint16 AppContext::DepositPct() const
 {
-    return toInteger16(m_setup.DepositPct);
+    // A stored percentage no whole percentage holds (1e20) is a damaged
+    // value: what is worked out from it is refused as such.
+    try {
+        return toInteger16(m_setup.DepositPct);
+    } catch (const std::range_error&) {
+        throw DbError::unreadable(
+            QStringLiteral("The deposit percentage of the setup is out of range: %1").arg(m_setup.DepositPct),
+            {QStringLiteral("bbsetup"), QStringLiteral("DepositPct"), {}, {}});
+    }
 }
 
 void AppContext::loadRoomList()

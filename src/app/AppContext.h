@@ -49,8 +49,13 @@ public:
     // captions the window for databases above 0, and backs the database up.
     void setDB(std::unique_ptr<Database> db);
     // Holds another connection without any of setDB's work and gives back the
-    // one held before; switching databases tries the new one this way first.
+    // one held before; switching databases tries the new one this way first,
+    // and keeps the one given back open until the trial ends.
     std::unique_ptr<Database> exchangeDB(std::unique_ptr<Database> db);
+    // The database the person works in: the one setDB was given, also while
+    // another is tried through exchangeDB (Choose Database's download), when
+    // DB() is that other one (without a setDB, DB()); null once closed.
+    Database* databaseInUse() const { return m_inUse ? m_inUse : m_db.get(); }
     // Closes the connection (end of the program, another database chosen).
     void closeDB();
 
@@ -64,7 +69,8 @@ public:
     // The setup values, from the held record (never the database).
     qint32 BBID() const { return m_setup.BBID; }
     QString BBPwd() const { return m_setup.Password; }
-    // Whole percent, halves to the even neighbour.
+    // Whole percent, halves to the even neighbour; one no 16-bit count holds
+    // is refused as a value that cannot be read.
     qint16 DepositPct() const;
     QString FullDeposit() const { return m_setup.FullDeposit; }
     QString ChargeSSRate() const { return m_setup.ChargeSSRate; }
@@ -151,6 +157,9 @@ public:
     void tellAfterLogIn();
 
 protected:
+    // What the main window's own reading kept for after the log-in (the day
+    // notes its drawing left out), told last; from then on it tells as it reads.
+    virtual void tellShownNotReadInFull() {}
     // The window's caption names the database above 0.
     virtual void setCaption(const QString&) { throw NoMainWindow("AppContext::setCaption"); }
     // The status line along the foot of the main window.
@@ -164,9 +173,10 @@ private:
     void tellSetupNotReadInFull();
 
     std::unique_ptr<Database> m_db;
+    Database* m_inUse = nullptr;
     BBSetup m_setup;
-    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero};
-    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed};
+    UnreadRows m_setupUnread{UnreadRows::Shown::AsZero, UnreadRows::Handing::Kept};
+    UnreadRows m_ratesUnread{UnreadRows::Shown::NotUsed, UnreadRows::Handing::Kept};
     UserStruct m_user;
     RecordList<Room> m_rooms;
     QHash<qint32, Room> m_roomByID;

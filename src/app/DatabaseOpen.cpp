@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
+#include "records/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,9 @@
 std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows)
 {
     try {
-        return Database::open(path, DbKey::get());
+        std::unique_ptr<Database> db = Database::open(path, DbKey::get());
+        Schema::bringUpToDate(*db);
+        return db;
     } catch (const DbError& e) {
         Ui::setHourglass(false);
         Ui::msgBox(QStringLiteral("Could not open database (%1)").arg(path) + QStringLiteral("\r\n\r\n") +
@@ -102,6 +105,27 @@ std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
     return first;
 }
 
+// Whether dir holds a copy of database n made before: a rotating one or one of a month.
+bool hasCopies(int n, const QDir& dir)
+{
+    for (int i = 1; i <= 4; ++i)
+        if (QFileInfo(dir.filePath(rotatingBackupName(n, i))).isFile())
+            return true;
+    // A monthly name is the year, the month's English abbreviation and the database's part.
+    const QString tail = monthlyBackupName(n, QDate(2000, 1, 1)).mid(7);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*") + tail}, QDir::Files)) {
+        const QString name = file.fileName();
+        if (name.size() != 7 + tail.size())
+            continue;
+        bool year = false;
+        name.left(4).toInt(&year);
+        for (int month = 1; year && month <= 12; ++month)
+            if (name.mid(4, 3) == QLocale::c().monthName(month, QLocale::ShortFormat))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> backupDatabase(int n)
@@ -110,7 +134,9 @@ std::optional<QString> backupDatabase(int n)
         return std::nullopt;
     const QDir dir(getBackupDir());
     const QString title = getString(65819, QStringLiteral("Backup not made"));
-    const QString kept = getString(65820, QStringLiteral("The earlier backup copies are kept."));
+    // Said only where there are earlier copies to keep.
+    const QString kept =
+        hasCopies(n, dir) ? getString(65820, QStringLiteral("The earlier backup copies are kept.")) : QString();
     std::optional<WriteFailure> failed;
     try {
         failed = copyDatabase(n, dir);
@@ -122,7 +148,8 @@ std::optional<QString> backupDatabase(int n)
         return title + QStringLiteral(": ") + dbFailureText(e, kept);
     }
     if (failed)
-        return title + QStringLiteral(": ") + writeFailureText(*failed) + QStringLiteral("\r\n\r\n") + kept;
+        return title + QStringLiteral(": ") + writeFailureText(*failed) +
+               (kept.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + kept);
     return std::nullopt;
 }
 

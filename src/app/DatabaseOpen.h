@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-// Opens the database file with the installation's database password. On
-// failure shows "Could not open database (path)" with the cause, and ends the
-// process.
+// Opens the database file with the installation's database password, and
+// brings a file made by an earlier version up to date. On failure shows
+// "Could not open database (path)" with the cause, and ends the process.
 std::unique_ptr<Database> openDatabase(const QString& path);
 // The same, answering nullptr after the message where there is a database to
 // stay on; whatFollows says so after the cause.

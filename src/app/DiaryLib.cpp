@@ -7,6 +7,7 @@
 #include "records/Account.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 QString clientDisplayName(const QString& firstName, const QString& surname, const QString& company)
 {
@@ -50,6 +51,18 @@ QString paymentTypeName(const QString& code)
     if (code == QLatin1String("4"))
         return getString(2161, QStringLiteral("Commission"));
     return getString(2238, QStringLiteral("Unknown Type"));
+}
+
+QString roomWording(const QString& roomName)
+{
+    const QString word = getString(1711, QStringLiteral("Room"));
+    // Room names come from the service, in whatever language the establishment keeps.
+    for (const QString& w : {word, QStringLiteral("Room")}) {
+        const QStringView rest = QStringView(roomName).sliced(std::min(roomName.size(), w.size()));
+        if (roomName.startsWith(w, Qt::CaseInsensitive) && (rest.isEmpty() || !rest.front().isLetter()))
+            return roomName;
+    }
+    return word + QLatin1Char(' ') + roomName;
 }
 
 QString singleLine(const QString& text)

@@ -35,5 +35,8 @@ QString accountStatusCodeAt(const QComboBox& list);
 qint32 getOpenAccount(AppContext& main, qint32 clientKey);
 // A new open account for the client (VAT code 1), stored and journaled.
 qint32 openNewAccount(AppContext& main, qint32 clientKey);
+// A room as a sentence names it: the word "Room" and its name, or the name
+// alone when it begins with that word already ("Room 5" is not "Room Room 5").
+QString roomWording(const QString& roomName);
 // The room a booked room occupies; "Error: No room name" when there is none.
 QString getGuestRoomName(Database& db, qint32 guestKey);

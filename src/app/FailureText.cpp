@@ -2,6 +2,8 @@
 
 #include "app/MlStringModule.h"
 
+#include <QDir>
+
 namespace
 {
 
@@ -29,9 +31,9 @@ QString causeText(const WriteFailure& failure)
     return getString(65815, QStringLiteral("The system gave this reason: ")) + failure.systemText;
 }
 
-QString causeText(DbError::Cause cause)
+QString causeText(const DbError& error)
 {
-    switch (cause) {
+    switch (error.cause()) {
     case DbError::Cause::DiskFull:
         return getString(65800, QStringLiteral("The disk that holds the database is full."));
     case DbError::Cause::ReadOnly:
@@ -57,10 +59,29 @@ QString causeText(DbError::Cause cause)
     case DbError::Cause::KeyUnreadable:
         return getString(65996, QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be "
                                                "read by this user."));
+    case DbError::Cause::SideFileLink:
+        return getString(66050, QStringLiteral("A link stands beside the database where its working file %1 belongs; "
+                                               "another account may have put it there. Nothing is written or read "
+                                               "through it, so the database cannot be worked on until it is removed: "
+                                               "ask whoever looks after this PC to remove it."))
+            .arg(QDir::toNativeSeparators(error.file()));
     case DbError::Cause::Other:
         break;
     }
     return getString(65807, QStringLiteral("The database could not carry out the action."));
+}
+
+// Where a value that cannot be read sits, after the cause: its column and
+// table in the database's own names, and its row when known.
+QString placeText(const DbError::Place& place)
+{
+    if (place.keyColumn.isEmpty())
+        return getString(66021, QStringLiteral("The value that cannot be read is column %1 of table %2."))
+            .arg(place.column, place.table);
+    return getString(66020,
+                     QStringLiteral("The value that cannot be read is column %1 of table %2, in the row whose %3 is "
+                                    "%4."))
+        .arg(place.column, place.table, place.keyColumn, place.key.toString());
 }
 
 } // namespace
@@ -104,7 +125,9 @@ QString shortenedForBox(const QString& text, qsizetype limit)
 
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone)
 {
-    QString text = causeText(error.cause());
+    QString text = causeText(error);
+    if (error.cause() == DbError::Cause::Unreadable && error.place())
+        text += QLatin1Char(' ') + placeText(*error.place());
     if (!whatWasNotDone.isEmpty())
         text += QLatin1Char(' ') + whatWasNotDone;
     return text + paragraph + technicalDetail(error.message());

@@ -17,7 +17,8 @@ QString writeFailureText(const WriteFailure& failure);
 
 // The cause of a database failure as one sentence (the disk is full; the file
 // is read-only, or was moved or removed; another PC held it locked too long;
-// the disk failed; it cannot be opened; it is damaged), then whatWasNotDone
+// the disk failed; it cannot be opened; it is damaged; a stored value cannot
+// be read, followed by where it sits when known), then whatWasNotDone
 // when given, then the technical detail (the engine's words and the
 // statement) on a line of its own.
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone = {});

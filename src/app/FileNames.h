@@ -33,7 +33,5 @@ inline QString numbered(const QString& base, int dbNumber, const QString& extens
 inline const QString remoteSupportProgram = QStringLiteral("teamviewer.exe");
 inline const QString remoteSupportDownload = QStringLiteral("/download/TeamViewer.exe");
 inline const QString signatureExtension = QStringLiteral(".sig");
-// The folder, private to the user, that the checked copy is started from.
-inline const QString remoteSupportRunFolder = QStringLiteral("remote-support");
 
 } // namespace FileNames

@@ -93,9 +93,10 @@ void AddRoom::roomChosen()
 {
     QComboBox& rates = *m_window->cboRateCode;
     const qint32 room = m_window->cboRooms->currentData().toInt();
-    fillRateList(m_main->DB(), m_arrival, m_leaving, rates, room, 0);
-    if (rates.count() > 1)
+    // The room type's default rate is put forward, unless it cannot be told.
+    if (fillRateList(m_main->DB(), m_arrival, m_leaving, rates, room, 0, m_unread) && rates.count() > 1)
         rates.setCurrentIndex(1);
+    m_unread.tell();
 }
 
 void AddRoom::changeClient()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UnreadRows.h"
+
 #include <QDate>
 #include <QString>
 
@@ -37,6 +39,7 @@ private:
 
     AppContext* m_main = nullptr;
     dlgAddRoom* m_window = nullptr;
+    UnreadRows m_unread;  // the rates of the rooms chosen
     qint32 m_bookingID = 0;
     qint32 m_rateSheetID = 0;
     qint32 m_currentRoomID = 0;

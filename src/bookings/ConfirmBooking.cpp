@@ -67,6 +67,7 @@ void ConfirmBooking::initialise(AppContext& main, const QDate& arrival, int nigh
             fillRateList(row);
     }
     window.gdRooms->resizeRowsToContents();
+    m_unread.tell();
     Ui::runModal(window);
     m_window = nullptr;
     if (m_created) {
@@ -139,9 +140,11 @@ void ConfirmBooking::fillRateList(int row)
     list->setObjectName(QStringLiteral("ratecode") + QString::number(row + 1));
     list->addItem(getString(1787, QStringLiteral("No rate selected")), 0);
     const qint32 roomID = grid->item(row, colRoomID)->text().toInt();
-    for (qint32 rate : getApplicableRates(m_main->DB(), FromDate, ToDate, roomID))
+    bool defaultKnown = true;
+    for (qint32 rate : getApplicableRates(m_main->DB(), FromDate, ToDate, roomID, m_unread, &defaultKnown))
         list->addItem(rateDescription(m_main->DB(), rate), rate);
-    list->setCurrentIndex(list->count() > 1 ? 1 : 0);
+    // The room type's default rate is put forward, unless it cannot be told.
+    list->setCurrentIndex(defaultKnown && list->count() > 1 ? 1 : 0);
     grid->setCellWidget(row, colRate, list);
 }
 

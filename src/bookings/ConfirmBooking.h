@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChildPolicy.h"
+#include "app/UnreadRows.h"
 #include "bookings/BookingCreation.h"
 #include "clients/IClientSearch.h"
 
@@ -55,6 +56,7 @@ private:
 
     AppContext* m_main = nullptr;
     dlgBookConfirm* m_window = nullptr;
+    UnreadRows m_unread;  // the rates of the rooms listed
     ChildPolicy m_childPolicy;
     bool m_created = false;
 };

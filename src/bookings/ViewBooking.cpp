@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -38,14 +39,9 @@ namespace
 {
 
 // The window's own name of a column of the booking or of a leg.
-QString valueName(const QString& column)
+QString valueNames(const QStringList& columns)
 {
-    struct Name {
-        const char* column;
-        int id;
-        const char* english;
-    };
-    static const Name names[] = {
+    static const ValueName names[] = {
         {"BookingID", 1434, "QVID:"},        {"BookingDate", 2260, "Entered:"},
         {"FromDate", 1373, "Arriving:"},     {"ToDate", 1372, "Leaving:"},
         {"MadeBy", 1415, "Made by:"},        {"Deposit", 1960, "Deposit"},
@@ -57,22 +53,7 @@ QString valueName(const QString& column)
         {"Child1", 65974, "Children 0-11"},  {"Child2", 65975, "Children 12-17"},
         {"BBRateID", 2217, "Rate Code"},     {"BBClient2ID", 1404, "2nd Guest:"},
     };
-    for (const Name& n : names)
-        if (column.compare(QLatin1String(n.column), Qt::CaseInsensitive) == 0) {
-            QString text = getString(n.id, QLatin1String(n.english)).trimmed();
-            if (text.endsWith(QLatin1Char(':')))
-                text.chop(1);
-            return text.trimmed();
-        }
-    return column;
-}
-
-QString valueNames(const QStringList& columns)
-{
-    QStringList names;
-    for (const QString& column : columns)
-        names << valueName(column);
-    return names.join(QStringLiteral(", "));
+    return ::valueNames(columns, names);
 }
 
 } // namespace
@@ -169,7 +150,7 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
         const QSignalBlocker blocker(w.cboRateCode);
         // The rates that suit a stay that cannot be read are not worked out.
         if (stayRead)
-            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
         else
             w.cboRateCode->clear();
         if (!read("BBRateID"))
@@ -225,8 +206,11 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
     if (!stored)
         return false;
     noteUnread();
-    showNames();
-    showAccomTotal();
+    {
+        const QScopedValueRollback loading(mLoading, true);
+        showNames();
+    }
+    showAccomTotal();  // tells, in one box, what the booking, its room and account could not read
     showPaymentsTotal();
     w.txtReference->setText(leg.Reference.trimmed());
     refreshAccountControls();
@@ -244,9 +228,9 @@ void ViewBooking::noteUnread()
             .arg(valueNames(mBookingUnread));
     });
     m_unread.note(mLegUnread.isEmpty(), [&] {
-        return getString(66016, QStringLiteral("Room %1 of booking %2: %3 (Save stores the room once what is shown "
+        return getString(66016, QStringLiteral("%1 of booking %2: %3 (Save stores the room once what is shown "
                                                "empty is filled in; what the window does not show is left as stored)"))
-            .arg(m_context->RoomName(mBBRoomID))
+            .arg(roomWording(m_context->RoomName(mBBRoomID)))
             .arg(mBBBookingID)
             .arg(valueNames(mLegUnread));
     });
@@ -381,7 +365,8 @@ void ViewBooking::listRatesForTypedStay()
         w.dpTo->date() <= w.dpFrom->date())
         return;
     const QSignalBlocker blocker(w.cboRateCode);
-    fillRateList(m_context->DB(), w.dpFrom->date(), w.dpTo->date(), *w.cboRateCode, mBBRoomID, mBBRateID);
+    fillRateList(m_context->DB(), w.dpFrom->date(), w.dpTo->date(), *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
+    m_unread.tell();
     if (stillToFill().contains(QStringLiteral("BBRateID")))
         w.cboRateCode->setCurrentIndex(-1);
 }
@@ -539,8 +524,9 @@ void ViewBooking::afterRefusal()
         .shown(QStringLiteral("bbratesheetid"), mBBRateSheetID);
     {
         const QSignalBlocker blocker(w.cboRateCode);
-        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
     }
+    m_unread.tell();
     showAccomTotal();
     mChanged = false;
 }

@@ -158,6 +158,9 @@ private:
     void setDefaultAgentComm();
 
     // The checks in front of Save Changes and its writes (ViewBookingSave.cpp).
+    // The booking and the leg still as the window read them, before the rooms
+    // are looked at; else the one "changed on another PC" refusal, told.
+    bool stillAsShown();
     bool checkDateOrder();
     bool checkAvailabilityAllRooms();
     bool checkRoomAvailability();
@@ -260,6 +263,8 @@ private:
 
     bool mChanged = false;
     bool mIgnoreClicks = false;
+    // While the booking loads, what its parts could not read is told in one box.
+    bool mLoading = false;
     // The other bookings on the account take this one's status with the save.
     bool mHasLinked = false;
 };

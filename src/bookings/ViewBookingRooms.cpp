@@ -42,8 +42,9 @@ void ViewBooking::takeChosenRoom(qint32 BBRoomID)
     mBBRoomID = BBRoomID;
     {
         const QSignalBlocker blocker(w.cboRateCode);
-        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+        fillRateList(m_context->DB(), mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
     }
+    m_unread.tell();
     w.lblRoom->setText(m_context->RoomName(mBBRoomID));
     w.cmdViewRooms->setEnabled(false);
     w.cmdSave->setFocus();
@@ -124,7 +125,7 @@ void ViewBooking::switchToLeg(qint32 legKey)
     {
         const QSignalBlocker blocker(w.cboRateCode);
         if (mdtFrom.isValid() && mdtLeaving.isValid())
-            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID);
+            fillRateList(db, mdtFrom, mdtLeaving, *w.cboRateCode, mBBRoomID, mBBRateID, m_unread);
         else
             w.cboRateCode->clear();
         if (!read("BBRateID"))

@@ -83,6 +83,19 @@ void ViewBooking::markIfChanged(bool changed)
         mChanged = true;
 }
 
+bool ViewBooking::stillAsShown()
+{
+    Database& db = m_context->DB();
+    if (storeOrRefuse(*m_context, [&] {
+            ImmediateTransaction check(db);
+            mBookingAsRead.require(db);
+            mLegAsRead.require(db);
+        }))
+        return true;
+    afterRefusal();
+    return false;
+}
+
 bool ViewBooking::checkDateOrder()
 {
     const QDate from = formDetails->dpFrom->date();
@@ -255,6 +268,11 @@ bool ViewBooking::cmdSave_Click()
         return false;
     const bool dates = datesChanged();
     const bool room = mBBRoomID != mOrigBBRoomID;
+    // The rooms are looked at for the booking and the leg as shown: a leg
+    // another PC split off to a booking of its own, or moved, would count
+    // against itself. Changed on another PC, the one message says so.
+    if ((dates || room) && !stillAsShown())
+        return false;
     if (dates && !checkAvailabilityAllRooms())
         return false;
     if (room && !checkRoomAvailability())

@@ -2,6 +2,7 @@
 #include "bookings/ViewBooking.h"
 
 #include "accounts/Payments.h"
+#include "accounts/UnreadAccount.h"
 #include "app/AppContext.h"
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
@@ -67,7 +68,11 @@ void ViewBooking::showInvoiceTo()
 {
     Account account;
     account.fetch(m_context->DB(), mAccount->BBAccountID);
-    showClient(account.InvoiceTo, formDetails->lblInvoiceTo, nullptr);
+    // A client that cannot be read is shown as none, said once.
+    showClient(account.InvoiceTo.value_or(0), formDetails->lblInvoiceTo, nullptr);
+    noteUnreadAccount(m_unread, account, {QStringLiteral("InvoiceTo")});
+    if (!mLoading)
+        m_unread.tell();
 }
 
 void ViewBooking::showAccomTotal()

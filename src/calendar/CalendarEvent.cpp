@@ -72,13 +72,19 @@ void CalendarEvent::initialise(AppContext& main, const QDate& night, qint16 line
         m_note = *cached;
         // The note as this window shows it: the calendar's copy, read when it
         // was last drawn. Saved or deleted only while the row is still so.
-        m_shown = RowAsRead(QStringLiteral("event"), QStringLiteral("bbeventid"), m_note.BBEventID)
-                      .shown(QStringLiteral("eventindex"), m_note.EventIndex)
-                      .shown(QStringLiteral("fromdate"), m_note.FromDate)
-                      .shown(QStringLiteral("todate"), m_note.ToDate)
-                      .shown(QStringLiteral("eventnote"), m_note.EventNote);
-        dialog.dpFrom->setDate(m_note.FromDate.date());
-        dialog.dpTo->setDate(m_note.ToDate.date());
+        // A value another program damaged is kept as it was stored; the window
+        // shows it empty, and OK writes what the person gives in its place.
+        const EventData& n = m_note;
+        m_shown = RowAsRead(QStringLiteral("event"), QStringLiteral("bbeventid"), n.BBEventID)
+                      .shown(QStringLiteral("eventindex"), n.shownValue(QStringLiteral("EventIndex"), n.EventIndex))
+                      .shown(QStringLiteral("fromdate"), n.shownValue(QStringLiteral("FromDate"), n.FromDate))
+                      .shown(QStringLiteral("todate"), n.shownValue(QStringLiteral("ToDate"), n.ToDate))
+                      .shown(QStringLiteral("eventnote"), n.shownValue(QStringLiteral("EventNote"), n.EventNote));
+        const auto dayOf = [&](const QString& column, const QDateTime& at) {
+            return m_note.isUnread(column) ? std::nullopt : std::optional<QDate>(at.date());
+        };
+        showDate(dialog.dpFrom, dayOf(QStringLiteral("FromDate"), m_note.FromDate));
+        showDate(dialog.dpTo, dayOf(QStringLiteral("ToDate"), m_note.ToDate));
         dialog.txtEvent->setText(m_note.EventNote);
         dialog.cmdDelete->setVisible(true);
     } else {
@@ -100,6 +106,13 @@ void CalendarEvent::cmdOK_Click()
         Ui::msgBox(getString(1702, QStringLiteral("You haven't entered any text.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1703, QStringLiteral("No event text entered")));
         m_dialog->txtEvent->setFocus();
+        return;
+    }
+    // A day that could not be read is shown empty until the person picks one.
+    if (!showsDate(m_dialog->dpFrom) || !showsDate(m_dialog->dpTo)) {
+        Ui::msgBox(getString(66035, QStringLiteral("The first or last day of this event could not be read. Please "
+                                                   "choose it.")),
+                   MsgButtons::OK, MsgIcon::Critical, getString(1705, QStringLiteral("Incorrect dates")));
         return;
     }
     if (m_dialog->dpFrom->date() > m_dialog->dpTo->date()) {
@@ -141,13 +154,16 @@ bool CalendarEvent::overlaps()
 
 void CalendarEvent::saveEvent()
 {
-    // The stored row takes what the window writes; the rest (its online key) stays as stored.
+    // The stored row takes what the window writes, which mends a value
+    // another program damaged; the rest (its online key) stays as stored,
+    // none yet when it cannot be read.
     if (m_mode == QLatin1String("U"))
         requireRow(m_note.fetch(m_main->DB(), m_note.BBEventID), QStringLiteral("event"), m_note.BBEventID);
     m_note.FromDate = DbDate::at(m_dialog->dpFrom->date());
     m_note.ToDate = DbDate::at(m_dialog->dpTo->date());
     m_note.EventNote = m_dialog->txtEvent->text();
     m_note.EventIndex = m_line;
+    m_note.Unread.clear();
     m_note.update(m_main->DB());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UnreadRows.h"
+
 #include <QColor>
 #include <QDate>
 #include <QHash>
@@ -72,6 +74,18 @@ public:
     // The day note covering that night on that line (1 to 3), of those read
     // for the last drawing.
     const EventData* eventAt(const QDate& night, int line) const;
+    // The note the day-note editor opens there: the one drawn, else one left
+    // out of the drawing because a value of it cannot be read (on that line,
+    // or on any when its line is what cannot be read) covering that night by
+    // the days that can be read, so that it can be mended or deleted.
+    const EventData* noteAt(const QDate& night, int line) const;
+
+    // The notes left out of the drawings are named once each, in a box after
+    // the drawing that found them, from the first telling on (after the
+    // log-in); a drawing inside a transaction keeps them for the next one.
+    void tellUnreadNotes();
+    // Another database: nothing named yet, and nothing until told again.
+    void forgetUnreadNotes();
 
     CalendarSelection selection() const;
 
@@ -146,6 +160,9 @@ private:
 
     QDate m_drawnFrom;  // the first night as the drawing in progress read it
     QHash<qint64, std::shared_ptr<EventData>> m_events;  // by night and line
+    QList<std::shared_ptr<EventData>> m_unreadEvents;    // left out of the drawing
+    UnreadRows m_notesUnread{UnreadRows::Shown::LeftOut, UnreadRows::Handing::Kept};
+    bool m_tellNotes = false;
     QHash<QString, QColor> m_statusColours;
     QColor m_letterColours[128];  // those of one-letter statuses, by letter; invalid where not found yet
     // The header's month and day names in the language they were made in.

@@ -3,6 +3,7 @@
 #include "calendar/CalendarView.h"
 
 #include "app/AppContext.h"
+#include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "app/WindowMetrics.h"
@@ -10,10 +11,12 @@
 #include "calendar/CalendarMetrics.h"
 #include "calendar/EventData.h"
 #include "platform/Clock.h"
+#include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 
 #include <QDateEdit>
+#include <QStringList>
 #include <QThread>
 #include <algorithm>
 #include <charconv>
@@ -81,6 +84,23 @@ quint64 labelKey(QStringView label)
     return key;
 }
 
+// A note left out of the drawing as the person finds it: the days of it that
+// can be read, and its text.
+QString unreadNoteName(const EventData& note)
+{
+    QStringList days;
+    if (!note.isUnread(QStringLiteral("FromDate")))
+        days << shortDateText(note.FromDate.date());
+    if (!note.isUnread(QStringLiteral("ToDate")) && (days.isEmpty() || note.ToDate.date() != note.FromDate.date()))
+        days << shortDateText(note.ToDate.date());
+    QString name = getString(66034, QStringLiteral("Event note"));
+    if (!days.isEmpty())
+        name += QLatin1Char(' ') + days.join(QStringLiteral(" - "));
+    if (!note.EventNote.isEmpty())
+        name += QStringLiteral(": ") + singleLine(note.EventNote);
+    return name;
+}
+
 // The event cache key: the night's day number and the line, in one number.
 qint64 eventKey(const QDate& night, int line)
 {
@@ -92,9 +112,19 @@ qint64 eventKey(const QDate& night, int line)
 void CalendarView::getEvents(const QDate& fromDate, const QDate& toDate)
 {
     m_events.clear();
+    m_unreadEvents.clear();
     for (const EventData& note : EventData::getEvents(m_context.DB(), fromDate, toDate)) {
         auto shared = std::make_shared<EventData>(note);
-        for (QDate d = note.FromDate.date(); d <= note.ToDate.date(); d = d.addDays(1)) {
+        if (!note.readInFull()) {
+            // Left out of the drawing, named once; the editor opens it from a day it can read.
+            m_unreadEvents << shared;
+            m_notesUnread.note(false, [&] { return unreadNoteName(note); });
+            continue;
+        }
+        // Only the nights in view are looked up.
+        const QDate first = std::max(note.FromDate.date(), fromDate);
+        const QDate last = std::min(note.ToDate.date(), toDate);
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
             // Notes written elsewhere may overlap on a line: the first one keeps the day.
             const qint64 key = eventKey(d, note.EventIndex);
             if (!m_events.contains(key))
@@ -107,6 +137,28 @@ const EventData* CalendarView::eventAt(const QDate& night, int line) const
 {
     const auto it = m_events.constFind(eventKey(night, line));
     return it == m_events.constEnd() ? nullptr : it->get();
+}
+
+const EventData* CalendarView::noteAt(const QDate& night, int line) const
+{
+    if (const EventData* drawn = eventAt(night, line))
+        return drawn;
+    for (const std::shared_ptr<EventData>& note : m_unreadEvents)
+        if (note->covers(night) && (note->isUnread(QStringLiteral("EventIndex")) || note->EventIndex == line))
+            return note.get();
+    return nullptr;
+}
+
+void CalendarView::tellUnreadNotes()
+{
+    m_tellNotes = true;
+    m_notesUnread.tell();
+}
+
+void CalendarView::forgetUnreadNotes()
+{
+    m_tellNotes = false;
+    m_notesUnread = UnreadRows(UnreadRows::Shown::LeftOut, UnreadRows::Handing::Kept);
 }
 
 QColor CalendarView::headerCellColour(const QDate& night, int line) const
@@ -197,6 +249,9 @@ void CalendarView::drawCalendar()
         }
     }
     m_drawn = {from, nights, store.revision(), roomIDs, true};
+    // Not while a caller's transaction holds the file: the box waits for the person.
+    if (m_tellNotes && !Database::anyHoldsLock())
+        m_notesUnread.tell();
 }
 
 void CalendarView::drawHeaders(const QDate& from, int nights, const WindowMetrics& metrics)

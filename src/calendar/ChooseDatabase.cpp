@@ -51,9 +51,9 @@ void chooseDatabase(frmMain& main)
         throw;
     }
 
-    std::unique_ptr<Database> chosenDB = main.exchangeDB(nullptr);
+    // Taken as the database in use before the old one closes.
+    main.setDB(main.exchangeDB(nullptr));
     old.reset();
-    main.setDB(std::move(chosenDB));
     main.initialise();
     // This database's notices (its backup not made) in place of the last
     // one's, and the damaged values of its setup.

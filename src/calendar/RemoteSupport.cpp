@@ -4,6 +4,7 @@
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
 #include "platform/ChildProcess.h"
+#include "platform/FileWrite.h"
 #include "platform/HttpClient.h"
 #include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
@@ -32,20 +33,20 @@ public:
         m_failure = reply.error;
         m_cancelled = reply.cancelled;
         m_tooLong = reply.tooLong;
-        m_unanswered = reply.status == 0 && !reply.cancelled;
+        m_failed = reply.failed;
         return reply.body;
     }
     QString failure() const override { return m_failure; }
     bool cancelled() const override { return m_cancelled; }
     bool tooLong() const override { return m_tooLong; }
-    bool unanswered() const override { return m_unanswered; }
+    bool failed() const override { return m_failed; }
 
 private:
     HttpClient m_inet;
     QString m_failure;
     bool m_cancelled = false;
     bool m_tooLong = false;
-    bool m_unanswered = false;
+    bool m_failed = false;
 };
 
 // The key, or empty after saying that none is set up and where it goes.
@@ -97,7 +98,7 @@ QString RemoteSupport::signaturePath()
 
 QString RemoteSupport::runFolder()
 {
-    return ProgramFolder::file(FileNames::remoteSupportRunFolder);
+    return FileWrite::scratchFolder();
 }
 
 bool RemoteSupport::running() const
@@ -139,11 +140,14 @@ void RemoteSupport::start()
         notVerified();
         return;
     }
-    // The bytes just verified are what starts, not whatever the path holds by then.
-    m_process = ChildProcess::startCopy(program, runFolder(), FileNames::remoteSupportProgram, {});
+    // The bytes just verified are what starts, not whatever the path holds by
+    // then, from this login's own folder, whoever fetched the program.
+    std::optional<WriteFailure> failed;
+    m_process = ChildProcess::startCopy(program, FileNames::remoteSupportProgram, {}, failed);
     if (!m_process)
-        Ui::msgBox(getString(65105, QStringLiteral("Could not start the remote-support program.")), MsgButtons::OK,
-                   MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
+        Ui::msgBox(getString(65105, QStringLiteral("Could not start the remote-support program.")) +
+                       (failed ? QStringLiteral("\r\n\r\n") + writeFailureText(*failed) : QString()),
+                   MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
 }
 
 bool RemoteSupport::download(DownloadSource& source)
@@ -176,8 +180,9 @@ bool RemoteSupport::download(DownloadSource& source)
                    MsgButtons::OK, MsgIcon::Critical, getString(65106, QStringLiteral("Remote support")));
         return false;
     }
-    // A signature that never came (a stall, the connection broken off) is no failed check.
-    if (source.unanswered())
+    // A signature the service did not hand over whole (a stall, the
+    // connection broken off, an error status) is no failed check.
+    if (source.failed())
         return couldNotAccess();
     if (!UpgradeSignature::verify(program, signature, key)) {
         Ui::setHourglass(false);

@@ -21,8 +21,9 @@ public:
     // The last fetch was longer than the program takes.
     virtual bool tooLong() const { return false; }
     // The last fetch got no whole answer (no connection, no reply in time, a
-    // stall, the connection broken off, too long): what it brought says nothing.
-    virtual bool unanswered() const { return false; }
+    // stall, the connection broken off, too long, an error status of the
+    // service or a proxy): what it brought says nothing.
+    virtual bool failed() const { return false; }
 };
 
 // The service named by the Server setting, over the synchronisation's transfer object.
@@ -32,7 +33,8 @@ std::unique_ptr<DownloadSource> serviceDownloadSource();
 // with its detached signature; both are checked against the public key of the
 // SigningKey setting (shared with the upgrade) before the program is saved, and
 // again before every start, and what starts is a copy of the very bytes that
-// verified, in a folder only this user may write. The signature is written
+// verified, in this user's own scratch folder, which nobody else may enter
+// (so every desk login sharing the program folder can start it). The signature is written
 // last, so a program stored without one is a download cut short, fetched again.
 // This object holds the program it started, and only that one is ever ended.
 class RemoteSupport
@@ -56,7 +58,7 @@ public:
     // Paths in the program folder.
     static QString programPath();
     static QString signaturePath();
-    // Where the verified copy is started from.
+    // Where the verified copy is started from: this user's own scratch folder.
     static QString runFolder();
 
     // Tests hand in their own source; the default is serviceDownloadSource.

@@ -18,6 +18,7 @@
 #include "platform/Guarded.h"
 #include "platform/HttpClient.h"
 #include "platform/Process.h"
+#include "platform/SessionEnding.h"
 #include "platform/Ui.h"
 #include "records/DbLog.h"
 #include "synch/NewBookingsNotice.h"
@@ -186,8 +187,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     // The desktop logging out or shutting down asks first, where it lets the
     // program ask. No cancels the log-out: the interaction is then ended with
-    // the cancel, not released before it.
+    // the cancel, not released before it. A save that ends nothing (a
+    // checkpoint) asks nothing: no interaction is even asked for.
     connectGuarded(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (!SessionEnding::underWay())
+            return;
         const bool mayAsk = session.allowsInteraction();
         if (!sessionMayEnd(mayAsk))
             session.cancel();
@@ -509,9 +513,16 @@ void frmMain::reloadSetup()
     loadPreferences();
     loadVATCodes();
     const QDate today = Clock::today();
+    // Another database's notes: none named yet, and none before the log-in has been told.
+    m_calendarView->forgetUnreadNotes();
     m_calendarView->startAt(today.addDays(-7));
     m_bookingPanel->setDatesQuietly(today);
     drawCalendar();
+}
+
+void frmMain::tellShownNotReadInFull()
+{
+    m_calendarView->tellUnreadNotes();
 }
 
 void frmMain::drawCalendar()
@@ -757,11 +768,14 @@ bool frmMain::exitRuleAllows()
 
 bool frmMain::confirmExitWithoutSynch()
 {
-    if (!hasDB())
+    // The database the person works in, also while Choose Database
+    // downloads the setup of another in its place.
+    Database* inUse = databaseInUse();
+    if (!inUse)
         return true;
     bool waiting = true;
     try {
-        waiting = journalHasRows(DB());
+        waiting = journalHasRows(*inUse);
     } catch (const std::exception& e) {
         // Whether changes wait cannot be told: said, then asked as though
         // some did, so that the person can still leave.

@@ -71,6 +71,8 @@ public:
 
 protected:
     void setCaption(const QString& caption) override;
+    // The day notes the calendar's drawing left out, named once after the log-in.
+    void tellShownNotReadInFull() override;
     // The status line along the foot of the window, there only while it has something to say.
     void showNotices(const QStringList& notices) override;
     void resizeEvent(QResizeEvent* event) override;

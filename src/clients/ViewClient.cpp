@@ -153,6 +153,10 @@ bool ViewClient::loadClient()
     m_unread.note(c.BBRateSheetID.has_value(), [] {
         return getString(65992, QStringLiteral("The rate sheet of this client (choose one before saving)"));
     });
+    // Taken as none yet, which a save stores: the service then keys the client afresh.
+    m_unread.note(!c.ClientIDUnread, [] {
+        return getString(66031, QStringLiteral("The online number of this client (taken as none yet)"));
+    });
     if (c.CreatedOn == QLatin1String("P"))
         w.lblCreatedOn->setText(QStringLiteral("PC"));
     else if (c.CreatedOn == QLatin1String("C"))

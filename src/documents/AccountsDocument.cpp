@@ -47,17 +47,17 @@ void AccountsDocument::initialise(AppContext& owner, const QString& docType, Acc
     m_owner = &owner;
     m_account = &account;
     m_db = &owner.DB();
-    if (!fetchClient(*m_db, account.InvoiceTo))
-        throw AccountsDocumentError(100,
-                                    QStringLiteral("Error fetching client ID - ") + QString::number(account.InvoiceTo));
+    const qint32 invoiceTo = account.invoiceTo();
+    if (!fetchClient(*m_db, invoiceTo))
+        throw AccountsDocumentError(100, QStringLiteral("Error fetching client ID - ") + QString::number(invoiceTo));
     if (docType == QLatin1String("P")) {
-        m_documentNo = account.ProformaNo;
+        m_documentNo = account.proformaNo();
         buildFromAccount();
     } else if (docType == QLatin1String("I")) {
-        m_documentNo = account.InvoiceNo;
+        m_documentNo = account.invoiceNo();
         buildFromInvoice();
     } else if (docType == QLatin1String("C")) {
-        m_documentNo = account.InvoiceNo;
+        m_documentNo = account.invoiceNo();
         buildCreditNote();
     }
 }
@@ -82,6 +82,20 @@ QString AccountsDocument::getAccountReference() const
 }
 
 void AccountsDocument::appendAccommodation(const Booking& booking)
+{
+    try {
+        appendRooms(booking);
+    } catch (const DbError& e) {
+        // A night's rate that cannot be read fails the average, which knows
+        // no row: it is one of the booking's nights.
+        if (e.cause() != DbError::Cause::Unreadable || e.place())
+            throw;
+        throw DbError::unreadable(e.message(), {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
+                                                QStringLiteral("BBBookingID"), booking.BBBookingID});
+    }
+}
+
+void AccountsDocument::appendRooms(const Booking& booking)
 {
     Recordset rs = m_db->query(
         QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference, dailyrate.bbroomid,"
@@ -173,7 +187,7 @@ void AccountsDocument::buildFromAccount()
 void AccountsDocument::buildFromInvoice()
 {
     Invoice invoice;
-    if (!invoice.fetch(*m_db, m_account->InvoiceNo)) {
+    if (!invoice.fetch(*m_db, m_account->invoiceNo())) {
         buildFromAccount();
         return;
     }

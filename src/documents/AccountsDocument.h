@@ -58,6 +58,7 @@ private:
     void buildPayments();
 
     void appendAccommodation(const Booking& booking);
+    void appendRooms(const Booking& booking);
     AccountLineItem extraLine(qint32 extraID, const QString& roomName, qint32 bookingID, const QDate& date, double qty,
                               double price, const QString& stockName) const;
     bool buildFromIssuedItems(const Invoice& invoice);

@@ -60,9 +60,9 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
     QString lastPayment;
     Account account;
     if (account.fetch(connection, booking.BBAccountID)) {
-        invoiceText = account.InvoiceNo != 0 ? QString::number(account.InvoiceNo) : QString();
-        proformaText = account.ProformaNo != 0 ? QString::number(account.ProformaNo) : QString();
-        invoiceTo = account.InvoiceTo;
+        invoiceText = account.invoiceNo() != 0 ? QString::number(account.invoiceNo()) : QString();
+        proformaText = account.proformaNo() != 0 ? QString::number(account.proformaNo()) : QString();
+        invoiceTo = account.invoiceTo();
         Recordset rs = connection.query(QStringLiteral("select exact_sum(amount) as receipts,"
                                                        " max(paymentdate) as paymentdate"
                                                        " from payment where bbaccountid = ?"),

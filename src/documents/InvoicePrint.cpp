@@ -52,13 +52,13 @@ void InvoicePrint::initialise(AppContext& owner, const Account& account, const Q
     m_folderOk = false;
     if (type == QLatin1String("P")) {
         m_title = getString(1839, QStringLiteral("Pro forma"));
-        m_number = account.ProformaNo;
+        m_number = account.proformaNo();
     } else if (type == QLatin1String("I")) {
         m_title = getString(1840, QStringLiteral("Invoice"));
-        m_number = account.InvoiceNo;
+        m_number = account.invoiceNo();
     } else if (type == QLatin1String("C")) {
         m_title = QStringLiteral("Credit Note");
-        m_number = account.InvoiceNo;
+        m_number = account.invoiceNo();
     } else {
         Ui::msgBox(QStringLiteral("Unknown Invoice Type: ") + type, MsgButtons::OK, MsgIcon::Critical,
                    QStringLiteral("Unknown invoice type"));

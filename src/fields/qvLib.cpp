@@ -248,12 +248,34 @@ QString formatCurrencyAmount(double x)
     return symbol + formatAmount(x);
 }
 
+namespace {
+
+QStringView withoutBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 QString formatClientName(const QString& title, const QString& firstName, const QString& surname, const QString& company)
 {
-    QString name = trimLeadingBlanks(trimBlanks(title) + QLatin1Char(' ') + trimBlanks(firstName));
-    name = trimLeadingBlanks(name + QLatin1Char(' ') + trimBlanks(surname));
+    // The parts joined by one blank each, a part before the first one that
+    // is not empty left out; made in one piece, as lists and reports name
+    // thousands of clients.
+    const QStringView parts[3] = {withoutBlanks(title), withoutBlanks(firstName), withoutBlanks(surname)};
+    QString name;
+    name.reserve(parts[0].size() + parts[1].size() + parts[2].size() + 5 + company.size());
+    for (const QStringView part : parts) {
+        if (!name.isEmpty())
+            name.append(QLatin1Char(' '));
+        name.append(part);
+    }
     if (!name.isEmpty())
-        return company.isEmpty() ? name : name + QStringLiteral(" @ ") + company;
+        return company.isEmpty() ? name : name.append(QLatin1String(" @ ")).append(company);
     return company.isEmpty() ? QStringLiteral("<Blank>") : company;
 }
 

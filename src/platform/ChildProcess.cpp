@@ -112,19 +112,22 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const QString& program, const 
     return spawn(program, arguments);
 }
 
-std::unique_ptr<ChildProcess> ChildProcess::startCopy(const QByteArray& program, const QString& folder,
-                                                      const QString& name, const QStringList& arguments)
+std::unique_ptr<ChildProcess> ChildProcess::startCopy(const QByteArray& program, const QString& name,
+                                                      const QStringList& arguments,
+                                                      std::optional<WriteFailure>& failure)
 {
-    constexpr QFileDevice::Permissions ownerOnly =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    failure = FileWrite::makeScratchFolder();
+    if (failure)
+        return nullptr;
+    const QString folder = FileWrite::scratchFolder();
     const QString path = QDir(folder).filePath(name);
-    if (!QDir().mkpath(folder) || !ownMode(folder, true) || !QFile::setPermissions(folder, ownerOnly))
-        return nullptr;
     FileWrite::Replacement copy(path, FileWrite::Access::OwnerOnly);
-    copy.setPermissions(ownerOnly);
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     copy.write(program);
-    if (!copy.commit())
+    if (!copy.commit()) {
+        failure = copy.failure();
         return nullptr;
+    }
     // Only this user could have changed anything since it was written.
     QFile written(path);
     if (!privateToUser(folder, true) || !privateToUser(path, false) || !written.open(QIODevice::ReadOnly) ||

@@ -8,12 +8,16 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMetaType>
 #include <algorithm>
+#include <fcntl.h>
 #include <mutex>
+#include <string_view>
+#include <sys/stat.h>
 #include <unordered_set>
 
 #include <sqlcipher/sqlite3.h>
@@ -316,6 +320,37 @@ bool copyPages(sqlite3* source, FileWrite::Replacement& target, const QByteArray
     return target.ok();
 }
 
+// The system's open() as the engine calls it, and the one the engine is
+// given in its place: its working files beside a database (its rollback
+// journal, a WAL file and its index) are never opened through a link, which
+// in a folder another account may write could be that account's, put there
+// between a check and the open; the open then fails, and the failure is told
+// by its cause (DbError::linkBeside).
+using SystemOpen = int (*)(const char*, int, int);
+SystemOpen g_systemOpen = nullptr;
+
+int openNoLinkBeside(const char* path, int flags, int mode)
+{
+    const std::string_view name(path);
+    for (const std::string_view suffix : {"-journal", "-wal", "-shm"})
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+            flags |= O_NOFOLLOW;
+    return g_systemOpen(path, flags, mode);
+}
+
+void guardWorkingFiles()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return;
+        g_systemOpen = reinterpret_cast<SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
+        if (g_systemOpen)
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openNoLinkBeside));
+    });
+}
+
 // Savepoint names are numbered anew for every guard: their statements never repeat.
 bool worthCaching(const QString& sql)
 {
@@ -426,6 +461,7 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags)
 {
+    guardWorkingFiles();
     sqlite3* db = nullptr;
     // A connection is used by one thread at a time: SQLite's own lock around
     // every call on it would only cost time.
@@ -609,6 +645,17 @@ Database::ContentVersion Database::contentVersion()
     return {m_serial, scalar(QStringLiteral("pragma data_version")).toLongLong(), sqlite3_total_changes(m_db)};
 }
 
+QString Database::folderOpenToOthers() const
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    struct stat seen {};
+    if (m_path.isEmpty() || m_path == QLatin1String(":memory:") ||
+        ::stat(QFile::encodeName(folder).constData(), &seen) != 0 || !S_ISDIR(seen.st_mode) ||
+        (seen.st_mode & S_IWOTH) == 0)
+        return {};
+    return QDir::toNativeSeparators(folder);
+}
+
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
@@ -675,6 +722,13 @@ Transaction::Transaction(Database& db) : Transaction(db, Lock::Deferred) {}
 Transaction::Transaction(Database& db, Lock lock) : m_db(db)
 {
     if (m_db.m_savepointDepth == 0) {
+        // Refused with its cause before anything is written, rather than
+        // failing on the first page the engine cannot put in its journal.
+        if (lock == Lock::Write && !m_db.m_path.isEmpty()) {
+            const QString link = DbError::linkBeside(m_db.m_path);
+            if (!link.isEmpty())
+                throw DbError::sideFileLink(link);
+        }
         m_db.execute(lock == Lock::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         m_db.m_writeLocked = lock == Lock::Write;
     } else {

@@ -59,6 +59,9 @@ public:
         friend bool operator==(const ContentVersion&, const ContentVersion&) = default;
     };
     ContentVersion contentVersion();
+    // The database's folder, when accounts outside its owner and group may
+    // write in it (and so put files beside the database); empty otherwise.
+    QString folderOpenToOthers() const;
     bool inTransaction() const;
     // True inside a transaction that began write-locked (BEGIN IMMEDIATE).
     bool holdsWriteLock() const { return inTransaction() && m_writeLocked; }

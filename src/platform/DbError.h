@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 struct sqlite3;
 
@@ -24,14 +27,28 @@ public:
         Damaged,    // the file is damaged, or is not a database of this program
         Unreadable, // a stored value is not of its column's kind (a date that is no date, text where a number belongs)
         KeyUnreadable, // the database key's file is there but cannot be read by this user
+        SideFileLink,  // a link stands where a working file of the database belongs (file())
     };
 
-    explicit DbError(const QString& message, Cause cause = Cause::Other)
-        : std::runtime_error(message.toStdString()), m_cause(cause)
+    // Where a stored value that cannot be read sits, in the database's own
+    // names: its column and table, and its row (the key column and the key)
+    // when the reader holds it, so that the person is told which value it is.
+    struct Place {
+        QString table;
+        QString column;
+        QString keyColumn;
+        QVariant key;
+    };
+
+    explicit DbError(const QString& message, Cause cause = Cause::Other, QString file = {})
+        : std::runtime_error(message.toStdString()), m_cause(cause), m_file(std::move(file))
     {
     }
     QString message() const { return QString::fromStdString(what()); }
     Cause cause() const { return m_cause; }
+    // The file the cause is about, where it names one (SideFileLink).
+    const QString& file() const { return m_file; }
+    const std::optional<Place>& place() const { return m_place; }
 
     // The failure the connection reports last, with detail as its text: the
     // cause from the engine's extended result code, and Removed when the file
@@ -42,7 +59,23 @@ public:
     // A stored value that cannot be read as what it should be; detail names
     // the column and the statement.
     static DbError unreadable(const QString& detail) { return DbError(detail, Cause::Unreadable); }
+    static DbError unreadable(const QString& detail, const Place& place)
+    {
+        DbError error(detail, Cause::Unreadable);
+        error.m_place = place;
+        return error;
+    }
+
+    // The engine's working files beside a database ("-journal", "-wal",
+    // "-shm"): the path of one that is a link, or empty. In a folder another
+    // account may write, such a link would take the pages of a save into a
+    // file of that account's, or hand the database pages of its own.
+    static QString linkBeside(const QString& databasePath);
+    // The refusal of a write to a database with such a link beside it.
+    static DbError sideFileLink(const QString& link);
 
 private:
     Cause m_cause;
+    QString m_file;
+    std::optional<Place> m_place;
 };

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -68,10 +69,16 @@ QByteArray keyFile(const QString& path)
 
 void takeFromEnvironment()
 {
-    if (!qEnvironmentVariableIsSet(kVariable))
+    char* value = ::getenv(kVariable);
+    if (!value)
         return;
-    fromEnvironment() = qgetenv(kVariable);
-    qunsetenv(kVariable);
+    const size_t length = std::strlen(value);
+    fromEnvironment() = QByteArray(value, qsizetype(length));
+    // Unset, the variable still shows where the system put it as the process
+    // started, which any program of this account reads in /proc/<pid>/environ:
+    // its bytes are wiped there first.
+    ::explicit_bzero(value, length);
+    ::unsetenv(kVariable);
 }
 
 QByteArray get()

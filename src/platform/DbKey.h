@@ -11,7 +11,9 @@
 //
 // A key given in the environment is taken out of it as soon as it is read and
 // held in memory from then on, so no program this one starts (a document's
-// viewer, the remote-support program) is handed it.
+// viewer, the remote-support program) is handed it; its bytes are wiped where
+// the system put them as the process started, so that no program of the
+// account reads them in /proc/<pid>/environ either.
 namespace DbKey {
 
 // Throws DbError (KeyUnreadable) when the key file is there but this user

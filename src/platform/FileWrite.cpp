@@ -21,6 +21,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -81,12 +82,18 @@ bool sameFile(const struct stat& a, const struct stat& b)
 constexpr time_t kStaleAfter = 24 * 60 * 60;
 
 // Takes away the temporary files in folder that no live writer can be
-// writing. Best effort: nothing here stops the write that called it.
-void sweep(const QString& folder)
+// writing: those of the file named target, or every one when target is
+// empty (the scratch folder, where nothing but the program's own files
+// are). A folder the person keeps files in holds theirs too, which may be
+// named like a temporary file: there only the names of the file the
+// program writes now are taken. Best effort: nothing here stops the write
+// that called it.
+void sweep(const QString& folder, const QString& target)
 {
-    static const QRegularExpression ours(QStringLiteral("^\\.~.+\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$"));
+    const QString name = target.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(target);
+    const QRegularExpression ours(QStringLiteral("^\\.~%1\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$").arg(name));
     // Before the names were random: the process id and a number.
-    static const QRegularExpression earlier(QStringLiteral("^\\.~.+\\.[0-9]+(\\.[0-9]{1,2})?\\.part$"));
+    const QRegularExpression earlier(QStringLiteral("^\\.~%1\\.[0-9]+(\\.[0-9]{1,2})?\\.part$").arg(name));
     DIR* dir = ::opendir(local(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
     if (!dir)
         return;
@@ -190,7 +197,7 @@ namespace
 int makeTemporary(const QString& target, mode_t mode, QString& name, std::optional<WriteFailure>& failure)
 {
     const QFileInfo info(target);
-    sweep(info.path());
+    sweep(info.path(), info.fileName());
     int error = 0;
     // A sweep in another process may take a new file away before its lock is
     // held: then another is made.
@@ -366,7 +373,7 @@ void clearScratch()
 {
     const QString folder = scratchFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        sweep(folder);
+        sweep(folder, {});
 }
 
 std::optional<WriteFailure> makeScratchFolder()
@@ -488,6 +495,72 @@ std::optional<WriteFailure> moveOver(const QString& from, const QString& to)
         return failureOf(to, error);
     if (::rename(local(from).constData(), local(to).constData()) != 0)
         return failureOf(to, errno);
+    return std::nullopt;
+}
+
+namespace
+{
+
+// Removes name in the folder open as parent (path: where it is, for the seam
+// and the failure), never through a link: a folder is entered through a
+// descriptor opened without following one, so what it holds is what is
+// removed, whatever is put in its place meanwhile. 0 or the errno.
+int removeEntry(int parent, const char* name, const QString& path, int depth)
+{
+    struct stat seen {};
+    if (::fstatat(parent, name, &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (const int error = injected(path))
+        return error;
+    if (!S_ISDIR(seen.st_mode))
+        return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+    if (depth > 64)
+        return ELOOP;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        // Put in the folder's place since it was looked at: goes itself.
+        if (errno == ELOOP || errno == ENOTDIR)
+            return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+        return errno == ENOENT ? 0 : errno;
+    }
+    std::vector<std::string> names;
+    const int listing = ::dup(folder);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    int error = dir ? 0 : errno;
+    if (!dir && listing >= 0)
+        ::close(listing);
+    if (dir) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    for (const std::string& inner : names) {
+        if (error)
+            break;
+        error = removeEntry(folder, inner.c_str(), path + QLatin1Char('/') + QFile::decodeName(inner.c_str()),
+                            depth + 1);
+    }
+    ::close(folder);
+    if (error)
+        return error;
+    // A link put in the emptied folder's place is not a folder: it stays, and the removal failed.
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+} // namespace
+
+std::optional<WriteFailure> removeFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray parentPath = local(info.path());
+    const int parent = ::open(parentPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return errno == ENOENT ? std::nullopt : std::optional<WriteFailure>(failureOf(path, errno));
+    const int error = removeEntry(parent, local(info.fileName()).constData(), path, 0);
+    ::close(parent);
+    if (error)
+        return failureOf(path, error);
     return std::nullopt;
 }
 

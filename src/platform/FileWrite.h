@@ -44,11 +44,12 @@ public:
 // A temporary name is ".~", the target's name, a mark of this PC, six random
 // characters and ".part"; nobody can guess it, so nobody can take it first.
 // The writer holds a lock on its temporary file while it lives. Every new
-// temporary file first clears its folder of those left by a writer that
-// died: one of this PC whose lock can be taken, one of another PC (or of an
-// earlier version of the program) only when its lock can be taken and it has
-// not been written to for a day, since a lock taken on another PC may not be
-// seen through a shared folder.
+// temporary file first clears its folder of those of the same target left
+// by a writer that died (only those: the person's own files there may be
+// named alike): one of this PC whose lock can be taken, one of another PC (or
+// of an earlier version of the program) only when its lock can be taken and
+// it has not been written to for a day, since a lock taken on another PC may
+// not be seen through a shared folder.
 namespace FileWrite
 {
 
@@ -167,10 +168,17 @@ enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
 // Moves a file over another in one step (no room on the disk needed).
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
+// Removes the folder at path with all it holds, never through a link: a link,
+// wherever it stands (under the folder's own name too), and one put in a
+// folder's place while the removal runs, goes itself and nothing it leads to.
+// Nothing at path is no failure.
+std::optional<WriteFailure> removeFolder(const QString& path);
 
-// Tests: while set, every write (as it commits), new folder and move above
-// asks the seam with its target's path and fails with the errno it gives (0:
-// goes on). A write so failed has put its bytes in its temporary file first.
+// Tests: while set, every write (as it commits), new folder and move above,
+// and every entry a folder's removal takes (just before it is removed, or a
+// folder entered), asks the seam with its path and fails with the errno it
+// gives (0: goes on). A write so failed has put its bytes in its temporary
+// file first.
 // nullptr removes it.
 void setFailureSeam(std::function<int(const QString& path)> seam);
 

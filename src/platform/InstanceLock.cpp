@@ -81,6 +81,24 @@ void keepOwn(const QString& path)
     ::close(fd);
 }
 
+// Why the lock file at path, which QLockFile found held, keeps nobody out:
+// only a plain file of this account's can be a copy's lock (QLockFile then
+// judges whether its copy still runs on this PC). In the temporary folder,
+// which every account may write, another account may have put one of that
+// name, or a folder or a link: that is in the way, and said so, never taken
+// for a copy that runs.
+std::optional<WriteFailure> inTheWay(const QString& path)
+{
+    struct stat seen {};
+    if (::lstat(QFile::encodeName(path).constData(), &seen) != 0)
+        return std::nullopt;
+    if (!S_ISREG(seen.st_mode))
+        return WriteFailure{path, WriteCause::InTheWay, QStringLiteral("not a lock file")};
+    if (seen.st_uid != ::geteuid())
+        return WriteFailure{path, WriteCause::NoPermission, QStringLiteral("a file of another account")};
+    return std::nullopt;
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString& name) : m_path(lockPath(name, m_failure, m_fallback))
@@ -104,8 +122,10 @@ bool InstanceLock::acquire()
         keepOwn(m_path);
         return true;
     }
-    if (m_lock->error() == QLockFile::LockFailedError)
-        return false; // another copy holds it
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        m_failure = inTheWay(m_path);
+        return false; // another copy holds it, unless it is in the way
+    }
     // The lock file could not be made: QLockFile does not say why, a file
     // written beside it the same way does (a full or read-only disk, a
     // folder that is not there or not this user's).

@@ -17,7 +17,9 @@ public:
     // or when the lock could not be made at all (failure() says why).
     bool acquire();
     void release();
-    // Why the last acquire() could not make the lock; empty when another copy holds it.
+    // Why the last acquire() could not make the lock (also: another account's
+    // file, a folder or a link stands under its name in the temporary
+    // folder); empty when another copy holds it.
     const std::optional<WriteFailure>& failure() const { return m_failure; }
 
 private:

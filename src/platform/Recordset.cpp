@@ -85,13 +85,39 @@ int Recordset::column(const QString& name) const
 void Recordset::requireValue(int col) const
 {
     if (field(col).kind == Field::Kind::Null)
-        throw DbError::unreadable(QStringLiteral("Null value in column %1 of (%2)").arg(fieldName(col), m_sql));
+        throw unreadable(col, QStringLiteral("Null value in column %1 of (%2)").arg(fieldName(col), m_sql));
 }
 
 void Recordset::refuse(int col, const char* kind) const
 {
-    throw DbError::unreadable(
-        QStringLiteral("Column %1 does not hold %2 in (%3)").arg(fieldName(col), QLatin1String(kind), m_sql));
+    throw unreadable(
+        col, QStringLiteral("Column %1 does not hold %2 in (%3)").arg(fieldName(col), QLatin1String(kind), m_sql));
+}
+
+DbError Recordset::unreadable(int col, const QString& detail) const
+{
+    sqlite3_stmt* stmt = m_stmt.get();
+    const char* table = stmt ? sqlite3_column_table_name(stmt, col) : nullptr;
+    const char* origin = stmt ? sqlite3_column_origin_name(stmt, col) : nullptr;
+    // A value worked out by the query, not read from a column.
+    if (!table || !origin)
+        return DbError::unreadable(detail);
+    DbError::Place place{QString::fromUtf8(table), QString::fromUtf8(origin), {}, {}};
+    const char* schema = sqlite3_column_database_name(stmt, col);
+    for (int i = 0; i < fieldCount(); ++i) {
+        const char* other = sqlite3_column_table_name(stmt, i);
+        const char* name = sqlite3_column_origin_name(stmt, i);
+        int primaryKey = 0;
+        if (other && name && qstrcmp(other, table) == 0 &&
+            sqlite3_table_column_metadata(sqlite3_db_handle(stmt), schema, other, name, nullptr, nullptr, nullptr,
+                                          &primaryKey, nullptr) == SQLITE_OK &&
+            primaryKey) {
+            place.keyColumn = QString::fromUtf8(name);
+            place.key = value(i);
+            break;
+        }
+    }
+    return DbError::unreadable(detail, place);
 }
 
 QVariant Recordset::value(int col) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DbError.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
@@ -56,6 +58,11 @@ public:
     QString getText(const QString& name) const;
     QDateTime getDate(const QString& name) const;
     bool getBool(const QString& name) const;
+
+    // The error for a value of column col of the current row that cannot be
+    // read, with detail as its text: it names the value's table and column
+    // and, when the query read the table's key beside it, its row.
+    DbError unreadable(int col, const QString& detail) const;
 
 private:
     int column(const QString& name) const;

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 void CellStyle::overlay(const CellStyle& over)
@@ -215,13 +216,53 @@ QString formatNumber(double value, const QString& format)
     return QString::number(value, 'g', 15);
 }
 
+// The C locale's short names of the days of the week (1 is Monday) and of
+// the months, which "ddd" and "mmm" stand for.
+struct ShortNames {
+    QString days[8];
+    QString months[13];
+};
+
+const ShortNames& shortNames()
+{
+    static const ShortNames names = [] {
+        ShortNames n;
+        const QLocale c = QLocale::c();
+        for (int i = 1; i <= 7; ++i)
+            n.days[i] = c.dayName(i, QLocale::ShortFormat);
+        for (int i = 1; i <= 12; ++i)
+            n.months[i] = c.monthName(i, QLocale::ShortFormat);
+        return n;
+    }();
+    return names;
+}
+
+// "ddd dd mmm" put together from the names the pattern stands for: the
+// formatter would read its pattern again for every cell.
+QString shortDayAndMonth(const QDate& day)
+{
+    if (!day.isValid())
+        return QLocale::c().toString(day, QStringLiteral("ddd dd MMM"));
+    const QString& weekday = shortNames().days[day.dayOfWeek()];
+    const QString& month = shortNames().months[day.month()];
+    char16_t number[2];
+    DbDate::detail::put(number, day.day(), 2);
+    QString text;
+    text.reserve(weekday.size() + month.size() + 4);
+    return text.append(weekday)
+        .append(QLatin1Char(' '))
+        .append(reinterpret_cast<const QChar*>(number), 2)
+        .append(QLatin1Char(' '))
+        .append(month);
+}
+
 QString formatDate(double serial, const QString& format)
 {
     QDate day;
     int secs = 0;
     splitSerial(serial, day, secs);
     if (format == QLatin1String("ddd dd mmm"))
-        return QLocale::c().toString(day, QStringLiteral("ddd dd MMM"));
+        return shortDayAndMonth(day);
     const bool withTime = format == NumFormat::dateTime || (format.isEmpty() && secs != 0);
     int year = 0;
     int month = 0;
@@ -267,6 +308,80 @@ QString shownText(const SheetCell& c, const QString& format)
     return {};
 }
 
+// How many digits n has.
+qsizetype digitCount(qint64 n)
+{
+    qsizetype count = 1;
+    for (; n >= 10; n /= 10)
+        ++count;
+    return count;
+}
+
+// The length of formatNumber(value, format) where it is plain, else 0.
+qsizetype numberLength(double value, const QString& format)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return 0;
+    const double size = std::fabs(value);
+    if (format == NumFormat::money) {
+        // " 1,234.56 ": the whole part of the figure rounded to cents (which
+        // carries past .995; a double is never exactly .995, so no rounding
+        // rule for halves decides it), a separator before each group of
+        // three, the sign, the point, the cents and two blanks.
+        const double whole = std::floor(size);
+        const qsizetype digits = digitCount(static_cast<qint64>(whole) + (size - whole > 0.995 ? 1 : 0));
+        return digits + (digits - 1) / 3 + (value < 0 ? 6 : 5);
+    }
+    if (value != 0 && value == std::trunc(value))
+        return digitCount(static_cast<qint64>(size)) + (value < 0 ? 1 : 0);
+    if (size >= 1e-4 && size < 1e14) {
+        // Fifteen digits at most and no exponent in this range: the length
+        // of the general form, whichever way a last half rounds.
+        char digits[32];
+        const auto made = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+        return static_cast<qsizetype>(made.ptr - digits);
+    }
+    return 0;
+}
+
+// The length of formatDate(serial, format) where it is plain, else 0.
+qsizetype dateLength(double serial, const QString& format)
+{
+    QDate day;
+    int secs = 0;
+    splitSerial(serial, day, secs);
+    if (!day.isValid())
+        return 0;
+    if (format == QLatin1String("ddd dd mmm"))
+        return shortNames().days[day.dayOfWeek()].size() + shortNames().months[day.month()].size() + 4;
+    if (day.year() < 1 || day.year() > 9999)
+        return 0;
+    if (format == QLatin1String("dd/mm"))
+        return 5;
+    return format == NumFormat::dateTime || (format.isEmpty() && secs != 0) ? 16 : 10;
+}
+
+// How many characters shownText(c, format) has, counted without making the
+// text where the count is plain: fitting a column measures every cell of it.
+qsizetype shownLength(const SheetCell& c, const QString& format)
+{
+    qsizetype length = 0;
+    switch (c.kind) {
+    case CellKind::Blank:
+        return 0;
+    case CellKind::Text:
+        return c.text.size();
+    case CellKind::Number:
+    case CellKind::Formula:
+        length = numberLength(c.number, format);
+        break;
+    case CellKind::Date:
+        length = dateLength(c.number, format);
+        break;
+    }
+    return length > 0 ? length : shownText(c, format).size();
+}
+
 } // namespace
 
 QString Sheet::displayText(qint32 row, int col) const
@@ -288,28 +403,35 @@ void Sheet::autoFit(int firstCol, int lastCol)
     auto scale = [](bool bold, double fontSize) { return (bold ? 1.1 : 1.0) * fontSize / 11.0; };
     static const CellStyle none;
     static const QString general;
+    firstCol = std::max(firstCol, 1);
     lastCol = std::min(lastCol, maxCols);
-    for (int c = std::max(firstCol, 1); c <= lastCol; ++c) {
-        const CellStyle& column =
-            static_cast<size_t>(c) <= m_colStyles.size() ? m_colStyles[static_cast<size_t>(c) - 1] : none;
-        const double columnScale = scale(column.bold.value_or(false), column.fontSize.value_or(11.0));
-        double widest = -1;
-        for (qint32 r = 1; r <= rowCount(); ++r) {
-            const SheetCell* cell = this->cell(r, c);
-            if (!cell || cell->kind == CellKind::Blank || (!m_merges.empty() && merged(r, c)))
+    if (firstCol > lastCol)
+        return;
+    const auto columnOf = [&](int c) -> const CellStyle& {
+        return static_cast<size_t>(c) <= m_colStyles.size() ? m_colStyles[static_cast<size_t>(c) - 1] : none;
+    };
+    std::vector<double> widest(static_cast<size_t>(lastCol - firstCol + 1), -1.0);
+    // Row by row, as the cells are held: a row's cells end where its last one
+    // was written, so no empty place is looked at.
+    for (qint32 r = 1; r <= rowCount(); ++r) {
+        const std::vector<SheetCell>& row = m_rows[static_cast<size_t>(r) - 1];
+        const int end = std::min(lastCol, static_cast<int>(row.size()));
+        for (int c = firstCol; c <= end; ++c) {
+            const SheetCell& cell = row[static_cast<size_t>(c) - 1];
+            if (cell.kind == CellKind::Blank || (!m_merges.empty() && merged(r, c)))
                 continue;
             // The cell's own format over its column's, read in place.
-            const CellStyle& own = cell->style;
-            const double cellScale = own.bold || own.fontSize
-                ? scale(own.bold ? *own.bold : column.bold.value_or(false),
-                        own.fontSize ? *own.fontSize : column.fontSize.value_or(11.0))
-                : columnScale;
-            const qsizetype chars = cell->kind == CellKind::Text
-                ? cell->text.size()
-                : shownText(*cell, own.numFormat ? *own.numFormat : column.numFormat ? *column.numFormat : general).size();
-            widest = std::max(widest, static_cast<double>(chars) * cellScale);
+            const CellStyle& column = columnOf(c);
+            const CellStyle& own = cell.style;
+            const double cellScale = scale(own.bold ? *own.bold : column.bold.value_or(false),
+                                           own.fontSize ? *own.fontSize : column.fontSize.value_or(11.0));
+            const qsizetype chars =
+                shownLength(cell, own.numFormat ? *own.numFormat : column.numFormat ? *column.numFormat : general);
+            double& w = widest[static_cast<size_t>(c - firstCol)];
+            w = std::max(w, static_cast<double>(chars) * cellScale);
         }
-        if (widest >= 0)
-            setColumnWidth(c, std::ceil(widest) + 1.0);
     }
+    for (int c = firstCol; c <= lastCol; ++c)
+        if (const double w = widest[static_cast<size_t>(c - firstCol)]; w >= 0)
+            setColumnWidth(c, std::ceil(w) + 1.0);
 }

@@ -60,6 +60,7 @@ public:
 UiBackend* g_backend = nullptr;
 UiBackend* g_default = nullptr;
 bool g_busy = false;
+int g_modalDepth = 0;
 
 } // namespace
 
@@ -111,7 +112,16 @@ int runModal(QDialog& dialog)
     // open, and its opener meets the error as though the filling had thrown it.
     if (const std::exception_ptr failure = HandlerErrors::endSetUp(dialog))
         std::rethrow_exception(failure);
+    struct Deeper {
+        Deeper() { ++g_modalDepth; }
+        ~Deeper() { --g_modalDepth; }
+    } deeper;
     return backend().runModal(dialog);
+}
+
+int modalDepth()
+{
+    return g_modalDepth;
 }
 
 void setHourglass(bool busy)

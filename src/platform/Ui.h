@@ -45,6 +45,9 @@ QString inputBox(const QString& prompt, const QString& title = QString(), const 
 // Runs dialog modally. One whose handler failed while its controller filled
 // it is not run: that error is thrown instead (see HandlerErrors).
 int runModal(QDialog& dialog);
+// How many modal runs are under way, one within another: 0 over the main
+// window alone. A window opened from another runs one deeper.
+int modalDepth();
 
 // Busy pointer for the whole application. Not counted: one "false" ends any
 // number of "true".

@@ -90,6 +90,33 @@ private:
     std::vector<Made> m_formats;
 };
 
+// The UTF-8 of a cell's text as the library takes it, made in one buffer
+// kept for every cell of the sheet: most texts of a report are plain ASCII.
+class Utf8Text {
+public:
+    const char* of(const QString& text)
+    {
+        const auto size = static_cast<size_t>(text.size());
+        if (m_ascii.size() < size + 1)
+            m_ascii.resize(size + 1);
+        const QChar* in = text.constData();
+        for (size_t i = 0; i < size; ++i) {
+            const char16_t unit = in[i].unicode();
+            if (unit >= 0x80) {
+                m_other = text.toUtf8();
+                return m_other.constData();
+            }
+            m_ascii[i] = static_cast<char>(unit);
+        }
+        m_ascii[size] = '\0';
+        return m_ascii.data();
+    }
+
+private:
+    std::vector<char> m_ascii;
+    QByteArray m_other;
+};
+
 struct WorkbookCloser {
     void operator()(lxw_workbook* wb) const
     {
@@ -149,6 +176,7 @@ QByteArray workbook(const Sheet& sheet, QString* error)
     if (!ws)
         return fail(QStringLiteral("Could not add a worksheet."));
     Formats formats(wb.get());
+    Utf8Text utf8;
 
     const auto& widths = sheet.columnWidths();
     const auto& colStyles = sheet.columnStyles();
@@ -193,8 +221,7 @@ QByteArray workbook(const Sheet& sheet, QString* error)
                     rc = worksheet_write_blank(ws, row, col, f);
                 break;
             case CellKind::Text:
-                rc = worksheet_write_string(ws, row, col, cell->text.toUtf8().constData(),
-                                            formats.get(style, false, false, rule));
+                rc = worksheet_write_string(ws, row, col, utf8.of(cell->text), formats.get(style, false, false, rule));
                 break;
             case CellKind::Number:
                 rc = worksheet_write_number(ws, row, col, cell->number, formats.get(style, false, false, rule));
@@ -204,8 +231,8 @@ QByteArray workbook(const Sheet& sheet, QString* error)
                                             formats.get(style, true, cell->hasTime(), rule));
                 break;
             case CellKind::Formula:
-                rc = worksheet_write_formula_num(ws, row, col, cell->text.toUtf8().constData(),
-                                                 formats.get(style, false, false, rule), cell->number);
+                rc = worksheet_write_formula_num(ws, row, col, utf8.of(cell->text), formats.get(style, false, false, rule),
+                                                 cell->number);
                 break;
             }
             if (rc != LXW_NO_ERROR)

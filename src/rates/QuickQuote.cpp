@@ -131,7 +131,8 @@ void QuickQuote::groupRooms()
         if (it == m_groups.end()) {
             Group g;
             g.BBRTID = type;
-            g.rates = getApplicableRates(m_main->DB(), m_dlg->dpFrom->date(), m_dlg->dpTo->date(), room.BBRoomID);
+            g.rates = getApplicableRates(m_main->DB(), m_dlg->dpFrom->date(), m_dlg->dpTo->date(), room.BBRoomID,
+                                         m_unread);
             m_groups.append(g);
             it = m_groups.end() - 1;
         }
@@ -175,6 +176,7 @@ void QuickQuote::calculateQuote()
     }
     m_dlg->txtRates->setPlainText(text);
     Ui::setHourglass(false);
+    m_unread.tell();
 }
 
 void QuickQuote::requote()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UnreadRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -54,6 +56,7 @@ private:
 
     AppContext* m_main = nullptr;
     dlgQuickQuote* m_dlg = nullptr;
+    UnreadRows m_unread;  // the rates of the room types quoted
     QuoteRequest m_request;
     QList<Group> m_groups;
     QString m_currency;

@@ -19,14 +19,16 @@ void selectByNumber(QComboBox& list, qint32 number)
 
 } // namespace
 
-void fillRateList(Database& db, const QDate& arrival, const QDate& departure, QComboBox& list, qint32 bbRoomID,
-                  qint32 currentRateID)
+bool fillRateList(Database& db, const QDate& arrival, const QDate& departure, QComboBox& list, qint32 bbRoomID,
+                  qint32 currentRateID, UnreadRows& unread)
 {
     list.clear();
     list.addItem(getString(2242, QStringLiteral("Manual Rates")), 0);
-    for (const qint32 id : getApplicableRates(db, arrival, departure, bbRoomID))
+    bool defaultKnown = true;
+    for (const qint32 id : getApplicableRates(db, arrival, departure, bbRoomID, unread, &defaultKnown))
         list.addItem(rateDescription(db, id), id);
     selectByNumber(list, currentRateID);
+    return defaultKnown;
 }
 
 void fillRateSheetList(Database& db, QComboBox& list, qint32 currentRateSheetID)

@@ -1,8 +1,11 @@
 #include "rates/RateLists.h"
 
+#include "app/MlStringModule.h"
+#include "app/UnreadRows.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 
 namespace {
 
@@ -29,15 +32,21 @@ Recordset packageRows(Database& db, const QDate& arrival, qint32 bbRoomID, bool 
 
 } // namespace
 
-QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate& departure, qint32 bbRoomID)
+QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate& departure, qint32 bbRoomID,
+                                 UnreadRows& unread, bool* defaultKnown)
 {
     const QDate lastNight = departure.addDays(-1);
     const qint64 length = arrival.daysTo(departure);
 
+    // Read as the lists read: a meal plan another program damaged leaves its
+    // rate out (it can be neither described nor priced), a damaged default
+    // leaves the rates in the order read with none taken as the default.
     QList<qint32> mealPlanRates;
     int defaultRow = -1;
+    bool defaultRead = true;
+    bool mealPlanUnread = false;
     for (Recordset rs = db.query(QStringLiteral("select ratecode.bbrateid, rtmealplan.bbmealplanid, "
-                                                "roomtype.defaultmealplanid from room "
+                                                "roomtype.defaultmealplanid, roomtype.rtname from room "
                                                 "join roomtype on room.bbrtid = roomtype.bbrtid "
                                                 "join rtmealplan on roomtype.bbrtid = rtmealplan.bbrtid "
                                                 "join ratecode on rtmealplan.bbmealplanrc = ratecode.sourceid "
@@ -45,15 +54,39 @@ QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate
                                                 "order by ratecode.bbrateid"),
                                  {bbRoomID});
          !rs.eof(); rs.moveNext()) {
-        if (rs.getInt(QStringLiteral("BBMealPlanID")) == rs.getInt(QStringLiteral("DefaultMealPlanID")))
+        const qint32 rateID = toInt32(rs, QStringLiteral("BBRateID"));
+        const QString typeName = rs.getText(QStringLiteral("RTName"));
+        ListCells cells(rs);
+        const std::optional<qint32> mealPlan = cells.whole(QStringLiteral("BBMealPlanID"));
+        const std::optional<qint32> byDefault = cells.whole(QStringLiteral("DefaultMealPlanID"));
+        unread.note(byDefault.has_value(), [&] {
+            return getString(66033, QStringLiteral("Room type %1: its default meal plan (no rate is taken as the "
+                                                   "default)"))
+                .arg(typeName);
+        });
+        defaultRead = defaultRead && byDefault;
+        if (!mealPlan) {
+            mealPlanUnread = true;
+            unread.note(false, [&] {
+                return getString(66032, QStringLiteral("Room type %1: rate %2, whose meal plan cannot be read (not "
+                                                       "offered)"))
+                    .arg(typeName)
+                    .arg(rateID);
+            });
+            continue;
+        }
+        if (byDefault && *mealPlan == *byDefault)
             defaultRow = static_cast<int>(mealPlanRates.size());
-        mealPlanRates << toInt32(rs, QStringLiteral("BBRateID"));
+        mealPlanRates << rateID;
     }
     QList<qint32> rates;
     if (!mealPlanRates.isEmpty()) {
         rates << mealPlanRates.takeAt(defaultRow < 0 ? 0 : defaultRow);
         rates << mealPlanRates;
     }
+    // A default matching none of the plans read may be the one left out.
+    if (defaultKnown)
+        *defaultKnown = defaultRead && (defaultRow >= 0 || !mealPlanUnread);
 
     for (Recordset rs = packageRows(db, arrival, bbRoomID, false); !rs.eof(); rs.moveNext()) {
         const qint64 duration = rs.getInt(QStringLiteral("Duration"));

@@ -9,6 +9,8 @@
 #include "records/FieldRange.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +34,16 @@ QDate storedDay(const Recordset& rs, const QString& column)
     if (!day.isValid())
         throw DbError(QStringLiteral("%1 is not a date: \"%2\"").arg(column, text));
     return day;
+}
+
+// A key the price is looked up by, refused as a value that cannot be read
+// (damaged, or written by another program) with what names it.
+qint32 readKey(const Recordset& rs, const QString& column, const QString& what)
+{
+    const std::optional<qint64> n = rs.whole(rs.columnIndex(column));
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        throw DbError::unreadable(what);
+    return qint32(*n);
 }
 
 bool isWeekendNight(const QString& appliesTo, const QDate& night)
@@ -102,7 +114,8 @@ void RatesCalculator::initialise(Database& db, qint32 bbRateID, const QDate& arr
             return;
         RoomTypeRates rt;
         rt.BBRTID = toInt32(head, QStringLiteral("bbrtid"));
-        rt.BBMealPlanID = toInt32(head, QStringLiteral("bbmealplanid"));
+        rt.BBMealPlanID = readKey(head, QStringLiteral("bbmealplanid"),
+                                  QStringLiteral("The meal plan of rate %1 cannot be read").arg(bbRateID));
         rt.RateScheme = schemeNumber(head.getText(QStringLiteral("ratescheme")));
         rt.MaxAdults = toInt16(head, QStringLiteral("maxadults"));
         rt.AppliesTo = head.getText(QStringLiteral("appliesto"));
@@ -262,16 +275,30 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
 
 void RatesCalculator::chainFrom(qint32 bbRTID, const QDate& start)
 {
-    const QVariant rateID = m_db->scalar(
-        QStringLiteral("select ratecode.bbrateid from ratecode "
-                       "join rtmealplan on rtmealplan.bbmealplanrc = ratecode.sourceid "
-                       "join roomtype on roomtype.bbrtid = rtmealplan.bbrtid "
-                       "and roomtype.defaultmealplanid = rtmealplan.bbmealplanid "
-                       "where roomtype.bbrtid = ? and ratecode.source = 'R' order by ratecode.bbrateid limit 1"),
-        {bbRTID});
-    if (rateID.isNull())
+    // The nights past the package go at the room type's default meal-plan
+    // rate: one that cannot be told (its default or a meal plan another
+    // program damaged) prices nothing rather than a rate nobody chose.
+    std::optional<qint32> rateID;
+    for (Recordset rs = m_db->query(QStringLiteral("select ratecode.bbrateid, rtmealplan.bbmealplanid, "
+                                                   "roomtype.defaultmealplanid from ratecode "
+                                                   "join rtmealplan on rtmealplan.bbmealplanrc = ratecode.sourceid "
+                                                   "join roomtype on roomtype.bbrtid = rtmealplan.bbrtid "
+                                                   "where roomtype.bbrtid = ? and ratecode.source = 'R' "
+                                                   "order by ratecode.bbrateid"),
+                                    {bbRTID});
+         !rs.eof() && !rateID; rs.moveNext()) {
+        const qint32 byDefault =
+            readKey(rs, QStringLiteral("defaultmealplanid"),
+                    QStringLiteral("The default meal plan of room type %1 cannot be read").arg(bbRTID));
+        const qint32 mealPlan =
+            readKey(rs, QStringLiteral("bbmealplanid"),
+                    QStringLiteral("A meal plan of room type %1 cannot be read").arg(bbRTID));
+        if (mealPlan == byDefault)
+            rateID = toInt32(rs, QStringLiteral("bbrateid"));
+    }
+    if (!rateID)
         return;
     m_chained = std::make_unique<RatesCalculator>();
-    m_chained->initialise(*m_db, checkedRange<qint32>(rateID.toLongLong(), QStringLiteral("BBRateID")), start,
+    m_chained->initialise(*m_db, *rateID, start,
                           m_departure, *m_guests, m_rateSheetID);
 }

@@ -30,13 +30,63 @@ qint32 countOf(Database& db, const QString& sql, const QVariantList& params)
     return checkedRange<qint32>(db.scalar(sql, params).toLongLong(), QStringLiteral("count"));
 }
 
+// The refusal of a use of the account that needs a value it could not read.
+DbError unreadableColumn(qint32 key, const QString& column)
+{
+    return DbError::unreadable(QStringLiteral("The %1 of account %2 cannot be read").arg(column).arg(key),
+                               {QStringLiteral("account"), column, QStringLiteral("BBAccountID"), key});
+}
+
+qint32 known(const std::optional<qint32>& value, qint32 key, const char* column)
+{
+    if (!value)
+        throw unreadableColumn(key, QLatin1String(column));
+    return *value;
+}
+
 } // namespace
+
+QStringList Account::unread() const
+{
+    QStringList columns;
+    const auto note = [&](bool read, const char* column) {
+        if (!read)
+            columns << QLatin1String(column);
+    };
+    note(InvoiceTo.has_value(), "InvoiceTo");
+    note(ProformaNo.has_value(), "ProformaNo");
+    note(InvoiceNo.has_value(), "InvoiceNo");
+    note(AccountID.has_value(), "AccountID");
+    note(VatCode.has_value(), "VatCode");
+    return columns;
+}
+
+qint32 Account::invoiceTo() const
+{
+    return known(InvoiceTo, BBAccountID, "InvoiceTo");
+}
+
+qint32 Account::proformaNo() const
+{
+    return known(ProformaNo, BBAccountID, "ProformaNo");
+}
+
+qint32 Account::invoiceNo() const
+{
+    return known(InvoiceNo, BBAccountID, "InvoiceNo");
+}
+
+void Account::requireReadInFull() const
+{
+    const QStringList columns = unread();
+    if (!columns.isEmpty())
+        throw unreadableColumn(BBAccountID, columns.first());
+}
 
 void Account::update(Database& db)
 {
-    if (!VatCode)
-        throw DbError::unreadable(QStringLiteral("The VAT code of account %1 cannot be read").arg(BBAccountID));
-    RecordStore::save(db, table(), {InvoiceTo, ProformaNo, InvoiceNo, AccountID, Status, Reference, *VatCode},
+    requireReadInFull();
+    RecordStore::save(db, table(), {*InvoiceTo, *ProformaNo, *InvoiceNo, *AccountID, Status, Reference, *VatCode},
                       BBAccountID, m_keyHandBack);
 }
 
@@ -52,14 +102,15 @@ bool Account::fetch(Database& db, qint32 key)
 void Account::fillFields(const Recordset& rs)
 {
     Account a;
+    ListCells cells(rs);
     a.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
-    a.InvoiceTo = toInt32(rs, QStringLiteral("InvoiceTo"));
-    a.ProformaNo = toInt32(rs, QStringLiteral("ProformaNo"));
-    a.InvoiceNo = toInt32(rs, QStringLiteral("InvoiceNo"));
-    a.AccountID = toInt32(rs, QStringLiteral("AccountID"));
+    a.InvoiceTo = cells.whole(QStringLiteral("InvoiceTo"));
+    a.ProformaNo = cells.whole(QStringLiteral("ProformaNo"));
+    a.InvoiceNo = cells.whole(QStringLiteral("InvoiceNo"));
+    a.AccountID = cells.whole(QStringLiteral("AccountID"));
     a.Status = rs.getText(QStringLiteral("Status"));
     a.Reference = rs.getText(QStringLiteral("Reference"));
-    a.VatCode = ListCells(rs).whole<qint16>(QStringLiteral("VatCode"));
+    a.VatCode = cells.whole<qint16>(QStringLiteral("VatCode"));
     *this = a;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Database;
@@ -16,21 +17,36 @@ class Recordset;
 // Status "O" is open (uninvoiced), anything else closed. Rows are never deleted.
 class Account {
 public:
+    // Each number is nothing when its stored value cannot be read (damaged,
+    // or written by another program): the account is read all the same, so
+    // every window that reads it opens and shows such a value empty. What
+    // needs one asks for it through invoiceTo(), proformaNo() or invoiceNo(),
+    // which refuse it, and the account's own save refuses rather than make
+    // one up.
     qint32 BBAccountID = 0;
-    qint32 InvoiceTo = 0;
-    qint32 ProformaNo = 0;
-    qint32 InvoiceNo = 0;
-    qint32 AccountID = 0;
+    std::optional<qint32> InvoiceTo = 0;
+    std::optional<qint32> ProformaNo = 0;
+    std::optional<qint32> InvoiceNo = 0;
+    std::optional<qint32> AccountID = 0;
     QString Status;
     QString Reference;
-    // Nothing when the stored code cannot be read (damaged, or written by
-    // another program): the account is read all the same, since nothing but
-    // its own save uses the code, and that save refuses rather than make one up.
     std::optional<qint16> VatCode = 0;
 
+    // The columns whose stored value could not be read, by name, in the
+    // table's order; empty for an account read in full.
+    QStringList unread() const;
+    // The value for a use that cannot go without it; one that could not be
+    // read throws a DbError of the unreadable kind naming where it sits.
+    qint32 invoiceTo() const;
+    qint32 proformaNo() const;
+    qint32 invoiceNo() const;
+    // The same refusal, naming the first value that could not be read: for a
+    // use that writes the account back whole.
+    void requireReadInFull() const;
+
     // Saves by the record save rule and journals "U"; BBAccountID then holds
-    // the key. An account whose VAT code could not be read is not written: a
-    // DbError of the unreadable kind.
+    // the key. An account with a value that could not be read is not written:
+    // a DbError of the unreadable kind.
     void update(Database& db);
     // False, fields unchanged, when there is no such account.
     bool fetch(Database& db, qint32 key);

@@ -9,18 +9,19 @@ void logUpdate(Database& db, const QString& tableName, qint32 key)
     writeDbLog(db, QStringLiteral("U"), tableName, key);
 }
 
-void logDelete(Database& db, const QString& tableName, qint32 key)
+void logDelete(Database& db, const QString& tableName, qint32 key, qint32 serviceKey)
 {
-    writeDbLog(db, QStringLiteral("D"), tableName, key);
+    writeDbLog(db, QStringLiteral("D"), tableName, key, serviceKey);
 }
 
-void writeDbLog(Database& db, const QString& logType, const QString& tableName, qint32 key)
+void writeDbLog(Database& db, const QString& logType, const QString& tableName, qint32 key, qint32 serviceKey)
 {
     // Clearing and appending land together, so a record never loses its row.
     Transaction t(db);
     clearDbLog(db, tableName, key);
-    db.execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) values (?, ?, ?, ?)"),
-               {Clock::now(), logType, tableName, key});
+    db.execute(
+        QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid, tableid) values (?, ?, ?, ?, ?)"),
+        {Clock::now(), logType, tableName, key, serviceKey});
     t.commit();
 }
 

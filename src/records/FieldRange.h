@@ -15,12 +15,23 @@ T checkedRange(qint64 value, const QString& what)
     return static_cast<T>(value);
 }
 
+// A column of the current row of rs, refused as checkedRange refuses, naming
+// where the value sits.
+template <typename T>
+T columnInRange(const Recordset& rs, const QString& column)
+{
+    const qint64 value = rs.getInt(column);
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        throw rs.unreadable(rs.columnIndex(column), QStringLiteral("%1 is out of range: %2").arg(column).arg(value));
+    return static_cast<T>(value);
+}
+
 inline qint16 toInt16(const Recordset& rs, const QString& column)
 {
-    return checkedRange<qint16>(rs.getInt(column), column);
+    return columnInRange<qint16>(rs, column);
 }
 
 inline qint32 toInt32(const Recordset& rs, const QString& column)
 {
-    return checkedRange<qint32>(rs.getInt(column), column);
+    return columnInRange<qint32>(rs, column);
 }

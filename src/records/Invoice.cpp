@@ -8,6 +8,7 @@
 #include "platform/Transaction.h"
 #include "records/ClientTran.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 #include <stdexcept>
@@ -57,6 +58,7 @@ void Invoice::update(Database& db, bool isVat, const VatCodeList& vatCodes)
 
 void Invoice::update(Database& db)
 {
+    requireReadInFull();
     Transaction t(db);
     RecordStore::insertNew(db, table(), {InvoiceID, InvoiceNo, BBClientID, CreateDate, CreateUser, Amount, VAT, BBAccountID},
                            BBInvoiceID, m_keyHandBack);
@@ -87,32 +89,73 @@ void Invoice::addClientTran(Database& db) const
 
 bool Invoice::fetch(Database& db, qint32 invoiceNo)
 {
+    return read(db, invoiceNo, false);
+}
+
+bool Invoice::fetchShown(Database& db, qint32 invoiceNo)
+{
+    return read(db, invoiceNo, true);
+}
+
+bool Invoice::read(Database& db, qint32 invoiceNo, bool shown)
+{
     const Recordset rs = db.query(
         QStringLiteral("select * from invoice where invoiceno = ? order by bbinvoiceid limit 1"), {invoiceNo});
     if (rs.eof())
         return false;
     Invoice read;
-    read.fillFields(rs);
-    read.m_items = readRecords<InvoiceItem>(db.query(
-        QStringLiteral("select * from invoiceitem where bbinvoiceid = ? order by bbinvoiceitemid"), {read.BBInvoiceID}));
+    QStringList unread;
+    read.fill(rs, shown ? &unread : nullptr);
+    read.Unread = unread;
+    for (Recordset lines = db.query(QStringLiteral("select * from invoiceitem where bbinvoiceid = ? order by "
+                                                   "bbinvoiceitemid"),
+                                    {read.BBInvoiceID});
+         !lines.eof(); lines.moveNext()) {
+        InvoiceItem item;
+        if (shown)
+            item.fillShown(lines);
+        else
+            item.fillFields(lines);
+        read.m_items.append(item);
+    }
     *this = read;
     return true;
 }
 
 void Invoice::fillFields(const Recordset& rs)
 {
+    fill(rs, nullptr);
+}
+
+void Invoice::fill(const Recordset& rs, QStringList* unread)
+{
     Invoice i;
+    ShownCells cells(rs, unread);
     i.BBInvoiceID = toInt32(rs, QStringLiteral("BBInvoiceID"));
-    i.InvoiceID = toInt32(rs, QStringLiteral("InvoiceID"));
-    i.InvoiceNo = toInt32(rs, QStringLiteral("InvoiceNo"));
-    i.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
-    i.CreateDate = rs.getDate(QStringLiteral("CreateDate"));
+    i.InvoiceID = cells.whole(QStringLiteral("InvoiceID"), i.InvoiceID);
+    i.InvoiceNo = cells.whole(QStringLiteral("InvoiceNo"), i.InvoiceNo);
+    i.BBClientID = cells.whole(QStringLiteral("BBClientID"), i.BBClientID);
+    i.CreateDate = cells.dateTime(QStringLiteral("CreateDate"), i.CreateDate);
     i.CreateUser = rs.getText(QStringLiteral("CreateUser"));
-    i.Amount = rs.getDouble(QStringLiteral("Amount"));
-    i.VAT = rs.getDouble(QStringLiteral("VAT"));
-    i.BBAccountID = toInt32(rs, QStringLiteral("BBAccountID"));
+    i.Amount = cells.number(QStringLiteral("Amount"), i.Amount);
+    i.VAT = cells.number(QStringLiteral("VAT"), i.VAT);
+    i.BBAccountID = cells.whole(QStringLiteral("BBAccountID"), i.BBAccountID);
     i.m_items = m_items;
     *this = i;
+}
+
+void Invoice::requireReadInFull() const
+{
+    const auto refuse = [](const QString& table, const QString& column, const QString& keyColumn, qint32 key) {
+        throw DbError::unreadable(QStringLiteral("The %1 of %2 %3 cannot be read").arg(column, table).arg(key),
+                                  {table, column, keyColumn, key});
+    };
+    if (!Unread.isEmpty())
+        refuse(QStringLiteral("invoice"), Unread.first(), QStringLiteral("BBInvoiceID"), BBInvoiceID);
+    for (const InvoiceItem& item : m_items)
+        if (!item.Unread.isEmpty())
+            refuse(QStringLiteral("invoiceitem"), item.Unread.first(), QStringLiteral("BBInvoiceItemID"),
+                   item.BBInvoiceItemID);
 }
 
 const InvoiceItem& Invoice::getItem(qint16 index) const

@@ -1,6 +1,8 @@
 #include "records/InvoiceItem.h"
 
+#include "platform/DbError.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 
 namespace {
@@ -19,6 +21,12 @@ const RecordTable& table()
 
 void InvoiceItem::update(Database& db)
 {
+    if (!Unread.isEmpty())
+        throw DbError::unreadable(
+            QStringLiteral("The %1 of invoice line %2 cannot be read")
+                .arg(Unread.join(QStringLiteral(", ")))
+                .arg(BBInvoiceItemID),
+            {QStringLiteral("invoiceitem"), Unread.first(), QStringLiteral("BBInvoiceItemID"), BBInvoiceItemID});
     RecordStore::save(db, table(),
                       {BBInvoiceID, InvoiceItemID, itemType, ItemID, ItemDate, Description, Qty, Price, VatCode},
                       BBInvoiceItemID, m_keyHandBack);
@@ -35,16 +43,29 @@ bool InvoiceItem::fetch(Database& db, qint32 key)
 
 void InvoiceItem::fillFields(const Recordset& rs)
 {
+    fill(rs, nullptr);
+}
+
+void InvoiceItem::fillShown(const Recordset& rs)
+{
+    QStringList unread;
+    fill(rs, &unread);
+    Unread = unread;
+}
+
+void InvoiceItem::fill(const Recordset& rs, QStringList* unread)
+{
     InvoiceItem i;
+    ShownCells cells(rs, unread);
     i.BBInvoiceItemID = toInt32(rs, QStringLiteral("BBInvoiceItemID"));
     i.BBInvoiceID = toInt32(rs, QStringLiteral("BBInvoiceID"));
-    i.InvoiceItemID = toInt32(rs, QStringLiteral("InvoiceItemID"));
+    i.InvoiceItemID = cells.whole(QStringLiteral("InvoiceItemID"), i.InvoiceItemID);
     i.itemType = rs.getText(QStringLiteral("itemType"));
-    i.ItemID = toInt32(rs, QStringLiteral("ItemID"));
-    i.ItemDate = rs.getDate(QStringLiteral("ItemDate"));
+    i.ItemID = cells.whole(QStringLiteral("ItemID"), i.ItemID);
+    i.ItemDate = cells.dateTime(QStringLiteral("ItemDate"), i.ItemDate);
     i.Description = rs.getText(QStringLiteral("Description"));
-    i.Qty = rs.getDouble(QStringLiteral("Qty"));
-    i.Price = rs.getDouble(QStringLiteral("Price"));
-    i.VatCode = toInt16(rs, QStringLiteral("VatCode"));
+    i.Qty = cells.number(QStringLiteral("Qty"), i.Qty);
+    i.Price = cells.number(QStringLiteral("Price"), i.Price);
+    i.VatCode = cells.whole(QStringLiteral("VatCode"), i.VatCode);
     *this = i;
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class Database;
 class Recordset;
@@ -28,14 +29,23 @@ public:
     double Price = 0;
     qint16 VatCode = 0;
 
+    // The columns whose stored value could not be read by a reading through
+    // fillShown (damaged, or written by another program); their members hold
+    // their defaults, and update refuses to write the line.
+    QStringList Unread;
+
     // Saves by the record save rule and journals "U"; BBInvoiceItemID then holds the key.
     void update(Database& db);
     // False, fields unchanged, when there is no such line.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
+    // As fillFields, a number or date that cannot be read named in Unread.
+    void fillShown(const Recordset& rs);
 
     friend bool operator==(const InvoiceItem&, const InvoiceItem&) = default;
 
 private:
+    void fill(const Recordset& rs, QStringList* unread);
+
     KeyHandBack m_keyHandBack;
 };

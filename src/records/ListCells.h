@@ -21,7 +21,7 @@
 // shows is read so, and the numbers of the rows the start reads and cannot
 // stop at (the setup row, the rooms and the room types, where such a value
 // counts 0; a VAT code, whose rate is then held as none and no VAT worked out
-// at it), an account's VAT code and a client's creation date and rate sheet
+// at it), an account's numbers and a client's creation date and rate sheet
 // (held as none, the record then not written): a sum, a check or a save reads through the record classes, which
 // refuse such a value.
 class ListCells {
@@ -74,8 +74,9 @@ QList<Row> readListed(Recordset rs, Fill fill)
     return rows;
 }
 
-// The booking and the leg the booking editor shows, which must open over a
-// damaged value: read with unread, a number or date that cannot be read (as
+// The booking and the leg the booking editor shows, and the invoice the
+// account editor keeps for a credit note, which must open over a damaged
+// value: read with unread, a number or date that cannot be read (as
 // ListCells reads it) is left at the record's default and its column named
 // in *unread, and the record then refuses to be written whole (a window that
 // mends it writes the rest, leaving such a value as stored); read without, it is
@@ -88,7 +89,7 @@ public:
     T whole(const QString& column, T byDefault)
     {
         if (!m_unread)
-            return checkedRange<T>(m_rs.getInt(column), column);
+            return columnInRange<T>(m_rs, column);
         return kept(column, m_cells.whole<T>(column), byDefault);
     }
     double number(const QString& column, double byDefault);

@@ -118,8 +118,11 @@ Recordset fetch(Database& db, const RecordTable& def, qint32 key)
 void remove(Database& db, const RecordTable& def, qint32 key)
 {
     Transaction t(db);
+    // Every journaled table keeps its online key in <table>id.
+    const qint64 serviceKey =
+        db.scalar(QStringLiteral("select %1id from %1 where %2 = ?").arg(def.table, def.keyColumn), {key}).toLongLong();
     db.execute(QStringLiteral("delete from %1 where %2 = ?").arg(def.table, def.keyColumn), {key});
-    logDelete(db, def.table, key);
+    logDelete(db, def.table, key, serviceKey > 0 && serviceKey <= 0x7fffffff ? qint32(serviceKey) : 0);
     t.commit();
 }
 

@@ -59,7 +59,7 @@ void setColumns(Database& db, const RecordTable& def, qint32 key, const QStringL
                 const QVariantList& values);
 // Reads the row with that key; eof() when there is none.
 Recordset fetch(Database& db, const RecordTable& def, qint32 key);
-// Deletes the row and journals "D", in one transaction.
+// Deletes the row and journals "D" with the online key it had, in one transaction.
 void remove(Database& db, const RecordTable& def, qint32 key);
 // Inserts that always take a new key (invoices, credit notes), journalled "U";
 // the key lands in key as in save.

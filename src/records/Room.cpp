@@ -5,6 +5,8 @@
 #include "records/ListCells.h"
 #include "records/ReferenceTable.h"
 
+#include <algorithm>
+
 void Room::remove(Database& db)
 {
     ReferenceTable::removeAll(db, QStringLiteral("room"));
@@ -43,6 +45,10 @@ void Room::fillFields(const Recordset& rs)
 
 RecordList<Room> Room::getRooms(Database& db)
 {
-    // Rooms sharing an OrderBy come in key order, so the calendar rows never shuffle.
-    return readRecords<Room>(db.query(QStringLiteral("select * from room order by orderby, bbroomid")));
+    // Placed by the order as read, so a damaged one that counts 0 stands
+    // where a 0 would (SQLite sorts a text after every number); rooms sharing
+    // an OrderBy come in key order, so the calendar rows never shuffle.
+    RecordList<Room> rooms = readRecords<Room>(db.query(QStringLiteral("select * from room order by bbroomid")));
+    std::stable_sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) { return a.OrderBy < b.OrderBy; });
+    return rooms;
 }

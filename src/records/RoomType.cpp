@@ -5,6 +5,8 @@
 #include "records/ListCells.h"
 #include "records/ReferenceTable.h"
 
+#include <algorithm>
+
 void RoomType::remove(Database& db)
 {
     ReferenceTable::removeAll(db, QStringLiteral("roomtype"));
@@ -60,5 +62,10 @@ void RoomType::fillFields(const Recordset& rs)
 
 RecordList<RoomType> RoomType::getRoomTypes(Database& db)
 {
-    return readRecords<RoomType>(db.query(QStringLiteral("select * from roomtype order by orderby, bbrtid")));
+    // Placed by the order as read, a damaged one counting 0, as the rooms are.
+    RecordList<RoomType> types =
+        readRecords<RoomType>(db.query(QStringLiteral("select * from roomtype order by bbrtid")));
+    std::stable_sort(types.begin(), types.end(),
+                     [](const RoomType& a, const RoomType& b) { return a.OrderBy < b.OrderBy; });
+    return types;
 }

@@ -60,8 +60,10 @@ void client::fillFields(const Recordset& rs)
     // Read into a copy first, so a failing column leaves the record as it was.
     client c;
     c.BBClientID = toInt32(rs, QStringLiteral("BBClientID"));
-    c.ClientID = toInt32(rs, QStringLiteral("ClientID"));
     ListCells cells(rs);
+    const std::optional<qint32> key = cells.whole(QStringLiteral("ClientID"));
+    c.ClientID = key.value_or(0);
+    c.ClientIDUnread = !key;
     c.DateCreated = cells.dateTime(QStringLiteral("DateCreated"));
     c.CreatedOn = rs.getText(QStringLiteral("CreatedOn"));
     c.ClientType = rs.getText(QStringLiteral("ClientType"));

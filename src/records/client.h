@@ -14,7 +14,13 @@ class Recordset;
 class client {
 public:
     qint32 BBClientID = 0;
+    // The service's key, 0 while the service has given none. A stored key
+    // that cannot be read is taken as none yet (ClientIDUnread set, for the
+    // client editor to name it): every window naming the client opens, and a
+    // save stores 0, so that the synchronisation sends the client as one the
+    // service has not keyed.
     qint32 ClientID = 0;
+    bool ClientIDUnread = false;
     // DateCreated and BBRateSheetID are empty when the stored value cannot be
     // read (damaged, or written by another program): the client is read all
     // the same, so that every window naming it opens, and update refuses to

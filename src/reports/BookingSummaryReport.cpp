@@ -50,9 +50,9 @@ const QString summarySql = QStringLiteral(
     " where b.todate > ?1 and b.fromdate < ?2"
     " order by b.fromdate, b.bbbookingid, g.bbguestid");
 
-// The nights and extras in the report's days, added up in exact decimal
-// rather than by the binary sums of SQL: an average rate of 60.03 over six
-// nights is 10.005 exactly, and goes to the even cent.
+// The nights in the report's days of each booked room, added up in exact
+// decimal by exact_sum rather than by the binary sums of SQL: an average rate
+// of 60.03 over six nights is 10.005 exactly, and goes to the even cent.
 struct Nights {
     ExactMoney::Sum total;
     int count = 0;
@@ -61,17 +61,20 @@ struct Nights {
 QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVariantList& days)
 {
     QHash<std::pair<qint32, qint32>, Nights> nights;  // booking and room
-    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.bbroomid, d.roomrate from dailyrate d"
-                                                " where d.caldate >= ?1 and d.caldate < ?2"),
+    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.bbroomid, exact_sum(d.roomrate), count(*)"
+                                                " from dailyrate d where d.caldate >= ?1 and d.caldate < ?2"
+                                                " group by d.bbbookingid, d.bbroomid"),
                                  days);
          !rs.eof(); rs.moveNext()) {
-        Nights& n = nights[{qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong())}];
+        Nights& n = nights[{qint32(ReportFormat::storedInt(rs, 0)), qint32(ReportFormat::storedInt(rs, 1))}];
         n.total += ReportFormat::storedNumber(rs, 2);
-        ++n.count;
+        n.count += static_cast<int>(ReportFormat::storedInt(rs, 3));
     }
     return nights;
 }
 
+// The extras in the report's days of each booked room, each quantity times
+// its price and their sum worked out in exact decimal.
 QHash<qint32, ExactMoney::Sum> extrasByGuest(Database& db, const QVariantList& days)
 {
     QHash<qint32, ExactMoney::Sum> extras;
@@ -126,7 +129,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
             r.invoiceno = std::max(0, number(InvoiceNo));
             r.proformano = std::max(0, number(ProformaNo));
         }
-        r.bookingdate = ReportFormat::storedDate(rs.value(BookingDate));
+        r.bookingdate = ReportFormat::storedDate(rs, BookingDate);
         const QString code = text(StatusCode);
         auto status = statuses.constFind(code);
         if (status == statuses.constEnd())
@@ -137,7 +140,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         if (rate == rates.constEnd())
             rate = rates.insert(rateID, rateDescription(db, rateID));
         r.ratecode = *rate;
-        r.currencycode = rs.value(CurrencyCode).toString();
+        r.currencycode = ReportFormat::storedString(rs, CurrencyCode);
         if (!r.currencycode.isEmpty()) {
             r.hasCurrency = true;
             data.currency = true;
@@ -155,8 +158,8 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
             countedAccounts.insert(r.bbaccountid);
             r.payments = roundAmount(ReportFormat::storedNumber(rs, Payments));
         }
-        r.fromdate = ReportFormat::storedDate(rs.value(FromDate)).date();
-        r.lastnight = ReportFormat::storedDate(rs.value(ToDate)).date().addDays(-1);
+        r.fromdate = ReportFormat::storedDay(rs, FromDate);
+        r.lastnight = ReportFormat::storedDay(rs, ToDate).addDays(-1);
         const QDate first = std::max(r.fromdate, from);
         const QDate last = std::min(r.lastnight, to);
         r.nights = static_cast<qint32>(first.daysTo(last) + 1);
@@ -164,12 +167,13 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
         r.agentcomm = ExactMoney::percentOf(r.revenue, ReportFormat::storedNumber(rs, AgentComm));
         r.nett = ExactMoney::add(r.revenue, -r.agentcomm);
         r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
-        r.company = rs.value(Company).toString();
-        r.noadults = rs.value(RoomAdults).toLongLong();
-        r.nochildren = rs.value(RoomChildren).toLongLong();
+        r.company = ReportFormat::storedString(rs, Company);
+        r.noadults = ReportFormat::storedInt(rs, RoomAdults);
+        r.nochildren = ReportFormat::storedInt(rs, RoomChildren);
         r.roomname = main.RoomName(number(RoomKey));
-        r.bookingtype = rs.value(BookingType).toString() == QLatin1String("P") ? QStringLiteral("Off-line Booking")
-                                                                               : QStringLiteral("Online Booking");
+        r.bookingtype = ReportFormat::storedString(rs, BookingType) == QLatin1String("P")
+            ? QStringLiteral("Off-line Booking")
+            : QStringLiteral("Online Booking");
         r.qvid = number(ServiceKey);
         r.source = text(Source);
         data.rows.push_back(std::move(r));

@@ -13,7 +13,8 @@
 
 #include <QSet>
 #include <algorithm>
-#include <numeric>
+#include <charconv>
+#include <string_view>
 
 namespace CalendarPrintoutReport {
 
@@ -23,19 +24,33 @@ namespace {
 // made once per name rather than at every comparison of the sort.
 QString caseFoldKey(const QString& text)
 {
-    QString key;
-    key.reserve(text.size());
+    // Folding keeps a character in or out of the BMP: as many units as the text.
+    QString key(text.size(), Qt::Uninitialized);
+    QChar* out = key.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(++i)));
-            key += QChar(QChar::highSurrogate(folded));
-            key += QChar(QChar::lowSurrogate(folded));
+            *out++ = QChar(QChar::highSurrogate(folded));
+            *out++ = QChar(QChar::lowSurrogate(folded));
         } else {
-            key += QChar(QChar::toCaseFolded(c.unicode()));
+            *out++ = QChar(QChar::toCaseFolded(c.unicode()));
         }
     }
     return key;
+}
+
+std::u16string_view unitsOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+// text with n's decimal digits after it, written in place.
+void appendNumber(QString& text, qint64 n)
+{
+    char digits[24];
+    const auto made = std::to_chars(digits, digits + sizeof digits, n);
+    text.append(QLatin1String(digits, made.ptr));
 }
 
 } // namespace
@@ -100,10 +115,11 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                                    : formatClientName(QString(), QString(), QString(), company).trimmed();
         const qint64 children = ReportFormat::storedInt(rs, 9);
         QString text;
-        text.reserve(name.size() + 16);
-        text.append(QLatin1Char('(')).append(QString::number(ReportFormat::storedInt(rs, 8)));
+        text.reserve(name.size() + 44);
+        text.append(QLatin1Char('('));
+        appendNumber(text, ReportFormat::storedInt(rs, 8));
         if (children != 0)
-            text.append(QLatin1Char('+')).append(QString::number(children));
+            appendNumber(text.append(QLatin1Char('+')), children);
         text.append(QLatin1String(") ")).append(name);
         QString* nights = data.cells.data() + *room * static_cast<size_t>(data.nights);
         const qint64 start = from.daysTo(first);
@@ -111,14 +127,21 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             if (nights[n].isEmpty())
                 nights[n] = n == start ? text : continuation;
     }
-    std::vector<size_t> order(data.phones.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return QString::compare(sortKeys[a], sortKeys[b]) < 0; });
+    // Ordered by their keys' UTF-16 code units, as QString::compare orders
+    // them, alike keys as they came.
+    struct Keyed {
+        std::u16string_view key;
+        size_t index;
+    };
+    std::vector<Keyed> order;
+    order.reserve(sortKeys.size());
+    for (size_t i = 0; i < sortKeys.size(); ++i)
+        order.push_back({unitsOf(sortKeys[i]), i});
+    std::stable_sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     std::vector<PhoneEntry> sorted;
     sorted.reserve(order.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(data.phones[i]));
+    for (const Keyed& k : order)
+        sorted.push_back(std::move(data.phones[k.index]));
     data.phones = std::move(sorted);
     return data;
 }
@@ -130,9 +153,15 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, bool portrait,
     const auto days = static_cast<qint32>(from.daysTo(to) + 1);
     const CellStyle heading = bold();
     const CellStyle centre = centred();
+    // The nights from the sheet's first day on, as data.cell() finds them.
+    const qint64 shift = data.first.daysTo(from);
     // Row by row, as the sheet holds its cells.
     auto night = [&](qint32 room, qint32 day) {
-        const QString& text = data.cell(static_cast<size_t>(room) - 1, from.addDays(day - 1));
+        const qint64 n = shift + day - 1;
+        if (n < 0 || n >= data.nights || static_cast<size_t>(room) > data.rooms.size())
+            return;
+        const QString& text =
+            data.cells[(static_cast<size_t>(room) - 1) * static_cast<size_t>(data.nights) + static_cast<size_t>(n)];
         if (text.isEmpty())
             return;
         const qint32 r = portrait ? day + 3 : room + 3;

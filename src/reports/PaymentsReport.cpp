@@ -90,12 +90,12 @@ std::vector<Row> gather(Database& db, const QDate& from, const QDate& to)
     std::vector<Row> rows;
     for (Recordset rs = db.query(paymentsSql, period); !rs.eof(); rs.moveNext()) {
         Row r;
-        const QString code = rs.value(0).toString();
+        const QString code = ReportFormat::storedString(rs, 0);
         auto name = typeNames.constFind(code);
         if (name == typeNames.constEnd())
             name = typeNames.insert(code, paymentTypeName(code));
         r.paymenttype = *name;
-        r.paymentdate = ReportFormat::storedDate(rs.value(1));
+        r.paymentdate = ReportFormat::storedDate(rs, 1);
         r.reference = ReportFormat::storedText(rs, 2);
         r.amount = ReportFormat::storedNumber(rs, 3);
         r.bbaccountid = static_cast<qint32>(ReportFormat::storedInt(rs, 4));

@@ -72,6 +72,18 @@ QDate storedDay(const Recordset& rs, int col)
     return f.kind == Recordset::Field::Kind::Text ? DbDate::dayOf(f.bytes) : storedDate(rs.value(col)).date();
 }
 
+QString storedString(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Text ? QString::fromUtf8(f.bytes) : rs.value(col).toString();
+}
+
+QDateTime storedDate(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind == Recordset::Field::Kind::Text ? DbDate::fromText(f.bytes) : storedDate(rs.value(col));
+}
+
 QString idText(qint32 id)
 {
     return id != 0 ? QString::number(id) : QString();

@@ -31,6 +31,10 @@ QString storedText(const Recordset& rs, int col);
 qint64 storedInt(const Recordset& rs, int col);
 double storedNumber(const Recordset& rs, int col);
 QDate storedDay(const Recordset& rs, int col);
+// What rs.value(col).toString() and storedDate(rs.value(col)) give, a stored
+// text read in place.
+QString storedString(const Recordset& rs, int col);
+QDateTime storedDate(const Recordset& rs, int col);
 
 // A key or document number; empty for 0, which stands for none.
 QString idText(qint32 id);

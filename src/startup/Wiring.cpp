@@ -84,7 +84,7 @@ void wireMainWindow(MainWindowSeams& s)
 
     s.dayNote = [](frmMain& m, const QDate& night, int line) {
         CalendarEvent editor;
-        editor.initialise(m, night, qint16(line), m.calendarView().eventAt(night, line));
+        editor.initialise(m, night, qint16(line), m.calendarView().noteAt(night, line));
     };
     s.statusColours = [](frmMain& m) { ColourPicker().initialise(m); };
     s.occupancy = [](frmMain& m) { Occupancy().initialise(m); };

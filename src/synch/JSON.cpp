@@ -15,8 +15,17 @@ namespace {
 // Every JSON text of the program is written by the pieces below, into the
 // builder of toJSON or straight into a QString (records and log updates of an
 // upload), so a value comes out the same whichever way it goes.
+// A message can run to megabytes: once the builder holds more than a chunk,
+// the room it gains each time is as large as what it holds, so the text is
+// copied over a few times in all rather than once for every chunk.
+void makeRoom(cStringBuilder& out, qsizetype more)
+{
+    if (out.Length() + more > out.Capacity() && out.Capacity() > out.ChunkSize())
+        out.setChunkSize(out.Capacity());
+}
 void put(cStringBuilder& out, QStringView text)
 {
+    makeRoom(out, text.size());
     out.Append(text);
 }
 void put(QString& out, QStringView text)
@@ -25,6 +34,7 @@ void put(QString& out, QStringView text)
 }
 void put(cStringBuilder& out, QChar c)
 {
+    makeRoom(out, 1);
     out.Append(c);
 }
 void put(QString& out, QChar c)

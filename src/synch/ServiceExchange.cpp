@@ -106,6 +106,7 @@ ServiceExchange::Reply exchange(HttpClient& inet, const QString& url, const QByt
     reply.cancelled = inet.cancelled();
     reply.error = reasonFor(inet);
     reply.tooLong = inet.failure() == HttpClient::Failure::TooLong;
+    reply.failed = inet.failure() != HttpClient::Failure::None && !reply.cancelled;
     for (QByteArray piece = inet.getChunk(kPiece); !piece.isEmpty(); piece = inet.getChunk(kPiece))
         reply.body += piece;
     if (reply.body.isEmpty() && reply.error.isEmpty() && !reply.cancelled)

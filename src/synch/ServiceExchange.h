@@ -40,6 +40,10 @@ struct Reply {
     // The reply was longer than the transfer object accepts: no connection
     // fault, a file larger than the program takes.
     bool tooLong = false;
+    // No whole answer of the service came: no response, a status that is
+    // not 2xx (an error page, a proxy's), a reply cut short or too long;
+    // error says why. A whole answer may still be empty.
+    bool failed = false;
 };
 
 Reply post(HttpClient& inet, const QString& url, const QByteArray& body, const QByteArray& contentType,

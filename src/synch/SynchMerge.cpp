@@ -14,7 +14,10 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <limits>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 using namespace SynchMergeDetail;
 
@@ -67,26 +70,32 @@ void SynchMerge::buildLogUpdates()
         QString sentTable;
         QString table;  // checked; empty for a name that is no journaled table
         qint32 key;
+        qint32 serviceKey;  // of a removal
+        qint64 upTo;        // the record's last row read
     };
     QList<Row> rows;
+    m_sentRows.clear();
+    m_sentFullResend = false;
     {
         // The rows sent, in logid order: a row after the last of them (logid
         // only grows) is a change the message misses, saved since or left for
         // a later round. An empty journal sends none: whatever is there later came after.
         m_sentUpTo = 0;
-        Recordset rs =
-            m_db.query(QStringLiteral("select logid, logtype, tablename, bbtableid from dblog order by logid limit ?"),
-                       {logLimit + 1});
-        QSet<std::pair<QString, qint32>> seen;
+        Recordset rs = m_db.query(
+            QStringLiteral("select logid, logtype, tablename, bbtableid, tableid from dblog order by logid limit ?"),
+            {logLimit + 1});
+        QHash<std::pair<QString, qint32>, qsizetype> seen;  // record -> its place in rows
         for (; !rs.eof(); rs.moveNext()) {
             m_sentUpTo = rs.value(0).toLongLong();
             Row row{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2).toString(), QString(),
-                    qint32(rs.value(3).toLongLong())};
+                    qint32(rs.value(3).toLongLong()), toKey(rs.value(4).toLongLong()), m_sentUpTo};
             row.table = SynchTables::checkedName(row.sentTable);
             const std::pair<QString, qint32> record{row.sentTable.toLower(), row.key};
-            if (seen.contains(record))
+            if (const auto it = seen.constFind(record); it != seen.cend()) {
+                rows[*it].upTo = m_sentUpTo;
                 continue;
-            seen.insert(record);
+            }
+            seen.insert(record, rows.size());
             rows.append(row);
         }
     }
@@ -124,10 +133,13 @@ void SynchMerge::buildLogUpdates()
             const int columns = rs.fieldCount() - (guests ? 1 : 0);
             QStringList names;
             int keyIndex = -1;
+            int serviceKeyIndex = -1;
             for (int i = 0; i < columns; ++i) {
                 names << rs.fieldName(i);
                 if (names.last().compare(keyColumn, Qt::CaseInsensitive) == 0)
                     keyIndex = i;
+                else if (names.last().compare(table + QStringLiteral("id"), Qt::CaseInsensitive) == 0)
+                    serviceKeyIndex = i;
             }
             if (keyIndex < 0)
                 throw DbError(QStringLiteral("Could not read %1 rows").arg(table));
@@ -139,6 +151,8 @@ void SynchMerge::buildLogUpdates()
             for (; !rs.eof(); rs.moveNext()) {
                 const qint32 key = qint32(rs.value(keyIndex).toLongLong());
                 QList<std::pair<QString, JsonValue>> extra;
+                if (serviceKeyIndex >= 0 && keySentAsRead(rs, serviceKeyIndex))
+                    extra.append({names[serviceKeyIndex], storedKey(rs, serviceKeyIndex).value_or(0)});
                 if (guests)  // 0 for a guest without a night that can be read
                     extra.append({QStringLiteral("avgrate"), rs.number(columns).value_or(0.0)});
                 const qsizetype start = text.size();
@@ -173,6 +187,9 @@ void SynchMerge::buildLogUpdates()
             dropRow(row);
             continue;
         }
+        const char type = deletion ? 'D' : row.logtype.compare(u"I", Qt::CaseInsensitive) == 0 ? 'I' : 'U';
+        m_sentRows[row.table].insert(row.key, {row.upTo, type, row.serviceKey});
+        m_sentFullResend = m_sentFullResend || type == 'I';
         const qsizetype start = text.size();
         JsonObjectWriter update(text);
         update.add(u"logtype", row.logtype)
@@ -248,32 +265,59 @@ bool SynchMerge::processReply(const QByteArray& replyText)
         return false;
     }
     bool lockLost = false;
+    m_kept.clear();
+    // A reply that acknowledges nothing and brings no updates writes nothing:
+    // its requests are answered from the file as it stands, with no write
+    // lock taken and no commit to flush to the disk.
+    const bool writes = (acks && !acks->isEmpty()) || (updates && !updates->isEmpty());
     try {
-        ImmediateTransaction t(m_db);
-        // Under the same transaction as what it guards: no other PC's run can
-        // take the lock over between this test and the last write.
-        lockLost = lockStillHeld && !lockStillHeld();
-        if (lockLost)
-            throw std::runtime_error(
-                getString(65829, QStringLiteral("Another PC took over the synchronisation lock.")).toStdString());
+        std::optional<ImmediateTransaction> t;
+        if (writes) {
+            t.emplace(m_db);
+            // Under the same transaction as what it guards: no other PC's run
+            // can take the lock over between this test and the last write.
+            lockLost = lockStillHeld && !lockStillHeld();
+            if (lockLost)
+                throw std::runtime_error(
+                    getString(65829, QStringLiteral("Another PC took over the synchronisation lock.")).toStdString());
+        }
         say(QStringLiteral("Processing server requests..."));
         answerServerRequests(requests);
         say(QStringLiteral("Processing server acknowledgements..."));
         applyServerAcknowledgements(acks);
         say(QStringLiteral("Processing server updates..."));
         applyServerUpdates(updates);
-        t.commit();
+        if (t)
+            t->commit();
     } catch (const std::exception& e) {
         // The cycle's changes went back with the transaction; the service sends
         // its updates again because none of them was acknowledged.
         outAcknowledgements = JsonArray::create();
         outRequests = JsonArray::create();
+        m_kept.clear();
         failure(lockLost ? QString::fromUtf8(e.what())
                          : getString(65826, QStringLiteral("The service's updates could not be stored: ")) +
                                errorText(e));
         return false;
     }
+    tellKept();
     return true;
+}
+
+void SynchMerge::tellKept()
+{
+    for (const Kept& k : std::exchange(m_kept, {})) {
+        const QString record = keyOf(k.table, k.localKey);
+        if (!reportKept || m_keptTold.contains(record))
+            continue;
+        m_keptTold.insert(record);
+        const QString text =
+            k.removed ? getString(66001, QStringLiteral("Kept the removal made here over the service's copy of "
+                                                        "%1 %2 (online number %3)."))
+                      : getString(66000, QStringLiteral("Kept the change made here over the service's copy of "
+                                                        "%1 %2 (online number %3)."));
+        reportKept(text.arg(k.table).arg(k.localKey).arg(k.serviceKey));
+    }
 }
 
 void SynchMerge::answerServerRequests(const JsonArray* requests)
@@ -304,7 +348,20 @@ void SynchMerge::answerServerRequests(const JsonArray* requests)
         update->add(QStringLiteral("logtype"), QStringLiteral("U"));
         update->add(QStringLiteral("dblogid"), QStringLiteral("0"));
         update->add(QStringLiteral("tablename"), table);
-        update->add(QStringLiteral("values"), recordsetToCollection(rs, false));
+        // An online key that cannot be read goes as none yet, as in the journal's updates.
+        QString unreadKey;
+        qint32 keyAsRead = 0;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const bool serviceKey = rs.fieldName(i).compare(table + QStringLiteral("id"), Qt::CaseInsensitive) == 0;
+            if (serviceKey && keySentAsRead(rs, i)) {
+                unreadKey = rs.fieldName(i);
+                keyAsRead = storedKey(rs, i).value_or(0);
+            }
+        }
+        JsonValue values = recordsetToCollection(rs, false);
+        if (!unreadKey.isEmpty())
+            values.object()->set(unreadKey, keyAsRead);
+        update->add(QStringLiteral("values"), values);
         requestedRecords->append(update);
     }
 }
@@ -316,7 +373,6 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
     struct Ack {
         qint32 serviceKey;
         qint32 localKey;
-        qint64 dblogid;
     };
     QHash<QString, QList<Ack>> byTable;
     QList<QString> order;
@@ -333,13 +389,16 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
         if (!byTable.contains(table))
             order << table;
         byTable[table].append({qint32(ack->value(QStringLiteral("tableid")).toInt()),
-                               qint32(ack->value(QStringLiteral("bbtableid")).toInt()),
-                               ack->value(QStringLiteral("dblogid")).toInt()});
+                               qint32(ack->value(QStringLiteral("bbtableid")).toInt())});
     }
+    // Before any message is built nothing tells what went up: an
+    // acknowledgement clears every row of its record.
+    const bool messageBuilt = m_sentUpTo != std::numeric_limits<qint64>::max();
     // A few hundred at a time: a reply to a full re-send acknowledges thousands.
     constexpr int chunk = 200;
     for (const QString& table : order) {
         const QList<Ack>& acks = byTable.value(table);
+        const QHash<qint32, SentRow> sent = m_sentRows.value(table);
         for (qsizetype from = 0; from < acks.size(); from += chunk) {
             const QList<Ack> part = acks.mid(from, chunk);
             QStringList whens;
@@ -351,19 +410,40 @@ void SynchMerge::applyServerAcknowledgements(const JsonArray* acknowledgements)
                 caseParams << a.localKey << a.serviceKey;
                 keyParams << a.localKey;
             }
-            if (!whens.isEmpty())
+            if (!whens.isEmpty()) {
                 m_db.execute(QStringLiteral("update %1 set %1id = case bb%1id %2 end where bb%1id in (%3)")
                                  .arg(table, whens.join(QLatin1Char(' ')),
                                       RecordStore::parameterMarks(keyParams.size())),
                              caseParams + keyParams);
-            // Only the rows that went up: a change made after the message was
-            // built has a later logid and must still be sent.
+                // A record removed here meanwhile: its removal takes the online
+                // key, by which a copy the service sends before it has taken the
+                // removal is known.
+                if (m_db.changes() < keyParams.size())
+                    for (const Ack& a : part)
+                        if (a.serviceKey > 0)
+                            m_db.execute(QStringLiteral("update dblog set tableid = ? where tablename = ?"
+                                                        " and bbtableid = ? and logtype = 'D'"),
+                                         {a.serviceKey, table, a.localKey});
+            }
+            // Only the rows that went up, up to the record's last row this
+            // message sent, whatever dblogid the acknowledgement carries (the
+            // service may echo another): a change journaled after it (saved
+            // since the message was built) must still be sent.
             QStringList tuples;
             QVariantList logParams;
             for (const Ack& a : part) {
+                qint64 upTo = std::numeric_limits<qint64>::max();
+                if (messageBuilt) {
+                    const auto it = sent.constFind(a.localKey);
+                    if (it == sent.cend())
+                        continue;  // nothing of the record went up in this message
+                    upTo = it->upTo;
+                }
                 tuples << QStringLiteral("(?,?,?)");
-                logParams << table << a.localKey << a.dblogid;
+                logParams << table << a.localKey << upTo;
             }
+            if (tuples.isEmpty())
+                continue;
             m_db.execute(QStringLiteral("with v(t, k, l) as (values %1) delete from dblog where logid in"
                                         " (select dblog.logid from dblog, v where dblog.tablename = v.t"
                                         " and dblog.bbtableid = v.k and dblog.logid <= v.l)")

@@ -34,10 +34,15 @@ public:
     // An update or acknowledgement refused because it cannot be applied safely;
     // it is not acknowledged and the run goes on.
     std::function<void(const QString&)> reportRefused;
+    // A record kept as the desk has it over a copy the service sent: told
+    // once per run (table, local key, online key), after the reply is stored.
+    std::function<void(const QString&)> reportKept;
     // The progress texts of the reply's steps.
     std::function<void(const QString&)> progress;
     // Asked first inside the transaction that applies a reply: false (the
-    // synchronisation lock was taken over by another PC) applies nothing.
+    // synchronisation lock was taken over by another PC) applies nothing. A
+    // reply with nothing to write (no acknowledgement, no update) takes no
+    // such transaction and does not ask.
     std::function<bool()> lockStillHeld;
 
     JsonArrayPtr requestedRecords;
@@ -46,7 +51,7 @@ public:
     JsonArrayPtr outRequests;
 
     // Rebuilds outLogUpdates from requestedRecords and the journal, and notes
-    // the last journal row it sends (m_sentUpTo).
+    // the journal rows it sends (m_sentUpTo, m_sentRows).
     void buildLogUpdates();
     // The "pcsynch" message of the current lists.
     QString buildMessage() const;
@@ -87,10 +92,16 @@ private:
     // The row's local key comes back in localKey (values are left as they came).
     bool writeRecord(const QString& table, qint32 serviceKey, const JsonObject& values, qint32& localKey);
     void deleteBookingRecord(const QString& table, qint32 serviceKey);
+    // Reads, under the reply's write lock, the records whose change or
+    // removal at the desk the service has not taken (m_savedSinceSent).
+    void noteDeskChanges();
     // True for a record saved after the message went up, here or on another PC.
     bool savedSinceSent(const QString& table, qint32 localKey) const;
+    // Tells reportKept the records the reply just stored kept as the desk has them.
+    void tellKept();
     // The local key of the record the service's copy stands for when the desk
-    // removed it after the message went up; -1 for any other.
+    // removed it after the message went up (known by the online key its
+    // removal keeps, else by the local key the copy carries); -1 for any other.
     qint32 removedSinceSent(const QString& table, qint32 serviceKey, const JsonObject& values) const;
     // The nights of a guest row the reply does not write: made to fit the stay
     // its booking has now, the service's rates for nights missing, unless that
@@ -163,11 +174,34 @@ private:
     // later round by logLimit) is newer than the reply's copy of it. Before
     // any message is built, every journal row counts as sent.
     qint64 m_sentUpTo = std::numeric_limits<qint64>::max();
-    // Within one application of server updates: the records whose change is
-    // journaled later than m_sentUpTo, as keyOf(table, local key).
+    // The records the message going up sent from the journal, by table and
+    // local key: the last journal row of the record read for it (an
+    // acknowledgement clears the record's rows up to it, whatever dblogid it
+    // carries), its type ('U', 'D', or 'I' for a full re-send's row) and the
+    // online key a removal carries.
+    struct SentRow {
+        qint64 upTo = 0;
+        char type = 'U';
+        qint32 serviceKey = 0;
+    };
+    QHash<QString, QHash<qint32, SentRow>> m_sentRows;
+    bool m_sentFullResend = false;  // the message sent a full re-send's row
+    // Within one application of server updates: the records whose change the
+    // service has not taken, as keyOf(table, local key): journaled later than
+    // m_sentUpTo, and while a full re-send is under way those the message sent too.
     QSet<QString> m_savedSinceSent;
-    // Of those, the records removed ("D"), and the bookings and rooms among
-    // them by their online key (keyOf(table, service key) to local key).
+    // Of those, the records removed ("D"), also by their online key
+    // (keyOf(table, service key) to local key).
     QSet<QString> m_removedSinceSent;
     QHash<QString, qint32> m_removedByServiceKey;
+    // The records the reply being applied leaves as the desk has them, and
+    // those told so far in the run (keyOf(table, local key)).
+    struct Kept {
+        QString table;
+        qint32 localKey = 0;
+        qint32 serviceKey = 0;
+        bool removed = false;
+    };
+    QList<Kept> m_kept;
+    QSet<QString> m_keptTold;
 };

@@ -34,37 +34,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_removedByServiceKey.clear();
     if (!updates)
         return;
-    // Read under the reply's write lock: no save lands between this and the
-    // writes. A full re-send's rows ("I") only queue records to go up again:
-    // the service has seen what they hold.
-    if (m_sentUpTo < std::numeric_limits<qint64>::max()) {
-        Recordset rs = m_db.query(
-            QStringLiteral("select tablename, bbtableid, logtype from dblog where logid > ? and logtype <> 'I'"),
-            {m_sentUpTo});
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString table = SynchTables::checkedName(rs.value(0).toString());
-            if (table.isEmpty())
-                continue;
-            m_savedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));
-            if (rs.value(2).toString() == QLatin1String("D"))
-                m_removedSinceSent.insert(keyOf(table, qint32(rs.value(1).toLongLong())));
-        }
-    }
-    // A booking or room cancelled so keeps its online key in the cancellation
-    // log: the service's copy of it need not name its local key.
-    if (!m_removedSinceSent.isEmpty()) {
-        for (const QString& table : {QStringLiteral("booking"), QStringLiteral("guest")}) {
-            Recordset rs =
-                m_db.query(QStringLiteral("select c.%1id, c.bb%1id from %1del c, dblog l where l.logid > ?"
-                                          " and l.logtype = 'D' and l.tablename = ? and l.bbtableid = c.bb%1id"
-                                          " and c.%1id <> 0")
-                               .arg(table),
-                           {m_sentUpTo, table});
-            for (; !rs.eof(); rs.moveNext())
-                m_removedByServiceKey.insert(keyOf(table, qint32(rs.value(0).toLongLong())),
-                                             qint32(rs.value(1).toLongLong()));
-        }
-    }
+    noteDeskChanges();
     const qsizetype n = updates->count();
     // One acknowledgement for most updates, some seventy characters each.
     m_ackText.reserve(80 * n);
@@ -161,6 +131,7 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
             local = removedSinceSent(table, serviceKey, values);
         if (local != -1 && savedSinceSent(table, local)) {
             addAcknowledgement(table, dblogid, serviceKey, local);
+            m_kept.append({table, local, serviceKey, m_removedSinceSent.contains(keyOf(table, local))});
             if (table == QLatin1String("guest"))
                 keptGuestNights(local, values);
             return Write::Done;
@@ -375,9 +346,10 @@ QHash<qint32, qint32>& SynchMerge::localIdsOf(const QString& table)
         QHash<qint32, qint32> ids;
         Recordset rs = m_db.query(QStringLiteral("select %1id, bb%1id from %1 where %1id <> 0 order by bb%1id").arg(table));
         for (; !rs.eof(); rs.moveNext()) {
-            const qint32 service = qint32(rs.value(0).toLongLong());
-            if (!ids.contains(service))
-                ids.insert(service, qint32(rs.value(1).toLongLong()));
+            // A key that cannot be read stands for none: the record matches no service record.
+            const std::optional<qint32> service = storedKey(rs, 0);
+            if (service && *service != 0 && !ids.contains(*service))
+                ids.insert(*service, qint32(rs.value(1).toLongLong()));
         }
         it = m_localIds.insert(table, ids);
     }
@@ -402,6 +374,60 @@ void SynchMerge::deleteBookingRecord(const QString& table, qint32 serviceKey)
         CancelLog::deleteRecord(m_db, rs, kind, QStringLiteral("synch"));
     m_db.execute(QStringLiteral("delete from %1 where bb%1id = ?").arg(table), {localKey});
     m_stays.remove(qint32(localKey.toLongLong()));
+}
+
+void SynchMerge::noteDeskChanges()
+{
+    // Before any message is built, every journal row counts as sent.
+    if (m_sentUpTo == std::numeric_limits<qint64>::max())
+        return;
+    QHash<QString, QVariantList> unkeyed;  // removals of bookings and rooms journaled without their online key
+    const auto note = [&](const QString& table, qint32 localKey, bool removal, qint32 serviceKey) {
+        m_savedSinceSent.insert(keyOf(table, localKey));
+        if (!removal)
+            return;
+        m_removedSinceSent.insert(keyOf(table, localKey));
+        if (serviceKey > 0)
+            m_removedByServiceKey.insert(keyOf(table, serviceKey), localKey);
+        else if (table == QLatin1String("booking") || table == QLatin1String("guest"))
+            unkeyed[table] << localKey;
+    };
+    // Read under the reply's write lock: no save lands between this and the
+    // writes. A full re-send's rows ("I") only queue records to go up again:
+    // the service has seen what they hold.
+    Recordset rs = m_db.query(QStringLiteral("select tablename, bbtableid, logtype, tableid from dblog"
+                                             " where logid > ? and logtype <> 'I'"),
+                              {m_sentUpTo});
+    for (; !rs.eof(); rs.moveNext())
+        if (const QString table = SynchTables::checkedName(rs.value(0).toString()); !table.isEmpty())
+            note(table, qint32(rs.value(1).toLongLong()),
+                 rs.value(2).toString().compare(u"D", Qt::CaseInsensitive) == 0, toKey(rs.value(3).toLongLong()));
+    // While a full re-send is under way, a change or removal it found pending
+    // keeps its own row and is the desk's until the service has taken it,
+    // also in the reply to the message that sends it: the service's copy in
+    // that reply may have been made before it saw the change.
+    if (m_sentFullResend ||
+        m_db.scalar(QStringLiteral("select 1 from dblog where logid > ? and logtype = 'I' limit 1"), {m_sentUpTo})
+            .isValid())
+        for (auto table = m_sentRows.cbegin(); table != m_sentRows.cend(); ++table)
+            for (auto row = table->cbegin(); row != table->cend(); ++row)
+                if (row->type != 'I')
+                    note(table.key(), row.key(), row->type == 'D', row->serviceKey);
+    // A booking or room whose removal an earlier version journaled without
+    // its online key has that key in its cancellation-log copy.
+    constexpr qsizetype chunk = 300;
+    for (auto it = unkeyed.cbegin(); it != unkeyed.cend(); ++it) {
+        for (qsizetype from = 0; from < it->size(); from += chunk) {
+            const QVariantList keys = it->mid(from, chunk);
+            Recordset cancelled =
+                m_db.query(QStringLiteral("select %1id, bb%1id from %1del where %1id <> 0 and bb%1id in (%2)")
+                               .arg(it.key(), RecordStore::parameterMarks(keys.size())),
+                           keys);
+            for (; !cancelled.eof(); cancelled.moveNext())
+                m_removedByServiceKey.insert(keyOf(it.key(), toKey(cancelled.value(0).toLongLong())),
+                                             qint32(cancelled.value(1).toLongLong()));
+        }
+    }
 }
 
 bool SynchMerge::savedSinceSent(const QString& table, qint32 localKey) const

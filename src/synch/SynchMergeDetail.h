@@ -3,15 +3,39 @@
 // Small helpers shared by the two halves of the synchronisation merge.
 #include "synch/JsonValue.h"
 #include "platform/DbDate.h"
+#include "platform/Recordset.h"
 
 #include <QDate>
 #include <QString>
+#include <limits>
+#include <optional>
 
 namespace SynchMergeDetail {
 
 inline QString keyOf(const QString& table, qint32 key)
 {
     return table + QLatin1Char('_') + QString::number(key);
+}
+
+// A record's stored online key as the record classes read it (a stored
+// fraction rounded); none when it cannot be read as a key (damaged, or
+// written by another program): the record is then one the service has not
+// keyed yet, sent with 0 and matched to none of the service's records.
+inline std::optional<qint32> storedKey(const Recordset& rs, int col)
+{
+    const std::optional<qint64> n = rs.whole(col);
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(*n);
+}
+
+// True when the upload cannot send the stored online key as it stands: it
+// is then sent as storedKey reads it, 0 when it cannot be read.
+inline bool keySentAsRead(const Recordset& rs, int col)
+{
+    const Recordset::Field f = rs.field(col);
+    return f.kind != Recordset::Field::Kind::Integer || f.integer < std::numeric_limits<qint32>::min() ||
+           f.integer > std::numeric_limits<qint32>::max();
 }
 
 // A member of values by its lower-case name, whatever case the sender used.
@@ -73,10 +97,15 @@ inline QDate dayFromText(QStringView t)
     return QDate::fromString(t.toString(), QStringLiteral("yyyy-MM-dd"));
 }
 
+// A key as a 32-bit number; 0 (no key) for anything else.
+inline qint32 toKey(qint64 n)
+{
+    return n > 0 && n <= 0x7fffffff ? qint32(n) : 0;
+}
+
 inline qint32 toKey(const JsonValue& v)
 {
-    const qint64 n = v.toInt();
-    return n > 0 && n <= 0x7fffffff ? qint32(n) : 0;
+    return toKey(v.toInt());
 }
 
 // The calendar day of a stored date, without going through the time zone.

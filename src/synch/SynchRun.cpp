@@ -59,7 +59,7 @@ void SynchRun::setProgress(const QString& text)
     progressForm->showProgress(text);
 }
 
-void SynchRun::logRefused(const QString& text)
+void SynchRun::logLine(const QString& text)
 {
     SynchLog::failure(establishmentId, text);
 }
@@ -157,7 +157,8 @@ void SynchRun::runCycles(SynchMerge& merge, SynchLock& lock)
     merge.isLink = m_isLink;
     merge.logLimit = m_logLimit;
     merge.reportFailure = [this](const QString& text) { reportFailure(text); };
-    merge.reportRefused = [this](const QString& text) { logRefused(text); };
+    merge.reportRefused = [this](const QString& text) { logLine(text); };
+    merge.reportKept = [this](const QString& text) { logLine(text); };
     merge.progress = [this](const QString& text) { setProgress(text); };
     merge.lockStillHeld = [this, &lock] { return lock.refresh(*m_db); };
     do {

@@ -55,7 +55,8 @@ private:
     // Refreshes the lock; false, with the failure reported, when another PC has it.
     bool keepLock(SynchLock& lock);
     void setProgress(const QString& text);
-    void logRefused(const QString& text);
+    // One line of synch.err, whatever kind of run: a refused update, a record kept.
+    void logLine(const QString& text);
 
     Database* m_db = nullptr;
     QString m_synchCounter;

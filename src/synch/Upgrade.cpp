@@ -22,7 +22,6 @@
 #include "synch/dlgUpgrade.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -76,6 +75,7 @@ void Upgrade::initialise(AppContext& main)
 {
     m_main = &main;
     m_started = false;
+    m_inPlaceNotStarted = false;
     m_exchangeCancelled = false;
     m_dialog.reset();
     Ui::runModal(window());
@@ -122,7 +122,7 @@ void Upgrade::onUpgrade()
         return;
     }
     dialog.reject();
-    if (!allowed || m_exchangeCancelled)
+    if (!allowed || m_exchangeCancelled || m_inPlaceNotStarted)
         return;
     critical(QStringLiteral("The upgrade did not complete. Please try again but if the problem persists,") + kCrLf +
                  QStringLiteral("please call Quorvel on ") + ServiceAddress::supportPhone() + QLatin1Char('.'),
@@ -183,13 +183,10 @@ bool Upgrade::upgradeSoftware()
 {
     // Left by an earlier version of the upgrade, which unpacked there before it checked anything.
     const QString folder = workingFolder();
-    QDir dir(folder);
-    // Only a folder is emptied: what another account of a shared program
-    // folder put under its name (a link to a folder of this login's) goes by
-    // itself, with nothing removed through it.
-    const bool removed =
-        QFileInfo(folder).isSymLink() ? QFile::remove(folder) : !dir.exists() || dir.removeRecursively();
-    if (!removed) {
+    // Never removed through a link: what another account of a shared program
+    // folder put under its name, or in a subfolder's place while it is
+    // emptied (a link to a folder of this login's), goes by itself.
+    if (FileWrite::removeFolder(folder)) {
         failure({}, QStringLiteral("Error: Could not remove directory ") + folder,
                 QStringLiteral("Failure to remove upgrade directory"));
         return false;
@@ -199,8 +196,9 @@ bool Upgrade::upgradeSoftware()
 
     window().showProgress(QStringLiteral("Downloading new software..."));
     const ServiceExchange::Reply package = fetch(packagePath);
-    // Missing or wrong, the signature shows at the check below; one that never
-    // came (no answer, a stall) is a connection failure like the package's.
+    // A wrong signature shows at the check below; one the service did not
+    // hand over whole (no answer, a stall, an error status of the service or
+    // a proxy) is told as the package's failure would be, with its reason.
     const ServiceExchange::Reply signature = package.body.isEmpty() ? package : fetch(signaturePath);
     if (m_exchangeCancelled)
         return false;
@@ -212,7 +210,7 @@ bool Upgrade::upgradeSoftware()
                 getString(65966, QStringLiteral("Upgrade package too large")));
         return false;
     }
-    if (package.body.isEmpty() || signature.status == 0) {
+    if (package.body.isEmpty() || signature.failed) {
         failure({},
                 ServiceExchange::withReason(
                     QStringLiteral("Could not access the Quorvel server. You can test you have an Internet connection ") +
@@ -256,7 +254,13 @@ bool Upgrade::upgradeSoftware()
     writeUpgradeMarker();
     const Command command = restartCommand(executablePath, arguments, processId);
     if (!Shell::startProgram(command.program, command.arguments, command.environment)) {
-        window().showProgress(QStringLiteral("Failed starting the new program..."));
+        // Nothing to try again: the new program has taken the old one's place.
+        m_inPlaceNotStarted = true;
+        failure(QStringLiteral("Failed starting the new program..."),
+                getString(66052, QStringLiteral("The new program is in place, but it could not be started now. It "
+                                                "runs the next time Quorvel is started: close Quorvel and start it "
+                                                "again.")),
+                getString(66053, QStringLiteral("New program not started")));
         return false;
     }
     return true;

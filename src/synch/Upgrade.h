@@ -94,6 +94,9 @@ private:
     AppContext* m_main = nullptr;
     std::unique_ptr<dlgUpgrade> m_dialog;
     bool m_started = false;
+    // The new program took the old one's place but could not be started:
+    // said so, and no failure of the upgrade is told.
+    bool m_inPlaceNotStarted = false;
     // Why the last exchange brought nothing, in the current language.
     QString m_exchangeError;
     // The last exchange was dropped because the program is closing: the

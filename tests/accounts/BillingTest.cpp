@@ -46,6 +46,24 @@ protected:
                          .arg(status));
     }
 
+    // Change Invoice-To on the account: the search picks client, whose
+    // editor is accepted as it is; the window then shows shown.
+    void changeInvoiceTo(qint32 client, const QString& shown)
+    {
+        clientSearchHook() = [client](AppContext&) { return client; };
+        // The client editor opened on the new client closes its empty accounts first.
+        clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
+            ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
+                namedChild<QPushButton>(d, "cmdOK")->click();
+                return int(QDialog::Accepted);
+            });
+            click(w, "cmdInvoiceToChange");
+            EXPECT_EQ(namedChild<QLabel>(w, "outInvoiceTo")->text(), shown);
+        });
+        clientSearchHook() = nullptr;
+    }
+
     QString lastNumber(const QString& type)
     {
         return db().scalar(QStringLiteral("select lastnumber from trantype where trantype = ?"), {type}).toString();
@@ -218,51 +236,106 @@ TEST_F(Billing, AVatRateThatCannotBeReadStopsTheInvoiceOfARegisteredEstablishmen
     EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
 }
 
-// An account whose VAT code another program damaged opens, naming the code
-// once; since every change of the account writes the code back, Generate and
-// Save Reference stop with the damaged-value message and write nothing nor
-// use a number. The code is never made up: put right, it is what is kept.
-TEST_F(Billing, AnAccountWhoseVatCodeCannotBeReadOpensNamingItAndIsNotWritten)
+// An account with a number another program damaged (who it is invoiced to,
+// its pro forma or invoice number, its online number, its VAT code) opens:
+// the value is shown empty and named once. Every button that writes the
+// account back or needs the value stops, before asking anything, with the
+// damaged-value message saying where the value sits; nothing is written and
+// no number used. Put right, the value is what is kept.
+TEST_F(Billing, AnAccountWithANumberThatCannotBeReadOpensNamingItAndIsNotWritten)
 {
-    const QString before = lastNumber(QStringLiteral("INV"));
-    const QString row = QStringLiteral("select quote(vatcode) || '|' || status || '|' || invoiceno || '|' || reference "
-                                       "from account where bbaccountid = ?");
-    const QString damagedValue = QStringLiteral("A value stored in the database cannot be read as what it should be");
-    for (const char* damaged : {"'abc'", "''", "X'00'", "1e999", "99999"}) {
-        SCOPED_TRACE(damaged);
-        db().execute(
-            QStringLiteral("update account set vatcode = %1 where bbaccountid = ?").arg(QLatin1String(damaged)),
-            {acct});
-        const QVariant stored = db().scalar(row, {acct});
-        const int journal = count(QStringLiteral("dblog"));
-        ui.expectMessage(QStringLiteral("The VAT code of account %1").arg(acct));
-        withEditor(acct, [&](AccountForm&, QDialog& w) {
-            EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QStringLiteral("200.00"));
-            ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
-            expectFirstNumber();
-            ui.expectMessage(damagedValue);
-            click(w, "cmdInvoice");
-            EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
-            namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("June"));
-            ui.expectMessage(damagedValue);
-            click(w, "cmdSaveReference");
-        });
-        EXPECT_TRUE(ui.done());
-        EXPECT_EQ(db().scalar(row, {acct}), stored);
-        EXPECT_EQ(count(QStringLiteral("dblog")), journal);
-        EXPECT_EQ(count(QStringLiteral("invoice")), 0);
-        EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
-        EXPECT_EQ(lastNumber(QStringLiteral("INV")), before);
-        EXPECT_EQ(count(QStringLiteral("audit")), 0);
-    }
-    db().execute(QStringLiteral("update account set vatcode = 2 where bbaccountid = ?"), {acct});
-    withEditor(acct, [&](AccountForm&, QDialog& w) {
+    const QString row = QStringLiteral("select quote(invoiceto) || quote(proformano) || quote(invoiceno) || "
+                                       "quote(accountid) || quote(vatcode) || status || reference from account "
+                                       "where bbaccountid = ?");
+    const QString numbers = QStringLiteral("select group_concat(trantype || quote(lastnumber)) from trantype");
+    struct Case {
+        const char* column;
+        const char* named;
+    };
+    const Case cases[] = {{"InvoiceTo", "Invoice To"},
+                          {"ProformaNo", "Proforma No"},
+                          {"InvoiceNo", "Invoice No"},
+                          {"AccountID", "Online number"},
+                          {"VatCode", "VAT code"}};
+    for (const Case& c : cases)
+        for (const char* damaged : {"'abc'", "''", "X'00'", "1e999", "99999999999"}) {
+            const QString column = QLatin1String(c.column);
+            SCOPED_TRACE(column.toStdString() + " = " + damaged);
+            const qint32 account = addAccount(smith);
+            db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"),
+                         {account, booking});
+            db().execute(
+                QStringLiteral("update account set %1 = %2 where bbaccountid = ?").arg(column, QLatin1String(damaged)),
+                {account});
+            const QVariant stored = db().scalar(row, {account});
+            const QVariant counters = db().scalar(numbers);
+            const int journal = count(QStringLiteral("dblog"));
+            const QString damagedValue = QStringLiteral("A value stored in the database cannot be read as what it "
+                                                        "should be (a number, a date): it was damaged, or written by "
+                                                        "another program. The value that cannot be read is column %1 "
+                                                        "of table account, in the row whose BBAccountID is %2.")
+                                             .arg(column)
+                                             .arg(account);
+            ui.expectMessage(QStringLiteral("Account %1: %2 (nothing").arg(account).arg(QLatin1String(c.named)));
+            withEditor(account, [&](AccountForm&, QDialog& w) {
+                EXPECT_EQ(namedChild<QLabel>(w, "outBalance")->text(), QStringLiteral("200.00"));
+                EXPECT_EQ(namedChild<QLabel>(w, "outInvoiceTo")->text().isEmpty(),
+                          column == QLatin1String("InvoiceTo"));
+                EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QString());
+                EXPECT_EQ(namedChild<QLineEdit>(w, "txtProformaNo")->text(), QString());
+                namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("June"));
+                QStringList buttons{QStringLiteral("cmdInvoice"), QStringLiteral("cmdProforma"),
+                                    QStringLiteral("cmdSaveReference"), QStringLiteral("cmdOpenClose")};
+                if (column == QLatin1String("InvoiceTo"))
+                    buttons << QStringLiteral("cmdStatement") << QStringLiteral("cmdCreditCard")
+                            << QStringLiteral("cmdInvoiceTo");
+                for (const QString& button : buttons) {
+                    SCOPED_TRACE(button.toStdString());
+                    ui.expectMessage(damagedValue);
+                    namedChild<QAbstractButton>(w, button.toLatin1().constData())->click();
+                    EXPECT_TRUE(ui.done());
+                }
+                EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(), QStringLiteral("June"));
+            });
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(db().scalar(row, {account}), stored);
+            EXPECT_EQ(db().scalar(numbers), counters);
+            EXPECT_EQ(count(QStringLiteral("dblog")), journal);
+            EXPECT_EQ(count(QStringLiteral("invoice")), 0);
+            EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+            EXPECT_EQ(count(QStringLiteral("audit")), 0);
+            EXPECT_TRUE(opened.isEmpty());
+        }
+    db().execute(QStringLiteral("update account set vatcode = 2 where vatcode = 'abc'"));
+    const qint32 mended = db().scalar(QStringLiteral("select bbaccountid from account where vatcode = 2")).toInt();
+    db().execute(QStringLiteral("update booking set bbaccountid = ? where bbbookingid = ?"), {mended, booking});
+    withEditor(mended, [&](AccountForm&, QDialog& w) {
         ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
         expectFirstNumber();
         click(w, "cmdInvoice");
     });
-    EXPECT_EQ(fetched(acct).InvoiceNo, 1001);
-    EXPECT_EQ(fetched(acct).VatCode, 2);
+    EXPECT_EQ(fetched(mended).InvoiceNo, 1001);
+    EXPECT_EQ(fetched(mended).VatCode, 2);
+}
+
+// A client the account is invoiced to that cannot be read is what Change
+// Invoice-To puts right: the client chosen is stored, the payments' ledger
+// rows go to it, and the account's other values stay as stored.
+TEST_F(Billing, ChangingTheInvoiceToClientMendsOneThatCannotBeRead)
+{
+    const qint32 jones = addClient(QStringLiteral("Jones"));
+    const qint32 paid = addPayment(acct, 5, 60);
+    addTran(smith, 5, QStringLiteral("PMT"), paid, -60);
+    db().execute(QStringLiteral("update account set invoiceto = 'abc', reference = 'June' where bbaccountid = ?"),
+                 {acct});
+    ui.expectMessage(QStringLiteral("Account %1: Invoice To").arg(acct));
+    changeInvoiceTo(jones, QStringLiteral("Jones"));
+    EXPECT_TRUE(ui.done());
+    const Account a = fetched(acct);
+    EXPECT_EQ(a.InvoiceTo, jones);
+    EXPECT_EQ(a.Reference, QStringLiteral("June"));
+    EXPECT_EQ(a.VatCode, 1);
+    EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'PMT' and bbclientid = ?"), {jones}), 1);
 }
 
 TEST_F(Billing, AnInvoicedAccountIsOnlyReprintedAfterBothQuestions)
@@ -381,6 +454,76 @@ TEST_F(Reopening, AnInvoicedAccountIsReversedByACreditNote)
     EXPECT_EQ(crn.TranDate, QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
 }
 
+// The invoice a re-opening reverses, with a value of its own or of one of its
+// lines another program damaged: the editor opens over it and names it once;
+// Re-open stops with the damaged-value message saying where the value sits,
+// before asking, and writes no credit note: the account stays invoiced.
+TEST_F(Reopening, AnInvoiceWithAValueThatCannotBeReadIsNamedAndNotReversed)
+{
+    invoiced();
+    const qint32 invoiceKey = db().scalar(QStringLiteral("select bbinvoiceid from invoice")).toInt();
+    db().execute(QStringLiteral("insert into invoiceitem (bbinvoiceid, itemtype, itemid, itemdate, description, qty, "
+                                "price, vatcode) values (?, 'B', ?, '2024-03-02 00:00:00', 'Smith', 1, 250, 1)"),
+                 {invoiceKey, booking});
+    const qint32 lineKey = db().scalar(QStringLiteral("select bbinvoiceitemid from invoiceitem")).toInt();
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* damaged;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"invoice", "Amount", "'abc'", "Invoice 17: Amount ("},
+        {"invoice", "BBClientID", "''", "Invoice 17: Client ("},
+        {"invoice", "VAT", "1e999", "Invoice 17: VAT ("},
+        {"invoice", "BBAccountID", "X'00'", "Invoice 17: Account ("},
+        {"invoice", "CreateDate", "'someday'", "Invoice 17: Date ("},
+        {"invoiceitem", "Price", "'abc'", "Invoice 17: line 1: Price ("},
+        {"invoiceitem", "ItemID", "'abc'", "Invoice 17: line 1: Item ("},
+        {"invoiceitem", "Qty", "''", "Invoice 17: line 1: Qty ("},
+        {"invoiceitem", "VatCode", "99999", "Invoice 17: line 1: VAT code ("},
+        {"invoiceitem", "ItemDate", "'someday'", "Invoice 17: line 1: Date ("},
+    };
+    const QString everything = QStringLiteral("select (select group_concat(quote(amount) || quote(bbclientid) || "
+                                              "quote(vat) || quote(createdate)) from invoice) || (select "
+                                              "group_concat(quote(price) || quote(qty)) from invoiceitem) || (select "
+                                              "status || invoiceno from account where bbaccountid = ?)");
+    for (const Case& c : cases) {
+        const QString table = QLatin1String(c.table);
+        SCOPED_TRACE(table.toStdString() + "." + c.column);
+        const bool line = table == QLatin1String("invoiceitem");
+        const QString keyColumn = line ? QStringLiteral("BBInvoiceItemID") : QStringLiteral("BBInvoiceID");
+        const qint32 key = line ? lineKey : invoiceKey;
+        const QString set = QStringLiteral("update %1 set %2 = %3 where %4 = ?");
+        const QString original = db().scalar(QStringLiteral("select quote(%1) from %2 where %3 = ?")
+                                                 .arg(QLatin1String(c.column), table, keyColumn),
+                                             {key})
+                                     .toString();
+        db().execute(set.arg(table, QLatin1String(c.column), QLatin1String(c.damaged), keyColumn), {key});
+        const QVariant before = db().scalar(everything, {acct});
+        ui.expectMessage(QLatin1String(c.named));
+        withEditor(acct, [&](AccountForm&, QDialog& w) {
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(), QStringLiteral("17"));
+            ui.expectMessage(QStringLiteral("The value that cannot be read is column %1 of table %2, in the row "
+                                            "whose %3 is %4.")
+                                 .arg(QLatin1String(c.column), table, keyColumn)
+                                 .arg(key));
+            click(w, "cmdOpenClose");
+        });
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(everything, {acct}), before);
+        EXPECT_EQ(count(QStringLiteral("creditnote")), 0);
+        EXPECT_EQ(lastNumber(QStringLiteral("CRN")), QString());
+        db().execute(set.arg(table, QLatin1String(c.column), original, keyColumn), {key});
+    }
+    // Read in full again, it is reversed.
+    withEditor(acct, [&](AccountForm&, QDialog& w) {
+        ui.expectMessage(QStringLiteral("re-open"), MsgAnswer::Yes);
+        click(w, "cmdOpenClose");
+    });
+    EXPECT_EQ(count(QStringLiteral("creditnote")), 1);
+}
+
 TEST_F(Reopening, AFailureHalfWayLeavesNoCreditNoteAndNoNumberUsed)
 {
     invoiced();
@@ -440,18 +583,7 @@ TEST_F(Billing, ANewInvoiceToClientTakesThePaymentsLedgerRowsAndBothLedgersAreMa
     addTran(smith, 1, QStringLiteral("JNL"), 0, 100);
     addTran(smith, 7, QStringLiteral("JNL"), 0, 5);
     ClientTran::matchTransactions(db(), smith);
-    clientSearchHook() = [jones](AppContext&) { return jones; };
-    // The client editor opened on the new client closes its empty accounts first.
-    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
-    withEditor(acct, [&](AccountForm&, QDialog& w) {
-        ui.expectModal(QStringLiteral("dlgClient"), [](QDialog& d) {
-            namedChild<QPushButton>(d, "cmdOK")->click();
-            return int(QDialog::Accepted);
-        });
-        click(w, "cmdInvoiceToChange");
-        EXPECT_EQ(namedChild<QLabel>(w, "outInvoiceTo")->text(), QStringLiteral("Jones"));
-    });
-    clientSearchHook() = nullptr;
+    changeInvoiceTo(jones, QStringLiteral("Jones"));
     EXPECT_EQ(fetched(acct).InvoiceTo, jones);
     EXPECT_EQ(count(QStringLiteral("clienttran where trantype = 'PMT' and bbclientid = ?"), {jones}), 2);
     EXPECT_EQ(count(QStringLiteral("clienttran where bbclientid = ?"), {smith}), 2);

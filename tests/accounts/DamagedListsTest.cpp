@@ -292,4 +292,53 @@ TEST_F(DamagedListsTest, TheClientEditorOpensFromTheLedgerSearchOverItsDamagedRo
     expectToldOnce(ui, QStringLiteral("JNL"));
 }
 
+// A damaged payment is named once along the path that leads to it: the
+// account editor names it, and neither the payments list opened from it nor
+// the payment editor opened from that names it again (Save stays off there).
+TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaymentsOrItsEditor)
+{
+    const qint32 own = addAccount(smith);
+    addPayment(own, 100, QStringLiteral("first"));
+    const qint32 bad = addPayment(own, 50, QStringLiteral("second"));
+    damage("payment", "amount", "bbpaymentid", bad, QStringLiteral("fifty"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+    ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& account) {
+        ui.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& list) {
+            auto* grid = child<QTableWidget>(list, "gdPayment");
+            EXPECT_EQ(grid->rowCount(), 2);
+            ui.expectModal(QStringLiteral("dlgPayment"), [](QDialog& editor) {
+                EXPECT_TRUE(child<QLineEdit>(editor, "txtAmount")->text().isEmpty());
+                EXPECT_FALSE(child<QPushButton>(editor, "cmdSave")->isEnabled());
+                return int(QDialog::Rejected);
+            });
+            grid->setCurrentCell(1, 0);
+            emit grid->cellDoubleClicked(1, 0);
+            return int(QDialog::Rejected);
+        });
+        child<QPushButton>(account, "cmdPayments")->click();
+        return int(QDialog::Rejected);
+    });
+    showAccountForm(main, own);
+    EXPECT_TRUE(ui.done());
+    expectToldOnce(ui, QStringLiteral("second"));
+
+    // Opened on its own, the list names it, and the editor opened from it does not.
+    ScriptedUi alone;
+    alone.expectMessage(QStringLiteral("Some rows could not be read in full."));
+    alone.expectModal(QStringLiteral("dlgPayments"), [&](QDialog& list) {
+        alone.expectModal(QStringLiteral("dlgPayment"), [](QDialog&) { return int(QDialog::Rejected); });
+        auto* grid = child<QTableWidget>(list, "gdPayment");
+        grid->setCurrentCell(1, 0);
+        emit grid->cellDoubleClicked(1, 0);
+        return int(QDialog::Rejected);
+    });
+    Account shown;
+    shown.fetch(db(), own);
+    Payments list;
+    list.initialise(main, shown);
+    EXPECT_TRUE(alone.done());
+    expectToldOnce(alone, QStringLiteral("second"));
+}
+
 } // namespace

@@ -478,6 +478,67 @@ TEST_F(ExtrasTest, AnExtraOnAnotherClientsAccountKeepsIt)
     EXPECT_EQ(extraAccount(extra), special);
 }
 
+// A number of an account another program damaged (who it is invoiced to,
+// its invoice or pro forma number) shuts neither the extras list nor the
+// extra editor, new or existing: the list shows the default account's client
+// empty and names it once, an extra is added as ever, and one on another
+// client's account whose client cannot be read is described without it,
+// named once, and saved there. The accounts stay as stored.
+TEST_F(ExtrasTest, ADamagedNumberOfAnAccountShutsNeitherTheListNorTheEditor)
+{
+    const QString accounts = QStringLiteral("select group_concat(quote(invoiceto) || quote(invoiceno) || "
+                                            "quote(proformano) || status, '|') from account");
+    for (const char* column : {"InvoiceTo", "InvoiceNo", "ProformaNo"})
+        for (const char* damaged : {"'abc'", "1e999"}) {
+            SCOPED_TRACE(std::string(column) + " = " + damaged);
+            book();
+            const qint32 special = addAccount(addClient(QStringLiteral("Roe"), QStringLiteral("Rita")));
+            const qint32 onSpecial = addExtra(room, special, wine, 1, 20);
+            for (const qint32 account : {mainAccount, special})
+                db().execute(QStringLiteral("update account set %1 = %2 where bbaccountid = ?")
+                                 .arg(QLatin1String(column), QLatin1String(damaged)),
+                             {account});
+            const QVariant stored = db().scalar(accounts);
+            const bool client = QLatin1String(column) == QLatin1String("InvoiceTo");
+            ScriptedUi ui;
+            if (client)
+                ui.expectMessage(QStringLiteral("Account %1: Invoice To (").arg(mainAccount));
+            ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+                EXPECT_EQ(child<QLabel>(d, "outGuest")->text().isEmpty(), client);
+                ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& e) {
+                    EXPECT_TRUE(choiceOf(e).mainChosen);
+                    child<QComboBox>(e, "cboStock")->setCurrentIndex(0);
+                    type(e, "txtQty", QStringLiteral("2"));
+                    tabThrough(child<QLineEdit>(e, "txtPrice"));
+                    click(e, "cmdSave");
+                    return e.result();
+                });
+                click(d, "cmdAdd");
+                EXPECT_EQ(child<QTableWidget>(d, "gdExtras")->rowCount(), 2);
+                return int(QDialog::Accepted);
+            });
+            Extras().initialise(main, room);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from extra where bbaccountid = ?"), {mainAccount}), 1);
+
+            if (client)
+                ui.expectMessage(QStringLiteral("Account %1: Invoice To (").arg(special));
+            ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& e) {
+                const QString described = choiceOf(e).special;
+                EXPECT_EQ(described.endsWith(QStringLiteral("account: ID %1").arg(special)), true);
+                EXPECT_EQ(described.contains(QStringLiteral("Roe")), !client);
+                type(e, "txtQty", QStringLiteral("3"));
+                click(e, "cmdSave");
+                return e.result();
+            });
+            ExtraForm().initialise(main, room, onSpecial);
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(extraAccount(onSpecial), special);
+            EXPECT_EQ(db().scalar(QStringLiteral("select qty from extra where bbextraid = ?"), {onSpecial}).toInt(), 3);
+            EXPECT_EQ(db().scalar(accounts), stored);
+            db().execute(QStringLiteral("delete from extra"));
+        }
+}
+
 TEST_F(ExtrasTest, MissingStockOrExtraOpensNothing)
 {
     book();

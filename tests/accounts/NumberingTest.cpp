@@ -88,6 +88,70 @@ TEST_F(Numbering, AMissingCounterStartsFromTheLedger)
     EXPECT_EQ(nextTransactionNumber(*db, QStringLiteral("CRN")), 2);
 }
 
+// A counter another program damaged is never rewritten with a number made up
+// from it (SQLite reads "abc" as 0 and a date as its year): the next number
+// goes on from the highest one the type has given, in the ledger or on its
+// documents, and while none has been given the person is asked before
+// anything is written.
+TEST_F(Numbering, ACounterThatCannotBeReadGoesOnFromTheHighestNumberGiven)
+{
+    const char* damaged[] = {"'abc'", "''", "X'00'", "'2026-01-01 00:00:00'", "1e20", "'1e999'"};
+    const qint32 accountKey = account(1);
+    db->execute(QStringLiteral("update account set proformano = 346, invoiceno = 61 where bbaccountid = ?"),
+                {accountKey});
+    // Beside them, values another program left that are no numbers given.
+    db->execute(QStringLiteral("insert into account (invoiceto, proformano, invoiceno) values (1, 'x', 1e30)"));
+    ledger(1, 10, QStringLiteral("INV"), 57);
+    ledger(1, -10, QStringLiteral("CRN"), 12);
+    db->execute(QStringLiteral("insert into creditnote (creditnoteno, invoiceno) values (30, 64)"));
+    struct Case {
+        const char* type;
+        bool withQuestion;  // getDocumentNumber, else nextTransactionNumber
+        qint32 next;
+    } cases[] = {
+        {"PRO", true, 347},  // the stored pro formas: the ledger holds none
+        {"INV", true, 65},   // the ledger, the accounts and the credited invoices
+        {"CRN", false, 31},  // the credit notes beyond the ledger
+    };
+    for (const char* value : damaged)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.type) + " " + value);
+            const QString type = QString::fromLatin1(c.type);
+            db->execute(QStringLiteral("delete from trantype"));
+            db->execute(QStringLiteral("insert into trantype (trantype, lastnumber) values (?, %1)").arg(
+                            QString::fromLatin1(value)),
+                        {type});
+            ScriptedUi ui;  // no question
+            EXPECT_EQ(c.withQuestion ? getDocumentNumber(*db, type) : nextTransactionNumber(*db, type), c.next);
+            EXPECT_EQ(counter(type), c.next);
+            // Readable again, the counter goes on by itself.
+            EXPECT_EQ(nextTransactionNumber(*db, type), c.next + 1);
+        }
+}
+
+TEST_F(Numbering, ACounterThatCannotBeReadOfATypeNeverUsedAsksFirstAndCancelWritesNothing)
+{
+    const auto stored = [&] {
+        return db->scalar(QStringLiteral("select quote(lastnumber) from trantype where trantype = 'PRO'")).toString();
+    };
+    db->execute(QStringLiteral("insert into trantype (trantype, lastnumber) values ('PRO', 'abc')"));
+    {
+        ScriptedUi ui;
+        ui.expectInput(prompt, std::nullopt);
+        EXPECT_EQ(getDocumentNumber(*db, QStringLiteral("PRO")), -1);
+    }
+    EXPECT_EQ(stored(), QStringLiteral("'abc'"));
+    {
+        // Asked again, since nothing was written; the answer is the first number.
+        ScriptedUi ui;
+        ui.expectInput(prompt, QStringLiteral("500"));
+        EXPECT_EQ(getDocumentNumber(*db, QStringLiteral("PRO")), 500);
+    }
+    EXPECT_EQ(stored(), QStringLiteral("500"));
+    ScriptedUi ui;
+    EXPECT_EQ(getDocumentNumber(*db, QStringLiteral("PRO")), 501);
+}
+
 TEST_F(Numbering, ARolledBackInvoiceLeavesNoNumberNoRowAndNoJournal)
 {
     ledger(3, 10, QStringLiteral("INV"), 57);

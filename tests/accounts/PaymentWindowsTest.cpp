@@ -113,6 +113,26 @@ TEST_F(PaymentWindows, ANewPaymentStoresItsLedgerRowForTheInvoiceToClientAndAnAu
     EXPECT_EQ(auditNotes(), QStringList{QStringLiteral("New payment added (A/C ID %1)").arg(acct)});
 }
 
+// A new payment onto an account whose client another program damaged: its
+// ledger row would go to a client nobody read, so Save is refused with the
+// damaged-value message naming that value, and nothing is stored.
+TEST_F(PaymentWindows, ANewPaymentOntoAnAccountWhoseClientCannotBeReadIsRefused)
+{
+    db().execute(QStringLiteral("update account set invoiceto = 'abc' where bbaccountid = ?"), {acct});
+    withEditor(0, [&](QDialog& w) {
+        namedChild<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("-50"));
+        ui.expectMessage(QStringLiteral("The value that cannot be read is column InvoiceTo of table account, in the "
+                                        "row whose BBAccountID is %1.")
+                             .arg(acct));
+        click(w, "cmdSave");
+        EXPECT_TRUE(ui.done());
+        click(w, "cmdCancel");
+    });
+    EXPECT_EQ(count(QStringLiteral("payment")), 0);
+    EXPECT_EQ(count(QStringLiteral("clienttran")), 0);
+    EXPECT_EQ(count(QStringLiteral("audit")), 0);
+}
+
 TEST_F(PaymentWindows, AZeroOrNonNumericAmountIsRefusedAndNothingSaved)
 {
     for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("abc")}) {

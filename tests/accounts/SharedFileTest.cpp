@@ -467,7 +467,7 @@ void moveBooking(SharedAccounts& t, const Meanwhile& meanwhile, const QString& r
             return;
         t.showsTheAccountAsStored(w, t.acct);
         EXPECT_EQ(namedChild<QLineEdit>(w, "txtInvoiceNo")->text(),
-                  t.fetched(t.acct).InvoiceNo ? QStringLiteral("1001") : QString());
+                  t.fetched(t.acct).InvoiceNo.value_or(0) ? QStringLiteral("1001") : QString());
         if (retry)
             move({}, {});
     });
@@ -818,7 +818,7 @@ const std::vector<Window>& windows()
              EXPECT_GT(a.InvoiceNo, 1000);
              EXPECT_EQ(t.scalar(sql("select count(*) from invoice i, clienttran c where i.bbaccountid = %1 and "
                                     "i.invoiceno = %2 and c.trantype = 'INV' and c.tranno = i.invoiceno",
-                                    t.acct, a.InvoiceNo)),
+                                    t.acct, a.InvoiceNo.value_or(0))),
                        1);
          },
          accountChanged,

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountValidator.h"
 #include "accounts/PaymentLedger.h"
+#include "support/ScriptedUi.h"
 
 namespace {
 
@@ -174,6 +175,42 @@ TEST_F(Validation, CloseAllEmptyAccountsGoesThroughEveryClient)
     EXPECT_EQ(status(a), QStringLiteral("C"));
     EXPECT_EQ(status(b), QStringLiteral("C"));
     EXPECT_EQ(status(kept), QStringLiteral("O"));
+}
+
+// Close Empty Accounts over an open account whose client another program
+// damaged: no client it can read holds it, so it is left open, and named
+// once with the other empty account left open (its VAT code cannot be read);
+// every other empty account is closed, and one holding a booking stays open.
+TEST_F(Validation, CloseEmptyAccountsLeavesAnAccountWithADamagedClientOpenNamingItAndClosesTheRest)
+{
+    for (const char* damaged : {"'abc'", "''", "X'00'", "1e999", "99999999999"}) {
+        SCOPED_TRACE(damaged);
+        const qint32 noClient = account(1);
+        const qint32 noCode = account(2);
+        const qint32 heldNoClient = account(2);
+        booking(heldNoClient);
+        const qint32 empty = account(1);
+        const qint32 otherEmpty = account(3);
+        db->execute(
+            QStringLiteral("update account set invoiceto = %1 where bbaccountid in (?, ?)").arg(QLatin1String(damaged)),
+            {noClient, heldNoClient});
+        db->execute(QStringLiteral("update account set vatcode = 'x' where bbaccountid = ?"), {noCode});
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("Account %1: Invoice To (").arg(noClient));
+            closeAllEmptyAccounts(*db);
+            ASSERT_EQ(ui.messages().size(), 1u);
+            const QString told = ui.messages().front().text;
+            EXPECT_TRUE(told.contains(QStringLiteral("Account %1: VAT code (").arg(noCode))) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("Account %1:").arg(heldNoClient))) << told.toStdString();
+        }
+        EXPECT_EQ(status(noClient), QStringLiteral("O"));
+        EXPECT_EQ(status(noCode), QStringLiteral("O"));
+        EXPECT_EQ(status(heldNoClient), QStringLiteral("O"));
+        EXPECT_EQ(status(empty), QStringLiteral("C"));
+        EXPECT_EQ(status(otherEmpty), QStringLiteral("C"));
+        db->execute(QStringLiteral("update account set status = 'C'"));
+    }
 }
 
 // The room account links of the Part's cases; accounts are made in key order.

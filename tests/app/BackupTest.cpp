@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/DbKey.h"
 #include "platform/FileWrite.h"
+#include "records/RecordStore.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
@@ -157,13 +158,26 @@ TEST(Backup, AFailureIsAnsweredWithItsCauseAndShowsNothing)
     }
     changeLanguage(1033, QString());
 
-    // On a drive that is not there nothing is made, not even the folder.
+    // On a drive that is not there nothing is made, not even the folder, and
+    // there no earlier copy is said to be kept.
     const QString away = folder.file(QStringLiteral("missing/parent/qvbackup"));
     folder.writeConfig({QStringLiteral("BackupDir=") + away});
     EXPECT_EQ(backupDatabase(0), QStringLiteral("Backup not made: Could not create ") + away +
-                                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached.\r\n\r\n"
-                                                    "The earlier backup copies are kept."));
+                                     QStringLiteral(".\r\n\r\nThe folder was removed or cannot be reached."));
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("missing"))).exists());
+
+    // The first copy of another database in the folder has none before it
+    // either; a monthly copy alone is one.
+    folder.writeConfig({QStringLiteral("Database1={One}") + folder.file(QStringLiteral("one.db"))});
+    folder.createDatabase(QStringLiteral("one.db"));
+    FileWrite::setFailureSeam(
+        [&](const QString& path) { return path.startsWith(dir + QLatin1Char('/')) ? ENOSPC : 0; });
+    EXPECT_FALSE(backupDatabase(1)->contains(QStringLiteral("earlier")));
+    QFile monthly(QDir(dir).filePath(QStringLiteral("2023DecDB1.db")));
+    ASSERT_TRUE(monthly.open(QIODevice::WriteOnly));
+    monthly.close();
+    EXPECT_TRUE(backupDatabase(1)->endsWith(QStringLiteral("The earlier backup copies are kept.")));
+    FileWrite::setFailureSeam(nullptr);
 }
 
 TEST(OpenDatabase, FailureShowsThePathAndEndsTheProcess)
@@ -223,6 +237,40 @@ TEST(OpenDatabase, AKeyFileThatCannotBeReadIsToldAsSuchNotAsADamagedDatabase)
         QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be read by this user.")))
         << ui.messages()[0].text.toStdString();
     EXPECT_FALSE(ui.messages()[0].text.contains(QStringLiteral("damaged")));
+}
+
+// A diary made before the journal kept the online key of a removal gains the
+// column when it is opened, its journal rows kept; a removal then journals
+// the key, and opening it again changes nothing.
+TEST(OpenDatabase, AFileFromAnEarlierVersionGainsTheOnlineKeyOfARemoval)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("older.db"));
+    {
+        auto older = folder.createDatabase(QStringLiteral("older.db"));
+        older->execute(QStringLiteral("drop table dblog"));
+        older->execute(QStringLiteral(
+            "create table dblog (logid INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " logdate TEXT NOT NULL DEFAULT '1899-12-30 00:00:00', logtype TEXT COLLATE NOCASE NOT NULL DEFAULT '',"
+            " TableName TEXT COLLATE NOCASE NOT NULL DEFAULT '', bbtableId INTEGER NOT NULL DEFAULT 0)"));
+        older->execute(QStringLiteral("insert into dblog (logtype, tablename, bbtableid) values ('D', 'event', 7)"));
+        older->execute(QStringLiteral("insert into extra (extraid, qty) values (501, 1)"));
+    }
+    const auto journal = [](Database& db) {
+        QStringList rows;
+        for (Recordset rs = db.query(QStringLiteral("select logtype, tablename, bbtableid, tableid from dblog order by logid"));
+             !rs.eof(); rs.moveNext())
+            rows << QStringLiteral("%1 %2 %3 %4").arg(rs.value(0).toString(), rs.value(1).toString()).arg(rs.value(2).toInt()).arg(rs.value(3).toInt());
+        return rows;
+    };
+    {
+        auto db = openDatabase(path);
+        const qint32 extra = db->scalar(QStringLiteral("select bbextraid from extra")).toInt();
+        RecordStore::remove(*db, {QStringLiteral("extra"), QStringLiteral("bbextraid"), {}}, extra);
+        EXPECT_EQ(journal(*db), (QStringList{QStringLiteral("D event 7 0"), QStringLiteral("D extra %1 501").arg(extra)}));
+    }
+    auto again = openDatabase(path);
+    EXPECT_EQ(journal(*again).size(), 2);
 }
 
 } // namespace

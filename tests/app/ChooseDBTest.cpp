@@ -10,6 +10,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -246,6 +248,35 @@ TEST_F(SwitchTest, ClosingDuringTheSetupDownloadPutsTheOldDatabaseBackThenCloses
     while (main.hasDB() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_FALSE(main.hasDB());
+    EXPECT_TRUE(ui.done());
+}
+
+// The desktop logging out while Choose Database downloads the setup of the
+// database chosen asks about the database the person works in, whose changes
+// the service has not had yet, not about the one only being tried.
+TEST_F(SwitchTest, ALogOutDuringTheSetupDownloadAsksAboutTheDatabaseInUse)
+{
+    HttpClient::setTimeoutCap(3000);
+    service.script(QStringLiteral("s"), FakeService::Reply::hanging());
+    main.DB().execute(QStringLiteral("insert into dblog (logdate, logtype, tablename, bbtableid) "
+                                     "values ('2024-01-15 09:00:00', 'U', 'client', 1)"));
+    Database::open(folder.file(QStringLiteral("two.db")), {})->execute(QStringLiteral("delete from dblog"));
+    std::optional<bool> mayEnd;
+    QObject::connect(&service, &FakeService::requestReceived, &main, [this, &mayEnd](const FakeService::Request&) {
+        QTimer::singleShot(0, &main, [this, &mayEnd] {
+            mayEnd = main.sessionMayEnd(true);
+            HttpClient::cancelWaiting();
+        });
+    });
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgChooseDB"), pick(1));
+    ui.expectMessage(QStringLiteral("You have not synchronised. Are you sure you want to exit?"), MsgAnswer::No);
+    main.show();
+    namedChild<QAction>(main, "m2ChooseDB")->trigger();
+    ASSERT_TRUE(mayEnd.has_value());
+    EXPECT_FALSE(*mayEnd);
+    EXPECT_TRUE(main.DB().path().endsWith(QLatin1String("one.db")));
+    EXPECT_EQ(main.DBNumber, 1);
     EXPECT_TRUE(ui.done());
 }
 

@@ -55,6 +55,16 @@ TEST(DatabaseFailure, TheOneErrorHandlerNamesTheCauseInTheChosenLanguage)
          },
          "Another PC has held the database locked for too long; try again in a moment.",
          "Otro PC ha tenido bloqueada la base de datos demasiado tiempo; vuelva a intentarlo en un momento."},
+        {"a link in place of its journal",
+         [](Database& db, Database&) {
+             QFile theirs(db.path() + QStringLiteral(".theirs"));
+             ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+             theirs.close();
+             ASSERT_TRUE(QFile::link(theirs.fileName(), db.path() + QStringLiteral("-journal")));
+             db.execute(QStringLiteral("insert into dblog (TableName) values ('booking')"));
+         },
+         "A link stands beside the database where its working file ",
+         "Junto a la base de datos hay un enlace donde debe estar su archivo de trabajo "},
     };
     for (const Case& c : cases) {
         for (const int language : {1033, 3082}) {
@@ -93,6 +103,9 @@ TEST(DatabaseFailure, TheOneErrorHandlerNamesTheCauseInTheChosenLanguage)
                 EXPECT_TRUE(caught->message().contains(QStringLiteral("insert into dblog")));
                 EXPECT_EQ(ui.messages()[0].title, language == 1033 ? QStringLiteral("Database error")
                                                                    : QStringLiteral("Error de la base de datos"));
+            }
+            if (caught->cause() == DbError::Cause::SideFileLink) {
+                EXPECT_TRUE(errorText(*caught).contains(db->path() + QStringLiteral("-journal")));
             }
             // A window that puts its own words first reads the same cause and detail.
             EXPECT_TRUE(errorText(*caught).startsWith(cause));

@@ -33,14 +33,14 @@ protected:
             CancelLog::deleteRecord(db(), g, QStringLiteral("G"), user);
         db().execute(QStringLiteral("delete from guest where bbbookingid = ?"), {booking});
         db().execute(QStringLiteral("delete from booking where bbbookingid = ?"), {booking});
-        logDelete(db(), QStringLiteral("booking"), booking);
+        logDelete(db(), QStringLiteral("booking"), booking, 0);
     }
     void cancelRoom(qint32 guest)
     {
         Recordset g = db().query(QStringLiteral("select * from guest where bbguestid = ?"), {guest});
         CancelLog::deleteRecord(db(), g, QStringLiteral("G"), QStringLiteral("zoe"));
         db().execute(QStringLiteral("delete from guest where bbguestid = ?"), {guest});
-        logDelete(db(), QStringLiteral("guest"), guest);
+        logDelete(db(), QStringLiteral("guest"), guest, 0);
     }
     QString row(const QString& sql, const QVariantList& params)
     {

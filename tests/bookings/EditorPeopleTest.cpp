@@ -2,10 +2,13 @@
 
 #include "app/SharedLookups.h"
 #include "bookings/ViewBooking.h"
+#include "support/DamagedValue.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace
@@ -115,6 +118,27 @@ TEST_F(EditorPeopleTest, EmailCopyDepositAndExtrasButtons)
         ui.expectMessage(QStringLiteral("Extras are not allowed on bookings that have status 'Reserved'."));
         child<QPushButton>(d, "cmdExtra")->click();
         EXPECT_TRUE(ui.done());
+    });
+}
+
+// A deposit percentage another program stored past any whole percentage
+// (1e20) is never worked out into a deposit: Calc Deposit tells the one
+// damaged-value message naming the setup's value, never "Overflow", and the
+// deposit in the box stays.
+TEST_F(EditorPeopleTest, CalcDepositOverADepositPercentageThatCannotBeReadTellsTheDamagedValue)
+{
+    addNight(booking, 1, QDate(2024, 3, 4), 100);
+    main.bbSetup().DepositPct = 1e20;
+    open([&](QDialog& d) {
+        ScriptedUi ui;
+        const QString place = QStringLiteral("The value that cannot be read is column DepositPct of table bbsetup.");
+        ui.expectMessage(place);
+        child<QLineEdit>(d, "txtDeposit")->setText(QStringLiteral("12"));
+        child<QPushButton>(d, "cmdCalcDeposit")->click();
+        EXPECT_TRUE(ui.done());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        expectDamagedValueMessage(ui.messages().front().text, place);
+        EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QStringLiteral("12"));
     });
 }
 

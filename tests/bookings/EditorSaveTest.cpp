@@ -1,7 +1,9 @@
 #include "BookingFixture.h"
 
+#include "accounts/AccountForm.h"
 #include "app/MlStringModule.h"
 #include "bookings/ViewBooking.h"
+#include "clients/ClientHooks.h"
 #include "platform/Clock.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
@@ -13,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace
 {
@@ -397,34 +400,61 @@ TEST_F(EditorSaveTest, ARoomChangeMovesTheNightsAndTheLegFieldsAreStored)
     EXPECT_EQ(audits(), QStringList({QStringLiteral("Room Change: Rose to Iris (Booking ID %1 Room IDs: 1/3)").arg(booking)}));
 }
 
-// The editor has no use for its accounts' VAT code: one another program
-// damaged, on the booking's account or on the room's own, neither shuts it
-// nor is named, the booking is saved as ever, and the code stays as stored.
-TEST_F(EditorSaveTest, ADamagedVatCodeOfItsAccountsShutsNothingAndStaysAsStored)
+// A number of its accounts another program damaged, on the booking's account
+// or on the room's own, shuts nothing: the editor names only who the
+// booking's account is invoiced to, which it shows (empty), opens the account
+// editor from its Account button (which does not name again what the editor
+// named), saves the booking as ever, and the accounts stay as stored.
+TEST_F(EditorSaveTest, ADamagedNumberOfItsAccountsShutsNothingAndStaysAsStored)
 {
-    const QString vatCodes = QStringLiteral("select group_concat(quote(vatcode), '|') from "
-                                            "(select vatcode from account order by bbaccountid)");
-    for (const bool roomsOwn : {false, true})
-        for (const char* damaged : {"'abc'", "''", "X'00'", "1e999", "99999"}) {
-            SCOPED_TRACE(std::string(damaged) + (roomsOwn ? " on the room's account" : " on the booking's account"));
-            const qint32 account = addAccount(tom);
-            const qint32 own = addAccount(tom);
-            const qint32 booking = addBooking(tom, arrival, 3, QStringLiteral("W"), account);
-            addLeg(booking, 1, tom, own);
-            db().execute(QStringLiteral("update account set vatcode = %1 where bbaccountid = ?")
-                             .arg(QLatin1String(damaged)),
-                         {roomsOwn ? own : account});
-            const QVariant stored = db().scalar(vatCodes);
-            open(1, booking, [&](QDialog& d) {
-                child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 7"));
-                EXPECT_TRUE(editor->cmdSave_Click());
-            });
-            Guest leg;
-            ASSERT_TRUE(leg.fetch(db(), editor->legID()));
-            EXPECT_EQ(leg.Reference, QStringLiteral("REF 7"));
-            EXPECT_EQ(leg.BBAccountID, own);
-            EXPECT_EQ(db().scalar(vatCodes), stored);
-        }
+    const QString accounts = QStringLiteral("select group_concat(quote(invoiceto) || quote(proformano) || "
+                                            "quote(invoiceno) || quote(accountid) || quote(vatcode), '|') from "
+                                            "(select * from account order by bbaccountid)");
+    clientHooks().accountForm = [](AppContext& main, qint32 account, qint32 guest) {
+        showAccountForm(main, account, guest);
+    };
+    for (const char* column : {"InvoiceTo", "ProformaNo", "InvoiceNo", "AccountID", "VatCode"})
+        for (const bool roomsOwn : {false, true})
+            for (const char* damaged : {"'abc'", "X'00'", "1e999"}) {
+                SCOPED_TRACE(std::string(column) + " = " + damaged +
+                             (roomsOwn ? " on the room's account" : " on the booking's account"));
+                const qint32 account = addAccount(tom);
+                const qint32 own = addAccount(tom);
+                const qint32 booking = addBooking(tom, arrival, 3, QStringLiteral("W"), account);
+                addLeg(booking, 1, tom, own);
+                addNight(booking, 1, arrival, 150);
+                const qint32 damagedAccount = roomsOwn ? own : account;
+                db().execute(QStringLiteral("update account set %1 = %2 where bbaccountid = ?")
+                                 .arg(QLatin1String(column), QLatin1String(damaged)),
+                             {damagedAccount});
+                const QVariant stored = db().scalar(accounts);
+                const bool shown = !roomsOwn && QLatin1String(column) == QLatin1String("InvoiceTo");
+                const QString named = QStringLiteral("Account %1: ").arg(damagedAccount);
+                ScriptedUi ui;
+                if (shown)
+                    ui.expectMessage(named + QStringLiteral("Invoice To ("));
+                ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+                    EXPECT_EQ(child<QLabel>(d, "lblInvoiceTo")->text().isEmpty(), shown);
+                    if (!roomsOwn) {
+                        if (!shown)  // named once already, by the editor it opens from
+                            ui.expectMessage(named);
+                        ui.expectModal(QStringLiteral("dlgAccount"), [](QDialog&) { return QDialog::Rejected; });
+                        child<QPushButton>(d, "cmdAccount")->click();
+                        EXPECT_TRUE(ui.done());
+                    }
+                    child<QLineEdit>(d, "txtReference")->setText(QStringLiteral("REF 7"));
+                    EXPECT_TRUE(editor->cmdSave_Click());
+                    return QDialog::Rejected;
+                });
+                editor = std::make_unique<ViewBooking>();
+                editor->initialise(main, 1, booking);
+                EXPECT_TRUE(ui.done());
+                Guest leg;
+                ASSERT_TRUE(leg.fetch(db(), editor->legID()));
+                EXPECT_EQ(leg.Reference, QStringLiteral("REF 7"));
+                EXPECT_EQ(leg.BBAccountID, own);
+                EXPECT_EQ(db().scalar(accounts), stored);
+            }
 }
 
 // Nor does a creation date or rate sheet of its booker or guest that another

@@ -18,6 +18,7 @@
 #include "platform/DocxTemplate.h"
 #include "platform/Shell.h"
 #include "platform/Transaction.h"
+#include "support/NamedChild.h"
 #include "support/SharedFile.h"
 #include "support/StandInMainWindow.h"
 
@@ -584,9 +585,10 @@ TEST_F(SharedFileTest, ALegMovedWhileTheEditorReadsItIsNeverWrittenBackOntoAnoth
                     if (edit == Edit::Notes) {
                         child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
                     } else if (edit == Edit::Dates) {
+                        // Told before the rooms are looked at, or the
+                        // multi-room booking asked about: it changed.
                         child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 11));
                         child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 8));
-                        ui.expectMessage(multiRoomQuestion, MsgAnswer::Yes);
                     } else if (edit == Edit::Room) {
                         changeRoom(d, QStringLiteral("Iris"));
                     }
@@ -613,6 +615,31 @@ TEST_F(SharedFileTest, ALegMovedWhileTheEditorReadsItIsNeverWrittenBackOntoAnoth
             }
         }
     }
+}
+
+// The other PC splits the leg the editor shows (Rose) off into a booking of
+// its own, on the same room and nights; the person then moves the stay a day
+// on, over those nights. The save tells the one "changed on another PC", not
+// that the dates have no room (the split-off leg would stand against itself),
+// asks nothing about the other rooms, and writes nothing.
+TEST_F(SharedFileTest, ALegSplitOffOnAnotherPcIsToldAsChangedNotAsTakenDates)
+{
+    bookTom();
+    shareOneAccount();
+    openEditor(1, twoRooms, [&](QDialog& d) {
+        for (const QString& sql : legSplitOff(1))
+            other->execute(sql);
+        before = fileContents(db());
+        child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+        child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 5));
+        ScriptedUi ui;
+        ui.expectMessage(changedElsewhere);
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(child<QDateEdit>(d, "dpFrom")->date(), QDate(2024, 3, 5));
+    });
+    EXPECT_EQ(fileContents(db()), before);
+    expectOneLegARoomWithItsNights();
 }
 
 // The editor on Rose of Tom's two-room booking, whose leg on Lily is Ann's,
@@ -1553,8 +1580,7 @@ public:
     int runModal(QDialog& dialog) override
     {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgDetails"));
-        if (auto* save = dialog.findChild<QPushButton*>(QStringLiteral("cmdSave")))
-            save->click();
+        namedChild<QPushButton>(dialog, "cmdSave")->click();
         return QDialog::Rejected;
     }
 };

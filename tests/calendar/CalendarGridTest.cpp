@@ -140,6 +140,71 @@ TEST_F(CalendarWindowTest, DayNotesColourTheirLineAndTheFirstNoteKeepsADay)
     EXPECT_EQ(grid().toolTip(), QString());
 }
 
+// A day note another program damaged (its line, or one of its dates) never
+// stops the drawing: it is left out of the colours, named once after the
+// log-in and not again by later drawings, and the day-note editor is opened
+// on it from a day of it that can be read.
+TEST_F(CalendarWindowTest, ADamagedDayNoteIsLeftOutNamedOnceAfterTheLogInAndOpensFromItsDay)
+{
+    struct Case {
+        const char* column;
+        const char* value;
+        QDate opensOn;  // a day of it that can be read
+        int line;       // any line where the line cannot be read
+        const char* named;
+    } const cases[] = {
+        {"eventindex", "'abc'", jan(13), 1, "Event note 12 Jan 2024 - 14 Jan 2024: Wine festival"},
+        {"eventindex", "X'01'", jan(14), 3, "Event note 12 Jan 2024 - 14 Jan 2024: Wine festival"},
+        {"eventindex", "1e20", jan(12), 2, "Event note 12 Jan 2024 - 14 Jan 2024: Wine festival"},
+        {"fromdate", "''", jan(14), 2, "Event note 14 Jan 2024: Wine festival"},
+        {"fromdate", "'1e999'", jan(14), 2, "Event note 14 Jan 2024: Wine festival"},
+        {"fromdate", "1e20", jan(14), 2, "Event note 14 Jan 2024: Wine festival"},
+        {"fromdate", "'2024-02-30 00:00:00'", jan(14), 2, "Event note 14 Jan 2024: Wine festival"},
+        {"todate", "''", jan(12), 2, "Event note 12 Jan 2024: Wine festival"},
+        {"todate", "1e20", jan(12), 2, "Event note 12 Jan 2024: Wine festival"},
+        {"todate", "'2024-13-01 00:00:00'", jan(12), 2, "Event note 12 Jan 2024: Wine festival"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value);
+        db().execute(QStringLiteral("delete from event"));
+        db().execute(QStringLiteral("insert into event (eventindex, fromdate, todate, eventnote) values "
+                                    "(2, '2024-01-12 00:00:00', '2024-01-14 00:00:00', 'Wine festival'), "
+                                    "(2, '2024-01-20 00:00:00', '2024-01-20 00:00:00', 'Fair')"));
+        db().execute(QStringLiteral("update event set %1 = %2 where eventnote = 'Wine festival'")
+                         .arg(QLatin1String(c.column), QLatin1String(c.value)));
+        {
+            ScriptedUi quiet;  // nothing is said before the log-in has been told
+            main->initialise();
+        }
+        for (int line = 1; line <= 3; ++line)
+            for (int day = 12; day <= 14; ++day) {
+                EXPECT_NE(grid().cell(line - 1, col(jan(day))).back, QColor(155, 210, 110)) << day;
+                EXPECT_EQ(main->calendarView().eventAt(jan(day), line), nullptr) << day;
+            }
+        EXPECT_EQ(grid().cell(1, col(jan(20))).back, QColor(155, 210, 110));
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("left out of the calendar. Double-click one of their days to mend or "
+                                            "delete them:\n\n") +
+                             QLatin1String(c.named));
+            main->tellAfterLogIn();
+            EXPECT_TRUE(ui.done());
+        }
+        {
+            ScriptedUi quiet;  // named once
+            main->drawCalendar();
+            main->calendarView().moveFrom(7, 0);
+            main->calendarView().moveFrom(-7, 0);
+        }
+        const EventData* opened = main->calendarView().noteAt(c.opensOn, c.line);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->EventNote, QStringLiteral("Wine festival"));
+        EXPECT_FALSE(opened->readInFull());
+        EXPECT_EQ(main->calendarView().noteAt(jan(16), c.line), nullptr);
+        EXPECT_EQ(main->calendarView().noteAt(jan(20), 2)->EventNote, QStringLiteral("Fair"));
+    }
+}
+
 TEST_F(CalendarWindowTest, NavigationByDayWeekAndMonth)
 {
     main->initialise();

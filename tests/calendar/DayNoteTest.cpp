@@ -163,6 +163,91 @@ TEST_F(DayNoteTest, DeleteAsksFirstAndJournalsTheDeletion)
     EXPECT_EQ(main.redraws, 1);
 }
 
+// A note another program damaged, as the calendar keeps it (left out of the
+// drawing), opens from one of its days with the value that cannot be read
+// empty; OK refuses while a day is still empty, then stores the whole note
+// on the line double-clicked, which mends it, and its online key as none yet.
+TEST_F(DayNoteTest, ADamagedNoteOpensWithTheValueEmptyAndOkStoresItWhole)
+{
+    struct Case {
+        const char* column;
+        const char* value;
+        const char* emptyPicker;  // nullptr: both days shown
+        bool textShown;
+    } cases[] = {
+        {"fromdate", "''", "dpFrom", true},
+        {"fromdate", "'2024-02-30 00:00:00'", "dpFrom", true},
+        {"todate", "1e20", "dpTo", true},
+        {"todate", "'1e999'", "dpTo", true},
+        {"eventindex", "'two'", nullptr, true},
+        {"eventindex", "X'02'", nullptr, true},
+        {"eventnote", "X'00'", nullptr, false},
+        {"eventid", "'abc'", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value);
+        db().execute(QStringLiteral("delete from event"));
+        const qint32 fair = addNote(2, jan(10), jan(12), QStringLiteral("Fair"));
+        db().execute(QStringLiteral("update event set %1 = %2").arg(QLatin1String(c.column), QLatin1String(c.value)));
+        const RecordList<EventData> read = EventData::getEvents(db(), jan(8), jan(31));
+        ASSERT_EQ(read.size(), 1);
+        // The online key alone is no value the calendar leaves a note out for.
+        EXPECT_EQ(read[0].readInFull(), QLatin1String(c.column) == QLatin1String("eventid"));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgEvent"), [&](QDialog& d) {
+            auto* from = namedChild<QDateEdit>(d, "dpFrom");
+            auto* to = namedChild<QDateEdit>(d, "dpTo");
+            auto* text = namedChild<QLineEdit>(d, "txtEvent");
+            EXPECT_TRUE(namedChild<QPushButton>(d, "cmdDelete")->isVisible());
+            for (QDateEdit* picker : {from, to})
+                EXPECT_EQ(picker->text().trimmed().isEmpty(),
+                          c.emptyPicker && picker->objectName() == QLatin1String(c.emptyPicker));
+            EXPECT_EQ(text->text(), c.textShown ? QStringLiteral("Fair") : QString());
+            text->setText(QStringLiteral("Fair, mended"));
+            if (c.emptyPicker) {
+                ui.expectMessage(QStringLiteral("The first or last day of this event could not be read. Please "
+                                                "choose it."));
+                namedChild<QPushButton>(d, "cmdOK")->click();
+                EXPECT_NE(d.result(), int(QDialog::Accepted));
+                namedChild<QDateEdit>(d, c.emptyPicker)
+                    ->setDate(QLatin1String(c.emptyPicker) == QLatin1String("dpFrom") ? jan(10) : jan(12));
+            }
+            namedChild<QPushButton>(d, "cmdOK")->click();
+            return d.result();
+        });
+        CalendarEvent editor;
+        editor.initialise(main, jan(11), 3, &read[0]);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("select quote(eventid) || '|' || eventindex || '|' || fromdate || '|' || "
+                                             "todate || '|' || eventnote from event where bbeventid = ?"),
+                              {fair})
+                      .toString(),
+                  QStringLiteral("0|3|2024-01-10 00:00:00|2024-01-12 00:00:00|Fair, mended"));
+        EXPECT_TRUE(EventData::getEvents(db(), jan(8), jan(31)).front().readInFull());
+    }
+}
+
+TEST_F(DayNoteTest, ADamagedNoteCanBeDeletedFromItsDay)
+{
+    const qint32 fair = addNote(2, jan(10), jan(12), QStringLiteral("Fair"));
+    db().execute(QStringLiteral("update event set todate = 'soon'"));
+    const RecordList<EventData> read = EventData::getEvents(db(), jan(8), jan(31));
+    ASSERT_EQ(read.size(), 1);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgEvent"), [](QDialog& d) {
+                    namedChild<QPushButton>(d, "cmdDelete")->click();
+                    return d.result();
+                })
+        .expectMessage(QStringLiteral("Delete this event?"), MsgAnswer::Yes);
+    CalendarEvent editor;
+    editor.initialise(main, jan(10), 2, &read[0]);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from event")), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                        "select count(*) from dblog where tablename = 'event' and bbtableid = ? and logtype = 'D'"),
+                    {fair}),
+              1);
+}
+
 TEST_F(DayNoteTest, CancelSavesNothing)
 {
     ScriptedUi ui;

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <functional>
+#include <cerrno>
+#include <unistd.h>
 
 namespace
 {
@@ -88,9 +91,7 @@ TEST_F(RemoteSupportTest, FetchedOnceVerifiedStartedAndOnlyItsOwnCopyEnded)
 {
     // Left by a download and a start killed before their files took their names.
     const QString killedDownload = leaveKilledWrite(RemoteSupport::programPath(), program.left(100));
-    ASSERT_TRUE(QDir().mkpath(RemoteSupport::runFolder()));
-    ASSERT_TRUE(QFile::setPermissions(RemoteSupport::runFolder(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_FALSE(FileWrite::makeScratchFolder());
     const QString killedStart = leaveKilledWrite(runCopy(), program.left(100));
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("Are you ready to fetch TeamViewer from the Internet?"), MsgAnswer::Yes);
@@ -250,16 +251,54 @@ TEST_F(RemoteSupportTest, WhatStartsIsTheVerifiedCopyInAFolderOnlyThisUserMayWri
     EXPECT_FALSE(QFile::permissions(runCopy()) & othersWrite);
     EXPECT_TRUE(QFile::permissions(runCopy()) & QFileDevice::ExeOwner);
 
-    // A folder that is a link to somewhere else is not the private folder: nothing starts.
+    // A folder that is a link to somewhere else is not the private folder:
+    // nothing starts, and the message says what is in the way.
     support.closeRunning();
-    QDir(RemoteSupport::runFolder()).removeRecursively();
+    const QString scratch = RemoteSupport::runFolder();
+    const QString keptAside = scratch + QStringLiteral(".kept");
+    ASSERT_TRUE(QDir().rename(scratch, keptAside));
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("elsewhere"))));
-    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("elsewhere")), RemoteSupport::runFolder()));
-    ui.expectMessage(QStringLiteral("Could not start the remote-support program."));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("elsewhere")), scratch));
+    ui.expectMessage(QStringLiteral("Could not start the remote-support program.\r\n\r\nCould not create ") +
+                     scratch + QStringLiteral(".\r\n\r\nPart of that path is a file where a folder should be"));
     support.start();
     EXPECT_EQ(started.size(), 1);
     EXPECT_FALSE(support.running());
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("elsewhere"))).isEmpty());
+    ASSERT_TRUE(QFile::remove(scratch));
+    ASSERT_TRUE(QDir().rename(keptAside, scratch));
+}
+
+// The program folder is shared by the desk's logins, and the first to start
+// remote support left a folder of its own there that no other login may
+// enter: every login starts its copy from its own scratch folder instead.
+// A copy that cannot be written is told with its cause, as every other write.
+TEST_F(RemoteSupportTest, EveryLoginStartsItsOwnCopyAndAFailedCopyIsToldWithItsCause)
+{
+    MapSource source;
+    source.files = files;
+    ASSERT_TRUE(support.download(source));
+    const QString firstLogins = folder.file(QStringLiteral("remote-support"));
+    ASSERT_TRUE(QDir().mkpath(firstLogins));
+    ASSERT_EQ(::chown(QFile::encodeName(firstLogins).constData(), 4242, 4242), 0);
+    ASSERT_TRUE(QFile::setPermissions(firstLogins,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ScriptedUi ui;
+    support.start();
+    ASSERT_EQ(started, QStringList{runCopy()});
+    EXPECT_TRUE(runCopy().startsWith(FileWrite::scratchFolder() + QLatin1Char('/')));
+    EXPECT_EQ(startedBytes, program);
+    EXPECT_TRUE(QDir(firstLogins).isEmpty());
+
+    support.closeRunning();
+    FileWrite::setFailureSeam([](const QString& path) { return path == runCopy() ? ENOSPC : 0; });
+    ui.expectMessage(QStringLiteral("Could not start the remote-support program.\r\n\r\nCould not create ") +
+                     runCopy() + QStringLiteral(".\r\n\r\nThere is no space left on the disk."));
+    support.start();
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_FALSE(support.running());
+    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Remote support"));
 }
 
 TEST_F(RemoteSupportTest, NoAnswerOrNoNetworkStartsNothing)
@@ -306,10 +345,11 @@ TEST_F(RemoteSupportTest, OverTheServiceTransport)
     HttpClient::setTimeoutCap(0);
 }
 
-// A signature that never came whole (the connection broken off, a stall) is
-// no failed check: it is told as the connection failure it is, with its
-// reason, and nothing is kept or started.
-TEST_F(RemoteSupportTest, ASignatureThatNeverCameIsAConnectionFailure)
+// A signature the service did not hand over (the connection broken off, an
+// error status of the service or of a proxy) is no failed check: it is told
+// as the connection failure it is, with its reason, and nothing is kept or
+// started.
+TEST_F(RemoteSupportTest, ASignatureTheServiceDidNotHandOverIsAConnectionFailure)
 {
     HttpClient::setTimeoutCap(5000);
     FakeService service;
@@ -318,20 +358,35 @@ TEST_F(RemoteSupportTest, ASignatureThatNeverCameIsAConnectionFailure)
                         QStringLiteral("Server=") + service.server()});
     service.setDownload(exePath, program);
     service.setDownload(sigPath, files.value(sigPath));
-    // The program comes whole; the signature, much shorter, is broken off after the head.
-    service.alterReplies(QString(), [this](FakeService::Reply r) {
-        return r.body.size() < program.size() ? r.resetAt(int(r.body.size()) / 2 + 60) : r;
-    });
-    RemoteSupport real;
-    ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
-        .expectMessage(QStringLiteral("try again.\r\n\r\nReason: The connection was broken off before the whole reply "
-                                      "came."));
-    real.start();
-    EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
-    EXPECT_TRUE(started.isEmpty());
-    EXPECT_FALSE(stored());
-    EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath()));
+    const QByteArray signature = files.value(sigPath);
+    const struct {
+        const char* name;
+        std::function<FakeService::Reply(FakeService::Reply)> signatureReply;
+        QString reason;
+    } cases[] = {
+        {"broken off after the head", [](FakeService::Reply r) { return r.resetAt(int(r.body.size()) / 2 + 60); },
+         QStringLiteral("The connection was broken off before the whole reply came.")},
+        {"no such file", [](FakeService::Reply) { return FakeService::Reply::text("Not found", 404); },
+         QStringLiteral("The service answered with HTTP status 404.")},
+        {"a proxy's fault",
+         [](FakeService::Reply) { return FakeService::Reply::text("<html>Bad gateway</html>", 502); },
+         QStringLiteral("The service answered with HTTP status 502.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.alterReplies(QString(), [&](FakeService::Reply r) {
+            return r.body == signature ? c.signatureReply(r) : r;
+        });
+        RemoteSupport real;
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("fetch TeamViewer"), MsgAnswer::Yes)
+            .expectMessage(QStringLiteral("try again.\r\n\r\nReason: ") + c.reason);
+        real.start();
+        EXPECT_EQ(ui.messages().back().title, QStringLiteral("Connection not established"));
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_FALSE(stored());
+        EXPECT_FALSE(QFile::exists(RemoteSupport::signaturePath()));
+    }
     service.alterReplies(QString(), {});
     HttpClient::setTimeoutCap(0);
 }

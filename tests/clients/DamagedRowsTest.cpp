@@ -204,6 +204,42 @@ TEST_F(DamagedRowsTest, TheClientEditorOpensOverADamagedDateOrRateSheetAndWrites
     }
 }
 
+// A client whose online key another program damaged is read as one the
+// service has not keyed yet: the editor opens, names it once, and OK stores
+// the client with no key (0), journaled, for the synchronisation to send as such.
+TEST_F(DamagedRowsTest, AClientWhoseOnlineKeyCannotBeReadOpensAndIsSavedWithNoKeyYet)
+{
+    const QVariant damaged[] = {QStringLiteral("abc"), QStringLiteral(""), QByteArray("\x00", 1),
+                                QStringLiteral("1e999"), 1e20, 5000000000LL};
+    for (const QVariant& stored : damaged) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        const qint32 ana = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+        damage("client", "clientid", "bbclientid", ana, stored);
+        db().execute(QStringLiteral("delete from dblog"));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("The online number of this client (taken as none yet)"));
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            EXPECT_EQ(namedChild<QLineEdit>(d, "txtSurname")->text(), QStringLiteral("Ruiz"));
+            namedChild<QLineEdit>(d, "txtPhone")->setText(QStringLiteral("555"));
+            namedChild<QPushButton>(d, "cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        ViewClient view;
+        view.initialise(main, ana);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(view.ChangesMade);
+        EXPECT_EQ(db().scalar(QStringLiteral("select quote(clientid) || ' ' || phoneno from client "
+                                             "where bbclientid = ?"),
+                              {ana})
+                      .toString(),
+                  QStringLiteral("0 555"));
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from dblog where tablename = 'client' and bbtableid = ?"),
+                              {ana})
+                      .toInt(),
+                  1);
+    }
+}
+
 // The client history lists a booking whose leaving day cannot be read, with
 // that day and the nights empty.
 TEST_F(DamagedRowsTest, TheClientHistoryListsABookingWithoutAReadableLeavingDay)

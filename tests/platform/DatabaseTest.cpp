@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -215,6 +216,71 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommittedAndNests)
     EXPECT_FALSE(db->inTransaction());
     Recordset rs = db->query(QStringLiteral("select group_concat(name, ',') from t order by id"));
     EXPECT_EQ(rs.value(0).toString(), QStringLiteral("kept,inner"));
+}
+
+// In a database folder another account may write, a link put where the
+// engine keeps its journal would take the pages of a save into that account's
+// file, or, waiting there at the next start, roll the database back from it.
+// Put there before a save, while the save already holds its lock, or before
+// the database is opened, the link is never written through nor read from:
+// the save or the open is refused with the link named, and works once the
+// link is gone.
+TEST_F(DatabaseTest, AJournalThatIsALinkIsNeitherWrittenThroughNorRolledBackFrom)
+{
+    db->execute(QStringLiteral("insert into t (name) values ('as stored')"));
+    const QString path = db->path();
+    const QString journal = path + QStringLiteral("-journal");
+    const QString theirs = dir.filePath(QStringLiteral("theirs"));
+    const QByteArray theirBytes = QByteArray("another account's file ").repeated(200);
+    const auto plant = [&] {
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(theirBytes);
+        file.close();
+        ASSERT_TRUE(QFile::link(theirs, journal));
+    };
+    const auto save = [](Database& on) {
+        ImmediateTransaction transaction(on);
+        on.execute(QStringLiteral("update t set name = 'saved'"));
+        transaction.commit();
+    };
+    const auto theirsNow = [&] {
+        QFile file(theirs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    };
+    const auto expectRefusedForTheLink = [&](const std::function<void()>& action) {
+        try {
+            action();
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.cause(), DbError::Cause::SideFileLink) << e.message().toStdString();
+            EXPECT_EQ(e.file(), journal);
+        }
+        EXPECT_EQ(theirsNow(), theirBytes);
+        ASSERT_TRUE(QFileInfo(journal).isSymLink());
+        ASSERT_TRUE(QFile::remove(journal));
+    };
+
+    plant();
+    expectRefusedForTheLink([&] { save(*db); });
+    EXPECT_FALSE(db->inTransaction());
+
+    expectRefusedForTheLink([&] {
+        ImmediateTransaction transaction(*db);
+        plant();
+        db->execute(QStringLiteral("update t set name = 'saved'"));
+        transaction.commit();
+    });
+    EXPECT_EQ(db->scalar(QStringLiteral("select name from t")).toString(), QStringLiteral("as stored"));
+
+    db.reset();
+    plant();
+    expectRefusedForTheLink([&] { Database::open(path, {}); });
+    db = Database::open(path, {});
+    EXPECT_EQ(db->scalar(QStringLiteral("select name from t")).toString(), QStringLiteral("as stored"));
+    save(*db);
+    EXPECT_EQ(db->scalar(QStringLiteral("select name from t")).toString(), QStringLiteral("saved"));
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 TEST_F(DatabaseTest, RollbackActionsRunOnlyWhenTheirWorkDoesNotLand)

@@ -5,7 +5,9 @@
 #include "support/StandInOpener.h"
 #include "support/TestFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace
@@ -79,6 +81,42 @@ TEST(DbKey, AKeyFromTheEnvironmentIsHandedToNoProgramStarted)
     file.close();
     EXPECT_EQ(DbKey::get(), key);
     EXPECT_FALSE(DbKey::ownRestartEnvironment().contains(QStringLiteral("DESKVEL_DB_KEY")));
+}
+
+// What the system handed the process as it started stays readable to every
+// program of the account in /proc/<pid>/environ, unset or not: the key taken
+// from there is wiped where it stood, and still read whole.
+TEST(DbKey, AKeyFromTheEnvironmentIsWipedWhereTheProcessWasHandedIt)
+{
+    const QByteArray key = "s3cret-from-the-start-7d1e";
+    const QByteArray report = qgetenv("DESKVEL_KEY_REPORT");
+    if (!report.isEmpty()) {
+        DbKey::takeFromEnvironment();
+        QFile environ(QStringLiteral("/proc/self/environ"));
+        QFile written(QFile::decodeName(report));
+        if (environ.open(QIODevice::ReadOnly) && written.open(QIODevice::WriteOnly))
+            written.write(DbKey::get() + '\n' + environ.readAll());
+        return;
+    }
+    TestFolder folder;
+    const QString reported = folder.file(QStringLiteral("reported"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DESKVEL_DB_KEY"), QString::fromLatin1(key));
+    environment.insert(QStringLiteral("DESKVEL_KEY_REPORT"), reported);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DbKey.AKeyFromTheEnvironmentIsWipedWhereTheProcessWasHandedIt")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    QFile written(reported);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray seen = written.readAll();
+    const qsizetype end = seen.indexOf('\n');
+    EXPECT_EQ(seen.left(end), key);
+    const QByteArray environ = seen.mid(end + 1);
+    EXPECT_TRUE(environ.contains("DESKVEL_KEY_REPORT=")) << "the environment was not read";
+    EXPECT_FALSE(environ.contains(key));
+    EXPECT_FALSE(environ.contains("s3cret"));
 }
 
 // The key may be kept elsewhere through a link under the key file's name,

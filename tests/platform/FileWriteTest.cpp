@@ -99,13 +99,16 @@ TEST(FileWrite, TemporaryNamesCannotBeTakenFirst)
     EXPECT_EQ(readBytes(target), "second");
 }
 
-// A write into a folder takes away the temporary files no live writer can be
-// writing: this PC's when nobody holds them, another PC's (and an earlier
-// version's) only after a day without a write. Nothing else goes.
-TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
+// A write into a folder takes away the temporary files of its target that no
+// live writer can be writing: this PC's when nobody holds them, another PC's
+// (and an earlier version's) only after a day without a write. Nothing else
+// goes: not the temporary files of other targets, nor a file of the person's
+// that is only named like one.
+TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersOfItsTargetLeft)
 {
     QTemporaryDir dir;
-    FileWrite::Replacement live(dir.filePath(QStringLiteral("live.xlsx")));
+    const QString target = dir.filePath(QStringLiteral("next.xlsx"));
+    FileWrite::Replacement live(target);
     ASSERT_TRUE(live.ok());
     ASSERT_EQ(temporaries(dir.path()).size(), 1);
     const QString liveName = temporaries(dir.path()).front();
@@ -113,17 +116,17 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
     ASSERT_EQ(thisPc.size(), 8);
     QString otherPc = thisPc;
     otherPc[0] = thisPc[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
-    const auto ours = [](const char* target, const QString& pc) {
-        return QStringLiteral(".~%1.%2.Ab12Cd.part").arg(QLatin1String(target), pc);
+    const auto ours = [](const char* of, const QString& pc, const char* random) {
+        return QStringLiteral(".~%1.%2.%3.part").arg(QLatin1String(of), pc, QLatin1String(random));
     };
 
     // Another PC's writer whose lock shows through the share: kept, however old.
-    FileWrite::Replacement seen(dir.filePath(QStringLiteral("seen.xlsx")));
+    FileWrite::Replacement seen(target);
     ASSERT_TRUE(seen.ok());
     QStringList seenMade = temporaries(dir.path());
     seenMade.removeAll(liveName);
     ASSERT_EQ(seenMade.size(), 1);
-    const QString seenName = QStringLiteral(".~seen.xlsx.%1.Zz99Yy.part").arg(otherPc);
+    const QString seenName = ours("next.xlsx", otherPc, "Zz99Yy");
     ASSERT_TRUE(QFile::rename(dir.filePath(seenMade.front()), dir.filePath(seenName)));
     age(dir.filePath(seenName), 3);
 
@@ -135,21 +138,27 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
         int days;
         bool kept;
     } const planted[] = {
-        {ours("a.xlsx", thisPc), Planted::File, 0, false},
-        {ours("b.xlsx", otherPc), Planted::File, 0, true},
-        {ours("c.xlsx", otherPc), Planted::File, 2, false},
-        {QStringLiteral(".~d.xlsx.4242.part"), Planted::File, 0, true},
-        {QStringLiteral(".~e.xlsx.4242.7.part"), Planted::File, 2, false},
-        {QStringLiteral(".~lock.f.xlsx#"), Planted::File, 2, true},
-        {QStringLiteral("g.xlsx.part"), Planted::File, 2, true},
+        {ours("next.xlsx", thisPc, "Ab12Cd"), Planted::File, 0, false},
+        {ours("next.xlsx", otherPc, "Ab12Cd"), Planted::File, 0, true},
+        {ours("next.xlsx", otherPc, "Ef34Gh"), Planted::File, 2, false},
+        {QStringLiteral(".~next.xlsx.4242.part"), Planted::File, 0, true},
+        {QStringLiteral(".~next.xlsx.4242.7.part"), Planted::File, 2, false},
+        {QStringLiteral(".~lock.next.xlsx#"), Planted::File, 2, true},
+        {QStringLiteral("next.xlsx.part"), Planted::File, 2, true},
         {QStringLiteral(".~h.part"), Planted::File, 2, true},
-        {ours("i.xlsx", thisPc), Planted::Link, 2, true},
-        {ours("j.xlsx", thisPc), Planted::Folder, 2, true},
+        {ours("next.xlsx", thisPc, "Ij56Kl"), Planted::Link, 2, true},
+        {ours("next.xlsx", thisPc, "Mn78Op"), Planted::Folder, 2, true},
         // What SQLite kept beside a scratch file goes with it, and stays with it.
-        {ours("k.db", thisPc), Planted::File, 0, false},
-        {ours("k.db", thisPc) + QStringLiteral("-wal"), Planted::File, 0, false},
-        {ours("k.db", thisPc) + QStringLiteral("-shm"), Planted::File, 0, false},
-        {ours("b.xlsx", otherPc) + QStringLiteral("-journal"), Planted::File, 0, true},
+        {ours("next.xlsx", thisPc, "Qr90St"), Planted::File, 0, false},
+        {ours("next.xlsx", thisPc, "Qr90St") + QStringLiteral("-wal"), Planted::File, 0, false},
+        {ours("next.xlsx", thisPc, "Qr90St") + QStringLiteral("-shm"), Planted::File, 0, false},
+        {ours("next.xlsx", otherPc, "Ab12Cd") + QStringLiteral("-journal"), Planted::File, 0, true},
+        // Another target's, left to the next write of that file.
+        {ours("other.xlsx", thisPc, "Ab12Cd"), Planted::File, 2, true},
+        {QStringLiteral(".~other.xlsx.4242.part"), Planted::File, 2, true},
+        {ours("next.xls", thisPc, "Ab12Cd"), Planted::File, 2, true},
+        // The person's own, named as an earlier version named its temporary files.
+        {QStringLiteral(".~mine.2024.part"), Planted::File, 2, true},
     };
     for (const Planted& p : planted) {
         const QString path = dir.filePath(p.name);
@@ -162,22 +171,22 @@ TEST(FileWrite, AWriteClearsItsFolderOfWhatDeadWritersLeft)
         age(path, p.days);
     }
 
-    ASSERT_FALSE(FileWrite::replace(dir.filePath(QStringLiteral("next.xlsx")), "next"));
+    ASSERT_FALSE(FileWrite::replace(target, "next"));
     const QStringList left = hiddenEntries(dir.path());
     for (const Planted& p : planted)
         EXPECT_EQ(left.contains(p.name), p.kept) << p.name.toStdString();
     EXPECT_TRUE(left.contains(liveName));
     EXPECT_TRUE(left.contains(seenName));
     EXPECT_EQ(readBytes(elsewhere), "not ours");
-    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("next.xlsx"))), "next");
+    EXPECT_EQ(readBytes(target), "next");
     // The live writer was never disturbed.
     live.write("live");
     ASSERT_TRUE(live.commit());
-    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("live.xlsx"))), "live");
+    EXPECT_EQ(readBytes(target), "live");
 }
 
 // For real: a writer killed in the middle of a copy leaves its temporary
-// file, and the next write into that folder takes it away.
+// file, and the next write of that file takes it away.
 TEST(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWrite)
 {
     const QByteArray childFolder = qgetenv("DESKVEL_KILLED_WRITER");
@@ -203,8 +212,8 @@ TEST(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWrite)
     EXPECT_TRUE(temporaryName.match(left.front()).hasMatch()) << left.front().toStdString();
     EXPECT_EQ(QFileInfo(dir.filePath(left.front())).size(), 1 << 20);
 
-    ASSERT_FALSE(FileWrite::replace(dir.filePath(QStringLiteral("qvbase-2.db")), "next"));
-    EXPECT_EQ(hiddenEntries(dir.path()), (QStringList{QStringLiteral("qvbase-2.db"), QStringLiteral("written")}));
+    ASSERT_FALSE(FileWrite::replace(dir.filePath(QStringLiteral("qvbase-1.db")), "next"));
+    EXPECT_EQ(hiddenEntries(dir.path()), (QStringList{QStringLiteral("qvbase-1.db"), QStringLiteral("written")}));
 }
 
 // Whatever the umask, what is made is the desk group's and closed to every

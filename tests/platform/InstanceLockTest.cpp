@@ -1,10 +1,13 @@
 #include "platform/InstanceLock.h"
+#include "platform/FileWrite.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
@@ -88,6 +91,68 @@ TEST(InstanceLock, ACopyWhoseLockFellBackToTheTemporaryFolderStillKeepsASecondOu
     first->release();
     EXPECT_TRUE(second.acquire());
     second.release();
+}
+
+// Where the scratch folder cannot be made the lock falls back to the
+// temporary folder, where every account may put a file of the lock's name
+// first. Only a lock of this account counts as a copy that runs: another
+// account's file there, even one naming this PC and a live process, a folder
+// or a link is in the way of the lock, and said so, never taken for a copy
+// already open.
+TEST(InstanceLock, InTheTemporaryFolderOnlyThisAccountsLockCountsAsACopy)
+{
+    const QTemporaryDir temp;
+    const QTemporaryDir cache;
+    const ScopedEnv tempDir("TMPDIR", QFile::encodeName(temp.path()));
+    const QString blocker = QDir(cache.path()).filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const ScopedEnv blocked("XDG_CACHE_HOME", QFile::encodeName(blocker));
+    const QString name = QStringLiteral("deskvel-plantedtemp-%1").arg(QCoreApplication::applicationPid());
+    const QString path = QDir(temp.path()).filePath(name + QStringLiteral("-%1.lock").arg(getuid()));
+    const QString elsewhere = QDir(temp.path()).filePath(QStringLiteral("elsewhere"));
+    std::optional<QLockFile> held;
+
+    const struct {
+        const char* planted;
+        std::function<void()> plant;
+        WriteCause cause;
+    } cases[] = {
+        {"another account's lock naming this PC and a live process",
+         [&] {
+             // Written as a lock of a process running here, then given away.
+             held.emplace(path);
+             ASSERT_TRUE(held->tryLock(0));
+             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4242, 4242), 0);
+         },
+         WriteCause::NoPermission},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, WriteCause::InTheWay},
+        {"a link", [&] { ASSERT_TRUE(QFile::link(elsewhere, path)); }, WriteCause::InTheWay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planted);
+        c.plant();
+        InstanceLock lock(name);
+        EXPECT_FALSE(lock.acquire());
+        ASSERT_TRUE(lock.failure());
+        EXPECT_EQ(lock.failure()->path, path);
+        EXPECT_EQ(lock.failure()->cause, c.cause);
+        held.reset();
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+        ASSERT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+    }
+
+    // This account's copy holding it is one that runs.
+    InstanceLock first(name);
+    ASSERT_TRUE(first.acquire());
+    InstanceLock second(name);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.failure());
+    first.release();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "rates/QuickQuote.h"
+#include "support/DamagedValue.h"
 #include "support/NamedChild.h"
 #include "support/Notation.h"
 #include "support/ScriptedUi.h"
@@ -114,6 +115,25 @@ TEST_F(QuickQuoteTest, RoomsGroupedByTypeInListOrderWithEveryApplicableRate)
     });
 }
 
+// A meal plan another program damaged leaves its rate out of the quote, named
+// once however often the quote is worked out again; the rest is quoted.
+TEST_F(QuickQuoteTest, ARateWhoseMealPlanCannotBeReadIsLeftOutAndNamedOnce)
+{
+    db().execute(QStringLiteral("update rtmealplan set bbmealplanid = 'five' where bbmealplanrc = 15"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Room type Double: rate 15, whose meal plan cannot be read (not offered)"));
+    ui.expectModal(QStringLiteral("dlgQuickQuote"), [](QDialog& d) {
+        EXPECT_TRUE(quote(d).contains(QStringLiteral("Double - Bed & Breakfast = ")));
+        EXPECT_FALSE(quote(d).contains(QStringLiteral("Room Only")));
+        click(d, "cmdRefresh");
+        EXPECT_TRUE(quote(d).contains(QStringLiteral("Double - Bed & Breakfast = ")));
+        click(d, "cmdExit");
+        return d.result();
+    });
+    showQuickQuote(main, request({1, 3}));
+    EXPECT_TRUE(ui.done());
+}
+
 TEST_F(QuickQuoteTest, CountsNoSixteenBitNumberHoldsAreRefusedAndTheQuoteStays)
 {
     run(request({1}), [this](QDialog& d) {
@@ -159,6 +179,28 @@ TEST_F(QuickQuoteTest, PricesFarBelowACentQuoteAsZero)
         EXPECT_TRUE(quote(d).contains("PKG = " + cur + "0.00   (Daily " + cur + "0.00)")) << quote(d).toStdString();
         EXPECT_TRUE(quote(d).contains("Double - Bed & Breakfast = " + cur + "480.00   (Daily " + cur + "160.00)"))
             << quote(d).toStdString();
+    });
+}
+
+// Pricing over a rate another program damaged is refused with the one
+// damaged-value message in the chosen language, saying which value it is,
+// and the quote shown stays.
+TEST_F(QuickQuoteTest, ARateThatCannotBeReadIsToldWithTheDamagedValueMessage)
+{
+    run(request({1}), [this](QDialog& d) {
+        const QString before = quote(d);
+        db().execute(QStringLiteral("update rates set pax2 = 'abc'"));
+        for (const int language : {1033, 3082}) {
+            changeLanguage(language, QString());
+            const QString place = getString(66021, QString()).arg(QStringLiteral("Pax2"), QStringLiteral("rates"));
+            scripted->expectMessage(place);
+            click(d, "cmdRefresh");
+            EXPECT_TRUE(scripted->done());
+            if (!scripted->messages().empty())
+                expectDamagedValueMessage(scripted->messages().back().text, place);
+            EXPECT_EQ(quote(d), before);
+        }
+        changeLanguage(1033, QString());
     });
 }
 

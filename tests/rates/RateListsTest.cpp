@@ -1,6 +1,8 @@
 #include "RatesFixture.h"
 
+#include "app/UnreadRows.h"
 #include "rates/RateLists.h"
+#include "support/ScriptedUi.h"
 
 #include <QComboBox>
 
@@ -27,7 +29,8 @@ protected:
     }
     QList<qint32> rates(qint32 roomID, const QDate& arrival, int nights)
     {
-        return getApplicableRates(db(), arrival, arrival.addDays(nights), roomID);
+        UnreadRows unread;
+        return getApplicableRates(db(), arrival, arrival.addDays(nights), roomID, unread);
     }
     // A package sold per room type 1 (rate 100 + id) and as a whole (rate 200 + id).
     void offer(PackageRow p)
@@ -83,7 +86,8 @@ TEST_F(ApplicableRatesTest, PackagesByValidityDurationAndMinimumStay)
 TEST_F(ApplicableRatesTest, RateListSelectsTheCurrentRateOrManualRates)
 {
     QComboBox list;
-    fillRateList(db(), {2024, 5, 1}, {2024, 5, 3}, list, 1, 15);
+    UnreadRows unread;
+    EXPECT_TRUE(fillRateList(db(), {2024, 5, 1}, {2024, 5, 3}, list, 1, 15, unread));
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.itemText(0), QStringLiteral("Manual Rates"));
     EXPECT_EQ(list.itemText(1), QStringLiteral("Type 1 - Self-Catering"));
@@ -91,10 +95,53 @@ TEST_F(ApplicableRatesTest, RateListSelectsTheCurrentRateOrManualRates)
     EXPECT_EQ(list.itemText(3), QStringLiteral("Type 1 - Room Only"));
     EXPECT_EQ(list.currentData().toInt(), 15);
     for (const qint32 current : {0, 21, 99}) {
-        fillRateList(db(), {2024, 5, 1}, {2024, 5, 3}, list, 1, current);
+        fillRateList(db(), {2024, 5, 1}, {2024, 5, 3}, list, 1, current, unread);
         EXPECT_EQ(list.count(), 4);
         EXPECT_EQ(list.currentIndex(), 0) << current;
     }
+}
+
+// A meal plan another program damaged leaves its rate out of the list (it
+// can be neither described nor priced), and a damaged default puts no rate
+// first; the rest is listed, and the window names each once.
+TEST_F(ApplicableRatesTest, AMealPlanThatCannotBeReadIsLeftOutAndNamedOnce)
+{
+    struct Case {
+        const char* what;
+        const char* update;
+        QList<qint32> listed;
+        bool defaultKnown;
+        const char* named;
+    } cases[] = {
+        {"a meal plan", "update rtmealplan set bbmealplanid = %1 where bbmealplanrc = 11", {12, 15}, true,
+         "Room type Type 1: rate 11, whose meal plan cannot be read (not offered)"},
+        {"the default's meal plan", "update rtmealplan set bbmealplanid = %1 where bbmealplanrc = 12", {11, 15}, false,
+         "Room type Type 1: rate 12, whose meal plan cannot be read (not offered)"},
+        {"the default", "update roomtype set defaultmealplanid = %1 where bbrtid = 1", {11, 12, 15}, false,
+         "Room type Type 1: its default meal plan (no rate is taken as the default)"},
+    };
+    for (const Case& c : cases)
+        for (const char* damaged : {"'abc'", "''", "X'00'", "'1e999'", "1e20"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + damaged);
+            db().execute(QStringLiteral("update rtmealplan set bbmealplanid = bbmealplanrc - 10 where bbrtid = 1"));
+            db().execute(QStringLiteral("update roomtype set defaultmealplanid = 2 where bbrtid = 1"));
+            db().execute(QString::fromLatin1(c.update).arg(QLatin1String(damaged)));
+            UnreadRows unread;
+            bool defaultKnown = !c.defaultKnown;
+            EXPECT_EQ(getApplicableRates(db(), {2024, 5, 1}, {2024, 5, 3}, 1, unread, &defaultKnown), c.listed);
+            EXPECT_EQ(defaultKnown, c.defaultKnown);
+            // The list the windows fill names it once, however often it is filled.
+            QComboBox list;
+            EXPECT_EQ(fillRateList(db(), {2024, 5, 1}, {2024, 5, 3}, list, 1, 0, unread), c.defaultKnown);
+            EXPECT_EQ(list.count(), c.listed.size() + 1);
+            ScriptedUi ui;
+            ui.expectMessage(QLatin1String(c.named));
+            unread.tell();
+            EXPECT_EQ(ui.messages().front().text.count(QLatin1String("Room type Type 1")), 1);
+            unread.tell();
+            // The other room type is listed as before.
+            EXPECT_EQ(rates(2, {2024, 5, 1}, 2), (QList<qint32>{21, 24}));
+        }
 }
 
 TEST_F(RateListsTest, RateSheetListAndForeignSheets)

@@ -173,4 +173,39 @@ TEST_F(RatesCalculatorTest, BrokenRateDataReachesTheCaller)
     EXPECT_THROW(calc.initialise(db(), 11, {2024, 5, 13}, {2024, 5, 14}, g, 0), DbError);
 }
 
+// A meal plan another program damaged prices nothing: the rate that names it,
+// and the nights past a package that go at the room type's default rate when
+// that default (or a meal plan it may be) cannot be read, are refused as a
+// value that cannot be read, never priced at 0 or at another rate.
+TEST_F(RatesCalculatorTest, PricingThatNeedsADamagedMealPlanIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* update;
+        qint32 rate;
+        int nights;
+    } cases[] = {
+        {"the rate's meal plan", "update rtmealplan set bbmealplanid = %1 where bbmealplanrc = 11", 11, 1},
+        {"the default past the package", "update roomtype set defaultmealplanid = %1 where bbrtid = 1", 32, 5},
+        {"a meal plan that may be the default", "update rtmealplan set bbmealplanid = %1 where bbmealplanrc = 11", 32,
+         5},
+    };
+    for (const Case& c : cases)
+        for (const char* damaged : {"'abc'", "X'00'", "'1e999'", "1e20"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + damaged);
+            db().execute(QStringLiteral("update rtmealplan set bbmealplanid = bbmealplanrc - 10 where bbrtid = 1"));
+            db().execute(QStringLiteral("update roomtype set defaultmealplanid = 1"));
+            db().execute(QString::fromLatin1(c.update).arg(QLatin1String(damaged)));
+            try {
+                price(c.rate, 0, {2024, 6, 17}, c.nights, 2);
+                ADD_FAILURE() << "priced";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.cause(), DbError::Cause::Unreadable);
+                EXPECT_FALSE(e.message().contains(QLatin1String("select"), Qt::CaseInsensitive)) << e.what();
+            }
+        }
+    // A package within its nights needs no default.
+    EXPECT_EQ(price(32, 0, {2024, 6, 17}, 3, 2), (std::vector<double>{1200, 0, 0}));
+}
+
 } // namespace

@@ -115,7 +115,11 @@ struct GuestT : AllColumnsRequired {
 struct ClientT {
     using Record = client;
     // An unreadable creation date or rate sheet is held as unknown; the client's save refuses it.
-    static QStringList mayBeNull() { return {QStringLiteral("DateCreated"), QStringLiteral("BBRateSheetID")}; }
+    // An unreadable online key is taken as none yet (0).
+    static QStringList mayBeNull()
+    {
+        return {QStringLiteral("ClientID"), QStringLiteral("DateCreated"), QStringLiteral("BBRateSheetID")};
+    }
     static constexpr const char* table = "client";
     static constexpr const char* keyColumn = "bbclientid";
     static qint32& key(Record& r) { return r.BBClientID; }
@@ -205,8 +209,12 @@ struct ExtraT : AllColumnsRequired {
 
 struct AccountT {
     using Record = Account;
-    // An unreadable VAT code is held as unknown; the account's save refuses it.
-    static QStringList mayBeNull() { return {QStringLiteral("VatCode")}; }
+    // An unreadable number is held as unknown; the account's save refuses it.
+    static QStringList mayBeNull()
+    {
+        return {QStringLiteral("InvoiceTo"), QStringLiteral("ProformaNo"), QStringLiteral("InvoiceNo"),
+                QStringLiteral("AccountID"), QStringLiteral("VatCode")};
+    }
     static constexpr const char* table = "account";
     static constexpr const char* keyColumn = "bbaccountid";
     static qint32& key(Record& r) { return r.BBAccountID; }
@@ -222,8 +230,9 @@ struct AccountT {
     }
     static QVariantList members(const Record& r)
     {
-        return {r.BBAccountID, r.InvoiceTo, r.ProformaNo, r.InvoiceNo, r.AccountID,
-                r.Status,      r.Reference, r.VatCode ? QVariant(*r.VatCode) : QVariant()};
+        const auto held = [](const auto& value) { return value ? QVariant(*value) : QVariant(); };
+        return {r.BBAccountID,     held(r.InvoiceTo), held(r.ProformaNo), held(r.InvoiceNo),
+                held(r.AccountID), r.Status,          r.Reference,        held(r.VatCode)};
     }
 };
 

@@ -401,7 +401,10 @@ TEST(ReferenceRecords, ARoomsDamagedNumberCountsZeroAndMarksTheRoom)
         Room rose, lily;
         ASSERT_TRUE(rose.fetch(*db, 1));
         ASSERT_TRUE(lily.fetch(*db, 2));
-        EXPECT_EQ(Room::getRooms(*db).size(), 2);
+        // Placed as the order read, 0, not where SQLite sorts a text or a huge number: after every room.
+        const RecordList<Room> rooms = Room::getRooms(*db);
+        ASSERT_EQ(rooms.size(), 2);
+        EXPECT_EQ(rooms[0].RoomName, QStringLiteral("Rose"));
         EXPECT_EQ(std::tuple(rose.BBRTID, rose.OrderBy, rose.readInFull), std::tuple(4, qint16(0), false));
         EXPECT_EQ(std::tuple(lily.BBRTID, lily.OrderBy, lily.readInFull), std::tuple(0, qint16(2), false));
         db->execute(QStringLiteral("update room set bbrtid = 4 where bbroomid = 2"));

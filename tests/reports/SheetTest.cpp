@@ -3,8 +3,13 @@
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -176,4 +181,66 @@ TEST(SheetTest, DateSerialsMatchTheSpreadsheetCalendar)
     EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0);
     EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(2024, 1, 1), QTime(0, 0))), 45292);
     EXPECT_DOUBLE_EQ(XlsxWriter::dateSerial(QDateTime(QDate(2024, 1, 1), QTime(18, 0))), 45292.75);
+}
+
+// Fitting a column counts the characters of every shown text without always
+// making it; the count must be the text's own, where rounding adds a digit or
+// a group, at the edges of the plain forms and past them.
+TEST(SheetTest, AutoFitCountsTheShownTextOfEveryNumberAndDate)
+{
+    struct Case {
+        double number;
+        bool date;
+        QString format;
+    };
+    const QString days = QStringLiteral("ddd dd mmm");
+    const double day = XlsxWriter::dateSerial(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    std::vector<Case> cases{
+        {0.994, false, NumFormat::money},         {0.995, false, NumFormat::money},
+        {0.9950000000000001, false, NumFormat::money}, {9.996, false, NumFormat::money},
+        {999.995, false, NumFormat::money},       {-999.996, false, NumFormat::money},
+        {999999.995, false, NumFormat::money},    {-0.004, false, NumFormat::money},
+        {0.125, false, NumFormat::money},         {123456789012345.67, false, NumFormat::money},
+        {999999999999999.9, false, NumFormat::money}, {1e15, false, NumFormat::money},
+        {-1e300, false, NumFormat::money},        {std::numeric_limits<double>::infinity(), false, NumFormat::money},
+        {std::nan(""), false, NumFormat::money},  {-0.0, false, NumFormat::money},
+        {7, false, {}},                           {-123456789012345, false, {}},
+        {999999999999999, false, {}},             {1e15, false, {}},
+        {2.5, false, {}},                         {-2.5, false, {}},
+        {1.0 / 3, false, {}},                     {0.0001, false, {}},
+        {0.00001, false, {}},                     {12345678901234.25, false, {}},
+        {99999999999999.95, false, {}},           {-1e-300, false, {}},
+        {day, true, {}},                          {day + 0.75, true, {}},
+        {day, true, NumFormat::date},             {day + 0.75, true, NumFormat::dateTime},
+        {day, true, QStringLiteral("dd/mm")},     {day + 0.9999999, true, days},
+        {XlsxWriter::dateSerial(QDateTime(QDate(1, 1, 1), QTime(0, 0))), true, {}},
+        {XlsxWriter::dateSerial(QDateTime(QDate(10000, 1, 1), QTime(0, 0))), true, {}},
+        {XlsxWriter::dateSerial(QDateTime(QDate(10000, 1, 1), QTime(6, 0))), true, QStringLiteral("dd/mm")},
+        {XlsxWriter::dateSerial(QDateTime(QDate(-50, 3, 1), QTime(0, 0))), true, days},
+    };
+    // Every day of a leap year and the next, in the short day and month form.
+    for (int i = 0; i < 731; ++i)
+        cases.push_back({day - 59 + i, true, days});
+    Sheet s;
+    int col = 0;
+    for (const Case& c : cases) {
+        ++col;
+        if (c.date)
+            s.setDate(1, col, Sheet::fromSerial(c.number));
+        else
+            s.setNumber(1, col, c.number);
+        if (!c.format.isEmpty())
+            s.applyStyle(1, col, CellStyle{std::nullopt, std::nullopt, std::nullopt, c.format, std::nullopt});
+    }
+    s.autoFit(1, col);
+    for (int c = 1; c <= col; ++c) {
+        const QString shown = s.displayText(1, c);
+        const Case& given = cases[static_cast<size_t>(c) - 1];
+        EXPECT_EQ(s.columnWidth(c), std::min(static_cast<double>(shown.size() + 1), 255.0))
+            << c << ": " << shown.toStdString() << " (" << given.format.toStdString() << ")";
+        if (given.format == days) {
+            EXPECT_EQ(shown, QLocale::c().toString(Sheet::fromSerial(given.number).date(), QStringLiteral("ddd dd MMM")))
+                << c;
+        }
+    }
 }

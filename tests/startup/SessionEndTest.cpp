@@ -155,6 +155,28 @@ TEST_F(SessionEnd, ALogOutAsksOnceAndTheSessionsEndAsksNothingMore)
     EXPECT_TRUE(runEventsUntil([this] { return manager.clientClosedConnection(); }, kWait));
 }
 
+// A save the desktop asks for without ending the session (a checkpoint) asks
+// nothing, though it lets the program ask: nothing is ending, and a Yes would
+// end nothing. The program goes on, and a log-out after it still asks, once.
+TEST_F(SessionEnd, ACheckpointAsksNothingAndALogOutAfterItStillAsks)
+{
+    manager.askToCheckpoint();
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_EQ(manager.said().join(QStringLiteral("; ")), QStringLiteral("save done"));
+    manager.saveComplete();
+    EXPECT_FALSE(questionShown());
+    EXPECT_TRUE(running());
+
+    manager.askToSaveForShutdown();
+    ASSERT_TRUE(answer("n"));
+    ASSERT_TRUE(runEventsUntil([this] { return manager.saveAnswered(); }, kWait));
+    EXPECT_EQ(manager.said().mid(1).join(QStringLiteral("; ")),
+              QStringLiteral("interact request; interact done, cancel; save failed"));
+    manager.cancelShutdown();
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(running());
+}
+
 // A provisional booking past its reserve-until time: the main window's timer
 // puts its reminder up, a box over the diary.
 class SessionEndOverABox : public SessionEnd

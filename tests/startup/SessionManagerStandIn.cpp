@@ -196,6 +196,17 @@ void SessionManagerStandIn::askToSaveState()
     SmsSaveYourself(static_cast<SmsConn>(m_client), SmSaveLocal, False, SmInteractStyleNone, False);
 }
 
+void SessionManagerStandIn::askToCheckpoint()
+{
+    m_saveAnswered = false;
+    SmsSaveYourself(static_cast<SmsConn>(m_client), SmSaveBoth, False, SmInteractStyleAny, False);
+}
+
+void SessionManagerStandIn::saveComplete()
+{
+    SmsSaveComplete(static_cast<SmsConn>(m_client));
+}
+
 void SessionManagerStandIn::die()
 {
     SmsDie(static_cast<SmsConn>(m_client));

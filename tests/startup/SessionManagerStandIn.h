@@ -32,6 +32,10 @@ public:
     void askToSaveForShutdown();
     // A plain save that ends nothing and asks nobody (the client's state only).
     void askToSaveState();
+    // A checkpoint: a full save that ends nothing, the client free to ask
+    // the person; then, once it has answered, saveComplete().
+    void askToCheckpoint();
+    void saveComplete();
     void die();
     void cancelShutdown();
 

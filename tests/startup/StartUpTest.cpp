@@ -4,6 +4,7 @@
 #include "calendar/frmMain.h"
 #include "platform/DbError.h"
 #include "platform/InstanceLock.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "support/NamedChild.h"
 #include "support/ProcessEnded.h"
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,7 +95,7 @@ TEST(StartUp, LinkedDatabaseWithRoomsStartsOfflineIntoTheMainWindowWithWholeNigh
     // The database was backed up before link, download and log-in, and
     // there is nothing to tell: no status line.
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
-    EXPECT_EQ(main->findChild<QStatusBar*>(), nullptr);
+    EXPECT_EQ(namedChildIfAny<QStatusBar>(*main, "stbNotices"), nullptr);
     // The calendar the person first sees ends with a whole night: none cut off
     // at the right edge, no scroll bar along the bottom.
     QCoreApplication::processEvents();  // where the program's event loop takes over
@@ -155,9 +157,9 @@ TEST(StartUp, ABackupThatCannotBeMadeIsToldAfterTheLogInInTheStatusLine)
     std::unique_ptr<frmMain> main = startUp(kOptions);
     qInstallMessageHandler(previous);
     ASSERT_NE(main, nullptr);
+    // The stick held no copy of the database before: none is said to be kept.
     const QString told = QStringLiteral("Backup not made: Could not create ") + away +
-                         QStringLiteral(". The folder was removed or cannot be reached. The earlier backup copies "
-                                        "are kept.");
+                         QStringLiteral(". The folder was removed or cannot be reached.");
     EXPECT_TRUE(namedChild<QStatusBar>(*main, "stbNotices")->isVisible());
     EXPECT_EQ(namedChild<QLabel>(*main, "lblNotice")->text(), told);
     EXPECT_TRUE(namedChild<QLabel>(*main, "lblNotice")->toolTip().contains(QStringLiteral("\n\nThe folder was")));
@@ -168,6 +170,43 @@ TEST(StartUp, ABackupThatCannotBeMadeIsToldAfterTheLogInInTheStatusLine)
     const QPushButton* exit = namedChild<QPushButton>(*main, "cmdExit");
     EXPECT_LE(exit->mapTo(main.get(), QPoint(0, exit->height())).y(),
               namedChild<QStatusBar>(*main, "stbNotices")->geometry().top());
+}
+
+// A database folder that every account of the PC may write in, sticky or not,
+// lets another account put its own files beside the database: the desk is
+// told once after the log-in, in the status line, which folder it is. A
+// folder shared only with the desk's group is said nothing of, and the diary
+// is saved there as anywhere.
+TEST(StartUp, ADatabaseFolderOpenToEveryAccountIsToldAfterTheLogIn)
+{
+    for (const mode_t mode : {mode_t(0777), mode_t(01777), mode_t(0770)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        TestFolder folder;
+        const QString shared = folder.file(QStringLiteral("shared"));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), mode), 0);
+        folder.createDemoDatabase(QStringLiteral("shared/QVbase.db"));
+        folder.writeConfig({QStringLiteral("Language=1033"),
+                            QStringLiteral("Database=") + folder.file(QStringLiteral("shared/QVbase.db"))});
+        ScriptedUi ui;
+        ui.expectMessage(kOffline);
+        std::unique_ptr<frmMain> main = startUp(kOptions);
+        ASSERT_NE(main, nullptr);
+        if (mode & S_IWOTH) {
+            EXPECT_TRUE(namedChild<QStatusBar>(*main, "stbNotices")->isVisible());
+            EXPECT_EQ(namedChild<QLabel>(*main, "lblNotice")->text(),
+                      QStringLiteral("Every account of this PC, not only the desk's, may write in the database's "
+                                     "folder ") +
+                          shared +
+                          QStringLiteral(": another account could put files there that read or damage the diary. "
+                                         "Ask whoever looks after this PC to close the folder to other accounts."));
+        } else {
+            EXPECT_EQ(namedChildIfAny<QStatusBar>(*main, "stbNotices"), nullptr);
+        }
+        ImmediateTransaction save(main->DB());
+        main->DB().execute(QStringLiteral("update room set roomname = roomname"));
+        EXPECT_NO_THROW(save.commit());
+    }
 }
 
 // The open failure ends the process at step 5 with nothing backed up, and
@@ -224,7 +263,8 @@ TEST(StartUp, UnlinkedDatabaseGoesToTheAccountLink)
 
 // One number another program damaged in the setup row or in a room never
 // ends the start: it counts 0, as SQLite reads such a text, the diary opens
-// with every room, and the rows are named once after the log-in.
+// with every room, and the rows are named once after the log-in; so does a
+// day note in view whose line cannot be read, left out of the drawing.
 TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
 {
     TestFolder folder;
@@ -234,20 +274,28 @@ TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
         db->scalar(QStringLiteral("select roomname from room order by bbroomid limit 1")).toString();
     db->execute(QStringLiteral("update bbsetup set depositdays = 'abc'"));
     db->execute(QStringLiteral("update room set orderby = 'abc' where roomname = ?"), {damagedRoom});
+    db->execute(QStringLiteral("insert into event (eventindex, fromdate, todate, eventnote) values "
+                               "('abc', '2024-01-15 00:00:00', '2024-01-16 00:00:00', 'Boat show')"));
     db.reset();
     folder.writeConfig({QStringLiteral("Language=1033")});
     ScriptedUi ui;
     ui.expectMessage(kOffline);
     ui.expectMessage(QStringLiteral("What could not be read counts as 0:"));
+    ui.expectMessage(QStringLiteral("left out of the calendar"));
     std::unique_ptr<frmMain> main = startUp(kOptions);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->getBBSetup().DepositDays, 0);
     EXPECT_EQ(main->Rooms().size(), rooms);
-    ASSERT_EQ(ui.messages().size(), 2u);
-    const QString told = ui.messages().back().text;
+    ASSERT_EQ(ui.messages().size(), 3u);
+    EXPECT_TRUE(ui.messages().back().text.endsWith(QStringLiteral(": Boat show")))
+        << ui.messages().back().text.toStdString();
+    const QString told = ui.messages().at(1).text;
     EXPECT_TRUE(told.contains(QStringLiteral("\nThe establishment's setup"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("\nRoom ") + damagedRoom)) << told.toStdString();
+    // The room said once ("Room 1", never "Room Room 1"), placed where an order of 0 stands: first.
+    EXPECT_TRUE(told.contains(QStringLiteral("\n") + damagedRoom)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Room Room"))) << told.toStdString();
+    EXPECT_EQ(main->Rooms().front().RoomName, damagedRoom);
     EXPECT_EQ(told.count(QLatin1Char('\n')), 3) << told.toStdString();  // the heading and two rows
 }
 

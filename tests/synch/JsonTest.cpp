@@ -278,6 +278,21 @@ TEST(JsonWriter, WhatIsWrittenReadsBack)
     EXPECT_EQ(back, JsonValue(o)) << toJSON(back).toStdString();
 }
 
+// A message of megabytes (a full re-send, thousands of acknowledgements)
+// comes out whole, its pieces in order across every growth of the buffer.
+TEST(JsonWriter, AMessageOfManyChunksIsWrittenWhole)
+{
+    JsonArrayPtr items = JsonArray::create();
+    QString expected = QStringLiteral("[");
+    for (int i = 0; i < 20000; ++i) {
+        const QString item = QStringLiteral(R"({"tablename":"guest","dblogid":%1,"tableid":%2})").arg(i).arg(700000 + i);
+        items->append(i % 2 ? JsonValue::encoded(item) : parseJSON(item));
+        expected += (i ? QStringLiteral(",") : QString()) + item;
+    }
+    expected += QLatin1Char(']');
+    EXPECT_EQ(toJSON(items), expected);
+}
+
 TEST(JsonWriter, DoublesReadBackAsTheSameNumber)
 {
     // Whole doubles beyond the 64-bit integers keep an exponent: as plain digits

@@ -11,6 +11,7 @@
 #include "records/DbLog.h"
 #include "records/Extra.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 #include "support/ScriptedUi.h"
 #include "support/SharedFile.h"
@@ -20,6 +21,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -70,14 +72,33 @@ protected:
         EXPECT_TRUE(done);
     }
 
-    // The service's copy of its row as it stands, to go out with the next reply.
-    JsonObjectPtr copyOf(const QString& table, qint32 serviceKey) const
+    // The service's copy of its row as it stands, to go out with the next
+    // reply; without the member leftOut (the local key the service may omit).
+    JsonObjectPtr copyOf(const QString& table, qint32 serviceKey, const QString& leftOut = {}) const
     {
         JsonObjectPtr copy = JsonObject::create();
         if (const JsonObjectPtr row = rounds.rows(table).value(serviceKey))
             for (const auto& [name, value] : *row)
-                copy->add(name, value);
+                if (name != leftOut)
+                    copy->add(name, value);
         return copy;
+    }
+    // What synch.err says of the records kept over the service's copy, each
+    // line without its time and establishment.
+    QStringList keptLines() const
+    {
+        QStringList out;
+        for (const QString& line : logFile(folder.path()).split(QStringLiteral("\r\n")))
+            if (line.contains(QLatin1String(")Kept the ")))
+                out << line.mid(line.indexOf(QLatin1Char(')')) + 1);
+        return out;
+    }
+    static QString keptLine(const char* what, const QString& table, qint32 local, qint32 serviceKey)
+    {
+        return QStringLiteral("Kept the %1 made here over the service's copy of %2 %3 (online number %4).")
+            .arg(QLatin1String(what), table)
+            .arg(local)
+            .arg(serviceKey);
     }
     // The service's keys of the rooms of a booking, in the order it made them.
     QList<qint32> serviceRoomsOf(qint32 bookingKey) const
@@ -402,25 +423,31 @@ TEST_F(RoundsKeepSavesTest, ARoomAddedOnlineToABookingKeptHereTakesTheStayKeptHe
 }
 
 // A record removed at the desk while the run waits (an extra, a day note, a
-// booking cancelled, here or on another PC) stays removed whatever older
-// copy the reply carries, and its removal goes up with the next round.
+// payment, a booking cancelled, here or on another PC) stays removed whatever
+// older copy the reply carries, with or without the local key the service may
+// send in it, and its removal goes up with the next round; synch.err says so.
 TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemovalGoesUp)
 {
-    enum class Kind { Extra, DayNote, Booking };
-    const struct {
-        const char* name;
+    enum class Kind { Extra, DayNote, Payment, Booking };
+    struct Case {
+        QString name;
         Kind kind;
         bool otherPc;
-    } cases[] = {
-        {"extra here", Kind::Extra, false},
-        {"extra on another PC", Kind::Extra, true},
-        {"day note here", Kind::DayNote, false},
-        {"booking cancelled here", Kind::Booking, false},
-        {"booking cancelled on another PC", Kind::Booking, true},
+        bool localKeySent;
     };
+    QList<Case> cases;
+    for (const auto& [kind, name] : {std::pair{Kind::Extra, "extra"}, std::pair{Kind::DayNote, "day note"},
+                                     std::pair{Kind::Payment, "payment"}, std::pair{Kind::Booking, "booking"}})
+        for (const bool otherPc : {false, true})
+            for (const bool localKeySent : {true, false})
+                cases.append({QStringLiteral("%1 %2, %3").arg(QLatin1String(name),
+                                                             otherPc ? QStringLiteral("on another PC") : QStringLiteral("here"),
+                                                             localKeySent ? QStringLiteral("local key sent")
+                                                                          : QStringLiteral("no local key sent")),
+                              kind, otherPc, localKeySent});
     QDate arrival(2024, 5, 1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
         unattendedRun();
         const qint32 booking = local(QStringLiteral("booking"), bookingKey);
@@ -430,6 +457,7 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
 
         // Made at the desk and uploaded: the service holds its copy.
         QString table;
+        QString changed;  // the column changed online
         qint32 localKey = 0;
         switch (c.kind) {
         case Kind::Extra: {
@@ -440,6 +468,7 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             extra.Price = 4.5;
             extra.update(main.DB());
             table = QStringLiteral("extra");
+            changed = QStringLiteral("qty");
             localKey = extra.BBExtraID;
             break;
         }
@@ -451,11 +480,23 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             note.EventNote = QStringLiteral("Market day");
             note.update(main.DB());
             table = QStringLiteral("event");
+            changed = QStringLiteral("eventnote");
             localKey = note.BBEventID;
+            break;
+        }
+        case Kind::Payment: {
+            ImmediateTransaction t(main.DB());
+            main.DB().execute(QStringLiteral("insert into payment (reference, amount) values ('Deposit', 50)"));
+            localKey = qint32(main.DB().lastInsertId());
+            logUpdate(main.DB(), QStringLiteral("payment"), localKey);
+            t.commit();
+            table = QStringLiteral("payment");
+            changed = QStringLiteral("reference");
             break;
         }
         case Kind::Booking:
             table = QStringLiteral("booking");
+            changed = QStringLiteral("notes");
             localKey = booking;
             break;
         }
@@ -464,15 +505,20 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             main.DB().scalar(QStringLiteral("select %1id from %1 where bb%1id = ?").arg(table), {localKey}).toInt();
         ASSERT_GT(serviceKey, 0);
 
-        // The next reply carries the service's copy, changed online meanwhile.
-        const JsonObjectPtr copy = copyOf(table, serviceKey);
-        copy->set(c.kind == Kind::Extra     ? QStringLiteral("qty")
-                  : c.kind == Kind::DayNote ? QStringLiteral("eventnote")
-                                            : QStringLiteral("notes"),
-                  c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
+        // The next reply carries the service's copy, changed online meanwhile,
+        // with or without the local key.
+        const auto sentCopy = [&](const QString& copyTable, qint32 copyKey, qint32 copyLocal) {
+            const QString localKeyName = QStringLiteral("bb") + copyTable + QStringLiteral("id");
+            const JsonObjectPtr copy = copyOf(copyTable, copyKey, localKeyName);
+            if (c.localKeySent)
+                copy->set(localKeyName, copyLocal);
+            return copy;
+        };
+        const JsonObjectPtr copy = sentCopy(table, serviceKey, localKey);
+        copy->set(changed, c.kind == Kind::Extra ? JsonValue(3) : JsonValue(QStringLiteral("Changed online")));
         rounds.queueWrite(table, copy, serviceKey);
         if (c.kind == Kind::Booking)
-            rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
+            rounds.queueWrite(QStringLiteral("guest"), sentCopy(QStringLiteral("guest"), roomKey, guest), roomKey);
 
         OtherPc other(main.DB());
         unattendedRunWhile([&] {
@@ -487,6 +533,12 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             case Kind::DayNote: {
                 ImmediateTransaction t(db);
                 EventData::remove(db, localKey);
+                t.commit();
+                break;
+            }
+            case Kind::Payment: {
+                ImmediateTransaction t(db);
+                RecordStore::remove(db, {QStringLiteral("payment"), QStringLiteral("bbpaymentid"), {}}, localKey);
                 t.commit();
                 break;
             }
@@ -517,6 +569,8 @@ TEST_F(RoundsKeepSavesTest, ARecordRemovedWhileTheRunWaitsStaysRemovedAndItsRemo
             EXPECT_FALSE(rounds.rows(QStringLiteral("guest")).contains(roomKey));
         }
         EXPECT_EQ(rounds.pending(), 0);
+        EXPECT_EQ(keptLines().filter(QStringLiteral(" %1 %2 ").arg(table).arg(localKey)),
+                  QStringList{keptLine("removal", table, localKey, serviceKey)});
         arrival = arrival.addDays(7);
     }
 }
@@ -598,6 +652,123 @@ TEST_F(RoundsKeepSavesTest, AChangeLeftForALaterRoundByTheLogLimitIsKept)
         EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
         EXPECT_EQ(rounds.pending(), 0);
     }
+}
+
+// A service that does not echo the desk's dblogid in its acknowledgements
+// (0, a small number of its own, one larger than any logid): each
+// acknowledgement clears the rows of its record that went up, never a change
+// saved after the message was built, which goes up in the next round.
+TEST_F(RoundsKeepSavesTest, AcknowledgementsClearWhatWentUpWhateverDblogidTheyCarry)
+{
+    const struct {
+        const char* name;
+        std::optional<qint64> dblogid;
+    } cases[] = {
+        {"echoed", std::nullopt}, {"0", 0}, {"its own small number", 1}, {"larger than any logid", 987654321}};
+    QDate arrival(2024, 9, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rounds.ackDblogid = c.dblogid;
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
+        unattendedRun();
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        const qint32 guest = local(QStringLiteral("guest"), serviceRoomsOf(key).value(0));
+        ASSERT_GT(guest, 0);
+
+        client early;
+        early.Surname = QStringLiteral("Saved before the run");
+        early.update(main.DB());
+        unattendedRunWhile([&] { save(main.DB(), booking, guest, Change::Notes); });
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_GT(rounds.serviceKeyOf(QStringLiteral("client"), early.BBClientID), 0);
+        EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("notes")).toString(),
+                  QStringLiteral("Arrives late: key in the box"));
+        EXPECT_EQ(logFile(folder.path()).count(QStringLiteral("No progress")), 0);
+        arrival = arrival.addDays(7);
+    }
+}
+
+// Emergency Synch while a change saved at the desk had not gone up: the
+// change is kept through every round of the re-send (LogLimit 5), whether its
+// row goes up in the first message or waits behind others, and the service's
+// change to another field of the booking gives way to it, as to a save made
+// while a run waits: the booking goes up as the desk has it.
+TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEveryRound)
+{
+    folder.writeConfig(
+        {QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=5")});
+    for (const int waitingBefore : {0, 8}) {
+        SCOPED_TRACE(waitingBefore);
+        // Records the service has, which the re-send sends again over several rounds.
+        for (int i = 0; i < 12; ++i) {
+            client regular;
+            regular.Surname = QStringLiteral("Regular %1").arg(i);
+            regular.update(main.DB());
+        }
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 10, 1 + waitingBefore), 2, {1}, 80);
+        unattendedRun();
+        const qint32 booking = local(QStringLiteral("booking"), key);
+        for (int i = 0; i < waitingBefore; ++i) {
+            client waiting;
+            waiting.Surname = QStringLiteral("Waiting %1").arg(i);
+            waiting.update(main.DB());
+        }
+        Booking edited;
+        ASSERT_TRUE(edited.fetch(main.DB(), booking));
+        edited.Notes = QStringLiteral("Cot in the room");
+        edited.update(main.DB());
+        const JsonObjectPtr online = copyOf(QStringLiteral("booking"), key);
+        online->set(QStringLiteral("source"), QStringLiteral("Agency"));
+        rounds.queueWrite(QStringLiteral("booking"), online, key);
+
+        queueFullResend(main.DB());
+        const qsizetype messagesBefore = rounds.messages.size();
+        unattendedRun();
+        EXPECT_GT(rounds.messages.size(), messagesBefore + 3);
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(main.DB(), booking));
+        EXPECT_EQ(stored.Notes, QStringLiteral("Cot in the room"));
+        EXPECT_EQ(stored.Source, QString());
+        const JsonObjectPtr atService = rounds.rows(QStringLiteral("booking")).value(key);
+        ASSERT_TRUE(atService);
+        EXPECT_EQ(atService->value(QStringLiteral("notes")).toString(), stored.Notes);
+        EXPECT_EQ(atService->value(QStringLiteral("source")).toString(), stored.Source);
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+        EXPECT_EQ(keptLines().filter(QStringLiteral(" booking %1 ").arg(booking)),
+                  QStringList{keptLine("change", QStringLiteral("booking"), booking, key)});
+    }
+}
+
+// Each record kept over the service's copy is named once in synch.err (its
+// table, local key and online key), however many copies of it the reply
+// carries, and no box is shown; a record the reply was written over is not named.
+TEST_F(RoundsKeepSavesTest, EachRecordKeptOverTheServicesCopyIsToldOnceInTheSynchronisationLog)
+{
+    const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 11, 1), 2, {1}, 80);
+    const qint32 otherKey = rounds.bookOnline(QStringLiteral("Other"), QDate(2024, 11, 4), 2, {2}, 70);
+    unattendedRun();
+    const qint32 booking = local(QStringLiteral("booking"), key);
+    const qint32 roomKey = serviceRoomsOf(key).value(0);
+    const qint32 guest = local(QStringLiteral("guest"), roomKey);
+    for (int copies = 0; copies < 2; ++copies) {
+        const JsonObjectPtr online = copyOf(QStringLiteral("booking"), key);
+        online->set(QStringLiteral("status"), QStringLiteral("P"));
+        rounds.queueWrite(QStringLiteral("booking"), online, key);
+    }
+    rounds.queueWrite(QStringLiteral("guest"), copyOf(QStringLiteral("guest"), roomKey), roomKey);
+    const JsonObjectPtr otherChanged = copyOf(QStringLiteral("booking"), otherKey);
+    otherChanged->set(QStringLiteral("notes"), QStringLiteral("Changed online"));
+    rounds.queueWrite(QStringLiteral("booking"), otherChanged, otherKey);
+
+    unattendedRunWhile([&] { save(main.DB(), booking, guest, Change::Notes); });
+    EXPECT_EQ(keptLines(), (QStringList{keptLine("change", QStringLiteral("booking"), booking, key),
+                                        keptLine("change", QStringLiteral("guest"), guest, roomKey)}));
+    EXPECT_EQ(rounds.rows(QStringLiteral("booking")).value(key)->value(QStringLiteral("status")).toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(rounds.pending(), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "records/DailyRate.h"
 #include "records/DbLog.h"
 #include "records/Guest.h"
+#include "records/RecordStore.h"
 #include "records/client.h"
 #include "support/TestFolder.h"
 
@@ -177,6 +178,59 @@ TEST_F(RoundsMergeTest, ANightWithADamagedRateIsLeftOutOfTheAverageAndTheUploadG
     }
 }
 
+// A client whose online key another program damaged goes up as one the
+// service has not keyed yet (0), from the journal and when the service asks
+// for it, and no service record is taken for it; the acknowledgement then
+// stamps the key the service gives. A key that reads (a stored fraction,
+// rounded as the records read it) goes as read.
+TEST_F(RoundsMergeTest, AClientWhoseOnlineKeyCannotBeReadGoesUpAsOneWithNoKey)
+{
+    client c;
+    c.Surname = QStringLiteral("Núñez");
+    c.update(db());
+    const auto sentKeys = [&] {
+        QList<qint64> keys;
+        merge->buildLogUpdates();
+        merge->answerServerRequests(
+            fixture(QStringLiteral(R"([{"tablename":"client","bbtableid":%1}])").arg(c.BBClientID).toUtf8().constData())
+                .get());
+        // The journal's update comes after the answers to the last reply's requests.
+        for (const JsonArrayPtr& list : {merge->outLogUpdates, merge->requestedRecords}) {
+            const JsonValue sent = parseJSON(toJSON(list->at(list->count() - 1)));
+            const JsonValue key = sent.object()->value(QStringLiteral("values")).object()->value(QStringLiteral("ClientID"));
+            EXPECT_EQ(key.type(), JsonValue::Type::Int);
+            keys << key.toInt();
+        }
+        return keys;
+    };
+    struct Case {
+        const char* stored;
+        qint64 sent;
+    } cases[] = {{"'abc'", 0}, {"''", 0}, {"x'07'", 0}, {"'1e999'", 0}, {"1e20", 0}, {"5e9", 0}, {"41.6", 42}, {"41", 41}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stored);
+        db().execute(QStringLiteral("update client set clientid = %1").arg(QString::fromLatin1(k.stored)));
+        EXPECT_EQ(sentKeys(), (QList<qint64>{k.sent, k.sent}));
+    }
+
+    // No service record is the damaged one: the service's client 0 or any other is not matched to it.
+    db().execute(QStringLiteral("update client set clientid = 'abc'"));
+    merge->applyServerUpdates(fixture(R"([{"tablename":"client","logtype":"U","dblogid":5,"tableid":77,
+                                           "values":{"clientid":77,"surname":"Other"}}])")
+                                  .get());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client where clientid = 'abc' and surname = 'Núñez'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from client where clientid = 77 and surname = 'Other'")), 1);
+
+    // Acknowledged, the client carries the key the service gave it.
+    merge->applyServerAcknowledgements(
+        fixture(QStringLiteral(R"([{"tablename":"client","dblogid":1,"tableid":5502,"bbtableid":%1}])")
+                    .arg(c.BBClientID)
+                    .toUtf8()
+                    .constData())
+            .get());
+    EXPECT_EQ(count(QStringLiteral("select clientid from client where bbclientid = ?"), {c.BBClientID}), 5502);
+}
+
 TEST_F(RoundsMergeTest, RequestsAnsweredOnceAndMissingRecordsReported)
 {
     const qint32 booking = addBooking(1, 2);
@@ -193,43 +247,81 @@ TEST_F(RoundsMergeTest, RequestsAnsweredOnceAndMissingRecordsReported)
     EXPECT_EQ(count(QStringLiteral("select count(*) from booking where bbbookingid = ?"), {booking}), 1);
 }
 
+// An acknowledgement clears its record's journal rows that the message sent,
+// whatever dblogid the service puts in it (its own number, 0, or the echo of
+// the desk's): a change journaled after the message was built still goes up.
 TEST_F(RoundsMergeTest, AcknowledgementStoresServiceKeyAndClearsOnlyWhatWentUp)
 {
-    const qint32 booking = addBooking(1, 2);
+    for (const qint64 echoed : {qint64(-1), qint64(0), qint64(1), qint64(987654321)}) {
+        SCOPED_TRACE(echoed);
+        db().execute(QStringLiteral("delete from dblog"));
+        const qint32 booking = addBooking(1, 2);
+        client other;
+        other.Surname = QStringLiteral("Sent too");
+        other.update(db());
+        merge->buildLogUpdates();
+        const qint64 sentLogId = count(QStringLiteral("select logid from dblog where tablename = 'booking'"));
+        // The desk changes the booking while the message is on its way.
+        Booking b;
+        ASSERT_TRUE(b.fetch(db(), booking));
+        b.Notes = QStringLiteral("late change");
+        b.update(db());
+
+        const QString acks = QStringLiteral(R"([{"tablename":"booking","dblogid":%1,"tableid":5501,"bbtableid":%2},
+                                                {"tablename":"client","dblogid":%1,"tableid":77,"bbtableid":%3}])")
+                                 .arg(echoed < 0 ? sentLogId : echoed)
+                                 .arg(booking)
+                                 .arg(other.BBClientID);
+        merge->journalRowsCleared = 0;
+        merge->applyServerAcknowledgements(fixture(acks.toUtf8().constData()).get());
+        EXPECT_EQ(count(QStringLiteral("select bookingid from booking where bbbookingid = ?"), {booking}), 5501);
+        EXPECT_EQ(count(QStringLiteral("select clientid from client where bbclientid = ?"), {other.BBClientID}), 77);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking' and logid > ?"),
+                        {sentLogId}),
+                  1)
+            << "the later change must still go up";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 1);
+        EXPECT_EQ(merge->journalRowsCleared, 1);
+
+        // Once the next message has sent it, its acknowledgement clears it.
+        merge->buildLogUpdates();
+        merge->applyServerAcknowledgements(
+            fixture(QStringLiteral(R"([{"tablename":"booking","dblogid":0,"tableid":5501,"bbtableid":%1},
+                                      {"tablename":"sqlite_master","dblogid":1,"tableid":1,"bbtableid":1}])")
+                        .arg(booking)
+                        .toUtf8()
+                        .constData())
+                .get());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
+        EXPECT_EQ(refusals.size(), 1);
+        refusals.clear();
+        db().execute(QStringLiteral("delete from booking"));
+        db().execute(QStringLiteral("delete from client"));
+    }
+}
+
+// A record the message sent new, removed here while the reply was awaited:
+// the reply's acknowledgement gives its removal the online key, and the
+// service's copy of it, which does not name the local key, is not written back.
+TEST_F(RoundsMergeTest, ARecordRemovedWhileItsUploadWaitsIsKnownByTheKeyItsAcknowledgementGives)
+{
+    db().execute(QStringLiteral("insert into extra (bbguestid, qty, price) values (4, 2, 4.5)"));
+    const qint32 extra = qint32(db().lastInsertId());
+    logUpdate(db(), QStringLiteral("extra"), extra);
     merge->buildLogUpdates();
-    const JsonValue firstSent = parseJSON(toJSON(merge->outLogUpdates->at(0)));
-    ASSERT_TRUE(firstSent.isObject());
-    const qint32 sentLogId = qint32(firstSent.object()->value(QStringLiteral("dblogid")).toInt());
-    // The desk changes the booking while the message is on its way.
-    Booking b;
-    b.fetch(db(), booking);
-    b.Notes = QStringLiteral("late change");
-    b.update(db());
+    const RecordTable extras{QStringLiteral("extra"), QStringLiteral("bbextraid"), {}};
+    RecordStore::remove(db(), extras, extra);
 
-    merge->applyServerAcknowledgements(
-        fixture(QStringLiteral(R"([{"tablename":"booking","dblogid":%1,"tableid":5501,"bbtableid":%2}])")
-                    .arg(sentLogId)
-                    .arg(booking)
-                    .toUtf8()
-                    .constData())
-            .get());
-    EXPECT_EQ(count(QStringLiteral("select bookingid from booking where bbbookingid = ?"), {booking}), 5501);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking'")), 1)
-        << "the later change must still go up";
-    EXPECT_EQ(merge->journalRowsCleared, 0);
-
-    // Its own acknowledgement clears it.
-    const qint64 laterLogId = count(QStringLiteral("select logid from dblog"));
-    merge->applyServerAcknowledgements(
-        fixture(QStringLiteral(R"([{"tablename":"booking","dblogid":%1,"tableid":5501,"bbtableid":%2},
-                                  {"tablename":"sqlite_master","dblogid":1,"tableid":1,"bbtableid":1}])")
-                    .arg(laterLogId)
-                    .arg(booking)
-                    .toUtf8()
-                    .constData())
-            .get());
-    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 0);
-    EXPECT_EQ(refusals.size(), 1);
+    ASSERT_TRUE(merge->processReply(QStringLiteral(R"({"success":true,"data":{
+        "acknowledgements":[{"tablename":"extra","dblogid":0,"tableid":501,"bbtableid":%1}],
+        "logupdates":[{"tablename":"extra","logtype":"U","dblogid":9,"tableid":501,
+                       "values":{"extraid":501,"bbguestid":4,"qty":3,"price":4.5}}]}})")
+                                        .arg(extra)
+                                        .toUtf8()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra")), 0);
+    EXPECT_EQ(count(QStringLiteral("select tableid from dblog where logtype = 'D' and bbtableid = ?"), {extra}), 501);
+    EXPECT_EQ(acks(), (QList<QList<QString>>{{"extra", "9", "501", QString::number(extra)}}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), 1) << "the removal goes up next round";
 }
 
 TEST_F(RoundsMergeTest, GuestBeforeItsBookingWaitsOnePassAndBothAreAcknowledged)
@@ -452,6 +544,28 @@ TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
     EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
 }
 
+// A reply that acknowledges nothing and brings no updates writes nothing: it
+// is taken while another PC holds the file write-locked, without asking
+// after the synchronisation lock, and its requests are answered.
+TEST_F(RoundsMergeTest, AReplyWithNothingToWriteTakesNoWriteLock)
+{
+    const qint32 booking = addBooking(1, 2);
+    bool asked = false;
+    merge->lockStillHeld = [&asked] {
+        asked = true;
+        return true;
+    };
+    auto otherPc = Database::open(db().path(), QByteArray());
+    ImmediateTransaction busy(*otherPc);
+    EXPECT_TRUE(merge->processReply(QStringLiteral(R"({"success":true,"data":{"acknowledgements":[],"logupdates":[],
+        "requests":[{"tablename":"booking","bbtableid":%1}]}})")
+                                        .arg(booking)
+                                        .toUtf8()));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(merge->requestedRecords->count(), 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RoundsMergeTest, NumbersBeyondTheDoublesNeverReachTheTablesOrTheUpload)
 {
     // Too large for a double: the reply is refused whole, nothing stored.
@@ -525,21 +639,29 @@ TEST_F(RoundsMergeTest, LockIsTakenOnceRefreshedAndStaleLocksTakenOver)
     EXPECT_EQ(count(QStringLiteral("select count(*) from synchlock")), 0);
 }
 
-TEST_F(RoundsMergeTest, FullResendQueuesEveryRowAndKeepsDeletionsAndCreditNotes)
+// Every record goes up again; a change or removal still pending keeps its
+// own row (a change goes up as such, and no reply writes over it), and an
+// earlier re-send's rows are queued again in this one's order.
+TEST_F(RoundsMergeTest, FullResendQueuesEveryRowAndKeepsPendingChangesDeletionsAndCreditNotes)
 {
     const qint32 booking = addBooking(1, 2);
-    client c;
-    c.Surname = QStringLiteral("Lee");
-    c.update(db());
+    client lee;
+    lee.Surname = QStringLiteral("Lee");
+    lee.update(db());
+    db().execute(QStringLiteral("delete from dblog"));  // both went up
+    client ruiz;
+    ruiz.Surname = QStringLiteral("Ruiz");
+    ruiz.update(db());  // not yet sent
     writeDbLog(db(), QStringLiteral("D"), QStringLiteral("guest"), 55);
     writeDbLog(db(), QStringLiteral("U"), QStringLiteral("creditnote"), 3);
+    writeDbLog(db(), QStringLiteral("I"), QStringLiteral("booking"), booking);
     queueFullResend(db());
     Recordset rs = db().query(QStringLiteral("select logtype, tablename, bbtableid from dblog order by logid"));
     QStringList rows;
     for (; !rs.eof(); rs.moveNext())
         rows << rs.value(0).toString() + rs.value(1).toString() + rs.value(2).toString();
-    EXPECT_EQ(rows, (QStringList{"Dguest55", "Ucreditnote3", "Iclient" + QString::number(c.BBClientID),
-                                 "Ibooking" + QString::number(booking)}));
+    EXPECT_EQ(rows, (QStringList{"Uclient" + QString::number(ruiz.BBClientID), "Dguest55", "Ucreditnote3",
+                                 "Iclient" + QString::number(lee.BBClientID), "Ibooking" + QString::number(booking)}));
 }
 
 } // namespace

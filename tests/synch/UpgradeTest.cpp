@@ -290,6 +290,41 @@ TEST_F(UpgradeTest, ALinkUnderTheOldWorkingFoldersNameGoesAloneNothingThroughIt)
     EXPECT_EQ(readFile(programPath), newProgram);
 }
 
+// The old working folder is emptied without following a link, also one that
+// another account of a shared program folder puts in a subfolder's place just
+// as the removal comes to it: the link goes alone, nothing it leads to.
+TEST_F(UpgradeTest, AnOldWorkingFolderIsRemovedWithoutFollowingALinkSwappedIn)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    const QString mine = folder.file(QStringLiteral("mine"));
+    QDir().mkpath(mine);
+    writeFile(QDir(mine).filePath(QStringLiteral("letter.docx")), "kept");
+    const QString sub = QDir(Upgrade::workingFolder()).filePath(QStringLiteral("old"));
+    QDir().mkpath(QDir(sub).filePath(QStringLiteral("deeper")));
+    writeFile(QDir(sub).filePath(QStringLiteral("deeper/qvnew.exe")), "stale");
+    writeFile(QDir(Upgrade::workingFolder()).filePath(QStringLiteral("qvnew.exe.gz")), "stale");
+    const QString movedAway = folder.file(QStringLiteral("moved away"));
+    bool swapped = false;
+    FileWrite::setFailureSeam([&](const QString& path) {
+        if (path == sub && !swapped) {
+            swapped = true;
+            EXPECT_TRUE(QDir().rename(sub, movedAway));
+            EXPECT_TRUE(QFile::link(mine, sub));
+        }
+        return 0;
+    });
+    ScriptedUi ui;
+    const bool ended = run(ui);
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(readFile(QDir(mine).filePath(QStringLiteral("letter.docx"))), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(Upgrade::workingFolder()));
+    EXPECT_FALSE(QFileInfo(Upgrade::workingFolder()).isSymLink());
+    EXPECT_EQ(readFile(programPath), newProgram);
+}
+
 TEST_F(UpgradeTest, ABadPackageLeavesEverythingAsItWasAndSaysWhy)
 {
     const QByteArray good = Gzip::compress(newProgram, QStringLiteral("qvnew.exe"));
@@ -449,6 +484,54 @@ TEST_F(UpgradeTest, ADownloadThatStallsOrIsTooLargeIsToldForWhatItIs)
         if (!c.stalls.isEmpty())
             service.stallDownload(c.stalls, -1);
     }
+}
+
+// The service, or a proxy before it, answering the signature's download with
+// an error status (no such file, a fault of the server) has signed nothing:
+// it is told as the service's failure with its status, as the package's would
+// be, never as a program not signed by Quorvel.
+TEST_F(UpgradeTest, AnErrorStatusForTheSignatureIsToldAsTheServicesFailure)
+{
+    const QByteArray signature = sign(newProgram);
+    offer(Gzip::compress(newProgram, QStringLiteral("qvnew.exe")), signature);
+    for (const int status : {404, 502, 503}) {
+        SCOPED_TRACE(status);
+        service.alterReplies(QString(), [&signature, status](FakeService::Reply r) {
+            if (r.body == signature) {
+                r.status = status;
+                r.body = "<html>error page</html>";
+            }
+            return r;
+        });
+        service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+        ScriptedUi ui;
+        const QString told =
+            QStringLiteral("try pressing Upgrade again.\r\n\r\nReason: The service answered with HTTP status %1.")
+                .arg(status);
+        EXPECT_FALSE(run(ui, {told, QStringLiteral("The upgrade did not complete.")}));
+        EXPECT_EQ(titleOf(ui, told), QStringLiteral("Connection not established"));
+        expectUntouched();
+    }
+    service.alterReplies(QString(), {});
+}
+
+// Once the new program has taken the old one's place, a restart that cannot
+// be started is no failed upgrade to try again: the program in place runs at
+// the next start, and the one message says so.
+TEST_F(UpgradeTest, ANewProgramInPlaceThatCannotBeStartedRunsAtTheNextStart)
+{
+    offerGood();
+    service.script(QStringLiteral("upgrade"), FakeService::Reply::text("OK"));
+    startResult = false;
+    ScriptedUi ui;
+    EXPECT_FALSE(run(ui, {QStringLiteral("The new program is in place, but it could not be started now. It runs the "
+                                         "next time Quorvel is started: close Quorvel and start it again.")}));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages().front().title, QStringLiteral("New program not started"));
+    EXPECT_EQ(progress, QStringLiteral("Failed starting the new program..."));
+    EXPECT_EQ(readFile(programPath), newProgram);
+    EXPECT_EQ(readFile(folder.file(Upgrade::markerName)), QByteArray("\r\n"));
+    EXPECT_EQ(started.size(), 1);
 }
 
 // The window can be closed while the service is waited on with nothing

@@ -149,7 +149,7 @@ void FakeSynchRounds::takeUpload(const JsonObject& update, JsonArray& acks, Json
         return;
     JsonObjectPtr ack = JsonObject::create();
     ack->add(QStringLiteral("tablename"), table);
-    ack->add(QStringLiteral("dblogid"), update.value(QStringLiteral("dblogid")).toInt());
+    ack->add(QStringLiteral("dblogid"), ackDblogid.value_or(update.value(QStringLiteral("dblogid")).toInt()));
     ack->add(QStringLiteral("tableid"), qint64(serviceKey));
     ack->add(QStringLiteral("bbtableid"), qint64(local));
     acks.append(ack);

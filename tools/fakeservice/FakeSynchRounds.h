@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 // The "pcsynch" rounds of the test double: it stores what the program
 // uploads under keys of its own and acknowledges it, sends rows of its own
@@ -21,6 +22,9 @@ public:
 
     // Behaviour a test can change.
     bool acknowledgeUploads = true;
+    // Sent as the dblogid of every acknowledgement of an upload instead of the
+    // one the upload carried (a service that numbers them its own way).
+    std::optional<qint64> ackDblogid;
     // At most this many of its own updates per reply; 0 for all.
     int updatesPerReply = 0;
     // Local rows (table, local key) to ask for in the next reply.

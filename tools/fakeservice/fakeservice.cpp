@@ -14,13 +14,16 @@
 #include "platform/DbError.h"
 #include "platform/DbKey.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StopSignals.h"
 #include "records/Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -44,7 +47,8 @@ int main(int argc, char* argv[])
     parser.addOptions({portOption, roomsOption, bbidOption, passwordOption, databaseOption});
     parser.process(app);
 
-    QTemporaryDir dir;
+    // Made only when a database is made for the purpose, and gone with it.
+    std::optional<QTemporaryDir> dir;
     std::unique_ptr<Database> db;
     try {
         if (parser.isSet(databaseOption)) {
@@ -57,7 +61,8 @@ int main(int argc, char* argv[])
             db = Database::open(file.absoluteFilePath(), DbKey::get());
         } else {
             // The establishment's setup comes from a demo database made for the purpose.
-            db = Schema::createDelivered(dir.filePath(QStringLiteral("service.db")), QByteArray());
+            dir.emplace(QDir::temp().filePath(QStringLiteral("deskvel-fakeservice-XXXXXX")));
+            db = Schema::createDelivered(dir->filePath(QStringLiteral("service.db")), QByteArray());
             DemoOptions options;
             options.rooms = parser.value(roomsOption).toInt();
             options.bbid = qint16(parser.value(bbidOption).toInt());
@@ -94,5 +99,9 @@ int main(int argc, char* argv[])
         std::printf("Quorvel test service on %s: BBID %d, password \"%s\", users Reception/desk and Manager/manager\n",
                     qPrintable(service.server()), service.bbid, qPrintable(parser.value(passwordOption)));
     std::fflush(stdout);
+    // Stopped as scripts/run.sh stops it (SIGTERM) or by Ctrl+C, it ends
+    // through the event loop, so that its temporary folder goes.
+    const StopSignals stop;
+    QObject::connect(&stop, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
     return app.exec();
 }
