@@ -187,7 +187,7 @@ bool ExtraForm::showExtra()
                                      QStringLiteral("bbaccountid")});
     // Read as its list shows it: a value another program damaged is shown
     // empty and named, and the extra is not saved from here (a save writes
-    // it back whole).
+    // every value the window shows).
     const std::optional<ExtrasFromAccount::Listed> extra = ExtrasFromAccount::listed(*m_db, m_extraID);
     // Listed a moment ago: removed on another PC since.
     if (!extra) {
@@ -352,11 +352,15 @@ void ExtraForm::saveExtra()
     dlgExtra& w = *m_window;
     ImmediateTransaction tx(*m_db);
     m_extraAsRead.require(*m_db);
+    // An extra there is found by m_extraAsRead; only what the window gives it
+    // is written, so its online key, if another program damaged it, is left
+    // as it is.
     Extra extra;
+    extra.BBExtraID = m_extraID;
+    extra.BBGuestID = m_guestID;
+    // The account it stays on unless moved below, as read (and compared).
     if (m_extraID != 0)
-        requireRow(extra.fetch(*m_db, m_extraID), QStringLiteral("extra"), m_extraID);
-    else
-        extra.BBGuestID = m_guestID;
+        extra.BBAccountID = m_startingAccount;
     // The room still booked, and the accounts the window offered still its
     // booking's and its own.
     RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), m_guestID).require(*m_db);
@@ -382,7 +386,10 @@ void ExtraForm::saveExtra()
             extra.BBAccountID = linkGuestAccount();
         }
     }
-    extra.update(*m_db);
+    if (m_extraID != 0)
+        extra.updateCharge(*m_db);
+    else
+        extra.update(*m_db);
     if (m_extraID != 0
         && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || extra.Qty != m_oldQty
             || extra.Price != m_oldPrice)) {

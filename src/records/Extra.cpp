@@ -1,8 +1,10 @@
 #include "records/Extra.h"
 
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordList.h"
 #include "records/RecordStore.h"
 
@@ -27,6 +29,30 @@ void Extra::remove(Database& db, qint32 key)
 void Extra::update(Database& db)
 {
     RecordStore::save(db, table(), {ExtraID, BBGuestID, ExtraDate, Qty, Price, BBStockID, BBAccountID}, BBExtraID, m_keyHandBack);
+}
+
+void Extra::updateCharge(Database& db)
+{
+    RecordStore::setColumns(db, table(), BBExtraID,
+                            {QStringLiteral("extradate"), QStringLiteral("qty"), QStringLiteral("price"),
+                             QStringLiteral("bbstockid"), QStringLiteral("bbaccountid")},
+                            {ExtraDate, Qty, Price, BBStockID, BBAccountID});
+}
+
+QList<qint32> Extra::roomExtraAccounts(Database& db, qint32 guestKey)
+{
+    QList<qint32> accounts;
+    for (Recordset rs = db.query(QStringLiteral("select bbextraid, bbaccountid from extra where bbguestid = ? "
+                                                "order by extradate, bbextraid"),
+                                 {guestKey});
+         !rs.eof(); rs.moveNext()) {
+        const std::optional<qint32> account = ListCells(rs).whole(QStringLiteral("bbaccountid"));
+        if (!account)
+            throw DbError::unreadable(
+                QStringLiteral("The BBAccountID of extra %1 cannot be read").arg(rs.getInt(QStringLiteral("bbextraid"))));
+        accounts << *account;
+    }
+    return accounts;
 }
 
 bool Extra::fetch(Database& db, qint32 key)

@@ -5,6 +5,7 @@
 #include "platform/DbDate.h"
 
 #include <QDateTime>
+#include <QList>
 
 class Database;
 class Recordset;
@@ -26,6 +27,14 @@ public:
     static void remove(Database& db, qint32 key);
     // Saves by the record save rule and journals "U"; BBExtraID then holds the key.
     void update(Database& db);
+    // For an extra that is there (BBExtraID): writes only what the extra
+    // editor gives it (day, item, quantity, price and account) and journals
+    // it as a save does, so its online key, damaged by another program, is
+    // neither read nor written over. RecordGone when it is not there.
+    void updateCharge(Database& db);
+    // The accounts of the room's extras, by day then key, read alone: throws
+    // a DbError of the Unreadable cause when one cannot be read.
+    static QList<qint32> roomExtraAccounts(Database& db, qint32 guestKey);
     // False, fields unchanged, when there is no such extra.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);

@@ -347,6 +347,57 @@ TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
     }
 }
 
+// An extra whose online key another program damaged opens as any other and is
+// saved: only what the window gives it is written (journaled), the key left
+// as stored. Moved to the room's own account, the room's link follows from
+// its extras' accounts alone, so another extra of the room with a damaged
+// quantity or price stops nothing and stays as it is.
+TEST_F(ExtrasTest, AnExtraWhoseOnlineKeyIsDamagedIsSavedWithTheKeyAsStored)
+{
+    const QVariant keys[] = {QStringLiteral("abc"), QStringLiteral(""), QByteArray("\x01\x02"),
+                             QStringLiteral("1e999"), 1e20};
+    const QString key = QStringLiteral("select quote(extraid) from extra where bbextraid = ?");
+    const QString other = QStringLiteral("select quote(qty) || quote(price) || quote(bbaccountid) from extra "
+                                         "where bbextraid = ?");
+    for (const QVariant& stored : keys) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        book();
+        const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+        const qint32 damagedOther = addExtra(room, mainAccount, dinner, 1, 12.5);
+        db().execute(QStringLiteral("update extra set extraid = ? where bbextraid = ?"), {stored, extra});
+        db().execute(QStringLiteral("update extra set qty = 'two', price = '1e999' where bbextraid = ?"),
+                     {damagedOther});
+        db().execute(QStringLiteral("delete from dblog"));
+        const QVariant keyBefore = db().scalar(key, {extra});
+        const QVariant otherBefore = db().scalar(other, {damagedOther});
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_TRUE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtQty", QStringLiteral("3"));
+            type(d, "txtPrice", QStringLiteral("12"));
+            child<QRadioButton>(d, "opGuestAccount")->setChecked(true);
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, extra);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(ui.messages().empty());
+        const qint32 own = roomAccount(room);
+        EXPECT_GT(own, mainAccount);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from extra where bbextraid = ? and qty = 3 and price = 12 "
+                                       "and bbaccountid = ? and bbstockid = ?"),
+                        {extra, own, wine}),
+                  1);
+        EXPECT_EQ(db().scalar(key, {extra}), keyBefore);
+        EXPECT_EQ(db().scalar(other, {damagedOther}), otherBefore);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'extra' and bbtableid = ?"),
+                        {extra}),
+                  1);
+        for (const char* table : {"extra", "guest", "booking", "account", "dblog"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    }
+}
+
 // A room whose counts, rate code or second guest another program damaged,
 // on a booking whose account is closed: the editor, new or existing, links the
 // room's own account by writing that one column (journaled), and the extra is
