@@ -199,8 +199,8 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
         // The extras follow only accounts that were read.
         const QString account = QStringLiteral("BBAccountID");
         if (mAccount->BBAccountID != 0 && !current.Unread.contains(account) && !leg.Unread.contains(account))
-            Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID,
-                                           mGuestAccount->BBAccountID);
+            Extra::updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID,
+                                          mGuestAccount->BBAccountID);
         transaction.commit();
     });
     if (!stored)

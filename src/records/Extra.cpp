@@ -84,7 +84,7 @@ void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 booki
 {
     if (bookingAccount == roomAccount)
         moveExtrasToAccount(db,
-                            QStringLiteral("select extra.* from booking, guest, extra"
+                            QStringLiteral("select extra.bbextraid from booking, guest, extra"
                                            " where booking.bbbookingid = guest.bbbookingid"
                                            " and guest.bbguestid = extra.bbguestid"
                                            " and booking.bbbookingid = ? and extra.bbaccountid = 0"
@@ -92,7 +92,7 @@ void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 booki
                             {bookingKey}, roomAccount);
     else
         moveExtrasToAccount(db,
-                            QStringLiteral("select extra.* from guest, extra"
+                            QStringLiteral("select extra.bbextraid from guest, extra"
                                            " where guest.bbguestid = extra.bbguestid"
                                            " and guest.bbguestid = ? and extra.bbaccountid = 0"
                                            " order by extra.bbextraid"),
@@ -102,7 +102,7 @@ void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 booki
 void Extra::changeAccount(Database& db, qint32 oldAccount, qint32 newAccount, qint32 bookingKey)
 {
     moveExtrasToAccount(db,
-                        QStringLiteral("select extra.* from extra, guest"
+                        QStringLiteral("select extra.bbextraid from extra, guest"
                                        " where extra.bbguestid = guest.bbguestid"
                                        " and extra.bbaccountid = ? and guest.bbbookingid = ?"
                                        " order by extra.bbextraid"),
@@ -111,15 +111,16 @@ void Extra::changeAccount(Database& db, qint32 oldAccount, qint32 newAccount, qi
 
 void Extra::moveExtrasToAccount(Database& db, const QString& sql, const QVariantList& params, qint32 account)
 {
-    // The selection is read to its end before the first save, so the saves
-    // cannot disturb the rows still to be read.
-    const RecordList<Extra> extras = readRecords<Extra>(db.query(sql, params));
+    // The selection is read to its end before the first write, so the writes
+    // cannot disturb the rows still to be read. Only the account column is
+    // written: a date, quantity, price or online key another program damaged
+    // is left as it is.
+    QList<qint32> keys;
+    for (Recordset rs = db.query(sql, params); !rs.eof(); rs.moveNext())
+        keys << qint32(rs.getInt(QStringLiteral("bbextraid")));
     Transaction t(db);
-    for (const Extra& e : extras) {
-        *this = e;
-        BBAccountID = account;
-        update(db);
-    }
+    for (const qint32 key : keys)
+        RecordStore::setColumns(db, table(), key, {QStringLiteral("bbaccountid")}, {account});
     t.commit();
 }
 
