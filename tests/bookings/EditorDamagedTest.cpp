@@ -295,6 +295,37 @@ TEST_F(EditorDamagedTest, CalcDepositWorksNothingOutFromATotalThatCannotBeRead)
     EXPECT_TRUE(ui.done());
 }
 
+// Account over a booking whose account cannot be read opens no account (there
+// is none it could name) and asks nothing about a balance it cannot have: one
+// box names the value, and the booking is left as stored.
+TEST_F(EditorDamagedTest, AccountOverABookingAccountThatCannotBeReadSaysWhichAndOpensNothing)
+{
+    for (const QVariant& damaged : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("")),
+                                    QVariant(QByteArray("\x01", 1)), QVariant(1e20)}) {
+        SCOPED_TRACE(damaged.toString().toStdString());
+        const qint32 booking = bookTom();
+        db().execute(QStringLiteral("update booking set bbaccountid = ?"), {damaged});
+        const QString before = stored();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            ScriptedUi refused;
+            refused.expectMessage(QStringLiteral("The booking's account was not opened."));
+            child<QPushButton>(d, "cmdAccount")->click();
+            EXPECT_TRUE(refused.done());
+            EXPECT_EQ(refused.messages().size(), 1u);
+            for (const auto& box : refused.messages())
+                EXPECT_TRUE(box.text.contains(QStringLiteral("column BBAccountID of table booking")))
+                    << box.text.toStdString();
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(stored(), before);
+        forgetBookings();
+    }
+}
+
 // Exit over what was typed asks whether to save, also over a value that
 // cannot be read: Yes, while a value is still to be filled in (or a typed one
 // is refused), says which and keeps the window and what was typed; No closes
