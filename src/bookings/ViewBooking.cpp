@@ -351,7 +351,12 @@ void ViewBooking::enableForUnread()
     w.cmdChangeRooms->setEnabled(read);
     w.cmdSplit->setEnabled(read);
     w.cmdAddRoom->setEnabled(bookingRead);
-    w.cmdViewRates->setEnabled(read);
+    // The rates window reads the rooms and nights itself, naming what it cannot
+    // read, and writes of the booking only its pricing: it is opened on the
+    // stay and rate sheet alone.
+    w.cmdViewRates->setEnabled(!mBookingUnread.contains(QStringLiteral("FromDate")) &&
+                               !mBookingUnread.contains(QStringLiteral("ToDate")) &&
+                               !mBookingUnread.contains(QStringLiteral("BBRateSheetID")));
     w.cmdCalcDeposit->setEnabled(!mBookingUnread.contains(QStringLiteral("FromDate")) &&
                                  !mBookingUnread.contains(QStringLiteral("ToDate")));
 }

@@ -130,11 +130,13 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndWritesNothingMadeU
                 EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), !givenHere);
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSplit")->isEnabled());
                 EXPECT_EQ(child<QPushButton>(d, "cmdAddRoom")->isEnabled(), !c.bookingsOwn);
-                // The rates window prices every room from its guests and the stay.
-                EXPECT_FALSE(child<QPushButton>(d, "cmdViewRates")->isEnabled());
-                // No deposit is worked out from a stay that cannot be read.
                 const bool stay = QLatin1String(c.column) == QLatin1String("fromdate") ||
                                   QLatin1String(c.column) == QLatin1String("todate");
+                // The rates window is opened on the stay and the rate sheet; it
+                // reads the rooms' guests itself.
+                EXPECT_EQ(child<QPushButton>(d, "cmdViewRates")->isEnabled(),
+                          !stay && QLatin1String(c.column) != QLatin1String("bbratesheetid"));
+                // No deposit is worked out from a stay that cannot be read.
                 EXPECT_EQ(child<QPushButton>(d, "cmdCalcDeposit")->isEnabled(), !stay);
                 // The room's extras are reached, unless the account they go on is what cannot be read.
                 {
@@ -322,6 +324,62 @@ TEST_F(EditorDamagedTest, AccountOverABookingAccountThatCannotBeReadSaysWhichAnd
         editor.initialise(main, 1, booking);
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(stored(), before);
+        forgetBookings();
+    }
+}
+
+// View Rates is opened on the stay and rate sheet alone: over another value of
+// the booking or of its room that another program damaged, the rates window
+// opens, names what it cannot read itself, and OK stores the nights, the
+// damaged value left as stored.
+TEST_F(EditorDamagedTest, ViewRatesOpensOverADamagedValueItIsNotOpenedOn)
+{
+    struct Case {
+        const char* table;
+        const char* column;
+        QVariant stored;
+        const char* ratesTell; // what the rates window names, if anything
+    } const cases[] = {
+        {"booking", "deposit", QStringLiteral("abc"), nullptr},
+        {"booking", "agentcomm", QStringLiteral("1e999"), nullptr},
+        {"booking", "madeby", QByteArray("\x01", 1), nullptr},
+        {"booking", "bookingid", QStringLiteral("abc"), nullptr},
+        {"booking", "reserveduntil", QStringLiteral("2024-13-45 00:00:00"), nullptr},
+        {"booking", "bbaccountid", 1e20, nullptr},
+        {"guest", "guestid", QStringLiteral(""), nullptr},
+        {"guest", "bbclient2id", QStringLiteral("abc"), nullptr},
+        {"guest", "noadults", QStringLiteral("abc"), "the number of adults or children"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const qint32 booking = bookTom();
+        db().execute(QStringLiteral("update %1 set %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+                     {c.stored});
+        const auto damaged = [&] {
+            return db().scalar(
+                QStringLiteral("select quote(%1) from %2").arg(QLatin1String(c.column), QLatin1String(c.table)));
+        };
+        const QVariant before = damaged();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("could not be read in full"));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            EXPECT_TRUE(child<QPushButton>(d, "cmdViewRates")->isEnabled());
+            ScriptedUi rates;
+            if (c.ratesTell)
+                rates.expectMessage(QLatin1String(c.ratesTell));
+            rates.expectModal(QStringLiteral("dlgRates"), [](QDialog& r) {
+                child<QPushButton>(r, "cmdOK")->click();
+                return r.result();
+            });
+            child<QPushButton>(d, "cmdViewRates")->click();
+            EXPECT_TRUE(rates.done());
+            EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("450.00"));
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(damaged(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from dailyrate where roomrate = 150")).toInt(), 3);
         forgetBookings();
     }
 }
