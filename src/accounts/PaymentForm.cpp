@@ -73,6 +73,12 @@ void PaymentForm::initialise(AppContext& owner, const Account& account, qint32 B
 
 void PaymentForm::showPayment()
 {
+    // The reference is all a save writes back, to the payment and its ledger
+    // row: kept as stored, so one another program damaged (shown empty) is
+    // mended by the reference typed, and one changed on another PC from now
+    // on refuses the save.
+    m_asShown = RowAsRead::read(m_owner->DB(), QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID,
+                                {QStringLiteral("reference")});
     const std::optional<Payment::Listed> p = Payment::listed(m_owner->DB(), m_paymentID);
     m_found = p.has_value();
     if (!m_found) {
@@ -92,9 +98,6 @@ void PaymentForm::showPayment()
     m_amountRead = p->Amount.has_value();
     if (p->Amount)
         showTypedAmount(m_window->txtAmount, *p->Amount);
-    // The reference is all a save writes back, to the payment and its ledger row.
-    m_asShown = RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID)
-                    .shown(QStringLiteral("reference"), p->Reference);
     // Shown without what cannot be read, named unless the window it was
     // opened from has named it; the reference, all a save writes, can still
     // be changed.

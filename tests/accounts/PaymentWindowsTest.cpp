@@ -382,6 +382,33 @@ TEST_F(PaymentWindows, APaymentWithADamagedValueOpensNamingItAndSavesItsReferenc
     }
 }
 
+// A reference another program damaged is shown empty and named; the reference
+// typed in its place is saved, to the payment and its ledger row, which mends
+// it (it is no change made on another PC).
+TEST_F(PaymentWindows, AReferenceThatCannotBeReadIsMendedByTheOneTyped)
+{
+    for (const QVariant& stored : {QVariant(QByteArray("\x00\x01", 2)), QVariant(QByteArray("\xff\xfe", 2))}) {
+        SCOPED_TRACE(stored.toByteArray().toHex().toStdString());
+        const qint32 key = addPayment(acct, 4, 30, QStringLiteral("1"), QStringLiteral("old"));
+        addTran(smith, 4, QStringLiteral("PMT"), key, -30, QStringLiteral("old"));
+        db().execute(QStringLiteral("update payment set reference = ? where bbpaymentid = ?"), {stored, key});
+        ui.expectMessage(QStringLiteral("its reference, all that is saved here, can still be changed"));
+        withEditor(key, [&](QDialog& w) {
+            EXPECT_TRUE(namedChild<QLineEdit>(w, "txtReference")->text().isEmpty());
+            namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("mended"));
+            click(w, "cmdSave");
+            EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        });
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {key}),
+                  QVariant(QStringLiteral("mended")));
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran where tranno = ?"), {key}),
+                  QVariant(QStringLiteral("mended")));
+        db().execute(QStringLiteral("delete from payment"));
+        db().execute(QStringLiteral("delete from clienttran"));
+    }
+}
+
 TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
 {
     QLineEdit box;
