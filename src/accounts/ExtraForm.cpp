@@ -186,8 +186,7 @@ bool ExtraForm::showExtra()
                                      QStringLiteral("bbstockid"), QStringLiteral("qty"), QStringLiteral("price"),
                                      QStringLiteral("bbaccountid")});
     // Read as its list shows it: a value another program damaged is shown
-    // empty and named, and the extra is not saved from here (a save writes
-    // every value the window shows).
+    // empty and named; what the person gives in its place mends it.
     const std::optional<ExtrasFromAccount::Listed> extra = ExtrasFromAccount::listed(*m_db, m_extraID);
     // Listed a moment ago: removed on another PC since.
     if (!extra) {
@@ -215,8 +214,8 @@ bool ExtraForm::showExtra()
     if (extra->Price)
         showTypedAmount(m_window->txtPrice, *extra->Price);
     m_oldStockID = cellOf(extra->BBStockID, [](qint32 k) { return QString::number(k); });
-    m_oldQty = extra->Qty.value_or(0);
-    m_oldPrice = extra->Price.value_or(0);
+    m_oldQty = extra->Qty;
+    m_oldPrice = extra->Price;
     m_startingAccount = extra->BBAccountID.value_or(0);
     m_starting = Account();
     m_starting.fetch(*m_db, m_startingAccount);
@@ -240,10 +239,17 @@ void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
         values << getString(1585, QStringLiteral("Account"));
     if (!extra.BBGuestID)
         values << getString(1711, QStringLiteral("Room"));
-    tellShownWithout(m_window->cmdSave,
-                     getString(65993, QStringLiteral("Some values of this extra cannot be read (they were damaged, or "
-                                                     "written by another program), so it is shown without them and "
-                                                     "cannot be saved here:")),
+    // A save writes the day, item, quantity and price from the window, which
+    // refuses any of them left empty: those are filled in to save it. The
+    // account and the room decide where it is, and are not given here.
+    const bool placeRead = extra.BBAccountID && extra.BBGuestID;
+    tellShownWithout(placeRead ? nullptr : m_window->cmdSave,
+                     placeRead ? getString(66078, QStringLiteral("Some values of this extra cannot be read (they were "
+                                                                 "damaged, or written by another program), so they "
+                                                                 "are shown empty; fill them in to save it:"))
+                               : getString(65993, QStringLiteral("Some values of this extra cannot be read (they were "
+                                                                 "damaged, or written by another program), so it is "
+                                                                 "shown without them and cannot be saved here:")),
                      values, getString(65994, QStringLiteral("Extra not read in full")));
 }
 
@@ -319,6 +325,13 @@ void ExtraForm::boxFocusOut(QLineEdit* box)
 void ExtraForm::save()
 {
     dlgExtra& w = *m_window;
+    // A day that could not be read, shown empty, is no day to store.
+    if (!showsDate(w.dpExtraDate)) {
+        Ui::msgBox(getString(66079, QStringLiteral("Please choose the day of the extra.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(1827, QStringLiteral("Date")));
+        w.dpExtraDate->setFocus();
+        return;
+    }
     if (w.cboStock->currentText().isEmpty() || w.cboStock->currentIndex() < 0) {
         Ui::msgBox(getString(1807, QStringLiteral("Please type in a description.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1808, QStringLiteral("No description entered.")));
