@@ -2,6 +2,7 @@
 
 #include "accounts/AccountAsRead.h"
 #include "accounts/AccountValidator.h"
+#include "accounts/Extras.h"
 #include "accounts/UnreadAccount.h"
 #include "accounts/dlgExtra.h"
 #include "app/AppContext.h"
@@ -243,6 +244,12 @@ void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
     // refuses any of them left empty: those are filled in to save it. The
     // account and the room decide where it is, and are not given here.
     const bool placeRead = extra.BBAccountID && extra.BBGuestID;
+    // The extras list it was opened from has named it: not told again.
+    if (UnreadRows::toldInOpenWindow(listedExtraName(extra))) {
+        if (!placeRead)
+            m_window->cmdSave->setEnabled(false);
+        return;
+    }
     tellShownWithout(placeRead ? nullptr : m_window->cmdSave,
                      placeRead ? getString(66078, QStringLiteral("Some values of this extra cannot be read (they were "
                                                                  "damaged, or written by another program), so they "

@@ -381,6 +381,34 @@ TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsMendedByWhatIsGiven
     }
 }
 
+// An extra the extras list has just named is not named again by the editor
+// opened from it; the quantity typed there mends it.
+TEST_F(ExtrasTest, AnExtraTheListNamedIsNotNamedAgainByItsEditor)
+{
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+    db().execute(QStringLiteral("update extra set qty = 'two' where bbextraid = ?"), {extra});
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& list) {
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_TRUE(child<QLineEdit>(d, "txtQty")->text().isEmpty());
+            EXPECT_TRUE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtQty", QStringLiteral("3"));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        auto* grid = child<QTableWidget>(list, "gdExtras");
+        grid->selectRow(0);
+        emit grid->cellDoubleClicked(0, 1);
+        return int(QDialog::Rejected);
+    });
+    Extras().initialise(main, room);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra where qty = 3 and price = 10"), {}), 1);
+}
+
 // An extra whose online key another program damaged opens as any other and is
 // saved: only what the window gives it is written (journaled), the key left
 // as stored. Moved to the room's own account, the room's link follows from
