@@ -138,23 +138,25 @@ void AccountValidator::validateGuestAccount(Database& db, qint32 guestKey)
         requireRead(booking.Unread, {QStringLiteral("BBAccountID")},
                     QStringLiteral("booking %1").arg(guest.BBBookingID));
     const qint32 bookingAccount = bookingThere ? booking.BBAccountID : 0;
-    const RecordList<Extra> extras = ExtrasFromAccount::getExtrasByRoom(db, guestKey);
+    // Only the accounts of the room's extras decide: a day, quantity or
+    // price of one that another program damaged keeps nothing in line.
+    const QList<qint32> extras = Extra::roomExtraAccounts(db, guestKey);
 
     // The room's new link and the account that takes over from the old one.
     qint32 newLink = 0;
     qint32 target = 0;
-    if (extras.isEmpty() || (extras.size() == 1 && extras.first().BBAccountID == bookingAccount)) {
+    if (extras.isEmpty() || (extras.size() == 1 && extras.first() == bookingAccount)) {
         if (roomAccount == 0)
             return;
         target = bookingAccount;
     } else if (extras.size() == 1) {
-        if (roomAccount == extras.first().BBAccountID)
+        if (roomAccount == extras.first())
             return;
-        newLink = target = extras.first().BBAccountID;
+        newLink = target = extras.first();
     } else {
-        if (roomAccount == 0 || !ExtrasFromAccount::getExtrasByRoomAndAccount(db, guestKey, roomAccount).isEmpty())
+        if (roomAccount == 0 || extras.contains(roomAccount))
             return;
-        newLink = target = extras.first().BBAccountID;
+        newLink = target = extras.first();
     }
 
     Guest::setAccount(db, guestKey, newLink);

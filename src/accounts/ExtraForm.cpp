@@ -2,6 +2,7 @@
 
 #include "accounts/AccountAsRead.h"
 #include "accounts/AccountValidator.h"
+#include "accounts/Extras.h"
 #include "accounts/UnreadAccount.h"
 #include "accounts/dlgExtra.h"
 #include "app/AppContext.h"
@@ -186,8 +187,7 @@ bool ExtraForm::showExtra()
                                      QStringLiteral("bbstockid"), QStringLiteral("qty"), QStringLiteral("price"),
                                      QStringLiteral("bbaccountid")});
     // Read as its list shows it: a value another program damaged is shown
-    // empty and named, and the extra is not saved from here (a save writes
-    // it back whole).
+    // empty and named; what the person gives in its place mends it.
     const std::optional<ExtrasFromAccount::Listed> extra = ExtrasFromAccount::listed(*m_db, m_extraID);
     // Listed a moment ago: removed on another PC since.
     if (!extra) {
@@ -215,8 +215,8 @@ bool ExtraForm::showExtra()
     if (extra->Price)
         showTypedAmount(m_window->txtPrice, *extra->Price);
     m_oldStockID = cellOf(extra->BBStockID, [](qint32 k) { return QString::number(k); });
-    m_oldQty = extra->Qty.value_or(0);
-    m_oldPrice = extra->Price.value_or(0);
+    m_oldQty = extra->Qty;
+    m_oldPrice = extra->Price;
     m_startingAccount = extra->BBAccountID.value_or(0);
     m_starting = Account();
     m_starting.fetch(*m_db, m_startingAccount);
@@ -240,10 +240,23 @@ void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
         values << getString(1585, QStringLiteral("Account"));
     if (!extra.BBGuestID)
         values << getString(1711, QStringLiteral("Room"));
-    tellShownWithout(m_window->cmdSave,
-                     getString(65993, QStringLiteral("Some values of this extra cannot be read (they were damaged, or "
-                                                     "written by another program), so it is shown without them and "
-                                                     "cannot be saved here:")),
+    // A save writes the day, item, quantity and price from the window, which
+    // refuses any of them left empty: those are filled in to save it. The
+    // account and the room decide where it is, and are not given here.
+    const bool placeRead = extra.BBAccountID && extra.BBGuestID;
+    // The extras list it was opened from has named it: not told again.
+    if (UnreadRows::toldInOpenWindow(listedExtraName(extra))) {
+        if (!placeRead)
+            m_window->cmdSave->setEnabled(false);
+        return;
+    }
+    tellShownWithout(placeRead ? nullptr : m_window->cmdSave,
+                     placeRead ? getString(66078, QStringLiteral("Some values of this extra cannot be read (they were "
+                                                                 "damaged, or written by another program), so they "
+                                                                 "are shown empty; fill them in to save it:"))
+                               : getString(65993, QStringLiteral("Some values of this extra cannot be read (they were "
+                                                                 "damaged, or written by another program), so it is "
+                                                                 "shown without them and cannot be saved here:")),
                      values, getString(65994, QStringLiteral("Extra not read in full")));
 }
 
@@ -319,6 +332,13 @@ void ExtraForm::boxFocusOut(QLineEdit* box)
 void ExtraForm::save()
 {
     dlgExtra& w = *m_window;
+    // A day that could not be read, shown empty, is no day to store.
+    if (!showsDate(w.dpExtraDate)) {
+        Ui::msgBox(getString(66079, QStringLiteral("Please choose the day of the extra.")), MsgButtons::OK,
+                   MsgIcon::Critical, getString(1827, QStringLiteral("Date")));
+        w.dpExtraDate->setFocus();
+        return;
+    }
     if (w.cboStock->currentText().isEmpty() || w.cboStock->currentIndex() < 0) {
         Ui::msgBox(getString(1807, QStringLiteral("Please type in a description.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1808, QStringLiteral("No description entered.")));
@@ -352,11 +372,15 @@ void ExtraForm::saveExtra()
     dlgExtra& w = *m_window;
     ImmediateTransaction tx(*m_db);
     m_extraAsRead.require(*m_db);
+    // An extra there is found by m_extraAsRead; only what the window gives it
+    // is written, so its online key, if another program damaged it, is left
+    // as it is.
     Extra extra;
+    extra.BBExtraID = m_extraID;
+    extra.BBGuestID = m_guestID;
+    // The account it stays on unless moved below, as read (and compared).
     if (m_extraID != 0)
-        requireRow(extra.fetch(*m_db, m_extraID), QStringLiteral("extra"), m_extraID);
-    else
-        extra.BBGuestID = m_guestID;
+        extra.BBAccountID = m_startingAccount;
     // The room still booked, and the accounts the window offered still its
     // booking's and its own.
     RowAsRead(QStringLiteral("guest"), QStringLiteral("bbguestid"), m_guestID).require(*m_db);
@@ -382,7 +406,10 @@ void ExtraForm::saveExtra()
             extra.BBAccountID = linkGuestAccount();
         }
     }
-    extra.update(*m_db);
+    if (m_extraID != 0)
+        extra.updateCharge(*m_db);
+    else
+        extra.update(*m_db);
     if (m_extraID != 0
         && (extra.BBStockID != qint32(leadingNumber(m_oldStockID)) || extra.Qty != m_oldQty
             || extra.Price != m_oldPrice)) {

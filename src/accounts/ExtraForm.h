@@ -68,6 +68,7 @@ private:
     // The items whose price could not be read, told once before the window opens.
     UnreadRows m_unread;
     QString m_oldStockID;
-    double m_oldQty = 0;
-    double m_oldPrice = 0;
+    // As read: nothing where another program damaged it.
+    std::optional<double> m_oldQty;
+    std::optional<double> m_oldPrice;
 };

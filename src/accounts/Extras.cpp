@@ -119,7 +119,6 @@ void Extras::fillGrid()
         const SuspendRedraw redraw(grid);
         clearListGrid(grid);
         m_listed.clear();
-        const auto amount = [](double a) { return formatAmount(a); };
         for (const ExtrasFromAccount::Listed& extra : ExtrasFromAccount::listByRoom(*m_db, m_guestID)) {
             // Kept as shown: a value that could not be read was not shown and decides nothing.
             RowAsRead listed(QStringLiteral("extra"), QStringLiteral("bbextraid"), extra.BBExtraID);
@@ -134,15 +133,10 @@ void Extras::fillGrid()
             if (extra.BBAccountID)
                 listed.shown(QStringLiteral("bbaccountid"), *extra.BBAccountID);
             m_listed.insert(extra.BBExtraID, listed);
-            const QString total =
-                extra.Qty && extra.Price ? formatAmount(ExactMoney::times(*extra.Qty, *extra.Price)) : QString();
-            appendListRow(grid,
-                          {QString::number(extra.BBExtraID), cellOf(extra.ExtraDate, listDate), extra.StockName,
-                           cellOf(extra.Qty, [](double q) { return QString::number(q); }), cellOf(extra.Price, amount),
-                           total, cellOf(extra.BBAccountID, [](qint32 n) { return QString::number(n); })},
+            appendListRow(grid, listedExtraCells(extra),
                           {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                            Qt::AlignHCenter});
-            m_unread.note(extra.readInFull, grid, grid->rowCount() - 1);
+            m_unread.note(extra.readInFull, [&] { return listedExtraName(extra); });
         }
         widenToContents(grid);
         grid->setCurrentCell(-1, -1);
@@ -260,4 +254,22 @@ void Extras::deleteExtra()
     fillGrid();
     if (grid->rowCount() == 0)
         loadHeader();
+}
+
+QStringList listedExtraCells(const ExtrasFromAccount::Listed& extra)
+{
+    const auto amount = [](double a) { return formatAmount(a); };
+    const QString total =
+        extra.Qty && extra.Price ? formatAmount(ExactMoney::times(*extra.Qty, *extra.Price)) : QString();
+    return {QString::number(extra.BBExtraID), cellOf(extra.ExtraDate, listDate), extra.StockName,
+            cellOf(extra.Qty, [](double q) { return QString::number(q); }), cellOf(extra.Price, amount), total,
+            cellOf(extra.BBAccountID, [](qint32 n) { return QString::number(n); })};
+}
+
+QString listedExtraName(const ExtrasFromAccount::Listed& extra)
+{
+    QStringList cells = listedExtraCells(extra);
+    cells.removeFirst();
+    cells.removeAll(QString());
+    return cells.join(QStringLiteral(" / "));
 }

@@ -3,6 +3,7 @@
 #include "app/RowAsRead.h"
 #include "app/UnreadRows.h"
 #include "records/Account.h"
+#include "records/ExtrasFromAccount.h"
 
 #include <QHash>
 #include <QString>
@@ -45,3 +46,10 @@ private:
     // The rows of the list not read in full, each told once while the window is open.
     UnreadRows m_unread;
 };
+
+// The cells of an extra's row in the list: its key, day, item, quantity,
+// unit price, line total and account, a value that could not be read empty.
+QStringList listedExtraCells(const ExtrasFromAccount::Listed& extra);
+// What the list names an extra not read in full by: its shown cells (all but
+// the key) that hold text. The extra editor opened from the list goes by it.
+QString listedExtraName(const ExtrasFromAccount::Listed& extra);

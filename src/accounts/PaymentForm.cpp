@@ -73,6 +73,12 @@ void PaymentForm::initialise(AppContext& owner, const Account& account, qint32 B
 
 void PaymentForm::showPayment()
 {
+    // The reference is all a save writes back, to the payment and its ledger
+    // row: kept as stored, so one another program damaged (shown empty) is
+    // mended by the reference typed, and one changed on another PC from now
+    // on refuses the save.
+    m_asShown = RowAsRead::read(m_owner->DB(), QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID,
+                                {QStringLiteral("reference")});
     const std::optional<Payment::Listed> p = Payment::listed(m_owner->DB(), m_paymentID);
     m_found = p.has_value();
     if (!m_found) {
@@ -89,16 +95,22 @@ void PaymentForm::showPayment()
     const int code = p->PaymentType.toInt(&ok);
     m_window->cboType->setCurrentIndex(ok && code >= 0 && code < typeCount ? code : -1);
     m_window->txtReference->setText(p->Reference);
+    m_amountRead = p->Amount.has_value();
     if (p->Amount)
         showTypedAmount(m_window->txtAmount, *p->Amount);
-    // The reference is all a save writes back, to the payment and its ledger row.
-    m_asShown = RowAsRead(QStringLiteral("payment"), QStringLiteral("bbpaymentid"), m_paymentID)
-                    .shown(QStringLiteral("reference"), p->Reference);
-    if (!p->readInFull)
-        tellPaymentNotReadInFull(*p, m_window->cmdSave);
+    // Shown without what cannot be read, named unless the window it was
+    // opened from has named it; the reference, all a save writes, can still
+    // be changed.
+    if (!p->readInFull && !UnreadRows::toldInOpenWindow(listedPaymentName(*p)))
+        tellShownWithout(nullptr,
+                         getString(66075, QStringLiteral("Some values of this payment cannot be read (they were "
+                                                         "damaged, or written by another program), so it is shown "
+                                                         "without them; its reference, all that is saved here, can "
+                                                         "still be changed:")),
+                         unreadPaymentValues(*p), getString(65952, QStringLiteral("Payment not read in full")));
 }
 
-void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
+QStringList unreadPaymentValues(const Payment::Listed& p)
 {
     QStringList values;
     if (!p.PaymentDate)
@@ -109,6 +121,11 @@ void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
         values << getString(1585, QStringLiteral("Account"));
     if (values.isEmpty())
         values << getString(1796, QStringLiteral("Type")) << getString(1879, QStringLiteral("Reference"));
+    return values;
+}
+
+void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
+{
     // The window it was opened from (the payments list, the account or the
     // booking) has named the payment: Save is off without telling again.
     if (UnreadRows::toldInOpenWindow(listedPaymentName(p))) {
@@ -119,7 +136,7 @@ void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save)
                      getString(65951, QStringLiteral("Some values of this payment cannot be read (they were damaged, "
                                                      "or written by another program), so it is shown without them and "
                                                      "cannot be saved here:")),
-                     values, getString(65952, QStringLiteral("Payment not read in full")));
+                     unreadPaymentValues(p), getString(65952, QStringLiteral("Payment not read in full")));
 }
 
 void PaymentForm::save()
@@ -131,7 +148,9 @@ void PaymentForm::save()
     }
     AmountBox::settle(m_window->txtAmount);
     // The figure the box shows: a stored 0.004 shows 0.00 and is no amount.
-    if (roundAmount(typedAmountOf(m_window->txtAmount).value_or(0)) == 0) {
+    // An existing payment's amount is not written, so one that cannot be
+    // read, shown empty, keeps nothing from being saved.
+    if ((m_isNew || m_amountRead) && roundAmount(typedAmountOf(m_window->txtAmount).value_or(0)) == 0) {
         Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1870, QStringLiteral("No amount entered.")));
         if (m_window->txtAmount->isEnabled())
@@ -177,32 +196,37 @@ void PaymentForm::savePayment()
         return;
     }
 
-    Payment p;
     QString oldReference;
+    qint32 account = m_accountID;
     ClientTran tran;
     bool found = false;
     {
         // The payment as it is now: one deleted on another PC is not saved
         // again, nor a reference changed there overwritten. Only the
-        // reference is written, so its account, amount and online key may
-        // have changed elsewhere.
+        // reference is read and written, so its account, amount and online
+        // key may have changed elsewhere, and one of them another program
+        // damaged is left as it is.
         ImmediateTransaction t(db);
         m_asShown.require(db);
-        requireRow(p.fetch(db, m_paymentID), QStringLiteral("payment"), m_paymentID);
-        oldReference = p.Reference;
-        p.Reference = reference;
-        p.update(db);
-        found = tran.fetchByTranNo(db, QStringLiteral("PMT"), p.BBPaymentID);
+        const std::optional<Payment::Listed> stored = Payment::listed(db, m_paymentID);
+        requireRow(stored.has_value(), QStringLiteral("payment"), m_paymentID);
+        oldReference = stored->Reference;
+        account = stored->BBAccountID.value_or(m_accountID);
+        Payment::setReference(db, m_paymentID, reference);
+        found = tran.fetchByTranNo(db, QStringLiteral("PMT"), m_paymentID);
         if (found) {
-            tran.Reference = p.Reference;
+            tran.Reference = reference;
             tran.update(db);
         }
         // The account it is on now: another PC may have moved it meanwhile.
         if (reference != oldReference)
-            audit.addAudit(db, AuditNotes::paymentRefChanged(p.BBAccountID, oldReference, reference));
+            audit.addAudit(db, AuditNotes::paymentRefChanged(account, oldReference, reference));
         t.commit();
     }
     // The missing ledger row is reported after the commit, so no lock waits on the answer.
-    if (!found)
+    if (!found) {
+        Payment p;
+        p.BBPaymentID = m_paymentID;
         PaymentLedger::getClientTran(db, p);
+    }
 }

@@ -42,6 +42,8 @@ private:
     qint32 m_paymentID = 0;
     bool m_isNew = false;
     bool m_found = false;
+    // The existing payment's amount could be read (and so is shown).
+    bool m_amountRead = true;
     bool m_accountChanged = false;
     RowAsRead m_asShown;         // the recorded payment as shown
     RowAsRead m_accountAsShown;  // its account's status, as the caller shows it
@@ -53,5 +55,9 @@ private:
 // could not be read (damaged, or written by another program): a save writes
 // the payment back whole, so save is switched off, and one box names the
 // values the window shows without, unless a window still open (the list it
-// was opened from) has named the payment. Both payment editors open so.
+// was opened from) has named the payment. The ledger's payment editor opens
+// so; the account's, which writes only an existing payment's reference,
+// names them so too and keeps Save.
 void tellPaymentNotReadInFull(const Payment::Listed& p, QWidget* save);
+// The values of the payment that could not be read, by the names its editors give them.
+QStringList unreadPaymentValues(const Payment::Listed& p);

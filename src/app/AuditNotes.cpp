@@ -106,11 +106,13 @@ QString extraDeleted(qint32 accountID, const QString& quantity, const QString& i
         + QStringLiteral(" x ") + item + QStringLiteral(" @ ") + formatCurrencyAmount(price);
 }
 
-AuditEntry extraChanged(qint32 accountID, double oldQuantity, const QString& oldStockKey, double oldPrice,
-                        const QString& newQuantity, const QString& newItem, double newPrice)
+AuditEntry extraChanged(qint32 accountID, std::optional<double> oldQuantity, const QString& oldStockKey,
+                        std::optional<double> oldPrice, const QString& newQuantity, const QString& newItem,
+                        double newPrice)
 {
-    return {QStringLiteral("Extra changed from ") + numberText(oldQuantity) + QStringLiteral(" x ") + oldStockKey
-                + QStringLiteral(" (") + formatCurrencyAmount(oldPrice) + QStringLiteral(") to ") + newQuantity
+    return {QStringLiteral("Extra changed from ") + (oldQuantity ? numberText(*oldQuantity) : QString())
+                + QStringLiteral(" x ") + oldStockKey + QStringLiteral(" (")
+                + (oldPrice ? formatCurrencyAmount(*oldPrice) : QString()) + QStringLiteral(") to ") + newQuantity
                 + QStringLiteral(" x ") + newItem + QStringLiteral(" (") + formatCurrencyAmount(newPrice)
                 + QLatin1Char(')'),
             QStringLiteral("Account ID ") + n(accountID)};

@@ -34,7 +34,9 @@ AuditEntry clientRetired(qint32 oldClientID, qint32 newClientID);
 // quantity: as the extras list shows it; price: written with its currency symbol.
 QString extraDeleted(qint32 accountID, const QString& quantity, const QString& item, double price);
 // The old item by its stock key, the new one by name; the new quantity as typed.
-AuditEntry extraChanged(qint32 accountID, double oldQuantity, const QString& oldStockKey, double oldPrice,
+// An old value that could not be read (nothing, or an empty key) is left empty.
+AuditEntry extraChanged(qint32 accountID, std::optional<double> oldQuantity, const QString& oldStockKey,
+                        std::optional<double> oldPrice,
                         const QString& newQuantity, const QString& newItem, double newPrice);
 AuditEntry paymentAdded(qint32 accountID);
 AuditEntry paymentRefChanged(qint32 accountID, const QString& oldRef, const QString& newRef);

@@ -190,7 +190,8 @@ bool showsDate(const QDateTimeEdit* picker)
 
 void tellShownWithout(QWidget* save, const QString& text, const QStringList& values, const QString& title)
 {
-    save->setEnabled(false);
+    if (save)
+        save->setEnabled(false);
     Ui::msgBox(text + QStringLiteral("\n\n") + values.join(QLatin1Char('\n')), MsgButtons::OK, MsgIcon::Exclamation,
                title);
 }

@@ -30,7 +30,8 @@ template <typename W> W* named(W* widget, const char* name)
 QDateEdit* datePicker(QWidget* parent, const char* name);
 
 // A record a window shows without the values of it that could not be read:
-// its Save is switched off, and one box names those values under text.
+// its Save is switched off (unless null: a save that writes none of them),
+// and one box names those values under text.
 void tellShownWithout(QWidget* save, const QString& text, const QStringList& values, const QString& title);
 
 // Shows at in the picker, or, for a stored date that could not be read

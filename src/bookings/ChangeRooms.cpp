@@ -6,6 +6,7 @@
 #include "bookings/dlgChangeRooms.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
+#include "records/ListCells.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,8 +43,10 @@ void ChangeRooms::getOtherBookingRooms(qint32 BBBookingID, qint32 BBRoomID, QCom
     QSet<qint32> taken;
     Recordset rs = m_main->DB().query(QStringLiteral("select bbroomid from guest where bbbookingid = ? and bbroomid <> ?"),
                                       {BBBookingID, BBRoomID});
+    // A leg whose room another program damaged takes none the list offers.
     for (; !rs.eof(); rs.moveNext())
-        taken.insert(qint32(rs.getInt(QStringLiteral("bbroomid"))));
+        if (const std::optional<qint32> room = ListCells(rs).whole(QStringLiteral("bbroomid")))
+            taken.insert(*room);
     for (int i = 0; i < list.count();) {
         if (taken.contains(list.itemData(i).toInt()))
             list.removeItem(i);

@@ -10,6 +10,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "rates/NoGuests.h"
 #include "rates/RatesCalculator.h"
@@ -98,7 +99,11 @@ CancelledBooking cancelBookingRows(Database& db, qint32 bookingID, qint32 guestI
     for (Recordset guests = legRows(db, bookingID); !guests.eof(); guests.moveNext()) {
         CancelLog::deleteRecord(db, guests, QStringLiteral("G"), audit.UserName);
         legs << qint32(guests.getInt(QStringLiteral("bbguestid")));
-        cancelled.rooms << qint32(guests.getInt(QStringLiteral("bbroomid")));
+        // A room another program damaged has no cells the calendar can name.
+        if (const std::optional<qint32> room = ListCells(guests).whole(QStringLiteral("bbroomid")))
+            cancelled.rooms << *room;
+        else
+            cancelled.roomsRead = false;
     }
     for (qint32 leg : legs)
         Guest::remove(db, leg);
@@ -169,19 +174,23 @@ void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const
         DailyRate::deleteAfterDate(db, bookingID, DbDate::at(leaving));
 
     RatesCalculator calculator;
-    for (Recordset rs = legRows(db, bookingID); !rs.eof(); rs.moveNext()) {
-        Guest leg;
-        leg.fillFields(rs);
-        const NoGuests guests{leg.BBRoomID, leg.NoAdults, leg.Child1, leg.Child2};
-        calculator.initialise(db, leg.BBRateID, arrival, leaving, guests, rateSheetID);
-        const QSet<QDate> kept = oldKnown ? QSet<QDate>() : storedNights(db, bookingID, leg.BBRoomID);
+    // Only what the nights are priced by is read: a value of a leg another
+    // program damaged elsewhere in its row keeps nothing from being priced.
+    for (const LegParty& leg : legParties(db, bookingID)) {
+        if (!leg.unread.isEmpty())
+            throw DbError::unreadable(QStringLiteral("The %1 of leg %2 cannot be read")
+                                          .arg(leg.unread.join(QStringLiteral(", ")))
+                                          .arg(leg.guestID));
+        const NoGuests guests{*leg.roomID, *leg.adults, *leg.child1, *leg.child2};
+        calculator.initialise(db, *leg.rateID, arrival, leaving, guests, rateSheetID);
+        const QSet<QDate> kept = oldKnown ? QSet<QDate>() : storedNights(db, bookingID, *leg.roomID);
         for (QDate night = arrival; night < leaving; night = night.addDays(1)) {
             if (oldKnown ? night >= oldArrival && night < oldLeaving : kept.contains(night))
                 continue;
             DailyRate rate;
             rate.CalDate = DbDate::at(night);
             rate.BBBookingID = bookingID;
-            rate.BBRoomID = leg.BBRoomID;
+            rate.BBRoomID = *leg.roomID;
             rate.RoomRate = roundAmount(calculator.DailyRate(int(arrival.daysTo(night)) + 1));
             rate.update(db);
         }

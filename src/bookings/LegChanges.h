@@ -24,7 +24,9 @@ struct CancelledBooking {
     // Either is invalid when the stored stay cannot be read.
     QDate arrival;
     QDate leaving;
+    // The rooms whose legs went; roomsRead is false when a leg's room could not be read.
     QList<qint32> rooms;
+    bool roomsRead = true;
 };
 
 // Removes the booking and its legs, keeping a copy of each row in the

@@ -199,8 +199,8 @@ bool ViewBooking::load(qint32 BBRoomID, qint32 BBBookingID, qint32 legKey)
         // The extras follow only accounts that were read.
         const QString account = QStringLiteral("BBAccountID");
         if (mAccount->BBAccountID != 0 && !current.Unread.contains(account) && !leg.Unread.contains(account))
-            Extra().updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID,
-                                           mGuestAccount->BBAccountID);
+            Extra::updateExtraWithAccount(db, mBBBookingID, mAccount->BBAccountID, mBBGuestID,
+                                          mGuestAccount->BBAccountID);
         transaction.commit();
     });
     if (!stored)
@@ -293,10 +293,37 @@ QStringList ViewBooking::workedFromUnread() const
     // the only control that would move it.
     if (mLegUnread.contains(QStringLiteral("BBRoomID")))
         needed << QStringLiteral("BBRoomID");
-    // A stay moved prices its new nights by the booking's rate sheet.
-    if (mBookingUnread.contains(QStringLiteral("BBRateSheetID")) && datesChanged())
-        needed << QStringLiteral("BBRateSheetID");
+    // A stay moved prices its new nights by the booking's rate sheet and
+    // this room's party and rate code: one the window shows no box for (a
+    // band of children it does not take) cannot be given here.
+    if (datesChanged())
+        for (const QString& column : mBookingUnread + mLegUnread)
+            if ((column == QLatin1String("BBRateSheetID") || partyColumns().contains(column)) &&
+                !writtenHere(column) && !needed.contains(column))
+                needed << column;
     return needed;
+}
+
+const QStringList& ViewBooking::partyColumns()
+{
+    static const QStringList columns = {QStringLiteral("NoAdults"), QStringLiteral("Child1"), QStringLiteral("Child2"),
+                                        QStringLiteral("BBRateID")};
+    return columns;
+}
+
+QStringList ViewBooking::otherLegsUnread() const
+{
+    QStringList legs;
+    if (!datesChanged())
+        return legs;
+    // The booking's other rooms take the new stay too: their new nights are
+    // booked on their room and priced from their party and rate code.
+    for (const LegParty& leg : legParties(m_context->DB(), mBBBookingID))
+        if (leg.guestID != mBBGuestID && !leg.unread.isEmpty())
+            legs << (leg.roomID ? m_context->RoomName(*leg.roomID)
+                                : getString(66074, QStringLiteral("a room whose number cannot be read"))) +
+                        QStringLiteral(": ") + valueNames(leg.unread);
+    return legs;
 }
 
 bool ViewBooking::mendsGiven() const
@@ -320,11 +347,16 @@ void ViewBooking::enableForUnread()
     // Save writes only what was read or what the person gave in place of a
     // value that could not be read; the others write the booking or the leg
     // back whole, or price from its stay, its rate sheet or the rooms' guests.
-    w.cmdSave->setEnabled(stillToFill().isEmpty() && workedFromUnread().isEmpty());
+    w.cmdSave->setEnabled(stillToFill().isEmpty() && workedFromUnread().isEmpty() && otherLegsUnread().isEmpty());
     w.cmdChangeRooms->setEnabled(read);
     w.cmdSplit->setEnabled(read);
     w.cmdAddRoom->setEnabled(bookingRead);
-    w.cmdViewRates->setEnabled(read);
+    // The rates window reads the rooms and nights itself, naming what it cannot
+    // read, and writes of the booking only its pricing: it is opened on the
+    // stay and rate sheet alone.
+    w.cmdViewRates->setEnabled(!mBookingUnread.contains(QStringLiteral("FromDate")) &&
+                               !mBookingUnread.contains(QStringLiteral("ToDate")) &&
+                               !mBookingUnread.contains(QStringLiteral("BBRateSheetID")));
     w.cmdCalcDeposit->setEnabled(!mBookingUnread.contains(QStringLiteral("FromDate")) &&
                                  !mBookingUnread.contains(QStringLiteral("ToDate")));
 }
@@ -348,7 +380,8 @@ bool ViewBooking::refusedAsUnread()
 {
     const QStringList missing = stillToFill();
     const QStringList needed = workedFromUnread();
-    if (missing.isEmpty() && needed.isEmpty())
+    const QStringList otherLegs = otherLegsUnread();
+    if (missing.isEmpty() && needed.isEmpty() && otherLegs.isEmpty())
         return false;
     QString notDone =
         getString(65170, QStringLiteral("The changes could not be saved; they are still in the window. "));
@@ -358,10 +391,16 @@ bool ViewBooking::refusedAsUnread()
         notDone += QLatin1Char(' ') +
                    getString(66018, QStringLiteral("Saving works from these, which cannot be filled in here: %1."))
                        .arg(valueNames(needed));
+    if (!otherLegs.isEmpty())
+        notDone += QLatin1Char(' ') +
+                   getString(66073, QStringLiteral("The new stay's nights of the other rooms are booked and priced "
+                                                   "from these, which cannot be read: %1. Open that room from View "
+                                                   "all rooms and fill them in first."))
+                       .arg(otherLegs.join(QStringLiteral("; ")));
     const DbError unread = DbError::unreadable(QStringLiteral("Booking %1, leg %2: %3")
                                                    .arg(mBBBookingID)
                                                    .arg(mBBGuestID)
-                                                   .arg((missing + needed).join(QStringLiteral(", "))));
+                                                   .arg((missing + needed + otherLegs).join(QStringLiteral(", "))));
     Ui::msgBox(dbFailureText(unread, notDone.trimmed()), MsgButtons::OK, MsgIcon::Critical,
                getString(2085, QStringLiteral("Data Error")));
     return true;

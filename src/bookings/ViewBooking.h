@@ -121,8 +121,14 @@ private:
     // not given yet.
     QStringList stillToFill() const;
     // The values that could not be read that Save works from and nobody can
-    // give here: the leg's room, and the rate sheet when the stay moves.
+    // give here: the leg's room, and, when the stay moves, the rate sheet and
+    // the party and rate code not given here.
     QStringList workedFromUnread() const;
+    // The booking's other rooms whose room, party or rate code cannot be
+    // read, each with what of it, while the stay is moved: their new nights
+    // could be neither booked nor priced.
+    QStringList otherLegsUnread() const;
+    static const QStringList& partyColumns();
     // A value given in place of one that could not be read, not yet saved.
     bool mendsGiven() const;
     // Takes off unread the columns Save writes from what the person gave.

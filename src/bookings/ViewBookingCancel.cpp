@@ -58,9 +58,9 @@ bool ViewBooking::cancelBooking()
         afterRefusal();
         return false;
     }
-    // The cache follows only what was committed; a stay that could not be
-    // read has no nights to take off, so the calendar reads the diary again.
-    if (cancelled.arrival.isValid() && cancelled.leaving.isValid())
+    // The cache follows only what was committed; a stay or a room that could
+    // not be read has no nights to take off, so the calendar reads the diary again.
+    if (cancelled.arrival.isValid() && cancelled.leaving.isValid() && cancelled.roomsRead)
         for (qint32 room : cancelled.rooms)
             deleteCalendarEntries(room, cancelled.arrival, cancelled.leaving);
     else

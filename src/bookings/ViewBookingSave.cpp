@@ -229,16 +229,11 @@ void ViewBooking::saveBooking(bool datesChanged, bool roomChanged)
     takeGiven(booking.Unread);
     booking.updateReadValues(db);
 
-    if (mHasLinked && booking.BBAccountID != 0) {
-        for (qint32 key : otherBookingsOnAccount(db, booking.BBAccountID, mBBBookingID)) {
-            Booking linked;
-            if (!linked.fetch(db, key))
-                continue;
-            linked.Status = booking.Status;
-            linked.ReservedUntil = booking.ReservedUntil;
-            linked.update(db);
-        }
-    }
+    // The bookings on the account take the status alone: a value another
+    // program damaged in one of them neither stops the save nor is written over.
+    if (mHasLinked && booking.BBAccountID != 0)
+        for (qint32 key : otherBookingsOnAccount(db, booking.BBAccountID, mBBBookingID))
+            Booking::setStatus(db, key, booking.Status, booking.ReservedUntil);
 
     if (mOrigBBRoomID != mBBRoomID)
         DailyRate::changeRoom(db, mBBRoomID, mBBBookingID, mOrigBBRoomID);

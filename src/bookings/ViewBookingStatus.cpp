@@ -2,6 +2,7 @@
 #include "bookings/ViewBooking.h"
 
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/StatusLists.h"
 #include "app/WidgetHelpers.h"
@@ -73,6 +74,16 @@ void ViewBooking::cmdAccount_Click()
 {
     if (warnUnsavedChanges())
         return;
+    // The booking's account that could not be read (named as the window
+    // opened) is no account to open, and no balance of it settles the booking.
+    if (mBookingUnread.contains(QStringLiteral("BBAccountID"))) {
+        const DbError unread = DbError::unreadable(
+            QStringLiteral("The BBAccountID of booking %1 cannot be read").arg(mBBBookingID),
+            {QStringLiteral("booking"), QStringLiteral("BBAccountID"), QStringLiteral("BBBookingID"), mBBBookingID});
+        Ui::msgBox(dbFailureText(unread, getString(66076, QStringLiteral("The booking's account was not opened."))),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return;
+    }
     clientHooks().accountForm(*m_context, mAccount->BBAccountID, mBBGuestID);
     reloadAccounts();
     showInvoiceTo();

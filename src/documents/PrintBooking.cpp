@@ -12,11 +12,13 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "platform/DocxTemplate.h"
 #include "platform/Guarded.h"
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/AccommodationTotal.h"
+#include "records/ListCells.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -152,6 +154,16 @@ void PrintBooking::printLetter()
                        QLatin1Char(')'),
                    MsgButtons::OK, MsgIcon::Critical, getString(1934, QStringLiteral("Booking not found.")));
         return;
+    case Filled::UnreadBooker: {
+        Ui::setHourglass(false);
+        const DbError unread = DbError::unreadable(
+            QStringLiteral("The MadeBy of booking %1 cannot be read").arg(m_bookingID),
+            {QStringLiteral("booking"), QStringLiteral("MadeBy"), QStringLiteral("BBBookingID"), m_bookingID});
+        Ui::msgBox(dbFailureText(unread, getString(66077, QStringLiteral("The letter was not made: it is addressed "
+                                                                         "to whoever made the booking."))),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return;
+    }
     case Filled::NoLeg:
     case Filled::NoGuest:
         Ui::setHourglass(false);
@@ -198,8 +210,15 @@ PrintBooking::Filled PrintBooking::fillLetter(DocxTemplate& document, bool opene
                        " client.company, client.vatno, client.add1, client.add2"
                        " from booking, client where booking.madeby = client.bbclientid and booking.bbbookingid = ?"),
         {m_bookingID});
-    if (booking.eof())
+    if (booking.eof()) {
+        // A booking there whose booker another program damaged is told as
+        // that value, not as a booking not found.
+        const Recordset made =
+            db.query(QStringLiteral("select madeby from booking where bbbookingid = ?"), {m_bookingID});
+        if (!made.eof() && !ListCells(made).whole(QStringLiteral("madeby")))
+            return Filled::UnreadBooker;
         return Filled::NoBooking;
+    }
     m_accommodationTotal = getBookingRoomTotal(db, m_bookingID);
     Recordset counts =
         db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"

@@ -45,7 +45,8 @@ public:
 
 private:
     // What a letter's read came to.
-    enum class Filled { Whole, NoLeg, NoTemplate, NoBooking, NoGuest };
+    // UnreadBooker: the booking is there, but who made it cannot be read.
+    enum class Filled { Whole, NoLeg, NoTemplate, NoBooking, UnreadBooker, NoGuest };
 
     void printLetter();
     // Reads the letter into document (opened, or its template unreadable),

@@ -19,6 +19,7 @@
 #include "rates/RatesCalculator.h"
 #include "rates/dlgRates.h"
 #include "records/Booking.h"
+#include "records/BookingLegs.h"
 #include "records/DailyRate.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
@@ -50,11 +51,13 @@ QString loadedKey(int row, int column)
     return QString::number(row + 1) + QLatin1Char('/') + QString::number(column + 1);
 }
 
-QString roomText(const QString& roomName, qint64 adults, qint64 children)
+// A count that cannot be read is shown empty.
+QString roomText(const QString& roomName, std::optional<qint64> adults, std::optional<qint64> children)
 {
-    return roomName + QLatin1Char('\n') + QString::number(adults)
+    const auto number = [](std::optional<qint64> n) { return n ? QString::number(*n) : QString(); };
+    return roomName + QLatin1Char('\n') + number(adults)
         + (adults == 1 ? getString(1922, QStringLiteral(" Adult, ")) : getString(1923, QStringLiteral(" Adults, ")))
-        + QString::number(children)
+        + number(children)
         + (children == 1 ? getString(1924, QStringLiteral(" Child")) : getString(1925, QStringLiteral(" Children")));
 }
 
@@ -81,12 +84,22 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     if (hasForeignRateSheets(db)) {
         dlg.lblCurrency->show();
         dlg.txtExchangeRate->show();
-        Booking booking;
-        booking.fetch(db, m_bookingID);
-        if (!booking.CurrencyCode.isEmpty()) {
-            dlg.lblCurrency->setText(booking.CurrencyCode);
-            // In the notation it is read back in, so an unchanged box saves the same rate.
-            dlg.txtExchangeRate->setText(typedNumberText(booking.ExchangeRate));
+        // Only the booking's currency and rate: a value of it that this
+        // window does not show keeps it from nothing.
+        Recordset rs = db.query(
+            QStringLiteral("select currencycode, exchangerate from booking where bbbookingid = ?"), {m_bookingID});
+        const QString currency = rs.eof() ? QString() : rs.getText(QStringLiteral("CurrencyCode"));
+        if (!currency.isEmpty()) {
+            dlg.lblCurrency->setText(currency);
+            // In the notation it is read back in, so an unchanged box saves the
+            // same rate. One that cannot be read is shown empty, for OK to
+            // store the rate typed there.
+            ListCells cells(rs);
+            const std::optional<double> rate = cells.number(QStringLiteral("ExchangeRate"));
+            dlg.txtExchangeRate->setText(cellOf(rate, typedNumberText));
+            m_unread.note(cells.readInFull(), [] {
+                return getString(66070, QStringLiteral("The booking's exchange rate (OK stores the one typed)"));
+            });
         } else {
             dlg.lblCurrency->setText(rateSheetCurrency(BBRateSheetID));
             dlg.txtExchangeRate->setText(QStringLiteral("1"));
@@ -245,7 +258,9 @@ void viewRates::fillRatesGrid()
     }
     grid.setColumnHidden(kRoomKey, true);
 
-    for (Recordset rs = db.query(QStringLiteral("select guest.*, roomname from guest, room "
+    for (Recordset rs = db.query(QStringLiteral("select bbguestid, guest.bbroomid, noadults, child1, child2, bbrateid, "
+                                                "roomname "
+                                                "from guest, room "
                                                 "where guest.bbroomid = room.bbroomid and bbbookingid = ? "
                                                 "order by room.orderby, guest.bbguestid"),
                                  {m_bookingID});
@@ -256,11 +271,18 @@ void viewRates::fillRatesGrid()
         auto* key = new QTableWidgetItem(QString::number(roomID));
         key->setFlags(Qt::ItemIsEnabled);
         grid.setItem(row, kRoomKey, key);
-        auto* room = new QTableWidgetItem(roomText(rs.getText(QStringLiteral("RoomName")),
-                                                   rs.getInt(QStringLiteral("NoAdults")),
-                                                   rs.getInt(QStringLiteral("Child1")) + rs.getInt(QStringLiteral("Child2"))));
+        // A count that cannot be read is shown empty and named; Refresh
+        // Rates then leaves the room's prices to be typed.
+        const LegParty party = legParty(rs);
+        auto* room = new QTableWidgetItem(
+            roomText(rs.getText(QStringLiteral("RoomName")), party.adults, party.children()));
         room->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid.setItem(row, kRoom, room);
+        m_unread.note(party.adults && party.children(), [&] {
+            return getString(66071, QStringLiteral("%1: the number of adults or children (Refresh Rates does not "
+                                                   "price this room)"))
+                .arg(rs.getText(QStringLiteral("RoomName")));
+        });
         for (int n = 0; n < nightCount; ++n) {
             const QDate night = m_firstNight.addDays(n);
             const auto it = stored.find({night, roomID});
@@ -353,26 +375,48 @@ void viewRates::recalculateRates()
     std::vector<NoGuests> guests(static_cast<std::size_t>(grid.rowCount()));
     for (int row = 0; row < grid.rowCount(); ++row)
         guests[static_cast<std::size_t>(row)].BBRoomID = grid.item(row, kRoomKey)->text().toInt();
-    const SuspendRedraw redraw(&grid);
     Database& db = m_main->DB();
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        NoGuests& g = guests[static_cast<std::size_t>(row)];
-        const Recordset rs = db.query(QStringLiteral("select * from guest where bbbookingid = ? and bbroomid = ? "
-                                                     "order by bbguestid"),
-                                      {m_bookingID, g.BBRoomID});
-        if (rs.eof())
-            continue;
-        g.NoAdults = toInt16(rs, QStringLiteral("NoAdults"));
-        g.Child1 = toInt16(rs, QStringLiteral("Child1"));
-        g.Child2 = toInt16(rs, QStringLiteral("Child2"));
-        RatesCalculator calc;
-        calc.initialise(db, toInt32(rs, QStringLiteral("BBRateID")), m_firstNight, m_lastNight.addDays(1), g, sheet);
-        for (int column = kFirstNight; column < grid.columnCount(); ++column)
-            setCellValue(row, column, calc.DailyRate(column - kFirstNight + 1));
+    // The rooms whose party or rate code cannot be read: their prices are
+    // left as they are, for the person to type.
+    QStringList unpriced;
+    {
+        const SuspendRedraw redraw(&grid);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            NoGuests& g = guests[static_cast<std::size_t>(row)];
+            const Recordset rs = db.query(QStringLiteral("select bbguestid, bbroomid, noadults, child1, child2, "
+                                                         "bbrateid from guest "
+                                                         "where bbbookingid = ? and bbroomid = ? order by bbguestid"),
+                                          {m_bookingID, g.BBRoomID});
+            if (rs.eof())
+                continue;
+            const LegParty party = legParty(rs);
+            if (!party.unread.isEmpty()) {
+                unpriced << m_main->RoomName(g.BBRoomID);
+                continue;
+            }
+            g.NoAdults = *party.adults;
+            g.Child1 = *party.child1;
+            g.Child2 = *party.child2;
+            RatesCalculator calc;
+            calc.initialise(db, *party.rateID, m_firstNight, m_lastNight.addDays(1), g, sheet);
+            for (int column = kFirstNight; column < grid.columnCount(); ++column)
+                setCellValue(row, column, calc.DailyRate(column - kFirstNight + 1));
+        }
+        fitNightColumns();
     }
-    fitNightColumns();
     showTotal();
     Ui::setHourglass(false);
+    if (unpriced.isEmpty())
+        return;
+    // No price is worked out from a made-up party.
+    const DbError unread = DbError::unreadable(
+        QStringLiteral("The adults, children or rate code of booking %1, %2, cannot be read")
+            .arg(m_bookingID)
+            .arg(unpriced.join(QStringLiteral(", "))));
+    Ui::msgBox(dbFailureText(unread, getString(66072, QStringLiteral("The rates of %1 were not refreshed: type "
+                                                                     "their prices."))
+                                         .arg(unpriced.join(QStringLiteral(", ")))),
+               MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
 }
 
 void viewRates::rateSheetChanged()
@@ -454,20 +498,19 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
 {
     Database& db = m_main->DB();
     ImmediateTransaction t(db);
-    Booking booking;
     // A booking cancelled on another PC meanwhile keeps no prices and is not
     // written again; one whose stay, legs, rate sheet, currency or prices
     // changed there would get this window's grid on the wrong nights or rooms,
     // or lose that change.
-    requireRow(booking.fetch(db, m_bookingID), QStringLiteral("booking"), m_bookingID);
     m_bookingAsRead.require(db);
     m_legsAsRead.require(db);
     m_pricesAsRead.require(db);
     SecurityAudit audit;
     audit.User(m_main->getUser());
+    std::optional<qint32> newSheet;
     if (selectedSheet != BBRateSheetID) {
         audit.addAudit(db, AuditNotes::ratesheetChange(m_bookingID, BBRateSheetID, selectedSheet));
-        booking.BBRateSheetID = selectedSheet;
+        newSheet = selectedSheet;
     }
 
     DailyRate::deleteBooking(db, m_bookingID);
@@ -495,8 +538,11 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
     // of 1, as a new booking or one from the service has it.
     const bool foreign =
         !m_dlg->lblCurrency->isHidden() && m_dlg->lblCurrency->text() != m_main->getBBSetup().CurrencyCode;
-    booking.CurrencyCode = foreign ? m_dlg->lblCurrency->text() : m_main->getBBSetup().CurrencyCode;
-    booking.ExchangeRate = foreign ? exchangeRate : 1.0;
-    booking.update(db);
+    // Only what the window prices by is written: a value of the booking it
+    // does not show, damaged by another program, keeps nothing from being
+    // stored and is left as it is.
+    Booking::setPricing(db, m_bookingID, newSheet,
+                        foreign ? m_dlg->lblCurrency->text() : m_main->getBBSetup().CurrencyCode,
+                        foreign ? exchangeRate : 1.0);
     t.commit();
 }

@@ -110,6 +110,24 @@ void Booking::remove(Database& db, qint32 key)
     RecordStore::remove(db, table(), key);
 }
 
+void Booking::setStatus(Database& db, qint32 key, const QString& status, const QDateTime& reservedUntil)
+{
+    RecordStore::setColumns(db, table(), key, {QStringLiteral("status"), QStringLiteral("reserveduntil")},
+                            {status, reservedUntil});
+}
+
+void Booking::setPricing(Database& db, qint32 key, std::optional<qint32> rateSheet, const QString& currencyCode,
+                         double exchangeRate)
+{
+    QStringList columns = {QStringLiteral("currencycode"), QStringLiteral("exchangerate")};
+    QVariantList values = {currencyCode, exchangeRate};
+    if (rateSheet) {
+        columns << QStringLiteral("bbratesheetid");
+        values << *rateSheet;
+    }
+    RecordStore::setColumns(db, table(), key, columns, values);
+}
+
 std::optional<QVariant> Booking::newestAgentComm(Database& db, const QString& source)
 {
     Recordset rs = db.query(

@@ -57,6 +57,15 @@ public:
     void fillFields(const Recordset& rs);
     // Deletes the row and journals "D". Its rooms and nights are the caller's.
     static void remove(Database& db, qint32 key);
+    // Writes only the status and reserve-until time that go with it, and
+    // journals the booking as a save does, so a value of the row another
+    // program damaged is neither read nor written over. RecordGone when the
+    // booking is not there.
+    static void setStatus(Database& db, qint32 key, const QString& status, const QDateTime& reservedUntil);
+    // The same for the currency and exchange rate its nights are priced in,
+    // and the rate sheet when one is given.
+    static void setPricing(Database& db, qint32 key, std::optional<qint32> rateSheet, const QString& currencyCode,
+                           double exchangeRate);
     // The agent commission stored on the newest booking (highest key) with
     // that source, Null when it has none; nothing when no booking has the source.
     static std::optional<QVariant> newestAgentComm(Database& db, const QString& source);

@@ -112,6 +112,35 @@ bool bookingHasExtras(Database& db, qint32 bookingID)
     return false;
 }
 
+LegParty legParty(const Recordset& rs)
+{
+    ListCells cells(rs);
+    LegParty leg;
+    leg.guestID = qint32(rs.getInt(QStringLiteral("bbguestid")));
+    const auto kept = [&leg](const char* column, auto value) {
+        if (!value)
+            leg.unread << QLatin1String(column);
+        return value;
+    };
+    leg.roomID = kept("BBRoomID", cells.whole(QStringLiteral("bbroomid")));
+    leg.adults = kept("NoAdults", cells.whole<qint16>(QStringLiteral("noadults")));
+    leg.child1 = kept("Child1", cells.whole<qint16>(QStringLiteral("child1")));
+    leg.child2 = kept("Child2", cells.whole<qint16>(QStringLiteral("child2")));
+    leg.rateID = kept("BBRateID", cells.whole(QStringLiteral("bbrateid")));
+    return leg;
+}
+
+QList<LegParty> legParties(Database& db, qint32 bookingID)
+{
+    QList<LegParty> legs;
+    for (Recordset rs = db.query(QStringLiteral("select bbguestid, bbroomid, noadults, child1, child2, bbrateid "
+                                                "from guest where bbbookingid = ? order by bbguestid"),
+                                 {bookingID});
+         !rs.eof(); rs.moveNext())
+        legs << legParty(rs);
+    return legs;
+}
+
 qint32 bookingAccountID(Database& db, qint32 bookingID)
 {
     return qint32(

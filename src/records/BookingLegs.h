@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Database;
@@ -40,6 +41,27 @@ Recordset legRow(Database& db, qint32 guestID);
 
 // The rooms of the booking's legs, by leg key.
 QList<qint32> legRooms(Database& db, qint32 bookingID);
+
+// What a leg's nights are priced and booked by: its room, party and rate
+// code, read as a list reads its cells, so that a value another program
+// damaged is nothing (its column named in unread) rather than a refusal, and
+// the leg's other columns are not read at all.
+struct LegParty {
+    qint32 guestID = 0;
+    std::optional<qint32> roomID;
+    std::optional<qint16> adults, child1, child2;
+    std::optional<qint32> rateID;
+    QStringList unread;
+    std::optional<qint64> children() const
+    {
+        return child1 && child2 ? std::optional<qint64>(*child1 + *child2) : std::nullopt;
+    }
+};
+// From the current row of a query selecting bbguestid, bbroomid, noadults,
+// child1, child2 and bbrateid.
+LegParty legParty(const Recordset& rs);
+// The booking's legs, by leg key.
+QList<LegParty> legParties(Database& db, qint32 bookingID);
 // True when the booking has a leg on a room other than roomID.
 bool hasLegOnOtherRoom(Database& db, qint32 bookingID, qint32 roomID);
 // True when the booking has a leg other than guestID.

@@ -1,8 +1,10 @@
 #include "records/Extra.h"
 
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "platform/Transaction.h"
 #include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/RecordList.h"
 #include "records/RecordStore.h"
 
@@ -27,6 +29,30 @@ void Extra::remove(Database& db, qint32 key)
 void Extra::update(Database& db)
 {
     RecordStore::save(db, table(), {ExtraID, BBGuestID, ExtraDate, Qty, Price, BBStockID, BBAccountID}, BBExtraID, m_keyHandBack);
+}
+
+void Extra::updateCharge(Database& db)
+{
+    RecordStore::setColumns(db, table(), BBExtraID,
+                            {QStringLiteral("extradate"), QStringLiteral("qty"), QStringLiteral("price"),
+                             QStringLiteral("bbstockid"), QStringLiteral("bbaccountid")},
+                            {ExtraDate, Qty, Price, BBStockID, BBAccountID});
+}
+
+QList<qint32> Extra::roomExtraAccounts(Database& db, qint32 guestKey)
+{
+    QList<qint32> accounts;
+    for (Recordset rs = db.query(QStringLiteral("select bbextraid, bbaccountid from extra where bbguestid = ? "
+                                                "order by extradate, bbextraid"),
+                                 {guestKey});
+         !rs.eof(); rs.moveNext()) {
+        const std::optional<qint32> account = ListCells(rs).whole(QStringLiteral("bbaccountid"));
+        if (!account)
+            throw DbError::unreadable(
+                QStringLiteral("The BBAccountID of extra %1 cannot be read").arg(rs.getInt(QStringLiteral("bbextraid"))));
+        accounts << *account;
+    }
+    return accounts;
 }
 
 bool Extra::fetch(Database& db, qint32 key)
@@ -58,7 +84,7 @@ void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 booki
 {
     if (bookingAccount == roomAccount)
         moveExtrasToAccount(db,
-                            QStringLiteral("select extra.* from booking, guest, extra"
+                            QStringLiteral("select extra.bbextraid from booking, guest, extra"
                                            " where booking.bbbookingid = guest.bbbookingid"
                                            " and guest.bbguestid = extra.bbguestid"
                                            " and booking.bbbookingid = ? and extra.bbaccountid = 0"
@@ -66,7 +92,7 @@ void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 booki
                             {bookingKey}, roomAccount);
     else
         moveExtrasToAccount(db,
-                            QStringLiteral("select extra.* from guest, extra"
+                            QStringLiteral("select extra.bbextraid from guest, extra"
                                            " where guest.bbguestid = extra.bbguestid"
                                            " and guest.bbguestid = ? and extra.bbaccountid = 0"
                                            " order by extra.bbextraid"),
@@ -76,7 +102,7 @@ void Extra::updateExtraWithAccount(Database& db, qint32 bookingKey, qint32 booki
 void Extra::changeAccount(Database& db, qint32 oldAccount, qint32 newAccount, qint32 bookingKey)
 {
     moveExtrasToAccount(db,
-                        QStringLiteral("select extra.* from extra, guest"
+                        QStringLiteral("select extra.bbextraid from extra, guest"
                                        " where extra.bbguestid = guest.bbguestid"
                                        " and extra.bbaccountid = ? and guest.bbbookingid = ?"
                                        " order by extra.bbextraid"),
@@ -85,15 +111,16 @@ void Extra::changeAccount(Database& db, qint32 oldAccount, qint32 newAccount, qi
 
 void Extra::moveExtrasToAccount(Database& db, const QString& sql, const QVariantList& params, qint32 account)
 {
-    // The selection is read to its end before the first save, so the saves
-    // cannot disturb the rows still to be read.
-    const RecordList<Extra> extras = readRecords<Extra>(db.query(sql, params));
+    // The selection is read to its end before the first write, so the writes
+    // cannot disturb the rows still to be read. Only the account column is
+    // written: a date, quantity, price or online key another program damaged
+    // is left as it is.
+    QList<qint32> keys;
+    for (Recordset rs = db.query(sql, params); !rs.eof(); rs.moveNext())
+        keys << qint32(rs.getInt(QStringLiteral("bbextraid")));
     Transaction t(db);
-    for (const Extra& e : extras) {
-        *this = e;
-        BBAccountID = account;
-        update(db);
-    }
+    for (const qint32 key : keys)
+        RecordStore::setColumns(db, table(), key, {QStringLiteral("bbaccountid")}, {account});
     t.commit();
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/Database.h"
 #include "platform/DbError.h"
-#include "platform/Transaction.h"
-#include "records/DbLog.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
 #include "records/RecordStore.h"
@@ -97,10 +95,5 @@ void Guest::remove(Database& db, qint32 key)
 
 void Guest::setAccount(Database& db, qint32 key, qint32 accountKey)
 {
-    Transaction t(db);
-    db.execute(QStringLiteral("update guest set bbaccountid = ? where bbguestid = ?"), {accountKey, key});
-    if (db.changes() == 0)
-        throw RecordGone(QStringLiteral("guest"), key);
-    logUpdate(db, QStringLiteral("guest"), key);
-    t.commit();
+    RecordStore::setColumns(db, table(), key, {QStringLiteral("bbaccountid")}, {accountKey});
 }

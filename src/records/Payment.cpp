@@ -96,6 +96,11 @@ QList<Payment::Listed> Payment::listOnAccount(Database& db, qint32 accountKey)
     return readListedPayments(db, QStringLiteral("bbaccountid = ?"), accountKey);
 }
 
+void Payment::setReference(Database& db, qint32 key, const QString& reference)
+{
+    RecordStore::setColumns(db, table(), key, {QStringLiteral("reference")}, {reference});
+}
+
 std::optional<Payment::Listed> Payment::listed(Database& db, qint32 key)
 {
     const QList<Listed> found = readListedPayments(db, QStringLiteral("bbpaymentid = ?"), key);

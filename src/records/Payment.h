@@ -29,6 +29,10 @@ public:
 
     // Saves by the record save rule and journals "U"; BBPaymentID then holds the key.
     void update(Database& db);
+    // Writes only the reference of the payment with that key and journals it
+    // as a save does, so a value of the row another program damaged is
+    // neither read nor written over. RecordGone when it is not there.
+    static void setReference(Database& db, qint32 key, const QString& reference);
     // Writes the payment's "PMT" ledger row for the client (the account's
     // invoice-to client), dated the day it was recorded, for minus the amount,
     // and matches that client's ledger again. Store the payment first: the

@@ -95,6 +95,21 @@ void save(Database& db, const RecordTable& def, const QVariantList& values, qint
     }
 }
 
+void setColumns(Database& db, const RecordTable& def, qint32 key, const QStringList& columns,
+                const QVariantList& values)
+{
+    if (columns.isEmpty() || values.size() != columns.size())
+        throw DbError(QStringLiteral("%1: %2 values for %3 columns").arg(def.table).arg(values.size()).arg(columns.size()));
+    Transaction t(db);
+    QVariantList params = values;
+    params << key;
+    db.execute(updateSql(def.table, columns, def.keyColumn), params);
+    if (db.changes() == 0)
+        throw RecordGone(def.table, key);
+    logUpdate(db, def.table, key);
+    t.commit();
+}
+
 Recordset fetch(Database& db, const RecordTable& def, qint32 key)
 {
     return db.query(QStringLiteral("select * from %1 where %2 = ?").arg(def.table, def.keyColumn), {key});

@@ -51,6 +51,12 @@ QString updateSql(const QString& table, const QStringList& columns, const QStrin
 // value; only a row that is there has one to keep.
 void save(Database& db, const RecordTable& def, const QVariantList& values, qint32& key, KeyHandBack& handBack,
           const QStringList& leftAsStored = {});
+// Writes only columns (values in their order) of the row with that key and
+// journals it as save does, so a value another program damaged elsewhere in
+// the row is neither read nor written over. Throws RecordGone when the row
+// is not there.
+void setColumns(Database& db, const RecordTable& def, qint32 key, const QStringList& columns,
+                const QVariantList& values);
 // Reads the row with that key; eof() when there is none.
 Recordset fetch(Database& db, const RecordTable& def, qint32 key);
 // Deletes the row and journals "D" with the online key it had, in one transaction.

@@ -2,7 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DbDate.h"
-#include "records/FieldRange.h"
+#include "records/ListCells.h"
 
 namespace
 {
@@ -36,8 +36,12 @@ bool roomIsFree(Database& db, qint32 roomID, const QDate& arrival, const QDate& 
 QSet<qint32> takenRooms(Database& db, const QDate& arrival, const QDate& leaving, const LegsLeftOut& leftOut)
 {
     QSet<qint32> rooms;
+    // A leg whose room another program damaged stands on no room the diary
+    // can name (the calendar shows it on none, and roomIsFree never matches
+    // it): it takes none, rather than keeping every room from being offered.
     for (Recordset rs = overlappingLegs(db, 0, arrival, leaving, leftOut); !rs.eof(); rs.moveNext())
-        rooms.insert(toInt32(rs, QStringLiteral("bbroomid")));
+        if (const std::optional<qint32> room = ListCells(rs).whole(QStringLiteral("bbroomid")))
+            rooms.insert(*room);
     return rooms;
 }
 

@@ -294,7 +294,8 @@ TEST_F(DamagedListsTest, TheClientEditorOpensFromTheLedgerSearchOverItsDamagedRo
 
 // A damaged payment is named once along the path that leads to it: the
 // account editor names it, and neither the payments list opened from it nor
-// the payment editor opened from that names it again (Save stays off there).
+// the payment editor opened from that names it again (its Save, which writes
+// the reference alone, stays on).
 TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaymentsOrItsEditor)
 {
     const qint32 own = addAccount(smith);
@@ -309,7 +310,7 @@ TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaym
             EXPECT_EQ(grid->rowCount(), 2);
             ui.expectModal(QStringLiteral("dlgPayment"), [](QDialog& editor) {
                 EXPECT_TRUE(child<QLineEdit>(editor, "txtAmount")->text().isEmpty());
-                EXPECT_FALSE(child<QPushButton>(editor, "cmdSave")->isEnabled());
+                EXPECT_TRUE(child<QPushButton>(editor, "cmdSave")->isEnabled());
                 return int(QDialog::Rejected);
             });
             grid->setCurrentCell(1, 0);

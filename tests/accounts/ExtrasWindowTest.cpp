@@ -299,24 +299,30 @@ TEST_F(ExtrasTest, APricePastWhatCanBeTypedIsKeptWhenTheQuantityChanges)
 
 // An extra whose date, item, quantity or price another program damaged opens
 // as the payment editor opens over a damaged payment: the value empty, named
-// once, and Save off, so nothing is written back.
-TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
+// once. Save writes each of them from the window and refuses one left empty,
+// so what the person gives mends it, and the audit names no old value made
+// up for it. One whose account cannot be read, which decides where it is, is
+// not saved here.
+TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsMendedByWhatIsGiven)
 {
     struct Case {
         const char* column;
         QVariant stored;
         const char* named;
+        const char* refusal;  // Save's first answer while the value is still empty
+        const char* audited;  // the old values in the audit note
     } const cases[] = {
-        {"qty", QStringLiteral("two"), "Qty"},
-        {"qty", QStringLiteral(""), "Qty"},
-        {"price", QByteArray("\x00", 1), "Amount"},
-        {"price", QStringLiteral("1e999"), "Amount"},
-        {"extradate", QStringLiteral("soon"), "Date"},
-        {"bbstockid", QStringLiteral("wine"), "Description"},
+        {"qty", QStringLiteral("two"), "Qty", nullptr, "from  x %1 (%2)"},
+        {"qty", QStringLiteral(""), "Qty", nullptr, "from  x %1 (%2)"},
+        {"price", QByteArray("\x00", 1), "Amount", nullptr, "from 2 x %1 ()"},
+        {"price", QStringLiteral("1e999"), "Amount", nullptr, "from 2 x %1 ()"},
+        {"extradate", QStringLiteral("soon"), "Date", "Please choose the day of the extra.", "from 2 x %1 (%2)"},
+        {"bbstockid", QStringLiteral("wine"), "Description", "Please type in a description.", "from 2 x  (%2)"},
+        {"bbaccountid", QStringLiteral("abc"), "Account", nullptr, nullptr},
     };
     book();
-    const QString row = QStringLiteral("select quote(extradate) || quote(bbstockid) || quote(qty) || quote(price) "
-                                       "from extra where bbextraid = ?");
+    const QString row = QStringLiteral("select quote(extradate) || quote(bbstockid) || quote(qty) || quote(price) || "
+                                       "quote(bbaccountid) from extra where bbextraid = ?");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
         const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
@@ -324,26 +330,133 @@ TEST_F(ExtrasTest, AnExtraWithADamagedValueOpensNamingItAndIsNotSaved)
                      {c.stored, extra});
         const QVariant before = db().scalar(row, {extra});
         const QString column = QLatin1String(c.column);
+        const bool mended = c.audited != nullptr;
         ScriptedUi ui;
-        ui.expectMessage(QStringLiteral("Some values of this extra cannot be read"));
+        ui.expectMessage(mended ? QStringLiteral("fill them in to save it")
+                                : QStringLiteral("cannot be saved here"));
         ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
             EXPECT_EQ(child<QLineEdit>(d, "txtQty")->text().isEmpty(), column == QLatin1String("qty"));
             EXPECT_EQ(child<QLineEdit>(d, "txtPrice")->text().isEmpty(), column == QLatin1String("price"));
             EXPECT_EQ(child<QComboBox>(d, "cboStock")->currentIndex() < 0, column == QLatin1String("bbstockid"));
             EXPECT_EQ(child<QDateEdit>(d, "dpExtraDate")->text().trimmed().isEmpty(),
                       column == QLatin1String("extradate"));
-            EXPECT_FALSE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), mended);
             type(d, "txtQty", QStringLiteral("3"));
             type(d, "txtPrice", QStringLiteral("12"));
+            if (c.refusal) {
+                ScriptedUi refused;
+                refused.expectMessage(QLatin1String(c.refusal));
+                click(d, "cmdSave");
+                EXPECT_TRUE(refused.done());
+                EXPECT_NE(d.result(), int(QDialog::Accepted));
+                child<QDateEdit>(d, "dpExtraDate")->setDate(QDate(2024, 1, 12));
+                auto* stock = child<QComboBox>(d, "cboStock");
+                if (stock->currentIndex() < 0)
+                    stock->setCurrentIndex(stock->findText(QStringLiteral("Wine")));
+            }
             click(d, "cmdSave");
             return d.result();
         });
         ExtraForm().initialise(main, room, extra);
+        EXPECT_TRUE(ui.done());
         ASSERT_EQ(ui.messages().size(), 1u);
         EXPECT_TRUE(ui.messages().front().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
             << ui.messages().front().text.toStdString();
-        EXPECT_EQ(db().scalar(row, {extra}), before);
-        EXPECT_TRUE(auditNotes().isEmpty());
+        if (mended) {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from extra where bbextraid = ? and qty = 3 and price = 12 "
+                                           "and bbstockid = ? and bbaccountid = ? and extradate like '____-__-__ %'"),
+                            {extra, wine, mainAccount}),
+                      1);
+            ASSERT_EQ(auditNotes().size(), 1);
+            EXPECT_TRUE(auditNotes().at(0).contains(QString::fromLatin1(c.audited)
+                                                        .replace(QStringLiteral("%1"), QString::number(wine))
+                                                        .replace(QStringLiteral("%2"), formatCurrencyAmount(10))))
+                << auditNotes().at(0).toStdString();
+        } else {
+            EXPECT_EQ(db().scalar(row, {extra}), before);
+            EXPECT_TRUE(auditNotes().isEmpty());
+        }
+        db().execute(QStringLiteral("delete from extra"));
+        db().execute(QStringLiteral("delete from audit"));
+    }
+}
+
+// An extra the extras list has just named is not named again by the editor
+// opened from it; the quantity typed there mends it.
+TEST_F(ExtrasTest, AnExtraTheListNamedIsNotNamedAgainByItsEditor)
+{
+    book();
+    const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+    db().execute(QStringLiteral("update extra set qty = 'two' where bbextraid = ?"), {extra});
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& list) {
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_TRUE(child<QLineEdit>(d, "txtQty")->text().isEmpty());
+            EXPECT_TRUE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtQty", QStringLiteral("3"));
+            click(d, "cmdSave");
+            return d.result();
+        });
+        auto* grid = child<QTableWidget>(list, "gdExtras");
+        grid->selectRow(0);
+        emit grid->cellDoubleClicked(0, 1);
+        return int(QDialog::Rejected);
+    });
+    Extras().initialise(main, room);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from extra where qty = 3 and price = 10"), {}), 1);
+}
+
+// An extra whose online key another program damaged opens as any other and is
+// saved: only what the window gives it is written (journaled), the key left
+// as stored. Moved to the room's own account, the room's link follows from
+// its extras' accounts alone, so another extra of the room with a damaged
+// quantity or price stops nothing and stays as it is.
+TEST_F(ExtrasTest, AnExtraWhoseOnlineKeyIsDamagedIsSavedWithTheKeyAsStored)
+{
+    const QVariant keys[] = {QStringLiteral("abc"), QStringLiteral(""), QByteArray("\x01\x02"),
+                             QStringLiteral("1e999"), 1e20};
+    const QString key = QStringLiteral("select quote(extraid) from extra where bbextraid = ?");
+    const QString other = QStringLiteral("select quote(qty) || quote(price) || quote(bbaccountid) from extra "
+                                         "where bbextraid = ?");
+    for (const QVariant& stored : keys) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        book();
+        const qint32 extra = addExtra(room, mainAccount, wine, 2, 10);
+        const qint32 damagedOther = addExtra(room, mainAccount, dinner, 1, 12.5);
+        db().execute(QStringLiteral("update extra set extraid = ? where bbextraid = ?"), {stored, extra});
+        db().execute(QStringLiteral("update extra set qty = 'two', price = '1e999' where bbextraid = ?"),
+                     {damagedOther});
+        db().execute(QStringLiteral("delete from dblog"));
+        const QVariant keyBefore = db().scalar(key, {extra});
+        const QVariant otherBefore = db().scalar(other, {damagedOther});
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            EXPECT_TRUE(child<QPushButton>(d, "cmdSave")->isEnabled());
+            type(d, "txtQty", QStringLiteral("3"));
+            type(d, "txtPrice", QStringLiteral("12"));
+            child<QRadioButton>(d, "opGuestAccount")->setChecked(true);
+            click(d, "cmdSave");
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, extra);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(ui.messages().empty());
+        const qint32 own = roomAccount(room);
+        EXPECT_GT(own, mainAccount);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from extra where bbextraid = ? and qty = 3 and price = 12 "
+                                       "and bbaccountid = ? and bbstockid = ?"),
+                        {extra, own, wine}),
+                  1);
+        EXPECT_EQ(db().scalar(key, {extra}), keyBefore);
+        EXPECT_EQ(db().scalar(other, {damagedOther}), otherBefore);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'extra' and bbtableid = ?"),
+                        {extra}),
+                  1);
+        for (const char* table : {"extra", "guest", "booking", "account", "dblog"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     }
 }
 

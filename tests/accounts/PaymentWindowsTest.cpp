@@ -323,41 +323,89 @@ TEST_F(PaymentWindows, AStoredAmountThatShowsZeroDoesNotPassTheAmountCheck)
     EXPECT_TRUE(auditNotes().isEmpty());
 }
 
-// A payment whose amount or date another program damaged opens with that
-// value empty, after a box naming it; it is not saved from the editor.
-TEST_F(PaymentWindows, APaymentWithADamagedValueOpensNamingItAndIsNotSaved)
+// A payment whose amount, date or online values another program damaged
+// opens with a shown value empty, after a box naming it; its reference, all
+// a save writes, is still saved, to the payment and its ledger row, and the
+// damaged value is left as stored.
+TEST_F(PaymentWindows, APaymentWithADamagedValueOpensNamingItAndSavesItsReference)
 {
     struct Case {
         const char* column;
         QVariant stored;
-        const char* named;
+        const char* named; // nullptr: a value the editor does not show
     } const cases[] = {
         {"amount", QStringLiteral(""), "Amount"},
         {"amount", QStringLiteral("abc"), "Amount"},
         {"amount", QStringLiteral("1e999"), "Amount"},
         {"amount", QByteArray("\x01"), "Amount"},
         {"paymentdate", QStringLiteral("soon"), "Date"},
+        {"paymentid", QStringLiteral("abc"), nullptr},
+        {"createdate", QStringLiteral("2024-13-45 00:00:00"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString() + " in " + c.column);
         const qint32 key = addPayment(acct, 4, 30, QStringLiteral("1"), QStringLiteral("old"));
+        addTran(smith, 4, QStringLiteral("PMT"), key, -30, QStringLiteral("old"));
         db().execute(QStringLiteral("update payment set %1 = ? where bbpaymentid = ?").arg(QLatin1String(c.column)),
                      {c.stored, key});
-        ui.expectMessage(QStringLiteral("Some values of this payment cannot be read"));
+        const auto damaged = [&] {
+            return db().scalar(QStringLiteral("select quote(%1) from payment where bbpaymentid = ?")
+                                   .arg(QLatin1String(c.column)),
+                               {key});
+        };
+        const QVariant before = damaged();
+        if (c.named)
+            ui.expectMessage(QStringLiteral("its reference, all that is saved here, can still be changed"));
         withEditor(key, [&](QDialog& w) {
             EXPECT_EQ(namedChild<QLineEdit>(w, "txtReference")->text(), QStringLiteral("old"));
             EXPECT_EQ(namedChild<QComboBox>(w, "cboType")->currentIndex(), 1);
-            EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text().isEmpty(), QLatin1String(c.named) == "Amount");
+            EXPECT_EQ(namedChild<QLineEdit>(w, "txtAmount")->text().isEmpty(), c.named && QLatin1String(c.named) == "Amount");
             EXPECT_EQ(namedChild<QDateEdit>(w, "dpPaymentDate")->text().trimmed().isEmpty(),
-                      QLatin1String(c.named) == "Date");
-            EXPECT_FALSE(namedChild<QPushButton>(w, "cmdSave")->isEnabled());
-            click(w, "cmdCancel");
+                      c.named && QLatin1String(c.named) == "Date");
+            EXPECT_TRUE(namedChild<QPushButton>(w, "cmdSave")->isEnabled());
+            namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("new"));
+            click(w, "cmdSave");
+            EXPECT_EQ(w.result(), int(QDialog::Accepted));
         });
-        ASSERT_FALSE(ui.messages().empty());
-        EXPECT_TRUE(ui.messages().back().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
-            << ui.messages().back().text.toStdString();
+        if (c.named) {
+            ASSERT_FALSE(ui.messages().empty());
+            EXPECT_TRUE(ui.messages().back().text.endsWith(QStringLiteral("\n\n") + QLatin1String(c.named)))
+                << ui.messages().back().text.toStdString();
+        }
         EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {key}),
-                  QVariant(QStringLiteral("old")));
+                  QVariant(QStringLiteral("new")));
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran where tranno = ?"), {key}),
+                  QVariant(QStringLiteral("new")));
+        EXPECT_EQ(damaged(), before);
+        db().execute(QStringLiteral("delete from payment"));
+        db().execute(QStringLiteral("delete from clienttran"));
+    }
+}
+
+// A reference another program damaged is shown empty and named; the reference
+// typed in its place is saved, to the payment and its ledger row, which mends
+// it (it is no change made on another PC).
+TEST_F(PaymentWindows, AReferenceThatCannotBeReadIsMendedByTheOneTyped)
+{
+    for (const QVariant& stored : {QVariant(QByteArray("\x00\x01", 2)), QVariant(QByteArray("\xff\xfe", 2))}) {
+        SCOPED_TRACE(stored.toByteArray().toHex().toStdString());
+        const qint32 key = addPayment(acct, 4, 30, QStringLiteral("1"), QStringLiteral("old"));
+        addTran(smith, 4, QStringLiteral("PMT"), key, -30, QStringLiteral("old"));
+        db().execute(QStringLiteral("update payment set reference = ? where bbpaymentid = ?"), {stored, key});
+        ui.expectMessage(QStringLiteral("its reference, all that is saved here, can still be changed"));
+        withEditor(key, [&](QDialog& w) {
+            EXPECT_TRUE(namedChild<QLineEdit>(w, "txtReference")->text().isEmpty());
+            namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("mended"));
+            click(w, "cmdSave");
+            EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        });
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from payment where bbpaymentid = ?"), {key}),
+                  QVariant(QStringLiteral("mended")));
+        EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran where tranno = ?"), {key}),
+                  QVariant(QStringLiteral("mended")));
+        db().execute(QStringLiteral("delete from payment"));
+        db().execute(QStringLiteral("delete from clienttran"));
     }
 }
 

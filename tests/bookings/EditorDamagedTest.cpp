@@ -130,11 +130,13 @@ TEST_F(EditorDamagedTest, OpensOverADamagedValueNamesItOnceAndWritesNothingMadeU
                 EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), !givenHere);
                 EXPECT_FALSE(child<QPushButton>(d, "cmdSplit")->isEnabled());
                 EXPECT_EQ(child<QPushButton>(d, "cmdAddRoom")->isEnabled(), !c.bookingsOwn);
-                // The rates window prices every room from its guests and the stay.
-                EXPECT_FALSE(child<QPushButton>(d, "cmdViewRates")->isEnabled());
-                // No deposit is worked out from a stay that cannot be read.
                 const bool stay = QLatin1String(c.column) == QLatin1String("fromdate") ||
                                   QLatin1String(c.column) == QLatin1String("todate");
+                // The rates window is opened on the stay and the rate sheet; it
+                // reads the rooms' guests itself.
+                EXPECT_EQ(child<QPushButton>(d, "cmdViewRates")->isEnabled(),
+                          !stay && QLatin1String(c.column) != QLatin1String("bbratesheetid"));
+                // No deposit is worked out from a stay that cannot be read.
                 EXPECT_EQ(child<QPushButton>(d, "cmdCalcDeposit")->isEnabled(), !stay);
                 // The room's extras are reached, unless the account they go on is what cannot be read.
                 {
@@ -295,6 +297,93 @@ TEST_F(EditorDamagedTest, CalcDepositWorksNothingOutFromATotalThatCannotBeRead)
     EXPECT_TRUE(ui.done());
 }
 
+// Account over a booking whose account cannot be read opens no account (there
+// is none it could name) and asks nothing about a balance it cannot have: one
+// box names the value, and the booking is left as stored.
+TEST_F(EditorDamagedTest, AccountOverABookingAccountThatCannotBeReadSaysWhichAndOpensNothing)
+{
+    for (const QVariant& damaged : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("")),
+                                    QVariant(QByteArray("\x01", 1)), QVariant(1e20)}) {
+        SCOPED_TRACE(damaged.toString().toStdString());
+        const qint32 booking = bookTom();
+        db().execute(QStringLiteral("update booking set bbaccountid = ?"), {damaged});
+        const QString before = stored();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            ScriptedUi refused;
+            refused.expectMessage(QStringLiteral("The booking's account was not opened."));
+            child<QPushButton>(d, "cmdAccount")->click();
+            EXPECT_TRUE(refused.done());
+            EXPECT_EQ(refused.messages().size(), 1u);
+            for (const auto& box : refused.messages())
+                EXPECT_TRUE(box.text.contains(QStringLiteral("column BBAccountID of table booking")))
+                    << box.text.toStdString();
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(stored(), before);
+        forgetBookings();
+    }
+}
+
+// View Rates is opened on the stay and rate sheet alone: over another value of
+// the booking or of its room that another program damaged, the rates window
+// opens, names what it cannot read itself, and OK stores the nights, the
+// damaged value left as stored.
+TEST_F(EditorDamagedTest, ViewRatesOpensOverADamagedValueItIsNotOpenedOn)
+{
+    struct Case {
+        const char* table;
+        const char* column;
+        QVariant stored;
+        const char* ratesTell; // what the rates window names, if anything
+    } const cases[] = {
+        {"booking", "deposit", QStringLiteral("abc"), nullptr},
+        {"booking", "agentcomm", QStringLiteral("1e999"), nullptr},
+        {"booking", "madeby", QByteArray("\x01", 1), nullptr},
+        {"booking", "bookingid", QStringLiteral("abc"), nullptr},
+        {"booking", "reserveduntil", QStringLiteral("2024-13-45 00:00:00"), nullptr},
+        {"booking", "bbaccountid", 1e20, nullptr},
+        {"guest", "guestid", QStringLiteral(""), nullptr},
+        {"guest", "bbclient2id", QStringLiteral("abc"), nullptr},
+        {"guest", "noadults", QStringLiteral("abc"), "the number of adults or children"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const qint32 booking = bookTom();
+        db().execute(QStringLiteral("update %1 set %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+                     {c.stored});
+        const auto damaged = [&] {
+            return db().scalar(
+                QStringLiteral("select quote(%1) from %2").arg(QLatin1String(c.column), QLatin1String(c.table)));
+        };
+        const QVariant before = damaged();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("could not be read in full"));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            EXPECT_TRUE(child<QPushButton>(d, "cmdViewRates")->isEnabled());
+            ScriptedUi rates;
+            if (c.ratesTell)
+                rates.expectMessage(QLatin1String(c.ratesTell));
+            rates.expectModal(QStringLiteral("dlgRates"), [](QDialog& r) {
+                child<QPushButton>(r, "cmdOK")->click();
+                return r.result();
+            });
+            child<QPushButton>(d, "cmdViewRates")->click();
+            EXPECT_TRUE(rates.done());
+            EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("450.00"));
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(damaged(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from dailyrate where roomrate = 150")).toInt(), 3);
+        forgetBookings();
+    }
+}
+
 // Exit over what was typed asks whether to save, also over a value that
 // cannot be read: Yes, while a value is still to be filled in (or a typed one
 // is refused), says which and keeps the window and what was typed; No closes
@@ -380,6 +469,123 @@ TEST_F(EditorDamagedTest, AStayIsNotMovedOverARateSheetThatCannotBeRead)
     editor.initialise(main, 1, booking);
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(stored(), before);
+}
+
+// The other bookings on the account take the new status by that column (and
+// the reserve-until time that goes with it) alone, each journaled: a value
+// another program damaged in one of them neither stops the save nor is
+// written over.
+TEST_F(EditorDamagedTest, TheBookingsOnTheAccountTakeTheStatusOverADamagedValue)
+{
+    for (const char* damage : {"deposit = 'abc'", "fromdate = 'abc'", "todate = ''", "madeby = X'00'",
+                               "agentcomm = 1e999", "bookingdate = 'abc'", "bbratesheetid = 'abc'",
+                               "exchangerate = 'abc'", "bookingid = ''"}) {
+        SCOPED_TRACE(damage);
+        const qint32 booking = bookTom();
+        const qint32 account = db().scalar(QStringLiteral("select bbaccountid from booking")).toInt();
+        const qint32 linked = addBooking(tom, arrival.addDays(10), 2, QStringLiteral("W"), account);
+        addLeg(linked, 2, tom);
+        db().execute(QStringLiteral("update booking set %1 where bbbookingid = ?").arg(QLatin1String(damage)),
+                     {linked});
+        const auto linkedRow = [&] {
+            return db().scalar(QStringLiteral("select quote(bookingid) || quote(bookingdate) || quote(fromdate) || "
+                                              "quote(todate) || quote(madeby) || quote(deposit) || "
+                                              "quote(bbratesheetid) || quote(agentcomm) || quote(exchangerate) "
+                                              "from booking where bbbookingid = ?"),
+                               {linked})
+                .toString();
+        };
+        const QString before = linkedRow();
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            child<QComboBox>(d, "cboStatus")->setCurrentIndex(0); // Confirmed
+            ScriptedUi asked;
+            asked.expectMessage(QStringLiteral("change the status of all bookings linked"), MsgAnswer::Yes);
+            EXPECT_TRUE(editor.cmdSave_Click());
+            EXPECT_TRUE(asked.done());
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("select status || reserveduntil from booking where bbbookingid = ?"),
+                              {linked})
+                      .toString(),
+                  QStringLiteral("C1899-12-31 00:00:00"));
+        EXPECT_EQ(linkedRow(), before);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where tablename = 'booking' and bbtableid = ?"),
+                        {linked}),
+                  1);
+        forgetBookings();
+    }
+}
+
+// A stay moved over a two-room booking books and prices the new nights of
+// every room from its room, party and rate code alone: another value of a
+// room another program damaged keeps nothing from being saved and is left as
+// stored; a room, party or rate code of the other room that cannot be read
+// turns Save off and says which, and nothing is stored.
+TEST_F(EditorDamagedTest, AStayMovedOverAnotherRoomsDamagedValue)
+{
+    struct Case {
+        const char* leg; // "Rose", the room shown, or "Lily"
+        const char* set;
+        const char* refusal; // nullptr: saved
+    } const cases[] = {
+        {"Lily", "guestid = 'abc'", nullptr},
+        {"Lily", "bbclientid = X'00'", nullptr},
+        {"Lily", "bbclient2id = 1e999", nullptr},
+        {"Lily", "bbaccountid = ''", nullptr},
+        {"Rose", "bbaccountid = 'abc'", nullptr},
+        {"Rose", "guestid = ''", nullptr},
+        {"Lily", "noadults = 'abc'", "Lily: Adults. Open that room from View all rooms"},
+        {"Lily", "child2 = X'00'", "Lily: Children 12-17."},
+        {"Lily", "bbrateid = ''", "Lily: Rate Code."},
+        {"Lily", "bbroomid = 'abc'", "a room whose number cannot be read: Room."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.leg), QLatin1String(c.set)).toStdString());
+        const qint32 booking = bookTom();
+        const qint32 lily = addLeg(booking, 2, tom);
+        db().execute(QStringLiteral("update guest set bbrateid = 11 where bbguestid = ?"), {lily});
+        for (int i = 0; i < 3; ++i)
+            addNight(booking, 2, arrival.addDays(i), 120);
+        const QString column = QString::fromLatin1(c.set).section(QLatin1Char(' '), 0, 0);
+        db().execute(QStringLiteral("update guest set %1 where bbroomid = %2")
+                         .arg(QLatin1String(c.set), QLatin1String(c.leg) == QLatin1String("Rose") ? "1" : "2"),
+                     {});
+        const auto damaged = [&] {
+            return db().scalar(QStringLiteral("select group_concat(quote(%1), '|') from guest").arg(column)).toString();
+        };
+        const QString before = damaged();
+        const QString storedBefore = stored();
+        ScriptedUi ui;
+        if (QLatin1String(c.leg) == QLatin1String("Rose"))
+            ui.expectMessage(QStringLiteral("Room Rose of booking %1: ").arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            child<QDateEdit>(d, "dpTo")->setDate(arrival.addDays(4));
+            EXPECT_EQ(child<QPushButton>(d, "cmdSave")->isEnabled(), !c.refusal);
+            ScriptedUi save;
+            if (c.refusal) {
+                save.expectMessage(QString::fromUtf8(c.refusal));
+            } else {
+                save.expectMessage(QStringLiteral("Did you mean to change all the rooms?"), MsgAnswer::Yes);
+                save.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+            }
+            EXPECT_EQ(editor.cmdSave_Click(), !c.refusal);
+            EXPECT_TRUE(save.done());
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        if (c.refusal) {
+            EXPECT_EQ(stored(), storedBefore);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbroomid = 1")), 4);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbroomid = 2")), 4);
+            EXPECT_EQ(damaged(), before);
+        }
+        forgetBookings();
+    }
 }
 
 // Nothing damaged: no box, and the booking saves as ever.

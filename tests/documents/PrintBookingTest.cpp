@@ -193,6 +193,30 @@ TEST_F(BookingLetters, MissingTemplateAndMissingBooking)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// A booking whose booker another program damaged makes no letter addressed to
+// no one: the message names the value that cannot be read, where a booker
+// removed still reads as the booking's data not found.
+TEST_F(BookingLetters, ALetterOverABookerThatCannotBeReadNamesIt)
+{
+    struct Case {
+        QVariant madeBy;
+        const char* told;
+    } const cases[] = {
+        {QStringLiteral("abc"), "column MadeBy of table booking"},
+        {QStringLiteral(""), "column MadeBy of table booking"},
+        {QByteArray("\x01\x02"), "column MadeBy of table booking"},
+        {1e20, "column MadeBy of table booking"},
+        {9999, "Could not fetch booking data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.madeBy.toString().toStdString());
+        db().execute(QStringLiteral("update booking set madeby = ? where bbbookingid = ?"), {c.madeBy, bk});
+        EXPECT_TRUE(print("opConfirmation", [&] { ui.expectMessage(QLatin1String(c.told)); }).isEmpty());
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
 TEST_F(BookingLetters, SummaryFile)
 {
     print("opWordpad");

@@ -463,6 +463,117 @@ TEST_F(NightlyRatesTest, OpensOverADamagedNightAndStoresWhatIsTyped)
     }
 }
 
+// Lily's adults, children or rate code damaged by another program: the
+// window opens, a count is shown empty and named once, Refresh Rates prices
+// Rose and leaves Lily's nights as they are, saying why, and what is typed
+// is stored; the damaged value is left as stored.
+TEST_F(NightlyRatesTest, ACountOrRateCodeThatCannotBeReadLeavesThatRoomToBeTyped)
+{
+    struct Case {
+        const char* set;
+        bool shownEmpty; // a count, shown in the room's text; the rate code is not shown
+        const char* roomText;
+    } const cases[] = {
+        {"noadults = 'abc'", true, "Lily\n Adults, 1 Child"},
+        {"noadults = 1e999", true, "Lily\n Adults, 1 Child"},
+        {"child1 = ''", true, "Lily\n1 Adult,  Children"},
+        {"child2 = X'00'", true, "Lily\n1 Adult,  Children"},
+        {"bbrateid = 'abc'", false, "Lily\n1 Adult, 1 Child"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        db().execute(QStringLiteral("delete from dailyrate"));
+        for (int n = 0; n < 3; ++n) {
+            storeNight(n, 1, 100);
+            storeNight(n, 2, 50 + n);
+        }
+        db().execute(QStringLiteral("update guest set noadults = 1, child1 = 1, child2 = 0, bbrateid = 0 "
+                                    "where bbroomid = 2"));
+        db().execute(QStringLiteral("update guest set %1 where bbroomid = 2").arg(QLatin1String(c.set)));
+        const QString damaged =
+            db().scalar(QStringLiteral("select quote(noadults) || quote(child1) || quote(child2) || quote(bbrateid) "
+                                       "from guest where bbroomid = 2"))
+                .toString();
+        ScriptedUi ui;
+        if (c.shownEmpty)
+            ui.expectMessage(QStringLiteral("Lily: the number of adults or children (Refresh Rates does not price "
+                                            "this room)"));
+        const viewRates v = open(ui, [&](QDialog& d) {
+            EXPECT_EQ(cell(d, 1, 1), QString::fromUtf8(c.roomText));
+            ui.expectMessage(QStringLiteral("refresh the rates"), MsgAnswer::Yes);
+            ui.expectMessage(QStringLiteral("Refresh Rates did not price Lily: type the prices of its nights."));
+            click(d, "cmdRefresh");
+            EXPECT_TRUE(ui.messages().back().text.contains(QStringLiteral("cannot be read as what it should be")));
+            EXPECT_EQ(cell(d, 0, 2), QStringLiteral("160.00"));
+            EXPECT_EQ(cell(d, 1, 2), QStringLiteral("50.00"));
+            type(d, 1, 2, QStringLiteral("55"));
+            click(d, "cmdOK");
+        });
+        EXPECT_TRUE(v.OK);
+        EXPECT_EQ(storedNights(), (QStringList{"10 1 160", "11 1 160", "12 1 160", "10 2 55", "11 2 51", "12 2 52"}));
+        EXPECT_EQ(db().scalar(QStringLiteral("select quote(noadults) || quote(child1) || quote(child2) || "
+                                             "quote(bbrateid) from guest where bbroomid = 2"))
+                      .toString(),
+                  damaged);
+    }
+}
+
+// OK writes the nights and what the booking is priced in (its rate sheet,
+// currency and exchange rate) alone: a value of the booking it does not show,
+// damaged by another program, stops nothing and is left as stored. An
+// exchange rate that cannot be read is shown empty and named once, and OK
+// stores the one typed.
+TEST_F(NightlyRatesTest, OKWritesOnlyWhatTheBookingIsPricedIn)
+{
+    rateSheet(2, QStringLiteral("EURO"), QStringLiteral("EUR"));
+    struct Case {
+        const char* set;
+        const char* column;
+        const char* named;    // nullptr: nothing the window shows
+        const char* rateTyped; // nullptr: the box is left as shown
+        const char* stored;   // currency and exchange rate after OK
+    } const cases[] = {
+        {"deposit = 'abc'", "deposit", nullptr, nullptr, "'ZAR'1.0"},
+        {"bookingdate = 'abc'", "bookingdate", nullptr, nullptr, "'ZAR'1.0"},
+        {"madeby = X'00'", "madeby", nullptr, nullptr, "'ZAR'1.0"},
+        {"agentcomm = 1e999", "agentcomm", nullptr, nullptr, "'ZAR'1.0"},
+        {"reserveduntil = ''", "reserveduntil", nullptr, nullptr, "'ZAR'1.0"},
+        {"bbaccountid = 'abc'", "bbaccountid", nullptr, nullptr, "'ZAR'1.0"},
+        {"currencycode = 'EUR', exchangerate = 'abc'", "bookingid", "The booking's exchange rate", "19.5",
+         "'EUR'19.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        db().execute(QStringLiteral("update booking set bookingid = 0, bookingdate = '2024-01-01 00:00:00', madeby = 0, "
+                                    "deposit = 0, agentcomm = 0, reserveduntil = '1899-12-30 00:00:00', "
+                                    "bbaccountid = 0, currencycode = 'ZAR', exchangerate = 1"));
+        db().execute(QStringLiteral("update booking set %1").arg(QLatin1String(c.set)));
+        const auto quoted = [&](const char* columns) {
+            return db().scalar(QStringLiteral("select %1 from booking").arg(QLatin1String(columns))).toString();
+        };
+        const QString damaged = quoted(qPrintable(QStringLiteral("quote(%1)").arg(QLatin1String(c.column))));
+        ScriptedUi ui;
+        if (c.named)
+            ui.expectMessage(QString::fromUtf8(c.named));
+        const viewRates v = open(ui, [&](QDialog& d) {
+            auto* rate = namedChild<QLineEdit>(d, "txtExchangeRate");
+            if (c.rateTyped) {
+                EXPECT_TRUE(rate->text().isEmpty());
+                ui.expectMessage(QStringLiteral("Enter an exchange rate for this booking."));
+                click(d, "cmdOK");
+                EXPECT_EQ(d.result(), QDialog::Rejected);
+                rate->setText(QString::fromUtf8(c.rateTyped));
+            }
+            type(d, 0, 2, QStringLiteral("120"));
+            click(d, "cmdOK");
+        });
+        EXPECT_TRUE(v.OK);
+        EXPECT_EQ(storedNights().first(), QStringLiteral("10 1 120"));
+        EXPECT_EQ(quoted("quote(currencycode) || quote(exchangerate)"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(quoted(qPrintable(QStringLiteral("quote(%1)").arg(QLatin1String(c.column)))), damaged);
+    }
+}
+
 TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
 {
     ScriptedUi ui;

@@ -87,22 +87,20 @@ TEST_F(ExtraAccounts, UpdateExtraWithAccountGivesOnlyUnassignedExtrasTheRoomAcco
         extra(11, 300);
         extra(12, 0);
         extra(21, 0);  // another booking's
+        // Values another program damaged in the extras that move: only the
+        // account column is written, so they stop nothing and stay as stored.
+        db->execute(QStringLiteral("update extra set qty = 'two', extradate = 'soon' where bbextraid = 1"));
+        db->execute(QStringLiteral("update extra set extraid = X'00', price = '1e999' where bbextraid = 3"));
+        const QString rest = QStringLiteral("select group_concat(quote(extraid) || quote(bbguestid) || "
+                                            "quote(extradate) || quote(qty) || quote(price) || quote(bbstockid)) "
+                                            "from extra");
+        const QVariant before = db->scalar(rest);
         db->execute(QStringLiteral("delete from dblog"));
 
-        Extra buffer;
-        buffer.Price = 1;
-        buffer.updateExtraWithAccount(*db, 1, 100, c.guestKey, c.roomAccount);
+        Extra::updateExtraWithAccount(*db, 1, 100, c.guestKey, c.roomAccount);
         EXPECT_EQ(accounts().values(), c.accounts);
         EXPECT_EQ(journaled(), c.journaled);
-        // The object is the row buffer: it holds the last extra saved.
-        if (c.journaled.isEmpty()) {
-            EXPECT_EQ(buffer.BBExtraID, 0);
-            EXPECT_EQ(buffer.Price, 1);
-        } else {
-            Extra last;
-            ASSERT_TRUE(last.fetch(*db, c.journaled.last()));
-            EXPECT_EQ(buffer, last);
-        }
+        EXPECT_EQ(db->scalar(rest), before);
     }
 }
 
@@ -119,13 +117,10 @@ TEST_F(ExtraAccounts, ChangeAccountMovesOnlyThatBookingsExtrasOnTheOldAccount)
     const qint32 otherAccount = extra(11, 300);
     db->execute(QStringLiteral("delete from dblog"));
 
-    Extra buffer;
-    buffer.changeAccount(*db, 100, 400, 1);
+    Extra::changeAccount(*db, 100, 400, 1);
     const QMap<qint32, qint32> expected{{a, 400}, {b, 400}, {otherBooking, 100}, {otherAccount, 300}};
     EXPECT_EQ(accounts(), expected);
     EXPECT_EQ(journaled(), QList<qint32>({a, b}));
-    EXPECT_EQ(buffer.BBExtraID, b);
-    EXPECT_EQ(buffer.BBAccountID, 400);
 }
 
 TEST_F(ExtraAccounts, HasDifferentExtrasComparesWithTheAccountTheRoomIsBilledTo)
