@@ -8,6 +8,7 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/ExactDecimal.h"
 #include "platform/Ui.h"
 #include "rates/RateCode.h"
 #include "records/Booking.h"
@@ -92,6 +93,12 @@ void AccountsDocument::appendAccommodation(const Booking& booking)
             throw;
         throw DbError::unreadable(e.message(), {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
                                                 QStringLiteral("BBBookingID"), booking.BBBookingID});
+    } catch (const ExactDecimal::OutOfRange& e) {
+        // Nightly rates are finite numbers, whose average always is one: only
+        // a rate kept as infinity ("1e999") gives none.
+        throw DbError::unreadable(QString::fromUtf8(e.what()),
+                                  {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
+                                   QStringLiteral("BBBookingID"), booking.BBBookingID});
     }
 }
 

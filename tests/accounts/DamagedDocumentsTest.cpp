@@ -78,10 +78,11 @@ TEST_F(DamagedDocumentsTest, ACreditNoteFromTheLedgerAndAStatementTellTheDamaged
     }
 }
 
-// A pro forma over a payment's amount or a night's rate that cannot be read:
-// the editor named its row on opening; the document then stops with the
-// message naming the value (a night by its booking, as the rates of a
-// booking's nights are averaged).
+// A pro forma over a payment's amount or a night's rate that cannot be read
+// (a text, or an infinity SQLite keeps for "1e999"): the editor named its row
+// on opening; the document then stops with the message naming the value (a
+// night by its booking, as the rates of a booking's nights are averaged), and
+// neither the account nor the counter keeps a number for it.
 TEST_F(DamagedDocumentsTest, AProFormaOverAPaymentOrANightThatCannotBeReadTellsTheDamagedValue)
 {
     const qint32 booking = db().scalar(QStringLiteral("select bbbookingid from booking")).toInt();
@@ -102,13 +103,19 @@ TEST_F(DamagedDocumentsTest, AProFormaOverAPaymentOrANightThatCannotBeReadTellsT
          place("Amount", "payment", "BBPaymentID", payment)},
         {"update dailyrate set roomrate = 'abc' where bbbookingid = ?", booking, QStringLiteral("* Smith"),
          place("RoomRate", "dailyrate", "BBBookingID", booking)},
+        {"update dailyrate set roomrate = '1e999' where bbbookingid = ?", booking, QStringLiteral("* Smith"),
+         place("RoomRate", "dailyrate", "BBBookingID", booking)},
     };
+    const QString numbers = QStringLiteral("select (select quote(proformano) from account where bbaccountid = ?) || "
+                                           "'/' || (select ifnull(max(quote(lastnumber)), 'none') from trantype "
+                                           "where trantype = 'PRO')");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         db().execute(QStringLiteral("update payment set amount = 30"));
         db().execute(QStringLiteral("update dailyrate set roomrate = 80"));
         db().execute(QStringLiteral("update account set proformano = 0"));
         db().execute(QLatin1String(c.damage), {c.key});
+        const QVariant before = db().scalar(numbers, {account});
         ScriptedUi ui;
         ui.expectMessage(c.named);
         ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& d) {
@@ -121,6 +128,7 @@ TEST_F(DamagedDocumentsTest, AProFormaOverAPaymentOrANightThatCannotBeReadTellsT
         showAccountForm(main, account);
         ASSERT_TRUE(ui.done());
         expectDamagedValueMessage(ui.messages().back().text, c.place);
+        EXPECT_EQ(db().scalar(numbers, {account}).toString(), before.toString());
     }
 }
 
