@@ -4,6 +4,7 @@
 #include "accounts/AccountItemMove.h"
 #include "accounts/AccountLines.h"
 #include "accounts/ClientStatement.h"
+#include "accounts/Extras.h"
 #include "accounts/PaymentLink.h"
 #include "accounts/Payments.h"
 #include "accounts/UnreadAccount.h"
@@ -173,7 +174,9 @@ void AccountForm::fillItems()
                        priced ? formatAmount(amount) : QString(), cellOf(e.RoomBookingID, number),
                        getGuestRoomName(db(), e.BBGuestID.value_or(0))},
                       itemAlign);
-        m_unread.note(e.readInFull, grid, grid->rowCount() - 1);
+        // Named as the extras list and the balances name it, so that a window
+        // opened from here does not name it again.
+        m_unread.note(e.readInFull, [&] { return listedExtraName(e); });
     }
     m_extrasTotal = extrasKnown ? workedOut([&] { return extras.value(); }) : std::nullopt;
     grid->setCurrentCell(-1, -1);

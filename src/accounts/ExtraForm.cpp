@@ -2,6 +2,7 @@
 
 #include "accounts/AccountAsRead.h"
 #include "accounts/AccountValidator.h"
+#include "accounts/Extras.h"
 #include "accounts/UnreadAccount.h"
 #include "accounts/dlgExtra.h"
 #include "app/AppContext.h"
@@ -240,6 +241,12 @@ void ExtraForm::tellNotReadInFull(const ExtrasFromAccount::Listed& extra)
         values << getString(1585, QStringLiteral("Account"));
     if (!extra.BBGuestID)
         values << getString(1711, QStringLiteral("Room"));
+    // The extras list it was opened from has named the extra: Save is off
+    // without telling again.
+    if (UnreadRows::toldInOpenWindow(listedExtraName(extra))) {
+        m_window->cmdSave->setEnabled(false);
+        return;
+    }
     tellShownWithout(m_window->cmdSave,
                      getString(65993, QStringLiteral("Some values of this extra cannot be read (they were damaged, or "
                                                      "written by another program), so it is shown without them and "

@@ -142,7 +142,7 @@ void Extras::fillGrid()
                            total, cellOf(extra.BBAccountID, [](qint32 n) { return QString::number(n); })},
                           {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                            Qt::AlignHCenter});
-            m_unread.note(extra.readInFull, grid, grid->rowCount() - 1);
+            m_unread.note(extra.readInFull, [&] { return listedExtraName(extra); });
         }
         widenToContents(grid);
         grid->setCurrentCell(-1, -1);
@@ -167,6 +167,14 @@ void Extras::showTotal()
         total += ExactMoney::times(leadingNumber(cellText(grid, row, colQty)), toDouble(cellText(grid, row, colAmount)));
     }
     m_window->lblTotalAmount->setText(formatAmount(total.value()));
+}
+
+QString listedExtraName(const ExtrasFromAccount::Listed& extra)
+{
+    QStringList cells{getString(1826, QStringLiteral("Extra ID")) + QLatin1Char(' ') + QString::number(extra.BBExtraID),
+                      cellOf(extra.ExtraDate, shortDateText), extra.StockName};
+    cells.removeAll(QString());
+    return cells.join(QStringLiteral(" / "));
 }
 
 bool Extras::isAccountClosed(qint32 accountID)

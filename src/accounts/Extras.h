@@ -3,6 +3,7 @@
 #include "app/RowAsRead.h"
 #include "app/UnreadRows.h"
 #include "records/Account.h"
+#include "records/ExtrasFromAccount.h"
 
 #include <QHash>
 #include <QString>
@@ -45,3 +46,8 @@ private:
     // The rows of the list not read in full, each told once while the window is open.
     UnreadRows m_unread;
 };
+
+// What every window names an extra not read in full by (its ID, date and
+// item), so that a window opened from one that has named it does not name it
+// again.
+QString listedExtraName(const ExtrasFromAccount::Listed& extra);

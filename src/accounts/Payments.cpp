@@ -1,6 +1,7 @@
 #include "accounts/Payments.h"
 
 #include "accounts/AccountLines.h"
+#include "accounts/Extras.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/dlgPayments.h"
 #include "app/AppContext.h"
@@ -161,13 +162,7 @@ std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, Un
         if (priced)
             balance += ExactMoney::times(*e.Qty, *e.Price);
         known = known && priced;
-        unread.note(priced, [&] {
-            QStringList cells{getString(1826, QStringLiteral("Extra ID")) + QLatin1Char(' ')
-                                  + QString::number(e.BBExtraID),
-                              cellOf(e.ExtraDate, shortDateText), e.StockName};
-            cells.removeAll(QString());
-            return cells.join(QStringLiteral(" / "));
-        });
+        unread.note(priced, [&] { return listedExtraName(e); });
     }
     const std::optional<double> paid = listedPaymentsTotal(db, accountKey, unread);
     if (!known || !paid)

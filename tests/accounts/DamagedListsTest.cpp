@@ -6,11 +6,13 @@
 #include "accounts/AccountForm.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/InvoiceView.h"
+#include "accounts/PaymentTranEdit.h"
 #include "accounts/Payments.h"
 #include "fields/qvLib.h"
 
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -339,6 +341,76 @@ TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaym
     list.initialise(main, shown);
     EXPECT_TRUE(alone.done());
     expectToldOnce(alone, QStringLiteral("second"));
+}
+
+// A damaged extra is named alike by every window that names it, so along one
+// path it is named once: by the room's extras list and not again by the extra
+// editor opened from it (its Save off), and by the account editor and not
+// again by the ledger's payment editor reached from it through the client,
+// which adds the extra up in each account's balance it offers.
+TEST_F(DamagedListsTest, ADamagedExtraIsNamedOnceAlongThePathThatLeadsToIt)
+{
+    clientHooks().paymentTranEdit = [](AppContext& m, qint32 client, qint32 paymentNo) {
+        PaymentTranEdit editor;
+        editor.initialise(m, client, paymentNo);
+        return editor.dataChanged();
+    };
+    const auto doubleClick = [](QDialog& d, const char* name, int column, const QString& text) {
+        auto* grid = child<QTableWidget>(d, name);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, column)->text() == text) {
+                grid->setCurrentCell(row, column);
+                emit grid->cellDoubleClicked(row, column);
+                return;
+            }
+        ADD_FAILURE() << "no row shows " << text.toStdString();
+    };
+    for (const QVariant& stored : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1e999")),
+                                   QVariant(QByteArray("\x00", 1))}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        {
+            account = addAccount(smith);
+            guest = addGuest(addBooking(smith, account), smith, account);
+            addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
+            const qint32 bad = addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
+            damage("extra", "price", "bbextraid", bad, stored);
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("Beer"));
+            ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& list) {
+                ui.expectModal(QStringLiteral("dlgExtra"), [](QDialog& editor) {
+                    EXPECT_TRUE(child<QLineEdit>(editor, "txtPrice")->text().isEmpty());
+                    EXPECT_FALSE(child<QPushButton>(editor, "cmdSave")->isEnabled());
+                    return int(QDialog::Rejected);
+                });
+                doubleClick(list, "gdExtras", 0, QString::number(bad));
+                return int(QDialog::Rejected);
+            });
+            showExtras(main, guest);
+            EXPECT_TRUE(ui.done());
+            expectToldOnce(ui, QStringLiteral("Beer"));
+        }
+        {
+            smith = addClient(QStringLiteral("Jones"));  // whose accounts are only this one and its first
+            onEditor = editorAccount(QStringLiteral("Port"));
+            damage("extra", "price", "bbextraid", extraOnEditor, stored);
+            const qint32 payment = addPayment(onEditor, 30, QStringLiteral("deposit"));
+            const qint32 paid = addTran(smith, QDate(2024, 1, 5), QStringLiteral("PMT"), payment, -30);
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("Port"));
+            ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& accountEditor) {
+                ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& client) {
+                    ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [](QDialog&) { return int(QDialog::Rejected); });
+                    doubleClick(client, "gdClientTran", 0, QString::number(paid));
+                    return int(QDialog::Rejected);
+                });
+                child<QToolButton>(accountEditor, "cmdInvoiceTo")->click();
+                return int(QDialog::Rejected);
+            });
+            showAccountForm(main, onEditor);
+            EXPECT_TRUE(ui.done());
+            expectToldOnce(ui, QStringLiteral("Port"));
+        }
+    }
 }
 
 } // namespace
