@@ -18,6 +18,7 @@
 #include "records/Guest.h"
 #include "records/Invoice.h"
 #include "records/InvoiceItem.h"
+#include "records/Room.h"
 #include "records/Stock.h"
 
 #include <cmath>
@@ -116,7 +117,8 @@ void AccountsDocument::appendRooms(const Booking& booking)
                        " and guest.bbbookingid = ?"
                        " group by guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference,"
                        " dailyrate.bbroomid, roomname, orderby, title, firstname, surname, noadults, (child1+child2)"
-                       " order by orderby, guest.bbguestid"),
+                       " order by %1, guest.bbguestid")
+            .arg(Room::placedOrderSql(QStringLiteral("orderby"))),
         {booking.BBBookingID});
     const qint16 nights = static_cast<qint16>(booking.FromDate.date().daysTo(booking.ToDate.date()));
     const QString period = DocumentFiles::formatDate(booking.FromDate.date(), QStringLiteral("dd MMM yy")) +
