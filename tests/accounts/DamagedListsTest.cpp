@@ -8,6 +8,7 @@
 #include "accounts/InvoiceView.h"
 #include "accounts/PaymentTranEdit.h"
 #include "accounts/Payments.h"
+#include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 
 #include <QLabel>
@@ -43,6 +44,19 @@ protected:
         EXPECT_TRUE(text.startsWith(QStringLiteral("Some rows could not be read in full."))) << text.toStdString();
         EXPECT_TRUE(text.contains(rowName)) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+
+    // Double-clicks the row of a list that shows text in the column.
+    static void doubleClick(QDialog& d, const char* name, int column, const QString& text)
+    {
+        auto* grid = child<QTableWidget>(d, name);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, column)->text() == text) {
+                grid->setCurrentCell(row, column);
+                emit grid->cellDoubleClicked(row, column);
+                return;
+            }
+        ADD_FAILURE() << "no row shows " << text.toStdString();
     }
 
     // An account of its own for the account editor: a booking of Smith, then two extras.
@@ -355,16 +369,6 @@ TEST_F(DamagedListsTest, ADamagedExtraIsNamedOnceAlongThePathThatLeadsToIt)
         editor.initialise(m, client, paymentNo);
         return editor.dataChanged();
     };
-    const auto doubleClick = [](QDialog& d, const char* name, int column, const QString& text) {
-        auto* grid = child<QTableWidget>(d, name);
-        for (int row = 0; row < grid->rowCount(); ++row)
-            if (grid->item(row, column)->text() == text) {
-                grid->setCurrentCell(row, column);
-                emit grid->cellDoubleClicked(row, column);
-                return;
-            }
-        ADD_FAILURE() << "no row shows " << text.toStdString();
-    };
     for (const QVariant& stored : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1e999")),
                                    QVariant(QByteArray("\x00", 1))}) {
         SCOPED_TRACE(stored.toString().toStdString());
@@ -410,6 +414,39 @@ TEST_F(DamagedListsTest, ADamagedExtraIsNamedOnceAlongThePathThatLeadsToIt)
             EXPECT_TRUE(ui.done());
             expectToldOnce(ui, QStringLiteral("Port"));
         }
+    }
+}
+
+// The client editor closes the client's empty accounts as it opens: one whose
+// value cannot be read is left open and named once, as Close Empty Accounts
+// names it, and not again by its account editor opened from the client's list;
+// the client's other empty account is closed.
+TEST_F(DamagedListsTest, TheClientEditorNamesOnceAnEmptyAccountItLeavesOpen)
+{
+    clientHooks().accountForm = [](AppContext& m, qint32 key, qint32 caller) { showAccountForm(m, key, caller); };
+    const auto status = [this](qint32 key) {
+        return db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {key}).toString();
+    };
+    for (const char* stored : {"'abc'", "X'00'", "1e999"}) {
+        SCOPED_TRACE(stored);
+        const qint32 jones = addClient(QStringLiteral("Jones"));
+        const qint32 kept = addAccount(jones);
+        const qint32 empty = addAccount(jones);
+        db().execute(QStringLiteral("update account set vatcode = %1 where bbaccountid = ?").arg(QLatin1String(stored)),
+                     {kept});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Account %1: VAT code (").arg(kept));
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& client) {
+            ui.expectModal(QStringLiteral("dlgAccount"), [](QDialog&) { return int(QDialog::Rejected); });
+            doubleClick(client, "gdAccounts", 1, QString::number(kept));
+            return int(QDialog::Rejected);
+        });
+        ViewClient view;
+        view.initialise(main, jones);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(status(kept), QStringLiteral("O"));
+        EXPECT_EQ(status(empty), QStringLiteral("C"));
     }
 }
 
