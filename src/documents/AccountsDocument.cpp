@@ -8,9 +8,9 @@
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
-#include "platform/ExactDecimal.h"
 #include "platform/Ui.h"
 #include "rates/RateCode.h"
+#include "records/AccommodationTotal.h"
 #include "records/Booking.h"
 #include "records/CreditNote.h"
 #include "records/Extra.h"
@@ -85,22 +85,7 @@ QString AccountsDocument::getAccountReference() const
 
 void AccountsDocument::appendAccommodation(const Booking& booking)
 {
-    try {
-        appendRooms(booking);
-    } catch (const DbError& e) {
-        // A night's rate that cannot be read fails the average, which knows
-        // no row: it is one of the booking's nights.
-        if (e.cause() != DbError::Cause::Unreadable || e.place())
-            throw;
-        throw DbError::unreadable(e.message(), {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
-                                                QStringLiteral("BBBookingID"), booking.BBBookingID});
-    } catch (const ExactDecimal::OutOfRange& e) {
-        // Nightly rates are finite numbers, whose average always is one: only
-        // a rate kept as infinity ("1e999") gives none.
-        throw DbError::unreadable(QString::fromUtf8(e.what()),
-                                  {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
-                                   QStringLiteral("BBBookingID"), booking.BBBookingID});
-    }
+    placeUnreadRates(booking.BBBookingID, [&] { appendRooms(booking); });
 }
 
 void AccountsDocument::appendRooms(const Booking& booking)
