@@ -155,7 +155,11 @@ void AccountForm::fillItems()
                       {key, cellOf(b.FromDate, [](const QDateTime& d) { return shortDateText(d.date()); }),
                        QStringLiteral("* ") + bookerDisplayName(b), cellOf(b.RoomTotal, amountText), key, QString()},
                       itemAlign);
-        m_unread.note(b.readInFull, grid, grid->rowCount() - 1);
+        // Nights that cannot be read are named as the booking editor and the
+        // balances name them, so a window opened from here does not name them
+        // again; an arrival that cannot be read by the line.
+        m_unread.note(b.RoomTotal.has_value(), [&] { return listedNightsName(b.BBBookingID); });
+        m_unread.note(b.FromDate.has_value(), grid, grid->rowCount() - 1);
     }
     m_accommodationTotal =
         accommodationKnown ? workedOut([&] { return accommodation.value(); }) : std::nullopt;

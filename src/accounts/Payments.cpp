@@ -145,6 +145,11 @@ QString listedPaymentName(const Payment::Listed& p)
     return cells.join(QStringLiteral(" / "));
 }
 
+QString listedNightsName(qint32 bookingKey)
+{
+    return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(bookingKey);
+}
+
 std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, UnreadRows& unread)
 {
     ExactMoney::Sum balance;
@@ -153,9 +158,7 @@ std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, Un
         if (b.RoomTotal)
             balance += *b.RoomTotal;
         known = known && b.RoomTotal;
-        unread.note(b.RoomTotal.has_value(), [&] {
-            return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(b.BBBookingID);
-        });
+        unread.note(b.RoomTotal.has_value(), [&] { return listedNightsName(b.BBBookingID); });
     }
     for (const ExtrasFromAccount::Listed& e : ExtrasFromAccount::listOnAccount(db, accountKey)) {
         const bool priced = e.Qty && e.Price;

@@ -108,9 +108,9 @@ TEST_F(DamagedDocumentsTest, AProFormaOverAPaymentOrANightThatCannotBeReadTellsT
     const Case cases[] = {
         {"update payment set amount = 'abc' where bbpaymentid = ?", payment, QStringLiteral("Payment ID %1").arg(payment),
          place("Amount", "payment", "BBPaymentID", payment)},
-        {"update dailyrate set roomrate = 'abc' where bbbookingid = ?", booking, QStringLiteral("* Smith"),
+        {"update dailyrate set roomrate = 'abc' where bbbookingid = ?", booking, QStringLiteral("The nightly rates of booking %1").arg(booking),
          place("RoomRate", "dailyrate", "BBBookingID", booking)},
-        {"update dailyrate set roomrate = '1e999' where bbbookingid = ?", booking, QStringLiteral("* Smith"),
+        {"update dailyrate set roomrate = '1e999' where bbbookingid = ?", booking, QStringLiteral("The nightly rates of booking %1").arg(booking),
          place("RoomRate", "dailyrate", "BBBookingID", booking)},
     };
     const QString numbers = QStringLiteral("select (select quote(proformano) from account where bbaccountid = ?) || "
@@ -155,7 +155,7 @@ TEST_F(DamagedDocumentsTest, AnInvoiceOverANightThatCannotBeReadTellsTheDamagedV
         db().execute(QStringLiteral("update dailyrate set roomrate = %1").arg(QLatin1String(damaged)));
         const QString before = db().scalar(stored, {account}).toString();
         ScriptedUi ui;
-        ui.expectMessage(QStringLiteral("* Smith"));
+        ui.expectMessage(QStringLiteral("The nightly rates of booking %1").arg(booking));
         ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& d) {
             ui.expectMessage(QStringLiteral("Are you sure you want to generate an invoice?"), MsgAnswer::Yes);
             if (count(QStringLiteral("select count(*) from trantype where trantype = 'INV' and lastnumber > 0")) == 0)

@@ -202,7 +202,8 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
 // The account editor over one damaged value of each kind it adds up: the
 // value's figure, its total and the balance are empty, the row holding it is
 // named once, and the rest shows. A payment is named by its ID, date, type
-// and reference, as it is not listed there.
+// and reference, as it is not listed there, and a booking's nights as the
+// booking editor names them.
 TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWithThoseTotalsEmpty)
 {
     struct Case {
@@ -217,9 +218,9 @@ TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWit
     const QString infinity = QStringLiteral("1e999");
     const Case cases[] = {
         {"a night's rate that is no number", "dailyrate", "roomrate", QStringLiteral("abc"), "lblAccommodation", 0,
-         QStringLiteral("* Smith")},
+         QStringLiteral("The nightly rates of booking")},
         {"a night's rate kept as infinity", "dailyrate", "roomrate", infinity, "lblAccommodation", 0,
-         QStringLiteral("* Smith")},
+         QStringLiteral("The nightly rates of booking")},
         {"an extra's price kept as infinity", "extra", "price", infinity, "lblExtras", 2, QStringLiteral("Port")},
         {"an empty payment amount", "payment", "amount", QStringLiteral(""), "lblPayments", -1,
          QStringLiteral("Payment ID")},
@@ -357,12 +358,13 @@ TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaym
     expectToldOnce(alone, QStringLiteral("second"));
 }
 
-// A damaged extra is named alike by every window that names it, so along one
-// path it is named once: by the room's extras list and not again by the extra
-// editor opened from it (its Save off), and by the account editor and not
-// again by the ledger's payment editor reached from it through the client,
-// which adds the extra up in each account's balance it offers.
-TEST_F(DamagedListsTest, ADamagedExtraIsNamedOnceAlongThePathThatLeadsToIt)
+// A damaged extra or night is named alike by every window that names it, so
+// along one path it is named once: an extra by the room's extras list and not
+// again by the extra editor opened from it (its Save off), and an extra or a
+// night by the account editor and not again by the ledger's payment editor
+// reached from it through the client, which adds them up in each account's
+// balance it offers.
+TEST_F(DamagedListsTest, ADamagedExtraOrNightIsNamedOnceAlongThePathThatLeadsToIt)
 {
     clientHooks().paymentTranEdit = [](AppContext& m, qint32 client, qint32 paymentNo) {
         PaymentTranEdit editor;
@@ -393,14 +395,26 @@ TEST_F(DamagedListsTest, ADamagedExtraIsNamedOnceAlongThePathThatLeadsToIt)
             EXPECT_TRUE(ui.done());
             expectToldOnce(ui, QStringLiteral("Beer"));
         }
-        {
+        for (const bool night : {false, true}) {
+            SCOPED_TRACE(night ? "a night" : "an extra");
             smith = addClient(QStringLiteral("Jones"));  // whose accounts are only this one and its first
             onEditor = editorAccount(QStringLiteral("Port"));
-            damage("extra", "price", "bbextraid", extraOnEditor, stored);
+            const qint32 booking =
+                count(QStringLiteral("select bbbookingid from booking where bbaccountid = ?"), {onEditor});
+            QString named = QStringLiteral("Port");
+            if (night) {
+                db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                            "values ('2024-02-01 00:00:00', ?, 2, 80)"),
+                             {booking});
+                damage("dailyrate", "roomrate", "bbbookingid", booking, stored);
+                named = QStringLiteral("The nightly rates of booking %1").arg(booking);
+            } else {
+                damage("extra", "price", "bbextraid", extraOnEditor, stored);
+            }
             const qint32 payment = addPayment(onEditor, 30, QStringLiteral("deposit"));
             const qint32 paid = addTran(smith, QDate(2024, 1, 5), QStringLiteral("PMT"), payment, -30);
             ScriptedUi ui;
-            ui.expectMessage(QStringLiteral("Port"));
+            ui.expectMessage(named);
             ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& accountEditor) {
                 ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& client) {
                     ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [](QDialog&) { return int(QDialog::Rejected); });
@@ -412,7 +426,7 @@ TEST_F(DamagedListsTest, ADamagedExtraIsNamedOnceAlongThePathThatLeadsToIt)
             });
             showAccountForm(main, onEditor);
             EXPECT_TRUE(ui.done());
-            expectToldOnce(ui, QStringLiteral("Port"));
+            expectToldOnce(ui, named);
         }
     }
 }
