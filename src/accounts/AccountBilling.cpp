@@ -158,6 +158,13 @@ void AccountForm::proforma()
     }
     // The pro forma goes to the client shown and writes the account back whole.
     m_account.requireReadInFull();
+    // No number is taken for a pro forma that cannot be made: its folder and
+    // template first, then its lines, read under the lock that takes the
+    // number, so a value they cannot read gives the number back.
+    InvoicePrint print;
+    print.initialise(*m_owner, m_account, QStringLiteral("P"));
+    if (!print.canMake())
+        return;
     qint32 number = -1;
     const bool stored = storeOrRefuse(*m_owner, [&] {
         number = getDocumentNumber(db(), QStringLiteral("PRO"), [&](qint32 n) {
@@ -165,6 +172,7 @@ void AccountForm::proforma()
             Account account = storedAsShown(
                 accountAsShown(m_account).shown(QStringLiteral("proformano"), m_account.proformaNo()), true);
             account.ProformaNo = n;
+            print.readLines(account);
             account.update(db());
         });
     });

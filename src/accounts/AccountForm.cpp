@@ -4,6 +4,7 @@
 #include "accounts/AccountItemMove.h"
 #include "accounts/AccountLines.h"
 #include "accounts/ClientStatement.h"
+#include "accounts/Extras.h"
 #include "accounts/PaymentLink.h"
 #include "accounts/Payments.h"
 #include "accounts/UnreadAccount.h"
@@ -154,7 +155,11 @@ void AccountForm::fillItems()
                       {key, cellOf(b.FromDate, [](const QDateTime& d) { return shortDateText(d.date()); }),
                        QStringLiteral("* ") + bookerDisplayName(b), cellOf(b.RoomTotal, amountText), key, QString()},
                       itemAlign);
-        m_unread.note(b.readInFull, grid, grid->rowCount() - 1);
+        // Nights that cannot be read are named as the booking editor and the
+        // balances name them, so a window opened from here does not name them
+        // again; an arrival that cannot be read by the line.
+        m_unread.note(b.RoomTotal.has_value(), [&] { return listedNightsName(b.BBBookingID); });
+        m_unread.note(b.FromDate.has_value(), grid, grid->rowCount() - 1);
     }
     m_accommodationTotal =
         accommodationKnown ? workedOut([&] { return accommodation.value(); }) : std::nullopt;
@@ -173,7 +178,9 @@ void AccountForm::fillItems()
                        priced ? formatAmount(amount) : QString(), cellOf(e.RoomBookingID, number),
                        getGuestRoomName(db(), e.BBGuestID.value_or(0))},
                       itemAlign);
-        m_unread.note(e.readInFull, grid, grid->rowCount() - 1);
+        // Named as the extras list and the balances name it, so that a window
+        // opened from here does not name it again.
+        m_unread.note(e.readInFull, [&] { return listedExtraName(e); });
     }
     m_extrasTotal = extrasKnown ? workedOut([&] { return extras.value(); }) : std::nullopt;
     grid->setCurrentCell(-1, -1);

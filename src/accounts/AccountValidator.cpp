@@ -237,7 +237,7 @@ void closeAllEmptyAccounts(Database& db)
     tellAccountsLeftOpen(db, AccountValidator().closeAllEmptyAccounts(db));
 }
 
-void closeEmptyAccountsForClient(Database& db, qint32 clientKey)
+void closeEmptyAccountsForClient(Database& db, qint32 clientKey, UnreadRows& leftOpen)
 {
-    AccountValidator().closeEmptyAccountsForClient(db, clientKey);
+    noteAccountsLeftOpen(db, AccountValidator().closeEmptyAccountsForClient(db, clientKey), leftOpen);
 }

@@ -5,6 +5,7 @@
 
 class Booking;
 class Database;
+class UnreadRows;
 
 // Keeps accounts in step after items moved: closes an account left without
 // bookings and extras (its payments going to the account that took the items
@@ -42,4 +43,4 @@ private:
 // after its question and with the hourglass; the accounts left open are
 // named once the accounts are closed) and the client editor.
 void closeAllEmptyAccounts(Database& db);
-void closeEmptyAccountsForClient(Database& db, qint32 clientKey);
+void closeEmptyAccountsForClient(Database& db, qint32 clientKey, UnreadRows& leftOpen);

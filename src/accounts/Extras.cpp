@@ -163,6 +163,14 @@ void Extras::showTotal()
     m_window->lblTotalAmount->setText(formatAmount(total.value()));
 }
 
+QString listedExtraName(const ExtrasFromAccount::Listed& extra)
+{
+    QStringList cells{getString(1826, QStringLiteral("Extra ID")) + QLatin1Char(' ') + QString::number(extra.BBExtraID),
+                      cellOf(extra.ExtraDate, shortDateText), extra.StockName};
+    cells.removeAll(QString());
+    return cells.join(QStringLiteral(" / "));
+}
+
 bool Extras::isAccountClosed(qint32 accountID)
 {
     Account account;
@@ -264,12 +272,4 @@ QStringList listedExtraCells(const ExtrasFromAccount::Listed& extra)
     return {QString::number(extra.BBExtraID), cellOf(extra.ExtraDate, listDate), extra.StockName,
             cellOf(extra.Qty, [](double q) { return QString::number(q); }), cellOf(extra.Price, amount), total,
             cellOf(extra.BBAccountID, [](qint32 n) { return QString::number(n); })};
-}
-
-QString listedExtraName(const ExtrasFromAccount::Listed& extra)
-{
-    QStringList cells = listedExtraCells(extra);
-    cells.removeFirst();
-    cells.removeAll(QString());
-    return cells.join(QStringLiteral(" / "));
 }

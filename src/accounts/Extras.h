@@ -50,6 +50,7 @@ private:
 // The cells of an extra's row in the list: its key, day, item, quantity,
 // unit price, line total and account, a value that could not be read empty.
 QStringList listedExtraCells(const ExtrasFromAccount::Listed& extra);
-// What the list names an extra not read in full by: its shown cells (all but
-// the key) that hold text. The extra editor opened from the list goes by it.
+// What every window names an extra not read in full by (its ID, date and
+// item), so that a window opened from one that has named it does not name it
+// again.
 QString listedExtraName(const ExtrasFromAccount::Listed& extra);

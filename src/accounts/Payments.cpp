@@ -1,6 +1,7 @@
 #include "accounts/Payments.h"
 
 #include "accounts/AccountLines.h"
+#include "accounts/Extras.h"
 #include "accounts/PaymentForm.h"
 #include "accounts/dlgPayments.h"
 #include "app/AppContext.h"
@@ -144,6 +145,11 @@ QString listedPaymentName(const Payment::Listed& p)
     return cells.join(QStringLiteral(" / "));
 }
 
+QString listedNightsName(qint32 bookingKey)
+{
+    return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(bookingKey);
+}
+
 std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, UnreadRows& unread)
 {
     ExactMoney::Sum balance;
@@ -152,22 +158,14 @@ std::optional<double> listedBalanceOnAccount(Database& db, qint32 accountKey, Un
         if (b.RoomTotal)
             balance += *b.RoomTotal;
         known = known && b.RoomTotal;
-        unread.note(b.RoomTotal.has_value(), [&] {
-            return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(b.BBBookingID);
-        });
+        unread.note(b.RoomTotal.has_value(), [&] { return listedNightsName(b.BBBookingID); });
     }
     for (const ExtrasFromAccount::Listed& e : ExtrasFromAccount::listOnAccount(db, accountKey)) {
         const bool priced = e.Qty && e.Price;
         if (priced)
             balance += ExactMoney::times(*e.Qty, *e.Price);
         known = known && priced;
-        unread.note(priced, [&] {
-            QStringList cells{getString(1826, QStringLiteral("Extra ID")) + QLatin1Char(' ')
-                                  + QString::number(e.BBExtraID),
-                              cellOf(e.ExtraDate, shortDateText), e.StockName};
-            cells.removeAll(QString());
-            return cells.join(QStringLiteral(" / "));
-        });
+        unread.note(priced, [&] { return listedExtraName(e); });
     }
     const std::optional<double> paid = listedPaymentsTotal(db, accountKey, unread);
     if (!known || !paid)

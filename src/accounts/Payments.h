@@ -56,6 +56,9 @@ std::optional<double> listedPaymentsTotal(Database& db, qint32 accountKey, Unrea
 // What listedPaymentsTotal names a payment not read in full by: its ID,
 // date, type and reference.
 QString listedPaymentName(const Payment::Listed& p);
+// What the booking editor, the account editor and the balances name a booking
+// by whose nightly rates cannot all be read.
+QString listedNightsName(qint32 bookingKey);
 
 // The balance of an account as a window shows it beside other figures (the
 // payment editor's accounts): its nights, its extras (quantity times price)

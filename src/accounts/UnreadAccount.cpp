@@ -76,10 +76,15 @@ void tellAccountsLeftOpen(Database& db, const QList<qint32>& accountKeys)
     // Told over the hourglass of the closing.
     Ui::setHourglass(false);
     UnreadRows unread(UnreadRows::Shown::NotUsed);
+    noteAccountsLeftOpen(db, accountKeys, unread);
+    unread.tell();
+}
+
+void noteAccountsLeftOpen(Database& db, const QList<qint32>& accountKeys, UnreadRows& unread)
+{
     for (const qint32 key : accountKeys) {
         Account account;
         if (account.fetch(db, key))
             noteUnreadAccount(unread, account);
     }
-    unread.tell();
 }

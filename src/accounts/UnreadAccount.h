@@ -25,3 +25,6 @@ void noteUnreadInvoice(UnreadRows& unread, const Invoice& invoice);
 // The empty accounts Close Empty Accounts left open because a value of
 // theirs cannot be read, named in one box.
 void tellAccountsLeftOpen(Database& db, const QList<qint32>& accountKeys);
+// Those accounts gathered in the unread of a window (the client editor, which
+// closes its client's empty accounts as it opens), in the same words.
+void noteAccountsLeftOpen(Database& db, const QList<qint32>& accountKeys, UnreadRows& unread);

@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "records/BookingLegs.h"
 #include "records/ListCells.h"
+#include "records/Room.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,7 +220,8 @@ void Cancellations::warnOtherRooms(qint32 BBBookingID)
 {
     Recordset rs = m_main->DB().query(QStringLiteral("select room.roomname from guestdel join room on "
                                                      "guestdel.bbroomid = room.bbroomid where guestdel.bbbookingid = ? "
-                                                     "order by room.orderby, guestdel.bbguestid"),
+                                                     "order by %1, guestdel.bbguestid")
+                                          .arg(Room::placedOrderSql(QStringLiteral("room.orderby"))),
                                       {BBBookingID});
     QString rooms;
     for (; !rs.eof(); rs.moveNext())

@@ -18,6 +18,7 @@
 #include "records/Guest.h"
 #include "records/ListCells.h"
 #include "records/RecordStore.h"
+#include "records/Room.h"
 #include "records/RoomAvailability.h"
 
 #include <QDateEdit>
@@ -61,7 +62,8 @@ void RoomSwap::fillRooms(const QDate& date)
                            "join client on guest.bbclientid = client.bbclientid "
                            "join room on guest.bbroomid = room.bbroomid "
                            "where booking.fromdate < ? and booking.todate >= ? "
-                           "order by room.orderby, guest.bbguestid"),
+                           "order by %1, guest.bbguestid")
+                .arg(Room::placedOrderSql(QStringLiteral("room.orderby"))),
             {sqlDate(date.addDays(1)), sqlDate(date.addDays(1))});
         for (; !rs.eof(); rs.moveNext()) {
             const auto text = [&](const char* column) { return fieldText(rs, QString::fromLatin1(column)); };

@@ -8,6 +8,7 @@
 #include "fields/qvLib.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
+#include "records/Room.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,7 +21,8 @@ void ViewRooms::initialise(AppContext& main, qint32 BBBookingID)
     Recordset rs = main.DB().query(
         QStringLiteral("select guest.*, room.roomname, client.title, client.firstname, client.surname, client.company "
                        "from guest join room on guest.bbroomid = room.bbroomid join client on guest.bbclientid = "
-                       "client.bbclientid where guest.bbbookingid = ? order by room.orderby, guest.bbguestid"),
+                       "client.bbclientid where guest.bbbookingid = ? order by %1, guest.bbguestid")
+            .arg(Room::placedOrderSql(QStringLiteral("room.orderby"))),
         {BBBookingID});
     // The editor showed the booking: without a room now, it was cancelled on another PC.
     if (rs.eof()) {

@@ -279,8 +279,21 @@ void CalendarView::gdCal_MouseMove()
     const int row = gdCal->MouseRow;
     const int col = gdCal->MouseCol;
     if (row >= 0 && row < gdCal->FixedRows && col >= 1) {
-        const EventData* note = eventAt(nightOfColumn(col), row + 1);
-        tip = note ? singleLine(note->EventNote) : QStringLiteral("Double-click date to add an event");
+        const QDate night = nightOfColumn(col);
+        if (const EventData* note = eventAt(night, row + 1)) {
+            tip = singleLine(note->EventNote);
+        } else if (const EventData* unread = noteAt(night, row + 1)) {
+            // A note is there, left out of the drawing: the tip says it cannot
+            // be read, never that the day is free for one.
+            tip = unread->EventNote.trimmed().isEmpty()
+                ? getString(66101, QStringLiteral("This event note could not be read in full: double-click the date "
+                                                  "to mend or delete it."))
+                : getString(66100, QStringLiteral("%1 (this event note could not be read in full: double-click the "
+                                                  "date to mend or delete it)"))
+                      .arg(singleLine(unread->EventNote));
+        } else {
+            tip = QStringLiteral("Double-click date to add an event");
+        }
     } else if (row >= gdCal->FixedRows && col == 0) {
         if (const Room* room = roomOfRow(row))
             tip = room->BBRTID == 0 ? QString() : m_context.RTName(room->BBRTID);

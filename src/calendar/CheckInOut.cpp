@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Guarded.h"
 #include "platform/Ui.h"
+#include "records/Room.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,8 +21,8 @@ QList<CheckInOutLine> checkInOutLines(Database& db, qint16 mode, const QDate& da
         QStringLiteral("select g.bbroomid, b.bbbookingid, c.title, c.firstname, c.surname, c.company, r.roomname "
                        "from booking b join guest g on b.bbbookingid = g.bbbookingid "
                        "join client c on g.bbclientid = c.bbclientid join room r on g.bbroomid = r.bbroomid "
-                       "where %1 >= ? and %1 < ? order by r.orderby, r.bbroomid, b.bbbookingid")
-            .arg(dayColumn),
+                       "where %1 >= ? and %1 < ? order by %2, r.bbroomid, b.bbbookingid")
+            .arg(dayColumn, Room::placedOrderSql(QStringLiteral("r.orderby"))),
         {sqlDate(day), sqlDate(day.addDays(1))});
     QList<CheckInOutLine> lines;
     for (; !rs.eof(); rs.moveNext()) {

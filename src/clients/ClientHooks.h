@@ -6,6 +6,7 @@
 
 class AppContext;
 class Database;
+class UnreadRows;
 
 // What the client dialogs open in the bookings and the accounts, which live
 // elsewhere; the program's start-up fills every entry. The calendar is not
@@ -20,8 +21,11 @@ struct ClientHooks {
     Hook<bool(AppContext&, qint32 clientID, qint32 paymentID)> paymentTranEdit{"ClientHooks::paymentTranEdit"};
     Hook<bool(AppContext&, qint32 clientID)> clientTranForm{"ClientHooks::clientTranForm"};
     Hook<void(Database&, qint32 clientID)> clientStatement{"ClientHooks::clientStatement"};
-    // Closes the client's open accounts that hold nothing, by the accounts' own rule.
-    Hook<void(Database&, qint32 clientID)> closeEmptyAccountsForClient{"ClientHooks::closeEmptyAccountsForClient"};
+    // Closes the client's open accounts that hold nothing, by the accounts' own
+    // rule, and gathers in leftOpen those left open because a value of theirs
+    // cannot be read.
+    Hook<void(Database&, qint32 clientID, UnreadRows& leftOpen)> closeEmptyAccountsForClient{
+        "ClientHooks::closeEmptyAccountsForClient"};
 
     auto entries()
     {

@@ -98,7 +98,11 @@ void ViewClient::initialise(AppContext& main, qint32 clientID)
     connectGuarded(window.cmdAddClientTran, &QPushButton::clicked, &window, [this] { addClientTran(); });
     connectGuarded(window.cmdStatement, &QPushButton::clicked, &window, [this] { statement(); });
 
-    clientHooks().closeEmptyAccountsForClient(*m_db, m_key);
+    // An empty account left open because a value of it cannot be read is
+    // named as Close Empty Accounts names it, once along the windows opened from here.
+    m_accountsLeftOpen = UnreadRows(UnreadRows::Shown::NotUsed);
+    clientHooks().closeEmptyAccountsForClient(*m_db, m_key, m_accountsLeftOpen);
+    m_accountsLeftOpen.tell();
     setupAccountGrids();
     if (m_key == 0) {
         fillClientTypeList(window.cboClientType, QStringLiteral("I"));

@@ -73,4 +73,5 @@ private:
     // The ledger's balance; nothing when it cannot be worked out.
     std::optional<double> m_balance = 0.0;
     UnreadRows m_unread;
+    UnreadRows m_accountsLeftOpen;
 };

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Ui.h"
 #include "rates/RateCode.h"
+#include "records/AccommodationTotal.h"
 #include "records/Booking.h"
 #include "records/CreditNote.h"
 #include "records/Extra.h"
@@ -17,6 +18,7 @@
 #include "records/Guest.h"
 #include "records/Invoice.h"
 #include "records/InvoiceItem.h"
+#include "records/Room.h"
 #include "records/Stock.h"
 
 #include <cmath>
@@ -83,16 +85,7 @@ QString AccountsDocument::getAccountReference() const
 
 void AccountsDocument::appendAccommodation(const Booking& booking)
 {
-    try {
-        appendRooms(booking);
-    } catch (const DbError& e) {
-        // A night's rate that cannot be read fails the average, which knows
-        // no row: it is one of the booking's nights.
-        if (e.cause() != DbError::Cause::Unreadable || e.place())
-            throw;
-        throw DbError::unreadable(e.message(), {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
-                                                QStringLiteral("BBBookingID"), booking.BBBookingID});
-    }
+    placeUnreadRates(booking.BBBookingID, [&] { appendRooms(booking); });
 }
 
 void AccountsDocument::appendRooms(const Booking& booking)
@@ -109,7 +102,8 @@ void AccountsDocument::appendRooms(const Booking& booking)
                        " and guest.bbbookingid = ?"
                        " group by guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference,"
                        " dailyrate.bbroomid, roomname, orderby, title, firstname, surname, noadults, (child1+child2)"
-                       " order by orderby, guest.bbguestid"),
+                       " order by %1, guest.bbguestid")
+            .arg(Room::placedOrderSql(QStringLiteral("orderby"))),
         {booking.BBBookingID});
     const qint16 nights = static_cast<qint16>(booking.FromDate.date().daysTo(booking.ToDate.date()));
     const QString period = DocumentFiles::formatDate(booking.FromDate.date(), QStringLiteral("dd MMM yy")) +

@@ -14,6 +14,7 @@
 #include "records/AccommodationTotal.h"
 #include "records/Account.h"
 #include "records/Booking.h"
+#include "records/Room.h"
 #include "records/client.h"
 
 #include <QDir>
@@ -118,7 +119,8 @@ void PrintBooking::printWordPad(AppContext& owner, Database& connection, qint32 
     {
         Recordset rs =
             connection.query(QStringLiteral("select guest.* from guest, room where guest.bbroomid = room.bbroomid"
-                                            " and bbbookingid = ? order by orderby, guest.bbguestid"),
+                                            " and bbbookingid = ? order by %1, guest.bbguestid")
+                                 .arg(Room::placedOrderSql(QStringLiteral("orderby"))),
                              {BBBookingID});
         for (; !rs.eof(); rs.moveNext()) {
             const qint64 adults = rs.getInt(QStringLiteral("noadults"));

@@ -5,6 +5,7 @@
 #include "app/FailureText.h"
 #include "app/FileNames.h"
 #include "app/MlStringModule.h"
+#include "app/Refusal.h"
 #include "app/SharedLookups.h"
 #include "documents/AccountsDocument.h"
 #include "documents/DocumentFiles.h"
@@ -143,6 +144,21 @@ void InvoicePrint::makeInvoice()
         return;
     if (findTemplate())
         writeDocument();
+}
+
+bool InvoicePrint::canMake()
+{
+    return m_owner && m_folderOk && findTemplate();
+}
+
+void InvoicePrint::readLines(Account& account) const
+{
+    AccountsDocument doc;
+    try {
+        doc.initialise(*m_owner, m_type, account);
+    } catch (const AccountsDocumentError& e) {
+        throw Refusal(e.source, m_title);
+    }
 }
 
 void InvoicePrint::openInvoice()

@@ -21,6 +21,15 @@ public:
     // and stop a later makeInvoice.
     void initialise(AppContext& owner, const Account& account, const QString& type);
     void makeInvoice();
+    // Whether the document can be made at all (its folder, as initialise said,
+    // and its template, said here when missing): asked before a number is
+    // taken for it.
+    bool canMake();
+    // Reads the document's lines for account as makeInvoice will, inside the
+    // transaction that gives it its number: a value that cannot be read throws
+    // its DbError and a client that cannot be found a Refusal, so the number
+    // goes back with the rest.
+    void readLines(Account& account) const;
     // Shows the saved document, or makes it when there is none.
     void openInvoice();
     bool docExists();

@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 #include "platform/ExactAggregates.h"
 #include "platform/FileWrite.h"
+#include "platform/Recordset.h"
 #include "platform/Transaction.h"
 
 #include <QDate>
@@ -122,6 +123,7 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
     sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr);
+    registerListedWhole(db);
     ExactAggregates::registerOn(db);
 }
 

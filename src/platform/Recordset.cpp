@@ -210,6 +210,18 @@ Numeric numericOf(sqlite3_value* stored)
     return n;
 }
 
+// The whole number a stored value reads as (a fraction rounded), or nothing.
+std::optional<qint64> storedWhole(sqlite3_value* stored)
+{
+    const Numeric n = numericOf(stored);
+    if (n.type == SQLITE_INTEGER)
+        return n.integer;
+    // A stored fraction is rounded; one no 64-bit number holds is no number.
+    if (n.type == SQLITE_FLOAT && std::isfinite(n.real) && std::fabs(n.real) < 9.2e18)
+        return qRound64(n.real);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<double> Recordset::number(int col) const
@@ -226,13 +238,20 @@ std::optional<double> Recordset::number(int col) const
 std::optional<qint64> Recordset::whole(int col) const
 {
     field(col);
-    const Numeric n = numericOf(sqlite3_column_value(m_stmt.get(), col));
-    if (n.type == SQLITE_INTEGER)
-        return n.integer;
-    // A stored fraction is rounded; one no 64-bit number holds is no number.
-    if (n.type == SQLITE_FLOAT && std::isfinite(n.real) && std::fabs(n.real) < 9.2e18)
-        return qRound64(n.real);
-    return std::nullopt;
+    return storedWhole(sqlite3_column_value(m_stmt.get(), col));
+}
+
+void registerListedWhole(sqlite3* db)
+{
+    const auto listedWhole = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        const std::optional<qint64> n = storedWhole(argv[0]);
+        if (n && *n >= sqlite3_value_int64(argv[1]) && *n <= sqlite3_value_int64(argv[2]))
+            sqlite3_result_int64(ctx, *n);
+        else
+            sqlite3_result_null(ctx);
+    };
+    sqlite3_create_function(db, "listed_whole", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, listedWhole,
+                            nullptr, nullptr);
 }
 
 qint64 Recordset::getInt(const QString& name) const

@@ -10,7 +10,14 @@
 #include <memory>
 #include <optional>
 
+struct sqlite3;
 struct sqlite3_stmt;
+
+// Registers listed_whole(value, lowest, highest) on a connection: the whole
+// number Recordset::whole reads from value where it lies from lowest to
+// highest, else Null, so that a query orders by a number as the program
+// reads it.
+void registerListedWhole(sqlite3* db);
 
 // Forward-only reader over the rows of one query. Columns are found by name
 // without regard to letter case. The getX readers refuse, with a DbError of

@@ -25,6 +25,7 @@
 #include "records/ListCells.h"
 #include "records/RateSheet.h"
 #include "records/RecordStore.h"
+#include "records/Room.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -262,7 +263,8 @@ void viewRates::fillRatesGrid()
                                                 "roomname "
                                                 "from guest, room "
                                                 "where guest.bbroomid = room.bbroomid and bbbookingid = ? "
-                                                "order by room.orderby, guest.bbguestid"),
+                                                "order by %1, guest.bbguestid")
+                                     .arg(Room::placedOrderSql(QStringLiteral("room.orderby"))),
                                  {m_bookingID});
          !rs.eof(); rs.moveNext()) {
         const int row = grid.rowCount();

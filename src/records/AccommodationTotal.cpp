@@ -2,7 +2,9 @@
 
 #include "fields/ExactMoney.h"
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "platform/ExactAggregates.h"
+#include "platform/ExactDecimal.h"
 #include "records/ListCells.h"
 
 namespace {
@@ -23,7 +25,24 @@ double roomTotal(Database& db, const char* restriction, qint32 key)
 
 double getBookingRoomTotal(Database& db, qint32 bookingKey)
 {
-    return roomTotal(db, "booking.bbbookingid = ?", bookingKey);
+    double total = 0;
+    placeUnreadRates(bookingKey, [&] { total = roomTotal(db, "booking.bbbookingid = ?", bookingKey); });
+    return total;
+}
+
+void placeUnreadRates(qint32 bookingKey, const std::function<void()>& work)
+{
+    const DbError::Place nights{QStringLiteral("dailyrate"), QStringLiteral("RoomRate"), QStringLiteral("BBBookingID"),
+                                bookingKey};
+    try {
+        work();
+    } catch (const DbError& e) {
+        if (e.cause() != DbError::Cause::Unreadable || e.place())
+            throw;
+        throw DbError::unreadable(e.message(), nights);
+    } catch (const ExactDecimal::OutOfRange& e) {
+        throw DbError::unreadable(QString::fromUtf8(e.what()), nights);
+    }
 }
 
 double getAccountRoomTotal(Database& db, qint32 accountKey)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -12,6 +13,12 @@ class Database;
 
 // Every night of every room of the booking, whatever account it is on.
 double getBookingRoomTotal(Database& db, qint32 bookingKey);
+// Runs work, which adds up or averages the nightly rates of one booking in
+// SQL: a rate that cannot be read (text or bytes, or an infinity SQLite keeps
+// for "1e999", which no exact sum or average works out, while finite rates
+// always give one) fails it with the damaged-value error placed on that
+// booking's nights, as the figure knows no row.
+void placeUnreadRates(qint32 bookingKey, const std::function<void()>& work);
 // Every night of every room of the bookings on the account.
 double getAccountRoomTotal(Database& db, qint32 accountKey);
 // The extras on the booking's legs: each line's quantity times its price,

@@ -6,6 +6,7 @@
 #include "records/ReferenceTable.h"
 
 #include <algorithm>
+#include <limits>
 
 void Room::remove(Database& db)
 {
@@ -41,6 +42,14 @@ void Room::fillFields(const Recordset& rs)
     r.OrderBy = cells.whole<qint16>(QStringLiteral("OrderBy")).value_or(0);
     r.readInFull = cells.readInFull();
     *this = r;
+}
+
+QString Room::placedOrderSql(const QString& column)
+{
+    return QStringLiteral("coalesce(listed_whole(%1, %2, %3), 0)")
+        .arg(column)
+        .arg(std::numeric_limits<qint16>::min())
+        .arg(std::numeric_limits<qint16>::max());
 }
 
 RecordList<Room> Room::getRooms(Database& db)

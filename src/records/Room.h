@@ -28,6 +28,10 @@ public:
     void fillFields(const Recordset& rs);
     // Every room in calendar order; an empty list when there are none.
     static RecordList<Room> getRooms(Database& db);
+    // SQL for a room's order as the calendar places it, column being its
+    // OrderBy as the query names it: an order that cannot be read counts as
+    // 0, so every list and report orders the rooms as the calendar does.
+    static QString placedOrderSql(const QString& column);
 
     friend bool operator==(const Room&, const Room&) = default;
 };

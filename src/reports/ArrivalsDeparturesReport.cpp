@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
+#include "records/Room.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportSheet.h"
@@ -34,8 +35,8 @@ QString roomsSql(const QString& dayColumn)
                " join room r on r.bbroomid = g.bbroomid"
                " left join client c2 on c2.bbclientid = g.bbclient2id and g.bbclient2id > 0"
                " where b.%1 >= ?1 and b.%1 < ?2"
-               " order by r.orderby, g.bbguestid")
-        .arg(dayColumn);
+               " order by %2, g.bbguestid")
+        .arg(dayColumn, Room::placedOrderSql(QStringLiteral("r.orderby")));
 }
 
 enum Column {

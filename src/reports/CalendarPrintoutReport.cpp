@@ -5,6 +5,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
+#include "records/Room.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportSheet.h"
@@ -61,7 +62,8 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     data.first = from;
     data.nights = std::max<qint64>(0, from.daysTo(to) + 1);
     QHash<qint32, size_t> roomIndex;
-    for (Recordset r = db.query(QStringLiteral("select bbroomid, roomname from room order by orderby, bbroomid"));
+    for (Recordset r = db.query(QStringLiteral("select bbroomid, roomname from room order by %1, bbroomid")
+                                    .arg(Room::placedOrderSql(QStringLiteral("orderby"))));
          !r.eof(); r.moveNext()) {
         const auto id = static_cast<qint32>(r.value(0).toInt());
         roomIndex.insert(id, data.rooms.size());

@@ -8,6 +8,7 @@
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
 #include "rates/RateCode.h"
+#include "records/Room.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportSheet.h"
@@ -30,7 +31,7 @@ const QString inHouseSql = QStringLiteral(
     " join client c on c.bbclientid = g.bbclientid"
     " join room r on r.bbroomid = g.bbroomid"
     " where b.fromdate < ?2 and b.todate >= ?1"
-    " order by r.orderby, b.fromdate, g.bbguestid");
+    " order by %1, b.fromdate, g.bbguestid").arg(Room::placedOrderSql(QStringLiteral("r.orderby")));
 
 QString title(const QDate& day)
 {

@@ -128,7 +128,9 @@ void wireClientDialogs(ClientHooks& h)
         return form.NewData();
     };
     h.clientStatement = [](Database& db, qint32 clientID) { showClientStatement(db, clientID); };
-    h.closeEmptyAccountsForClient = [](Database& db, qint32 clientID) { closeEmptyAccountsForClient(db, clientID); };
+    h.closeEmptyAccountsForClient = [](Database& db, qint32 clientID, UnreadRows& leftOpen) {
+        closeEmptyAccountsForClient(db, clientID, leftOpen);
+    };
 }
 
 } // namespace

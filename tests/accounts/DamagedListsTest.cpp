@@ -6,11 +6,14 @@
 #include "accounts/AccountForm.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/InvoiceView.h"
+#include "accounts/PaymentTranEdit.h"
 #include "accounts/Payments.h"
+#include "clients/ViewClient.h"
 #include "fields/qvLib.h"
 
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -41,6 +44,19 @@ protected:
         EXPECT_TRUE(text.startsWith(QStringLiteral("Some rows could not be read in full."))) << text.toStdString();
         EXPECT_TRUE(text.contains(rowName)) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+
+    // Double-clicks the row of a list that shows text in the column.
+    static void doubleClick(QDialog& d, const char* name, int column, const QString& text)
+    {
+        auto* grid = child<QTableWidget>(d, name);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, column)->text() == text) {
+                grid->setCurrentCell(row, column);
+                emit grid->cellDoubleClicked(row, column);
+                return;
+            }
+        ADD_FAILURE() << "no row shows " << text.toStdString();
     }
 
     // An account of its own for the account editor: a booking of Smith, then two extras.
@@ -186,7 +202,8 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
 // The account editor over one damaged value of each kind it adds up: the
 // value's figure, its total and the balance are empty, the row holding it is
 // named once, and the rest shows. A payment is named by its ID, date, type
-// and reference, as it is not listed there.
+// and reference, as it is not listed there, and a booking's nights as the
+// booking editor names them.
 TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWithThoseTotalsEmpty)
 {
     struct Case {
@@ -201,9 +218,9 @@ TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWit
     const QString infinity = QStringLiteral("1e999");
     const Case cases[] = {
         {"a night's rate that is no number", "dailyrate", "roomrate", QStringLiteral("abc"), "lblAccommodation", 0,
-         QStringLiteral("* Smith")},
+         QStringLiteral("The nightly rates of booking")},
         {"a night's rate kept as infinity", "dailyrate", "roomrate", infinity, "lblAccommodation", 0,
-         QStringLiteral("* Smith")},
+         QStringLiteral("The nightly rates of booking")},
         {"an extra's price kept as infinity", "extra", "price", infinity, "lblExtras", 2, QStringLiteral("Port")},
         {"an empty payment amount", "payment", "amount", QStringLiteral(""), "lblPayments", -1,
          QStringLiteral("Payment ID")},
@@ -340,6 +357,112 @@ TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaym
     list.initialise(main, shown);
     EXPECT_TRUE(alone.done());
     expectToldOnce(alone, QStringLiteral("second"));
+}
+
+// A damaged extra or night is named alike by every window that names it, so
+// along one path it is named once: an extra by the room's extras list and not
+// again by the extra editor opened from it (its Save off), and an extra or a
+// night by the account editor and not again by the ledger's payment editor
+// reached from it through the client, which adds them up in each account's
+// balance it offers.
+TEST_F(DamagedListsTest, ADamagedExtraOrNightIsNamedOnceAlongThePathThatLeadsToIt)
+{
+    clientHooks().paymentTranEdit = [](AppContext& m, qint32 client, qint32 paymentNo) {
+        PaymentTranEdit editor;
+        editor.initialise(m, client, paymentNo);
+        return editor.dataChanged();
+    };
+    for (const QVariant& stored : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1e999")),
+                                   QVariant(QByteArray("\x00", 1))}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        {
+            account = addAccount(smith);
+            guest = addGuest(addBooking(smith, account), smith, account);
+            addExtra(guest, account, addStock(QStringLiteral("Wine"), 10), 1, 10, QDate(2024, 1, 11));
+            const qint32 bad = addExtra(guest, account, addStock(QStringLiteral("Beer"), 4), 2, 4, QDate(2024, 1, 12));
+            damage("extra", "price", "bbextraid", bad, stored);
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("Beer"));
+            ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& list) {
+                ui.expectModal(QStringLiteral("dlgExtra"), [](QDialog& editor) {
+                    EXPECT_TRUE(child<QLineEdit>(editor, "txtPrice")->text().isEmpty());
+                    EXPECT_FALSE(child<QPushButton>(editor, "cmdSave")->isEnabled());
+                    return int(QDialog::Rejected);
+                });
+                doubleClick(list, "gdExtras", 0, QString::number(bad));
+                return int(QDialog::Rejected);
+            });
+            showExtras(main, guest);
+            EXPECT_TRUE(ui.done());
+            expectToldOnce(ui, QStringLiteral("Beer"));
+        }
+        for (const bool night : {false, true}) {
+            SCOPED_TRACE(night ? "a night" : "an extra");
+            smith = addClient(QStringLiteral("Jones"));  // whose accounts are only this one and its first
+            onEditor = editorAccount(QStringLiteral("Port"));
+            const qint32 booking =
+                count(QStringLiteral("select bbbookingid from booking where bbaccountid = ?"), {onEditor});
+            QString named = QStringLiteral("Port");
+            if (night) {
+                db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                            "values ('2024-02-01 00:00:00', ?, 2, 80)"),
+                             {booking});
+                damage("dailyrate", "roomrate", "bbbookingid", booking, stored);
+                named = QStringLiteral("The nightly rates of booking %1").arg(booking);
+            } else {
+                damage("extra", "price", "bbextraid", extraOnEditor, stored);
+            }
+            const qint32 payment = addPayment(onEditor, 30, QStringLiteral("deposit"));
+            const qint32 paid = addTran(smith, QDate(2024, 1, 5), QStringLiteral("PMT"), payment, -30);
+            ScriptedUi ui;
+            ui.expectMessage(named);
+            ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& accountEditor) {
+                ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& client) {
+                    ui.expectModal(QStringLiteral("dlgPaymentTranEdit"), [](QDialog&) { return int(QDialog::Rejected); });
+                    doubleClick(client, "gdClientTran", 0, QString::number(paid));
+                    return int(QDialog::Rejected);
+                });
+                child<QToolButton>(accountEditor, "cmdInvoiceTo")->click();
+                return int(QDialog::Rejected);
+            });
+            showAccountForm(main, onEditor);
+            EXPECT_TRUE(ui.done());
+            expectToldOnce(ui, named);
+        }
+    }
+}
+
+// The client editor closes the client's empty accounts as it opens: one whose
+// value cannot be read is left open and named once, as Close Empty Accounts
+// names it, and not again by its account editor opened from the client's list;
+// the client's other empty account is closed.
+TEST_F(DamagedListsTest, TheClientEditorNamesOnceAnEmptyAccountItLeavesOpen)
+{
+    clientHooks().accountForm = [](AppContext& m, qint32 key, qint32 caller) { showAccountForm(m, key, caller); };
+    const auto status = [this](qint32 key) {
+        return db().scalar(QStringLiteral("select status from account where bbaccountid = ?"), {key}).toString();
+    };
+    for (const char* stored : {"'abc'", "X'00'", "1e999"}) {
+        SCOPED_TRACE(stored);
+        const qint32 jones = addClient(QStringLiteral("Jones"));
+        const qint32 kept = addAccount(jones);
+        const qint32 empty = addAccount(jones);
+        db().execute(QStringLiteral("update account set vatcode = %1 where bbaccountid = ?").arg(QLatin1String(stored)),
+                     {kept});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Account %1: VAT code (").arg(kept));
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& client) {
+            ui.expectModal(QStringLiteral("dlgAccount"), [](QDialog&) { return int(QDialog::Rejected); });
+            doubleClick(client, "gdAccounts", 1, QString::number(kept));
+            return int(QDialog::Rejected);
+        });
+        ViewClient view;
+        view.initialise(main, jones);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(status(kept), QStringLiteral("O"));
+        EXPECT_EQ(status(empty), QStringLiteral("C"));
+    }
 }
 
 } // namespace

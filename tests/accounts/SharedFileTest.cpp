@@ -7,6 +7,7 @@
 #include "accounts/PaymentForm.h"
 #include "accounts/PaymentTranEdit.h"
 #include "app/SharedLookups.h"
+#include "app/UnreadRows.h"
 #include "clients/ClientHooks.h"
 #include "support/SharedFile.h"
 
@@ -1247,7 +1248,10 @@ TEST_F(TwoPcs, ClosingEmptyAccountsWaitsForTheOtherPcsWrite)
 {
     using namespace std::chrono_literals;
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"the client window's opening", [this] { closeEmptyAccountsForClient(db(), smith); }},
+        {"the client window's opening", [this] {
+             UnreadRows leftOpen;
+             closeEmptyAccountsForClient(db(), smith, leftOpen);
+         }},
         {"the accounts menu", [this] { closeAllEmptyAccounts(db()); }},
     };
     for (const auto& [name, act] : cases) {

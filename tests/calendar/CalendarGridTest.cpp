@@ -202,6 +202,15 @@ TEST_F(CalendarWindowTest, ADamagedDayNoteIsLeftOutNamedOnceAfterTheLogInAndOpen
         EXPECT_FALSE(opened->readInFull());
         EXPECT_EQ(main->calendarView().noteAt(jan(16), c.line), nullptr);
         EXPECT_EQ(main->calendarView().noteAt(jan(20), 2)->EventNote, QStringLiteral("Fair"));
+        // The tip over that day says its note cannot be read, not that the day is free for one.
+        grid().MouseRow = c.line - 1;
+        grid().MouseCol = col(c.opensOn);
+        emit grid().mouseMoved();
+        EXPECT_EQ(grid().toolTip(), QStringLiteral("Wine festival (this event note could not be read in full: "
+                                                   "double-click the date to mend or delete it)"));
+        grid().MouseCol = col(jan(16));
+        emit grid().mouseMoved();
+        EXPECT_EQ(grid().toolTip(), QStringLiteral("Double-click date to add an event"));
     }
 }
 

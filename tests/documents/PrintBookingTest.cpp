@@ -5,6 +5,8 @@
 #include "documents/dlgPrintChoose.h"
 #include "platform/DocxTemplate.h"
 #include "support/NamedChild.h"
+#include "platform/Guarded.h"
+#include "support/DamagedValue.h"
 #include "support/Screenshots.h"
 
 #include <QFile>
@@ -290,6 +292,35 @@ TEST_F(BookingLetters, ChoiceWindowCaptionsInBothLanguages)
         changeLanguage(1033, QString());
         window.setCaptions();
         Screenshots::save(window, QStringLiteral("dlgPrintChoose-en"));
+    }
+}
+
+// A letter over a night's rate that cannot be read (a text, or an infinity
+// SQLite keeps for "1e999") is told with the damaged-value message naming the
+// booking's nights, and no letter is made.
+TEST_F(BookingLetters, ALetterOverANightThatCannotBeReadTellsTheDamagedValue)
+{
+    const QString nights = getString(66020, QString())
+                               .arg(QStringLiteral("RoomRate"), QStringLiteral("dailyrate"), QStringLiteral("BBBookingID"))
+                               .arg(bk);
+    for (const char* damaged : {"'abc'", "'1e999'"}) {
+        for (const char* letter : {"opConfirmation", "opRegistration"}) {
+            SCOPED_TRACE(std::string(damaged) + " " + letter);
+            db().execute(QStringLiteral("update dailyrate set roomrate = %1 where bbroomid = 1").arg(QLatin1String(damaged)));
+            ui.expectModal(QStringLiteral("dlgPrintChoose"), choose(letter));
+            ui.expectMessage(nights);
+            QStringList made;
+            guarded([&] {
+                PrintBooking printer;
+                printer.initialise(main, bk, g1);
+                made = printer.letters();
+            })();
+            EXPECT_TRUE(ui.done());
+            if (!ui.messages().empty())
+                expectDamagedValueMessage(ui.messages().back().text, nights);
+            EXPECT_TRUE(made.isEmpty());
+            EXPECT_TRUE(opened.isEmpty());
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include "ReportFixture.h"
 
 #include "platform/Sheet.h"
+#include "records/Room.h"
+#include "reports/ArrivalsDeparturesReport.h"
+#include "reports/CalendarPrintoutReport.h"
 #include "reports/InHouseReport.h"
 #include "reports/ReportText.h"
 
@@ -63,6 +66,39 @@ TEST_F(InHouseReportTest, SheetKeepsGuestsAsTextAndAnEmptyDayHasNoTitle)
     EXPECT_EQ(empty.cell(1, 1), nullptr);
     EXPECT_EQ(empty.cell(3, 1), nullptr);
     EXPECT_TRUE(empty.landscape());
+}
+
+// A room whose order another program damaged stands where the calendar puts
+// it, as an order of 0, in every report that lists rooms in order, never last.
+TEST_F(InHouseReportTest, ARoomWhoseOrderCannotBeReadStandsWhereTheCalendarPlacesIt)
+{
+    addRoom(3, QStringLiteral("Ash"), 3);
+    const qint32 cy = addClient(QStringLiteral("Cy"), QStringLiteral("Ng"));
+    addGuest(addBooking(stay(day, QDate(2024, 3, 7), cy)), 3, cy);
+    const QStringList placed{QStringLiteral("Ash"), QStringLiteral("Oak"), QStringLiteral("Rose")};
+    for (const char* stored : {"'abc'", "''", "X'00'", "'1e999'", "1e20", "70000"}) {
+        SCOPED_TRACE(stored);
+        db().execute(QStringLiteral("update room set orderby = %1 where bbroomid = 3").arg(QLatin1String(stored)));
+        QStringList calendar;
+        for (const Room& room : Room::getRooms(db()))
+            calendar << room.RoomName;
+        EXPECT_EQ(calendar, placed);
+        QStringList inHouse;
+        for (const InHouseReport::Row& row : InHouseReport::gather(db(), day))
+            if (!inHouse.contains(row.roomname))
+                inHouse << row.roomname;
+        EXPECT_EQ(inHouse, placed);
+        QStringList printout;
+        for (const CalendarPrintoutReport::RoomEntry& room : CalendarPrintoutReport::gather(db(), day, day).rooms)
+            printout << room.roomname;
+        EXPECT_EQ(printout, placed);
+        QStringList arrivals;
+        for (const auto& [night, rows] : ArrivalsDeparturesReport::gather(db(), day, day.addDays(1)).arrivals.asKeyValueRange())
+            for (const ArrivalsDeparturesReport::Row& row : rows)
+                arrivals << row.roomname;
+        ASSERT_FALSE(arrivals.isEmpty());
+        EXPECT_EQ(arrivals.first(), QStringLiteral("Ash"));
+    }
 }
 
 } // namespace
