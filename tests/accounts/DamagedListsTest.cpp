@@ -361,7 +361,8 @@ TEST_F(DamagedListsTest, ADamagedPaymentIsNamedOnceByTheAccountNotAgainByThePaym
 
 // A damaged extra or night is named alike by every window that names it, so
 // along one path it is named once: an extra by the room's extras list and not
-// again by the extra editor opened from it (its Save off), and an extra or a
+// again by the extra editor opened from it (its Save on, for the price to be
+// typed over the one that cannot be read), and an extra or a
 // night by the account editor and not again by the ledger's payment editor
 // reached from it through the client, which adds them up in each account's
 // balance it offers.
@@ -386,7 +387,7 @@ TEST_F(DamagedListsTest, ADamagedExtraOrNightIsNamedOnceAlongThePathThatLeadsToI
             ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& list) {
                 ui.expectModal(QStringLiteral("dlgExtra"), [](QDialog& editor) {
                     EXPECT_TRUE(child<QLineEdit>(editor, "txtPrice")->text().isEmpty());
-                    EXPECT_FALSE(child<QPushButton>(editor, "cmdSave")->isEnabled());
+                    EXPECT_TRUE(child<QPushButton>(editor, "cmdSave")->isEnabled());
                     return int(QDialog::Rejected);
                 });
                 doubleClick(list, "gdExtras", 0, QString::number(bad));
