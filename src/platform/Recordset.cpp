@@ -275,7 +275,9 @@ double Recordset::getDouble(const QString& name) const
 double Recordset::getDouble(int col) const
 {
     requireValue(col);
-    if (const std::optional<double> n = number(col))
+    // A number kept as infinity ('1e999') was damaged like text or bytes:
+    // refused the same way, naming the value.
+    if (const std::optional<double> n = number(col); n && std::isfinite(*n))
         return *n;
     refuse(col, "a number");
 }

@@ -59,7 +59,8 @@ public:
     qint64 getInt(int col) const;
     double getDouble(const QString& name) const;
     double getDouble(int col) const;
-    // The number getDouble and getInt read, or nothing where they refuse.
+    // The number getDouble and getInt read (getDouble also refuses an
+    // infinite one), or nothing where they refuse.
     std::optional<double> number(int col) const;
     std::optional<qint64> whole(int col) const;
     QString getText(const QString& name) const;

@@ -7,6 +7,7 @@
 #include "platform/DbError.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
+#include "support/DamagedValue.h"
 #include "support/SharedFile.h"
 
 #include <QCheckBox>
@@ -120,7 +121,7 @@ TEST_F(RoomsTest, AddingARoomStoresTheLegNightsCellsAndAuditThenShowsTheNewLegWh
 // language after the window's own words; no leg, night or audit is written.
 TEST_F(RoomsTest, AnAmountOutOfRangeIsToldInTheChosenLanguageAndAddsNothing)
 {
-    db().execute(QStringLiteral("update rates set pax1 = 9e999, pax2 = 9e999, wpax1 = 9e999, wpax2 = 9e999"));
+    db().execute(QStringLiteral("update rates set pax1 = 1e308, pax2 = 1e308, wpax1 = 1e308, wpax2 = 1e308"));
     struct Case {
         int language;
         const char* question;
@@ -152,6 +153,30 @@ TEST_F(RoomsTest, AnAmountOutOfRangeIsToldInTheChosenLanguageAndAddsNothing)
         EXPECT_EQ(fileContents(db()), before);
     }
     changeLanguage(1033, QString());
+}
+
+// A rate another program left as infinity ('9e999') is a damaged value like
+// text: Add Room tells it with the one damaged-value message naming the
+// rate, not as an amount too large to work out, and adds nothing.
+TEST_F(RoomsTest, ARateKeptAsInfinityIsToldAsADamagedValueAndAddsNothing)
+{
+    db().execute(QStringLiteral("update rates set pax1 = 9e999, pax2 = 9e999, wpax1 = 9e999, wpax2 = 9e999"));
+    const std::vector<std::string> before = fileContents(db());
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgAddRoom"), [&](QDialog& a) {
+        child<QLineEdit>(a, "txtnoadults")->setText(QStringLiteral("2"));
+        ScriptedUi inner;
+        inner.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+        inner.expectMessage(QStringLiteral("The room could not be added"));
+        child<QPushButton>(a, "cmdOK")->click();
+        const QString told = inner.messages().back().text;
+        expectDamagedValueMessage(told.mid(told.indexOf(QLatin1Char(':')) + 2), QStringLiteral("of table rates"));
+        return a.result();
+    });
+    AddRoom adding;
+    adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(3));
+    EXPECT_FALSE(adding.RoomAdded);
+    EXPECT_EQ(fileContents(db()), before);
 }
 
 // The rate list of the room Add Room offers first cannot be read (a

@@ -351,7 +351,7 @@ TEST_F(EditorSaveTest, AnUntouchedDepositPastWhatCanBeTypedIsKept)
 TEST_F(EditorSaveTest, AnAmountOutOfRangeIsToldInTheChosenLanguage)
 {
     const qint32 booking = bookTom(false);
-    db().execute(QStringLiteral("update rates set pax1 = 9e999, pax2 = 9e999, wpax1 = 9e999, wpax2 = 9e999"));
+    db().execute(QStringLiteral("update rates set pax1 = 1e308, pax2 = 1e308, wpax1 = 1e308, wpax2 = 1e308"));
     for (const auto& [language, text] :
          {std::pair{1033, "The changes could not be saved; they are still in the window. An amount is too large, or "
                           "has too many digits, to be worked out exactly."},
