@@ -47,9 +47,12 @@ QList<qint32> Extra::roomExtraAccounts(Database& db, qint32 guestKey)
                                  {guestKey});
          !rs.eof(); rs.moveNext()) {
         const std::optional<qint32> account = ListCells(rs).whole(QStringLiteral("bbaccountid"));
-        if (!account)
-            throw DbError::unreadable(
-                QStringLiteral("The BBAccountID of extra %1 cannot be read").arg(rs.getInt(QStringLiteral("bbextraid"))));
+        if (!account) {
+            const qint64 extraKey = rs.getInt(QStringLiteral("bbextraid"));
+            throw DbError::unreadable(QStringLiteral("The BBAccountID of extra %1 cannot be read").arg(extraKey),
+                                      {QStringLiteral("extra"), QStringLiteral("BBAccountID"),
+                                       QStringLiteral("BBExtraID"), extraKey});
+        }
         accounts << *account;
     }
     return accounts;

@@ -269,6 +269,29 @@ TEST_F(Validation, TheRoomAccountFollowsTheRoomsExtras)
     EXPECT_TRUE(journal().isEmpty());
 }
 
+// An extra whose account cannot be read leaves the room's link undecided: the
+// check is refused naming that value, and nothing is written.
+TEST_F(Validation, AnExtraWhoseAccountCannotBeReadIsNamedAndNothingIsWritten)
+{
+    const qint32 seven = account(1);
+    const qint32 b = booking(account(1));
+    const qint32 room = guest(b, 1);
+    extra(room, seven);
+    db->execute(QStringLiteral("update extra set bbaccountid = 'abc'"));
+    db->execute(QStringLiteral("delete from dblog"));
+    try {
+        validator.validateGuestAccount(*db, room);
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.cause(), DbError::Cause::Unreadable);
+        ASSERT_TRUE(e.place().has_value());
+        EXPECT_EQ(e.place()->table, QStringLiteral("extra"));
+        EXPECT_EQ(e.place()->column, QStringLiteral("BBAccountID"));
+    }
+    EXPECT_EQ(roomAccountOf(room), 0);
+    EXPECT_TRUE(journal().isEmpty());
+}
+
 TEST_F(Validation, AMovedBookingTakesItsExtrasAlongAndClosesTheOldAccount)
 {
     const qint32 oldAccount = account(1);
