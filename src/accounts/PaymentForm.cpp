@@ -198,7 +198,6 @@ void PaymentForm::savePayment()
 
     QString oldReference;
     qint32 account = m_accountID;
-    ClientTran tran;
     bool found = false;
     {
         // The payment as it is now: one deleted on another PC is not saved
@@ -213,11 +212,8 @@ void PaymentForm::savePayment()
         oldReference = stored->Reference;
         account = stored->BBAccountID.value_or(m_accountID);
         Payment::setReference(db, m_paymentID, reference);
-        found = tran.fetchByTranNo(db, QStringLiteral("PMT"), m_paymentID);
-        if (found) {
-            tran.Reference = reference;
-            tran.update(db);
-        }
+        // Its ledger row takes the reference alone, as the payment does.
+        found = ClientTran::setReferenceByTranNo(db, QStringLiteral("PMT"), m_paymentID, reference);
         // The account it is on now: another PC may have moved it meanwhile.
         if (reference != oldReference)
             audit.addAudit(db, AuditNotes::paymentRefChanged(account, oldReference, reference));

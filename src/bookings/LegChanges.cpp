@@ -180,7 +180,9 @@ void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const
         if (!leg.unread.isEmpty())
             throw DbError::unreadable(QStringLiteral("The %1 of leg %2 cannot be read")
                                           .arg(leg.unread.join(QStringLiteral(", ")))
-                                          .arg(leg.guestID));
+                                          .arg(leg.guestID),
+                                      {QStringLiteral("guest"), leg.unread.first(), QStringLiteral("BBGuestID"),
+                                       leg.guestID});
         const NoGuests guests{*leg.roomID, *leg.adults, *leg.child1, *leg.child2};
         calculator.initialise(db, *leg.rateID, arrival, leaving, guests, rateSheetID);
         const QSet<QDate> kept = oldKnown ? QSet<QDate>() : storedNights(db, bookingID, *leg.roomID);

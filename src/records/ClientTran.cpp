@@ -65,6 +65,17 @@ bool ClientTran::fetchByTranNo(Database& db, const QString& tranType, qint32 tra
     return true;
 }
 
+bool ClientTran::setReferenceByTranNo(Database& db, const QString& tranType, qint32 tranNo, const QString& reference)
+{
+    const QVariant key = db.scalar(QStringLiteral("select bbclienttranid from clienttran where trantype = ? and tranno = ?"
+                                                  " order by bbclienttranid limit 1"),
+                                   {tranType, tranNo});
+    if (!key.isValid() || key.isNull())
+        return false;
+    RecordStore::setColumns(db, table(), qint32(key.toLongLong()), {QStringLiteral("reference")}, {reference});
+    return true;
+}
+
 QList<ClientTran::LedgerLine> ClientTran::getClientLedger(Database& db, qint32 clientKey)
 {
     return readListed<LedgerLine>(db.query(QStringLiteral("select bbclienttranid, trandate, trantype, tranno, amount,"

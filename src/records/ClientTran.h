@@ -35,6 +35,10 @@ public:
     // The first row of that type and number (in key order); false, fields
     // unchanged, when there is none. "PMT" rows carry the payment's key.
     bool fetchByTranNo(Database& db, const QString& tranType, qint32 tranNo);
+    // Writes only the reference of that first row, journaled as a save is,
+    // so a value of the row another program damaged is neither read nor
+    // written over; false when there is no such row.
+    static bool setReferenceByTranNo(Database& db, const QString& tranType, qint32 tranNo, const QString& reference);
     void fillFields(const Recordset& rs);
 
     // Marks Matched on the client's rows that, walked in key order, form runs

@@ -409,6 +409,39 @@ TEST_F(PaymentWindows, AReferenceThatCannotBeReadIsMendedByTheOneTyped)
     }
 }
 
+// The payment's ledger row takes the new reference alone: an amount or VAT of
+// that row another program damaged keeps nothing from being saved and is
+// left as stored.
+TEST_F(PaymentWindows, ALedgerRowWithADamagedValueTakesTheReferenceAlone)
+{
+    for (const char* column : {"amount", "vat"}) {
+        for (const QVariant& stored : {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1e999"))}) {
+            SCOPED_TRACE(std::string(column) + " " + stored.toString().toStdString());
+            const qint32 key = addPayment(acct, 4, 30, QStringLiteral("1"), QStringLiteral("old"));
+            addTran(smith, 4, QStringLiteral("PMT"), key, -30, QStringLiteral("old"));
+            db().execute(QStringLiteral("update clienttran set %1 = ? where tranno = ?").arg(QLatin1String(column)),
+                         {stored, key});
+            const QVariant before =
+                db().scalar(QStringLiteral("select quote(%1) from clienttran where tranno = ?").arg(QLatin1String(column)),
+                            {key});
+            withEditor(key, [&](QDialog& w) {
+                namedChild<QLineEdit>(w, "txtReference")->setText(QStringLiteral("new"));
+                click(w, "cmdSave");
+                EXPECT_EQ(w.result(), int(QDialog::Accepted));
+            });
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(db().scalar(QStringLiteral("select reference from clienttran where tranno = ?"), {key}),
+                      QVariant(QStringLiteral("new")));
+            EXPECT_EQ(db().scalar(QStringLiteral("select quote(%1) from clienttran where tranno = ?")
+                                      .arg(QLatin1String(column)),
+                                  {key}),
+                      before);
+            db().execute(QStringLiteral("delete from payment"));
+            db().execute(QStringLiteral("delete from clienttran"));
+        }
+    }
+}
+
 TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
 {
     QLineEdit box;
