@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/Sheet.h"
+#include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "platform/XlsxWriter.h"
 #include "records/InvoiceItem.h"
@@ -72,6 +73,9 @@ void ClientStatement::initialise(Database& db, qint32 BBClientID)
 
 QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClientID)
 {
+    // Matching writes: under the write lock, so another PC's ledger row
+    // cannot land between the matching and the rows read for the statement.
+    ImmediateTransaction tx(db);
     ClientTran::matchTransactions(db, BBClientID);
     QList<ClientTran> rows;
     for (Recordset rs = db.query(QStringLiteral("select * from clienttran where bbclientid = ? and not matched"
@@ -89,6 +93,7 @@ QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClien
         else
             lines << tran;
     }
+    tx.commit();
     return lines;
 }
 
