@@ -741,6 +741,60 @@ TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEvery
     }
 }
 
+// An extra removed here while the run waits, and a new extra of the
+// service's own in the reply that names the removed extra's local key, or
+// none: the new extra is a record of its own, stored here under a key of its
+// own, and the removal goes up and removes the extra it was made for.
+TEST_F(RoundsKeepSavesTest, ANewRecordNamingTheLocalKeyOfARecordRemovedHereIsARecordOfItsOwn)
+{
+    QDate arrival(2024, 12, 1);
+    for (const bool namesRemovedKey : {true, false}) {
+        SCOPED_TRACE(namesRemovedKey ? "names the removed extra's key" : "names no local key");
+        const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
+        unattendedRun();
+        const qint32 roomKey = serviceRoomsOf(bookingKey).value(0);
+        const qint32 guest = local(QStringLiteral("guest"), roomKey);
+        Extra removed;
+        removed.BBGuestID = guest;
+        removed.ExtraDate = DbDate::at(arrival);
+        removed.Qty = 3;
+        removed.Price = 9;
+        removed.update(main.DB());
+        unattendedRun();
+        const qint32 removedKey = rounds.serviceKeyOf(QStringLiteral("extra"), removed.BBExtraID);
+        ASSERT_GT(removedKey, 0);
+
+        JsonObjectPtr added = JsonObject::create();
+        added->add(QStringLiteral("bbguestid"), FakeSynchRounds::reference(QStringLiteral("guest"), roomKey));
+        added->add(QStringLiteral("extradate"), arrival.toString(Qt::ISODate));
+        added->add(QStringLiteral("qty"), 1);
+        added->add(QStringLiteral("price"), 4.5);
+        if (namesRemovedKey)
+            added->add(QStringLiteral("bbextraid"), removed.BBExtraID);
+        const qint32 addedKey = rounds.queueWrite(QStringLiteral("extra"), added);
+
+        unattendedRunWhile([&] {
+            ImmediateTransaction t(main.DB());
+            Extra::remove(main.DB(), removed.BBExtraID);
+            t.commit();
+        });
+        EXPECT_EQ(main.DB()
+                      .scalar(QStringLiteral("select count(*) from extra where bbextraid = ? or extraid = ?"),
+                              {removed.BBExtraID, removedKey})
+                      .toInt(),
+                  0);
+        const qint32 addedHere = local(QStringLiteral("extra"), addedKey);
+        EXPECT_GT(addedHere, removed.BBExtraID);
+        EXPECT_EQ(main.DB().scalar(QStringLiteral("select qty from extra where bbextraid = ?"), {addedHere}).toDouble(), 1);
+        EXPECT_FALSE(rounds.rows(QStringLiteral("extra")).contains(removedKey));
+        EXPECT_TRUE(rounds.rows(QStringLiteral("extra")).contains(addedKey));
+        EXPECT_EQ(rounds.serviceKeyOf(QStringLiteral("extra"), addedHere), addedKey);
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+        arrival = arrival.addDays(7);
+    }
+}
+
 // Each record kept over the service's copy is named once in synch.err (its
 // table, local key and online key), however many copies of it the reply
 // carries, and no box is shown; a record the reply was written over is not named.
