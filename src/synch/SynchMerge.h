@@ -99,6 +99,9 @@ private:
     bool savedSinceSent(const QString& table, qint32 localKey) const;
     // Tells reportKept the records the reply just stored kept as the desk has them.
     void tellKept();
+    // Journals again each record kept as the desk has it that no journal row
+    // sends any more, so that it goes up next round.
+    void journalKeptAgain();
     // The local key of the record the service's copy stands for when the desk
     // removed it after the message went up (known by the online key its
     // removal keeps, or, where the removal knows none, by the local key the

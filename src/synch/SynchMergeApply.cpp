@@ -6,6 +6,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "records/DbLog.h"
 #include "records/RecordStore.h"
 #include "synch/JSON.h"
 #include "synch/SynchMergeDetail.h"
@@ -118,6 +119,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
             }
         }
     }
+    journalKeptAgain();
     storeNewBookings();
     // Only now: a value made earlier would share the text while it still grows.
     outAcknowledgements->reserve(m_ackSlices.size());
@@ -447,6 +449,28 @@ void SynchMerge::noteDeskChanges()
                 m_removedSinceSent[keyOf(it.key(), localKey)] = serviceKey;
             }
         }
+    }
+}
+
+void SynchMerge::journalKeptAgain()
+{
+    // A record kept here normally still has the later row that sends it. One
+    // whose row this reply's acknowledgement cleared (a change a full re-send
+    // sent) would not go up again, and the service's copy it was kept over
+    // may hold what the service kept of its own over that upload.
+    QSet<QString> seen;
+    for (const Kept& k : std::as_const(m_kept)) {
+        if (seen.contains(keyOf(k.table, k.localKey)))
+            continue;
+        seen.insert(keyOf(k.table, k.localKey));
+        if (m_db.scalar(QStringLiteral("select 1 from dblog where tablename = ? and bbtableid = ? limit 1"),
+                        {k.table, k.localKey})
+                .isValid())
+            continue;
+        if (k.removed)
+            logDelete(m_db, k.table, k.localKey, k.serviceKey);
+        else
+            logUpdate(m_db, k.table, k.localKey);
     }
 }
 
