@@ -133,7 +133,7 @@ void FakeSynchRounds::takeUpload(const JsonObject& update, JsonArray& acks, Json
     if (local == 0 && row)
         local = qint32(row->value(QStringLiteral("bb") + table + QStringLiteral("id")).toInt());
     qint32 serviceKey = m_serviceKeyOfLocal.value(localName(table, local));
-    Outgoing* own = mergeUploads && serviceKey > 0 ? pendingChange(table, serviceKey) : nullptr;
+    const bool own = mergeUploads && serviceKey > 0 && changePending(table, serviceKey);
     if (type == QLatin1String("D")) {
         if (serviceKey > 0 && !own)
             m_rows[table].remove(serviceKey);
@@ -169,12 +169,11 @@ void FakeSynchRounds::takeUpload(const JsonObject& update, JsonArray& acks, Json
     acks.append(ack);
 }
 
-FakeSynchRounds::Outgoing* FakeSynchRounds::pendingChange(const QString& table, qint32 serviceKey)
+bool FakeSynchRounds::changePending(const QString& table, qint32 serviceKey) const
 {
-    for (Outgoing& o : m_pending)
-        if (o.table == table && o.serviceKey == serviceKey && o.values)
-            return &o;
-    return nullptr;
+    return std::any_of(m_pending.begin(), m_pending.end(), [&](const Outgoing& o) {
+        return o.table == table && o.serviceKey == serviceKey && o.values;
+    });
 }
 
 // The program's acknowledgements of rows of ours: they are done.

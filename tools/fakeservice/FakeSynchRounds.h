@@ -70,8 +70,8 @@ private:
     FakeService::Reply handle(const FakeService::Request& request);
     void takeUpload(const JsonObject& update, JsonArray& acks, JsonArray& requests);
     void takeAcknowledgements(const JsonArray& list);
-    // Its own change of the row waiting for the program's acknowledgement.
-    Outgoing* pendingChange(const QString& table, qint32 serviceKey);
+    // True while its own change of the row waits for the program's acknowledgement.
+    bool changePending(const QString& table, qint32 serviceKey) const;
     void askIfMissing(const QString& table, const JsonObject& values, const QString& column, JsonArray& requests);
 
     FakeService& m_service;
