@@ -158,12 +158,12 @@ private:
     void setDefaultAgentComm();
 
     // The checks in front of Save Changes and its writes (ViewBookingSave.cpp).
-    // The booking and the leg still as the window read them, before the rooms
-    // are looked at; else the one "changed on another PC" refusal, told.
-    bool stillAsShown();
+    // The booking and the leg still as the window read them, then, in the
+    // same write-locked read, the stay's rooms (dates) or the leg's new room
+    // free; else the one "changed on another PC" refusal or the dates' own
+    // message, told.
+    bool roomsFreeAsShown(bool dates, bool room);
     bool checkDateOrder();
-    bool checkAvailabilityAllRooms();
-    bool checkRoomAvailability();
     // The first of rooms that another booking occupies on a night of the
     // pickers' stay, or that is the leg's new room and holds another leg of
     // this booking; 0 when all are free.

@@ -83,17 +83,32 @@ void ViewBooking::markIfChanged(bool changed)
         mChanged = true;
 }
 
-bool ViewBooking::stillAsShown()
+bool ViewBooking::roomsFreeAsShown(bool dates, bool room)
 {
     Database& db = m_context->DB();
-    if (storeOrRefuse(*m_context, [&] {
+    const bool inOrder = formDetails->dpTo->date() > formDetails->dpFrom->date();
+    qint32 taken = 0;
+    // One transaction from the check to the rooms: a leg another PC split off
+    // to a booking of its own, or moved, in between would count against itself.
+    if (!storeOrRefuse(*m_context, [&] {
             ImmediateTransaction check(db);
             mBookingAsRead.require(db);
             mLegAsRead.require(db);
-        }))
-        return true;
-    afterRefusal();
-    return false;
+            if (dates && inOrder)
+                taken = takenRoom(getBookingRoomIds());
+            else if (room && !dates)
+                taken = takenRoom({mBBRoomID});
+        })) {
+        afterRefusal();
+        return false;
+    }
+    if (dates && !checkDateOrder())
+        return false;
+    if (taken != 0) {
+        noAvailability();
+        return false;
+    }
+    return true;
 }
 
 bool ViewBooking::checkDateOrder()
@@ -132,26 +147,6 @@ qint32 ViewBooking::takenRoom(const QList<qint32>& rooms)
             return room;
     }
     return 0;
-}
-
-bool ViewBooking::checkAvailabilityAllRooms()
-{
-    if (!checkDateOrder())
-        return false;
-    if (takenRoom(getBookingRoomIds()) != 0) {
-        noAvailability();
-        return false;
-    }
-    return true;
-}
-
-bool ViewBooking::checkRoomAvailability()
-{
-    if (takenRoom({mBBRoomID}) != 0) {
-        noAvailability();
-        return false;
-    }
-    return true;
 }
 
 bool ViewBooking::checkReservedUntil(const QComboBox* statusList, const QDateTime& reserveDate)
@@ -268,14 +263,9 @@ bool ViewBooking::cmdSave_Click()
         return false;
     const bool dates = datesChanged();
     const bool room = mBBRoomID != mOrigBBRoomID;
-    // The rooms are looked at for the booking and the leg as shown: a leg
-    // another PC split off to a booking of its own, or moved, would count
-    // against itself. Changed on another PC, the one message says so.
-    if ((dates || room) && !stillAsShown())
-        return false;
-    if (dates && !checkAvailabilityAllRooms())
-        return false;
-    if (room && !checkRoomAvailability())
+    // The rooms are looked at for the booking and the leg as shown.
+    // Changed on another PC, the one message says so.
+    if ((dates || room) && !roomsFreeAsShown(dates, room))
         return false;
     if (dates && !w.cmdSplit->isHidden()) {
         const QString question = getString(2067, QStringLiteral("Warning: You have changed the dates on a multi-room "

@@ -99,9 +99,13 @@ private:
     bool savedSinceSent(const QString& table, qint32 localKey) const;
     // Tells reportKept the records the reply just stored kept as the desk has them.
     void tellKept();
+    // Journals again each record kept as the desk has it that no journal row
+    // sends any more, so that it goes up next round.
+    void journalKeptAgain();
     // The local key of the record the service's copy stands for when the desk
     // removed it after the message went up (known by the online key its
-    // removal keeps, else by the local key the copy carries); -1 for any other.
+    // removal keeps, or, where the removal knows none, by the local key the
+    // copy carries); -1 for any other.
     qint32 removedSinceSent(const QString& table, qint32 serviceKey, const JsonObject& values) const;
     // The nights of a guest row the reply does not write: made to fit the stay
     // its booking has now, the service's rates for nights missing, unless that
@@ -190,9 +194,9 @@ private:
     // service has not taken, as keyOf(table, local key): journaled later than
     // m_sentUpTo, and while a full re-send is under way those the message sent too.
     QSet<QString> m_savedSinceSent;
-    // Of those, the records removed ("D"), also by their online key
-    // (keyOf(table, service key) to local key).
-    QSet<QString> m_removedSinceSent;
+    // Of those, the records removed ("D"), with the online key their removal
+    // knows (0 for none), and by that key (keyOf(table, service key) to local key).
+    QHash<QString, qint32> m_removedSinceSent;
     QHash<QString, qint32> m_removedByServiceKey;
     // The records the reply being applied leaves as the desk has them, and
     // those told so far in the run (keyOf(table, local key)).

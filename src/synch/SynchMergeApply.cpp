@@ -6,6 +6,7 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "records/DbLog.h"
 #include "records/RecordStore.h"
 #include "synch/JSON.h"
 #include "synch/SynchMergeDetail.h"
@@ -118,6 +119,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
             }
         }
     }
+    journalKeptAgain();
     storeNewBookings();
     // Only now: a value made earlier would share the text while it still grows.
     outAcknowledgements->reserve(m_ackSlices.size());
@@ -293,10 +295,15 @@ bool SynchMerge::writeRecord(const QString& table, qint32 serviceKey, const Json
 
     if (isNew) {
         // The local key the service remembers from an earlier upload, unless
-        // another row holds it by now.
+        // another row holds it by now, or a removal of the record it named
+        // waits to go up (the removal would then name this row).
         if (const qsizetype i = w.localKeyIndex; i >= 0 && m_rowValues[i]) {
             const qint32 wanted = toKey(*m_rowValues[i]);
-            if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1) {
+            if (wanted > 0 && lookupField(table, localKeyColumn, localKeyColumn, wanted) == -1 &&
+                !m_removedSinceSent.contains(keyOf(table, wanted)) &&
+                !m_db.scalar(QStringLiteral("select 1 from dblog where tablename = ? and bbtableid = ? limit 1"),
+                             {table, wanted})
+                     .isValid()) {
                 params.emplaceBack(wanted);
                 m_rowShape[columns.size() + 1] = 1;
             }
@@ -394,11 +401,13 @@ void SynchMerge::noteDeskChanges()
         m_savedSinceSent.insert(keyOf(table, localKey));
         if (!removal)
             return;
-        m_removedSinceSent.insert(keyOf(table, localKey));
-        if (serviceKey > 0)
+        qint32& known = m_removedSinceSent[keyOf(table, localKey)];
+        if (serviceKey > 0) {
+            known = serviceKey;
             m_removedByServiceKey.insert(keyOf(table, serviceKey), localKey);
-        else if (table == QLatin1String("booking") || table == QLatin1String("guest"))
+        } else if (table == QLatin1String("booking") || table == QLatin1String("guest")) {
             unkeyed[table] << localKey;
+        }
     };
     // Read under the reply's write lock: no save lands between this and the
     // writes. A full re-send's rows ("I") only queue records to go up again:
@@ -431,10 +440,37 @@ void SynchMerge::noteDeskChanges()
                 m_db.query(QStringLiteral("select %1id, bb%1id from %1del where %1id <> 0 and bb%1id in (%2)")
                                .arg(it.key(), RecordStore::parameterMarks(keys.size())),
                            keys);
-            for (; !cancelled.eof(); cancelled.moveNext())
-                m_removedByServiceKey.insert(keyOf(it.key(), toKey(cancelled.value(0).toLongLong())),
-                                             qint32(cancelled.value(1).toLongLong()));
+            for (; !cancelled.eof(); cancelled.moveNext()) {
+                const qint32 serviceKey = toKey(cancelled.value(0).toLongLong());
+                const qint32 localKey = qint32(cancelled.value(1).toLongLong());
+                if (serviceKey == 0)
+                    continue;
+                m_removedByServiceKey.insert(keyOf(it.key(), serviceKey), localKey);
+                m_removedSinceSent[keyOf(it.key(), localKey)] = serviceKey;
+            }
         }
+    }
+}
+
+void SynchMerge::journalKeptAgain()
+{
+    // A record kept here normally still has the later row that sends it. One
+    // whose row this reply's acknowledgement cleared (a change a full re-send
+    // sent) would not go up again, and the service's copy it was kept over
+    // may hold what the service kept of its own over that upload.
+    QSet<QString> seen;
+    for (const Kept& k : std::as_const(m_kept)) {
+        if (seen.contains(keyOf(k.table, k.localKey)))
+            continue;
+        seen.insert(keyOf(k.table, k.localKey));
+        if (m_db.scalar(QStringLiteral("select 1 from dblog where tablename = ? and bbtableid = ? limit 1"),
+                        {k.table, k.localKey})
+                .isValid())
+            continue;
+        if (k.removed)
+            logDelete(m_db, k.table, k.localKey, k.serviceKey);
+        else
+            logUpdate(m_db, k.table, k.localKey);
     }
 }
 
@@ -449,9 +485,11 @@ qint32 SynchMerge::removedSinceSent(const QString& table, qint32 serviceKey, con
         return -1;
     if (const auto it = m_removedByServiceKey.constFind(keyOf(table, serviceKey)); it != m_removedByServiceKey.cend())
         return *it;
-    // The local key the service remembers from the record's upload.
+    // The local key the service remembers from the record's upload, for a
+    // removal that knows no online key: a copy under another online key than
+    // the removal's is a record of its own, whatever local key it names.
     if (const JsonValue* own = member(values, QStringLiteral("bb") + table + QStringLiteral("id")))
-        if (const qint32 key = toKey(*own); key > 0 && m_removedSinceSent.contains(keyOf(table, key)))
+        if (const qint32 key = toKey(*own); key > 0 && m_removedSinceSent.value(keyOf(table, key), -1) == 0)
             return key;
     return -1;
 }

@@ -642,6 +642,65 @@ TEST_F(SharedFileTest, ALegSplitOffOnAnotherPcIsToldAsChangedNotAsTakenDates)
     expectOneLegARoomWithItsNights();
 }
 
+// The same split, landing at each statement the save runs before the question
+// about the other rooms, the editor shown on Rose or on Lily: told as
+// changed, never that the dates have no room; nothing stored.
+TEST_F(SharedFileTest, ALegSplitOffAtAnyMomentOfTheSavesChecksIsToldAsChanged)
+{
+    // Answers the question about the other rooms whenever it comes, once the
+    // other PC's split has landed; every other box as scripted.
+    struct AnswersRoomsQuestion : ScriptedUi {
+        std::function<void()> landNow;
+        MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+        {
+            if (!text.contains(multiRoomQuestion))
+                return ScriptedUi::messageBox(text, buttons, icon, title);
+            landNow();
+            return MsgAnswer::Yes;
+        }
+    };
+    for (const int room : {1, 2}) {
+        bool landedBeforeQuestion = true;
+        for (int position = 1; landedBeforeQuestion; ++position) {
+            SCOPED_TRACE(testing::Message() << "room " << room << ", statement " << position);
+            ASSERT_LT(position, 100);
+            bookTom();
+            shareOneAccount();
+            before.clear();
+            const QStringList split = legSplitOff(room);
+            bool landed = false;
+            openEditor(room, twoRooms, [&](QDialog& d) {
+                child<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 3, 8));
+                child<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 3, 5));
+                const auto land = [&] {
+                    if (!landed && writeIfFree(*other, split)) {
+                        landed = true;
+                        before = fileContents(*other);
+                    }
+                };
+                int statements = 0;
+                db().setStatementHook([&](const QString&) {
+                    if (++statements >= position)
+                        land();
+                });
+                AnswersRoomsQuestion ui;
+                ui.landNow = [&] {
+                    landedBeforeQuestion = landed;
+                    land();
+                };
+                ui.expectMessage(changedElsewhere);
+                child<QPushButton>(d, "cmdSave")->click();
+                db().setStatementHook({});
+                EXPECT_TRUE(ui.done());
+                EXPECT_EQ(child<QDateEdit>(d, "dpFrom")->date(), QDate(2024, 3, 5));
+            });
+            ASSERT_TRUE(landed);
+            EXPECT_EQ(fileContents(db()), before);
+            expectOneLegARoomWithItsNights();
+        }
+    }
+}
+
 // The editor on Rose of Tom's two-room booking, whose leg on Lily is Ann's,
 // prints registration letters for both rooms while the other PC swaps the two
 // legs between their rooms: while the editor is open, or between the reads of

@@ -693,23 +693,41 @@ TEST_F(RoundsKeepSavesTest, AcknowledgementsClearWhatWentUpWhateverDblogidTheyCa
 // change is kept through every round of the re-send (LogLimit 5), whether its
 // row goes up in the first message or waits behind others, and the service's
 // change to another field of the booking gives way to it, as to a save made
-// while a run waits: the booking goes up as the desk has it.
+// while a run waits: the booking goes up as the desk has it. So too against a
+// service that merges, keeping its change over the upload and sending its
+// copy back: the booking goes up again. Without the re-send the merged copy
+// is taken. Both sides end the same.
 TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEveryRound)
 {
     folder.writeConfig(
         {QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=5")});
-    for (const int waitingBefore : {0, 8}) {
-        SCOPED_TRACE(waitingBefore);
+    const struct {
+        const char* name;
+        bool fullResend;
+        bool merging;
+        int waitingBefore;
+    } cases[] = {
+        {"re-send, first message", true, false, 0},
+        {"re-send, behind others", true, false, 8},
+        {"re-send to a service that merges, first message", true, true, 0},
+        {"re-send to a service that merges, behind others", true, true, 8},
+        {"no re-send, a service that merges", false, true, 0},
+    };
+    int day = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rounds.mergeUploads = c.merging;
         // Records the service has, which the re-send sends again over several rounds.
         for (int i = 0; i < 12; ++i) {
             client regular;
             regular.Surname = QStringLiteral("Regular %1").arg(i);
             regular.update(main.DB());
         }
-        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 10, 1 + waitingBefore), 2, {1}, 80);
+        const qint32 key = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 10, day), 2, {1}, 80);
+        day += 3;
         unattendedRun();
         const qint32 booking = local(QStringLiteral("booking"), key);
-        for (int i = 0; i < waitingBefore; ++i) {
+        for (int i = 0; i < c.waitingBefore; ++i) {
             client waiting;
             waiting.Surname = QStringLiteral("Waiting %1").arg(i);
             waiting.update(main.DB());
@@ -722,14 +740,17 @@ TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEvery
         online->set(QStringLiteral("source"), QStringLiteral("Agency"));
         rounds.queueWrite(QStringLiteral("booking"), online, key);
 
-        queueFullResend(main.DB());
+        if (c.fullResend)
+            queueFullResend(main.DB());
         const qsizetype messagesBefore = rounds.messages.size();
         unattendedRun();
-        EXPECT_GT(rounds.messages.size(), messagesBefore + 3);
+        if (c.fullResend) {
+            EXPECT_GT(rounds.messages.size(), messagesBefore + 3);
+        }
         Booking stored;
         ASSERT_TRUE(stored.fetch(main.DB(), booking));
         EXPECT_EQ(stored.Notes, QStringLiteral("Cot in the room"));
-        EXPECT_EQ(stored.Source, QString());
+        EXPECT_EQ(stored.Source, c.fullResend ? QString() : QStringLiteral("Agency"));
         const JsonObjectPtr atService = rounds.rows(QStringLiteral("booking")).value(key);
         ASSERT_TRUE(atService);
         EXPECT_EQ(atService->value(QStringLiteral("notes")).toString(), stored.Notes);
@@ -737,7 +758,103 @@ TEST_F(RoundsKeepSavesTest, AChangeNotSentBeforeEmergencySynchIsKeptThroughEvery
         EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
         EXPECT_EQ(rounds.pending(), 0);
         EXPECT_EQ(keptLines().filter(QStringLiteral(" booking %1 ").arg(booking)),
-                  QStringList{keptLine("change", QStringLiteral("booking"), booking, key)});
+                  c.fullResend ? QStringList{keptLine("change", QStringLiteral("booking"), booking, key)}
+                               : QStringList());
+    }
+}
+
+// Emergency Synch while an extra removed at the desk had not gone up, to a
+// service that merges and keeps the extra it changed online over the removal:
+// the removal is kept and goes up again, and the extra is gone on both sides.
+TEST_F(RoundsKeepSavesTest, ARemovalNotSentBeforeEmergencySynchEndsRemovedAtAServiceThatMerges)
+{
+    folder.writeConfig(
+        {QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(), QStringLiteral("LogLimit=5")});
+    rounds.mergeUploads = true;
+    const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), QDate(2024, 10, 20), 2, {1}, 80);
+    for (int i = 0; i < 12; ++i) {
+        client regular;
+        regular.Surname = QStringLiteral("Regular %1").arg(i);
+        regular.update(main.DB());
+    }
+    unattendedRun();
+    Extra extra;
+    extra.BBGuestID = local(QStringLiteral("guest"), serviceRoomsOf(bookingKey).value(0));
+    extra.ExtraDate = DbDate::at(QDate(2024, 10, 20));
+    extra.Qty = 3;
+    extra.Price = 9;
+    extra.update(main.DB());
+    unattendedRun();
+    const qint32 serviceKey = rounds.serviceKeyOf(QStringLiteral("extra"), extra.BBExtraID);
+    ASSERT_GT(serviceKey, 0);
+    {
+        ImmediateTransaction t(main.DB());
+        Extra::remove(main.DB(), extra.BBExtraID);
+        t.commit();
+    }
+    const JsonObjectPtr online = copyOf(QStringLiteral("extra"), serviceKey);
+    online->set(QStringLiteral("qty"), 4);
+    rounds.queueWrite(QStringLiteral("extra"), online, serviceKey);
+
+    queueFullResend(main.DB());
+    unattendedRun();
+    EXPECT_EQ(count(main.DB(), QStringLiteral("extra")), 0);
+    EXPECT_FALSE(rounds.rows(QStringLiteral("extra")).contains(serviceKey));
+    EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+    EXPECT_EQ(rounds.pending(), 0);
+}
+
+// An extra removed here while the run waits, and a new extra of the
+// service's own in the reply that names the removed extra's local key, or
+// none: the new extra is a record of its own, stored here under a key of its
+// own, and the removal goes up and removes the extra it was made for.
+TEST_F(RoundsKeepSavesTest, ANewRecordNamingTheLocalKeyOfARecordRemovedHereIsARecordOfItsOwn)
+{
+    QDate arrival(2024, 12, 1);
+    for (const bool namesRemovedKey : {true, false}) {
+        SCOPED_TRACE(namesRemovedKey ? "names the removed extra's key" : "names no local key");
+        const qint32 bookingKey = rounds.bookOnline(QStringLiteral("Online"), arrival, 2, {1}, 80);
+        unattendedRun();
+        const qint32 roomKey = serviceRoomsOf(bookingKey).value(0);
+        const qint32 guest = local(QStringLiteral("guest"), roomKey);
+        Extra removed;
+        removed.BBGuestID = guest;
+        removed.ExtraDate = DbDate::at(arrival);
+        removed.Qty = 3;
+        removed.Price = 9;
+        removed.update(main.DB());
+        unattendedRun();
+        const qint32 removedKey = rounds.serviceKeyOf(QStringLiteral("extra"), removed.BBExtraID);
+        ASSERT_GT(removedKey, 0);
+
+        JsonObjectPtr added = JsonObject::create();
+        added->add(QStringLiteral("bbguestid"), FakeSynchRounds::reference(QStringLiteral("guest"), roomKey));
+        added->add(QStringLiteral("extradate"), arrival.toString(Qt::ISODate));
+        added->add(QStringLiteral("qty"), 1);
+        added->add(QStringLiteral("price"), 4.5);
+        if (namesRemovedKey)
+            added->add(QStringLiteral("bbextraid"), removed.BBExtraID);
+        const qint32 addedKey = rounds.queueWrite(QStringLiteral("extra"), added);
+
+        unattendedRunWhile([&] {
+            ImmediateTransaction t(main.DB());
+            Extra::remove(main.DB(), removed.BBExtraID);
+            t.commit();
+        });
+        EXPECT_EQ(main.DB()
+                      .scalar(QStringLiteral("select count(*) from extra where bbextraid = ? or extraid = ?"),
+                              {removed.BBExtraID, removedKey})
+                      .toInt(),
+                  0);
+        const qint32 addedHere = local(QStringLiteral("extra"), addedKey);
+        EXPECT_GT(addedHere, removed.BBExtraID);
+        EXPECT_EQ(main.DB().scalar(QStringLiteral("select qty from extra where bbextraid = ?"), {addedHere}).toDouble(), 1);
+        EXPECT_FALSE(rounds.rows(QStringLiteral("extra")).contains(removedKey));
+        EXPECT_TRUE(rounds.rows(QStringLiteral("extra")).contains(addedKey));
+        EXPECT_EQ(rounds.serviceKeyOf(QStringLiteral("extra"), addedHere), addedKey);
+        EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
+        EXPECT_EQ(rounds.pending(), 0);
+        arrival = arrival.addDays(7);
     }
 }
 

@@ -46,15 +46,20 @@ qint32 FakeSynchRounds::queueWrite(const QString& table, JsonObjectPtr values, q
     if (serviceKey <= 0)
         serviceKey = m_service.nextKey(table);
     values->set(table + QStringLiteral("id"), qint64(serviceKey));
+    QStringList changed;
+    if (const JsonObjectPtr was = m_rows.value(table).value(serviceKey))
+        for (const auto& [name, value] : *values)
+            if (!(was->value(name) == value))
+                changed << name;
     m_rows[table][serviceKey] = values;
-    m_pending.append({m_nextLogId++, table, QStringLiteral("U"), serviceKey, values});
+    m_pending.append({m_nextLogId++, table, QStringLiteral("U"), serviceKey, values, changed});
     return serviceKey;
 }
 
 void FakeSynchRounds::queueDeletion(const QString& table, qint32 serviceKey)
 {
     m_rows[table].remove(serviceKey);
-    m_pending.append({m_nextLogId++, table, QStringLiteral("D"), serviceKey, nullptr});
+    m_pending.append({m_nextLogId++, table, QStringLiteral("D"), serviceKey, nullptr, {}});
 }
 
 qint32 FakeSynchRounds::bookOnline(const QString& surname, const QDate& from, int nights, const QList<qint32>& rooms,
@@ -128,8 +133,9 @@ void FakeSynchRounds::takeUpload(const JsonObject& update, JsonArray& acks, Json
     if (local == 0 && row)
         local = qint32(row->value(QStringLiteral("bb") + table + QStringLiteral("id")).toInt());
     qint32 serviceKey = m_serviceKeyOfLocal.value(localName(table, local));
+    const bool own = mergeUploads && serviceKey > 0 && changePending(table, serviceKey);
     if (type == QLatin1String("D")) {
-        if (serviceKey > 0)
+        if (serviceKey > 0 && !own)
             m_rows[table].remove(serviceKey);
     } else if (row) {
         if (serviceKey == 0) {
@@ -137,6 +143,14 @@ void FakeSynchRounds::takeUpload(const JsonObject& update, JsonArray& acks, Json
             m_serviceKeyOfLocal.insert(localName(table, local), serviceKey);
         }
         row->set(table + QStringLiteral("id"), qint64(serviceKey));
+        if (own) {
+            for (Outgoing& o : m_pending)
+                if (o.table == table && o.serviceKey == serviceKey && o.values) {
+                    for (const QString& name : std::as_const(o.changed))
+                        row->set(name, o.values->value(name));
+                    o.values = row;
+                }
+        }
         m_rows[table][serviceKey] = row;
         if (table == QLatin1String("guest")) {
             askIfMissing(QStringLiteral("booking"), *row, QStringLiteral("bbbookingid"), requests);
@@ -155,6 +169,30 @@ void FakeSynchRounds::takeUpload(const JsonObject& update, JsonArray& acks, Json
     acks.append(ack);
 }
 
+bool FakeSynchRounds::changePending(const QString& table, qint32 serviceKey) const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(), [&](const Outgoing& o) {
+        return o.table == table && o.serviceKey == serviceKey && o.values;
+    });
+}
+
+// The program's acknowledgements of rows of ours: they are done.
+void FakeSynchRounds::takeAcknowledgements(const JsonArray& list)
+{
+    QSet<qint32> done;
+    for (const JsonValue& v : list) {
+        const JsonObject* ack = v.object();
+        if (!ack)
+            continue;
+        const QString table = ack->value(QStringLiteral("tablename")).toString();
+        const qint32 local = qint32(ack->value(QStringLiteral("bbtableid")).toInt());
+        if (local > 0)
+            m_serviceKeyOfLocal.insert(localName(table, local), qint32(ack->value(QStringLiteral("tableid")).toInt()));
+        done.insert(qint32(ack->value(QStringLiteral("dblogid")).toInt()));
+    }
+    m_pending.removeIf([&](const Outgoing& o) { return done.contains(o.dblogid); });
+}
+
 FakeService::Reply FakeSynchRounds::handle(const FakeService::Request& request)
 {
     if (!m_service.credentialsMatch(request))
@@ -170,25 +208,16 @@ FakeService::Reply FakeSynchRounds::handle(const FakeService::Request& request)
     JsonArrayPtr updates = JsonArray::create();
     const JsonObject& d = *data.object();
 
-    if (const JsonArray* list = d.value(QStringLiteral("logupdates")).array())
-        for (const JsonValue& v : *list)
+    const JsonArray* uploads = d.value(QStringLiteral("logupdates")).array();
+    const JsonArray* acknowledged = d.value(QStringLiteral("acknowledgements")).array();
+    if (acknowledged && mergeUploads)
+        takeAcknowledgements(*acknowledged);
+    if (uploads)
+        for (const JsonValue& v : *uploads)
             if (v.object())
                 takeUpload(*v.object(), *acks, *requests);
-    // The program's acknowledgements of rows of ours: they are done.
-    if (const JsonArray* list = d.value(QStringLiteral("acknowledgements")).array()) {
-        QSet<qint32> done;
-        for (const JsonValue& v : *list) {
-            const JsonObject* ack = v.object();
-            if (!ack)
-                continue;
-            const QString table = ack->value(QStringLiteral("tablename")).toString();
-            const qint32 local = qint32(ack->value(QStringLiteral("bbtableid")).toInt());
-            if (local > 0)
-                m_serviceKeyOfLocal.insert(localName(table, local), qint32(ack->value(QStringLiteral("tableid")).toInt()));
-            done.insert(qint32(ack->value(QStringLiteral("dblogid")).toInt()));
-        }
-        m_pending.removeIf([&](const Outgoing& o) { return done.contains(o.dblogid); });
-    }
+    if (acknowledged && !mergeUploads)
+        takeAcknowledgements(*acknowledged);
     // Rows of ours the program asked for go out again.
     if (const JsonArray* list = d.value(QStringLiteral("requests")).array()) {
         for (const JsonValue& v : *list) {
@@ -202,7 +231,7 @@ FakeService::Reply FakeSynchRounds::handle(const FakeService::Request& request)
                 return o.table == table && o.serviceKey == key;
             });
             if (row && !queued)
-                m_pending.append({m_nextLogId++, table, QStringLiteral("U"), key, row});
+                m_pending.append({m_nextLogId++, table, QStringLiteral("U"), key, row, {}});
         }
     }
     for (const auto& [table, local] : askFor) {

@@ -29,6 +29,11 @@ public:
     int updatesPerReply = 0;
     // Local rows (table, local key) to ask for in the next reply.
     QList<QPair<QString, qint32>> askFor;
+    // A service that merges: an upload of a row it changed itself, arriving
+    // before the program acknowledged that change, keeps the columns it
+    // changed (a removal keeps the row), and the row as it then holds it goes
+    // out as its copy. A message's acknowledgements count before its uploads.
+    bool mergeUploads = false;
 
     // Queues a row of its own: values may hold references {"table","tableid"}.
     // The row's service key is given (> 0) or taken from the service.
@@ -60,9 +65,13 @@ private:
         QString logtype;
         qint32 serviceKey;
         JsonObjectPtr values;
+        QStringList changed;  // the columns the service changed in its row
     };
     FakeService::Reply handle(const FakeService::Request& request);
     void takeUpload(const JsonObject& update, JsonArray& acks, JsonArray& requests);
+    void takeAcknowledgements(const JsonArray& list);
+    // True while its own change of the row waits for the program's acknowledgement.
+    bool changePending(const QString& table, qint32 serviceKey) const;
     void askIfMissing(const QString& table, const JsonObject& values, const QString& column, JsonArray& requests);
 
     FakeService& m_service;
