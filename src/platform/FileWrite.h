@@ -103,7 +103,7 @@ enum class Claim { Made, Taken, Failed };
 class Folder
 {
 public:
-    // Not open: failure() says nothing was asked.
+    // Not open, and no failure: nothing was asked of it.
     Folder() = default;
     // The folder at path, as it is.
     explicit Folder(const QString& path);
