@@ -13,10 +13,9 @@
 #include "platform/Ui.h"
 #include "records/Schema.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
+#include <sys/stat.h>
 
 std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString& whatFollows)
 {
@@ -57,34 +56,35 @@ QString monthlyBackupName(int n, const QDate& day)
 
 namespace {
 
-// The copies of database n in dir, rotating and monthly: the first failure
-// ends them, before any older copy has moved.
-std::optional<WriteFailure> copyDatabase(int n, const QDir& dir)
+// The copies of database n in the backup folder, rotating and monthly: the
+// first failure ends them, before any older copy has moved. All of them are
+// made and moved through one handle on the folder, so a link another login
+// puts in its place meanwhile takes none of them elsewhere.
+std::optional<WriteFailure> copyDatabase(int n, const FileWrite::Folder& backups)
 {
-    // One level: a folder on a drive that is not there is not made.
-    if (std::optional<WriteFailure> failed = FileWrite::makeFolder(dir.path(), false))
-        return failed;
-    const QString monthly = dir.filePath(monthlyBackupName(n, Clock::today()));
-    Database::open(getDatabasePath(n), DbKey::get())->backupTo(monthly);
+    const QString monthly = monthlyBackupName(n, Clock::today());
+    Database::open(getDatabasePath(n), DbKey::get())->backupTo(backups, monthly);
     // The new copy is made before any older one moves, so a copy that fails
     // (disk full, file locked) costs none of the older ones.
-    const QString fresh = dir.filePath(rotatingBackupName(n, 1) + QStringLiteral(".new"));
+    const QString fresh = rotatingBackupName(n, 1) + QStringLiteral(".new");
     if (std::optional<WriteFailure> failed =
-            FileWrite::copy(monthly, fresh, FileWrite::Access::Shared, FileWrite::Narrowing::ToSource))
+            backups.copy(backups, monthly, fresh, FileWrite::Access::Shared, FileWrite::Narrowing::ToSource))
         return failed;
     for (int i = 3; i >= 1; --i) {
-        const QString older = dir.filePath(rotatingBackupName(n, i));
-        if (!QFile::exists(older))
+        const QString older = rotatingBackupName(n, i);
+        if (!backups.entry(older))
             continue;
-        if (std::optional<WriteFailure> failed = FileWrite::moveOver(older, dir.filePath(rotatingBackupName(n, i + 1))))
+        if (std::optional<WriteFailure> failed = backups.moveOver(older, rotatingBackupName(n, i + 1)))
             return failed;
     }
-    return FileWrite::moveOver(fresh, dir.filePath(rotatingBackupName(n, 1)));
+    return backups.moveOver(fresh, rotatingBackupName(n, 1));
 }
 
 // The templates: each copy is tried on its own, a missing one is skipped;
-// the first failure is kept to be told.
-std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
+// the first failure is kept to be told. A template is read only as a regular
+// file of the program folder, never through a link another login could have
+// put there, and its copy is no wider open than it.
+std::optional<WriteFailure> copyTemplates(int n, const FileWrite::Folder& backups)
 {
     const QString templates[] = {
         FileNames::numbered(FileNames::proformaTemplate, n, FileNames::workbookExtension),
@@ -92,30 +92,36 @@ std::optional<WriteFailure> copyTemplates(int n, const QDir& dir)
         FileNames::numbered(FileNames::registrationTemplate, n, FileNames::letterExtension),
         FileNames::numbered(FileNames::confirmationTemplate, n, FileNames::letterExtension),
     };
+    const FileWrite::Folder program(ProgramFolder::path());
     std::optional<WriteFailure> first;
     for (const QString& name : templates) {
-        const QString source = ProgramFolder::file(name);
-        // Nothing to copy, or no template (a pipe put under its name): skipped.
-        if (!QFileInfo(source).isFile())
+        QFile source;
+        // Nothing to copy, or no template (a pipe or a link put under its name): skipped.
+        if (program.openToRead(source, name) != PlainFile::Found::File)
             continue;
-        std::optional<WriteFailure> failed = FileWrite::copy(source, dir.filePath(name));
+        std::optional<WriteFailure> failed =
+            backups.copy(source, name, FileWrite::Access::Shared, FileWrite::Narrowing::ToSource);
         if (!first)
             first = failed;
     }
     return first;
 }
 
-// Whether dir holds a copy of database n made before: a rotating one or one of a month.
-bool hasCopies(int n, const QDir& dir)
+// Whether the backup folder holds a copy of database n made before: a
+// rotating one or one of a month.
+bool hasCopies(int n, const FileWrite::Folder& backups)
 {
+    const auto isFile = [&backups](const QString& name) {
+        const std::optional<struct stat> there = backups.entry(name);
+        return there && S_ISREG(there->st_mode);
+    };
     for (int i = 1; i <= 4; ++i)
-        if (QFileInfo(dir.filePath(rotatingBackupName(n, i))).isFile())
+        if (isFile(rotatingBackupName(n, i)))
             return true;
     // A monthly name is the year, the month's English abbreviation and the database's part.
     const QString tail = monthlyBackupName(n, QDate(2000, 1, 1)).mid(7);
-    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*") + tail}, QDir::Files)) {
-        const QString name = file.fileName();
-        if (name.size() != 7 + tail.size())
+    for (const QString& name : backups.names()) {
+        if (name.size() != 7 + tail.size() || !name.endsWith(tail) || !isFile(name))
             continue;
         bool year = false;
         name.left(4).toInt(&year);
@@ -132,16 +138,19 @@ std::optional<QString> backupDatabase(int n)
 {
     if (readConfig(QStringLiteral("NoBackup"), QStringLiteral("N")) == QLatin1String("Y"))
         return std::nullopt;
-    const QDir dir(getBackupDir());
     const QString title = getString(65819, QStringLiteral("Backup not made"));
+    // One level: a folder on a drive that is not there is not made. Opened
+    // once, without following a link another login could put in its place.
+    const FileWrite::Folder backups = FileWrite::Folder::make(getBackupDir(), false);
     // Said only where there are earlier copies to keep.
     const QString kept =
-        hasCopies(n, dir) ? getString(65820, QStringLiteral("The earlier backup copies are kept.")) : QString();
-    std::optional<WriteFailure> failed;
+        hasCopies(n, backups) ? getString(65820, QStringLiteral("The earlier backup copies are kept.")) : QString();
+    std::optional<WriteFailure> failed = backups.failure();
     try {
-        failed = copyDatabase(n, dir);
         if (!failed)
-            failed = copyTemplates(n, dir);
+            failed = copyDatabase(n, backups);
+        if (!failed)
+            failed = copyTemplates(n, backups);
     } catch (const WriteFailed& e) {
         failed = e.failure;
     } catch (const DbError& e) {

@@ -23,6 +23,10 @@ QString causeText(const WriteFailure& failure)
     case WriteCause::InTheWay:
         return getString(65893, QStringLiteral("Part of that path is a file where a folder should be, or a folder "
                                                "where the file should be."));
+    case WriteCause::LinkInTheWay:
+        return getString(66140, QStringLiteral("A link stands where a folder of that path should be, and another "
+                                               "user of the shared folder could change where it leads, so the "
+                                               "program does not follow it."));
     case WriteCause::Unreadable:
         return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
     case WriteCause::Other:
@@ -101,6 +105,13 @@ QString unreadableTemplateText(const QString& path, TemplateKind kind, const QSt
             : getString(65981, QStringLiteral("The template %1 cannot be read: it is damaged, or it is not a Word "
                                               "document."));
     return text.arg(path) + paragraph + technicalDetail(detail);
+}
+
+QString templateLinkText(const QString& path)
+{
+    return getString(66141, QStringLiteral("The template %1 is a link that another user of the shared folder could "
+                                           "change, so the program does not follow it."))
+        .arg(path);
 }
 
 QString actionStoppedText()

@@ -28,6 +28,9 @@ QString dbFailureText(const DbError& error, const QString& whatWasNotDone = {});
 // language, with the reader's own words as the technical detail.
 enum class TemplateKind { Workbook, WordDocument };
 QString unreadableTemplateText(const QString& path, TemplateKind kind, const QString& detail);
+// A template that is a link another user of a shared folder could change,
+// which is not followed.
+QString templateLinkText(const QString& path);
 
 // What the one error handler says was not done: the action stopped, and
 // whatever it had begun to change was undone.

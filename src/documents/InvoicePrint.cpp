@@ -253,7 +253,9 @@ void InvoicePrint::writeDocument()
     if (!book.open(m_templatePath)) {
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf +
-                       unreadableTemplateText(m_templatePath, TemplateKind::Workbook, book.errorText()),
+                       (book.linkRefused()
+                            ? templateLinkText(m_templatePath)
+                            : unreadableTemplateText(m_templatePath, TemplateKind::Workbook, book.errorText())),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + m_title);
         return;
     }

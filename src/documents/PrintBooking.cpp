@@ -145,7 +145,9 @@ void PrintBooking::printLetter()
     case Filled::NoTemplate:
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + base2 + QLatin1Char('.') + crlf + crlf +
-                       unreadableTemplateText(m_templatePath, TemplateKind::WordDocument, document.errorText()),
+                       (document.linkRefused()
+                            ? templateLinkText(m_templatePath)
+                            : unreadableTemplateText(m_templatePath, TemplateKind::WordDocument, document.errorText())),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
         return;
     case Filled::NoBooking:

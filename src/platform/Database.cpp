@@ -685,6 +685,13 @@ bool Database::anyHoldsLock()
 
 void Database::backupTo(const QString& targetPath) const
 {
+    const QFileInfo target(targetPath);
+    backupTo(FileWrite::Folder(target.path()), target.fileName());
+}
+
+void Database::backupTo(const FileWrite::Folder& folder, const QString& name) const
+{
+    const QString targetPath = folder.filePath(name);
     // Pages written by a transaction still open here would be copied with the rest.
     if (!sqlite3_get_autocommit(m_db))
         throw DbError(QStringLiteral("Cannot back up to %1 while a transaction is open").arg(targetPath));
@@ -704,7 +711,7 @@ void Database::backupTo(const QString& targetPath) const
     // through SQLite's online backup, all in one step.
     // A page copy cut short by a kill is taken away now, whatever this copy's way.
     FileWrite::clearScratch();
-    FileWrite::Replacement copy(targetPath);
+    FileWrite::Replacement copy(folder, name);
     // A copy is no wider open than the database it copies.
     copy.noWiderThan(m_path);
     if (copy.ok()) {

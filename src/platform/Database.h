@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileWrite.h"
 #include "platform/Recordset.h"
 
 #include <QByteArray>
@@ -87,6 +88,9 @@ public:
     // the target as it was. Refused (DbError) while this connection has a
     // transaction open.
     void backupTo(const QString& targetPath) const;
+    // The same, as the file name in folder, made and renamed through the
+    // folder's handle (a backup folder other logins may write in).
+    void backupTo(const FileWrite::Folder& folder, const QString& name) const;
 
     // Called with the SQL text before every statement runs; tests use it to
     // make a chosen statement fail.

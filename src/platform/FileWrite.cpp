@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -88,16 +89,21 @@ constexpr time_t kStaleAfter = 24 * 60 * 60;
 // named like a temporary file: there only the names of the file the
 // program writes now are taken. Best effort: nothing here stops the write
 // that called it.
-void sweep(const QString& folder, const QString& target)
+void sweep(int at, const QString& target)
 {
     const QString name = target.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(target);
     const QRegularExpression ours(QStringLiteral("^\\.~%1\\.([0-9a-f]{8})\\.[A-Za-z0-9]{6}\\.part$").arg(name));
     // Before the names were random: the process id and a number.
     const QRegularExpression earlier(QStringLiteral("^\\.~%1\\.[0-9]+(\\.[0-9]{1,2})?\\.part$").arg(name));
-    DIR* dir = ::opendir(local(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
-    if (!dir)
+    // Listed through a handle of its own on the same folder, which starts at
+    // its first entry whatever the folder's handle has read.
+    const int listing = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
         return;
-    const int at = ::dirfd(dir);
+    }
     const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -192,32 +198,46 @@ void keepFromOthers()
 namespace
 {
 
-// A new temporary file for target, beside it, locked by its writer, after a
-// sweep of its folder: its descriptor (name set), or -1 with the failure.
-int makeTemporary(const QString& target, mode_t mode, QString& name, std::optional<WriteFailure>& failure)
+// Six characters nobody can guess, for a temporary name.
+QString randomPart()
 {
-    const QFileInfo info(target);
-    sweep(info.path(), info.fileName());
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString part;
+    for (int i = 0; i < 6; ++i)
+        part += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+    return part;
+}
+
+// A new temporary file for the file named target in folder, beside it,
+// locked by its writer, after a sweep of the folder: its descriptor (its name
+// in the folder set), or -1 with the failure (of path).
+int makeTemporary(const FileWrite::Folder& folder, const QString& target, const QString& path, mode_t mode,
+                  QString& name, std::optional<WriteFailure>& failure)
+{
+    const int at = folder.handle();
+    sweep(at, target);
     int error = 0;
     // A sweep in another process may take a new file away before its lock is
-    // held: then another is made.
-    for (int attempt = 0; attempt < 10 && !error; ++attempt) {
-        QByteArray path = local(info.dir().filePath(QStringLiteral(".~%1.%2.XXXXXX.part").arg(info.fileName(), pcMark())));
-        const int fd = ::mkostemps(path.data(), 5, O_CLOEXEC);
+    // held, and a name may be taken: then another is made.
+    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+        const QByteArray made = local(QStringLiteral(".~%1.%2.%3.part").arg(target, pcMark(), randomPart()));
+        const int fd = ::openat(at, made.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            error = errno;
-            break;
+            if (errno != EEXIST)
+                error = errno;
+            continue;
         }
         // A file system without locks leaves the age to judge it.
         int lockError = 0;
         const bool locked = lockByte(fd, F_WRLCK, &lockError) || (lockError != EAGAIN && lockError != EACCES);
         struct stat opened {};
         struct stat atName {};
-        const bool named = ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &atName) == 0 &&
+        const bool named = ::fstat(fd, &opened) == 0 &&
+                           ::fstatat(at, made.constData(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
                            sameFile(opened, atName);
         if (!locked || !named) {
             if (named)
-                ::unlink(path.constData());
+                ::unlinkat(at, made.constData(), 0);
             ::close(fd);
             continue;
         }
@@ -225,10 +245,10 @@ int makeTemporary(const QString& target, mode_t mode, QString& name, std::option
         // umask (a share that keeps its own modes may refuse: no failure).
         if (mode != 0600)
             ::fchmod(fd, mode);
-        name = QFile::decodeName(path);
+        name = QFile::decodeName(made);
         return fd;
     }
-    failure = failureOf(target, error ? error : EAGAIN);
+    failure = FileWrite::failureOf(path, error ? error : EAGAIN);
     // Every name tried was taken: nothing in the way of the target itself.
     if (error == EEXIST || !error)
         failure->cause = WriteCause::Other;
@@ -242,22 +262,44 @@ mode_t modeFor(Access access)
 
 } // namespace
 
-Replacement::Replacement(const QString& target, Access access) : m_target(target)
+Replacement::Replacement(const QString& target, Access access)
+    : Replacement(Folder(QFileInfo(target).path()), QFileInfo(target).fileName(), target, access)
 {
-    m_fd = makeTemporary(target, modeFor(access), m_temp, m_failure);
+}
+
+Replacement::Replacement(const Folder& folder, const QString& name, Access access)
+    : Replacement(folder, name, folder.filePath(name), access)
+{
+}
+
+Replacement::Replacement(const Folder& folder, const QString& name, const QString& target, Access access)
+    : m_folder(folder), m_name(name), m_target(target)
+{
+    if (!m_folder.ok()) {
+        // Said of the file to be written, with the folder's cause.
+        m_failure = m_folder.failure() ? m_folder.failure() : failureOf(m_target, EBADF);
+        m_failure->path = m_target;
+        return;
+    }
+    start(access);
+}
+
+void Replacement::start(Access access)
+{
+    m_fd = makeTemporary(m_folder, m_name, m_target, modeFor(access), m_temp, m_failure);
     // A file replaced keeps the narrower of its mode and the new one, and its
     // group where this account is of it: what the desk closed stays closed,
     // and a file of the desk group's stays the group's in a folder that does
     // not hand new files its group. A link under the name is no file of the
     // desk's: the new file takes its own mode.
-    struct stat old {};
-    if (m_fd < 0 || ::lstat(local(target).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+    const std::optional<struct stat> old = m_folder.entry(m_name);
+    if (m_fd < 0 || !old || !S_ISREG(old->st_mode))
         return;
-    narrowTo(old.st_mode);
+    narrowTo(old->st_mode);
     struct stat made {};
-    if (::fstat(m_fd, &made) == 0 && made.st_gid != old.st_gid) {
+    if (::fstat(m_fd, &made) == 0 && made.st_gid != old->st_gid) {
         // Refused where this account is not of that group: the new file keeps its own.
-        [[maybe_unused]] const int refused = ::fchown(m_fd, uid_t(-1), old.st_gid);
+        [[maybe_unused]] const int refused = ::fchown(m_fd, uid_t(-1), old->st_gid);
     }
 }
 
@@ -269,7 +311,7 @@ Replacement::~Replacement()
 void Replacement::discard()
 {
     if (!m_temp.isEmpty())
-        ::unlink(local(m_temp).constData());
+        ::unlinkat(m_folder.handle(), local(m_temp).constData(), 0);
     m_temp.clear();
     if (m_fd >= 0)
         ::close(m_fd);
@@ -320,7 +362,8 @@ bool Replacement::commit()
         return false;
     }
     // The lock is held until the file has its name, so no sweep takes it before.
-    if (::rename(local(m_temp).constData(), local(m_target).constData()) != 0) {
+    const int at = m_folder.handle();
+    if (::renameat(at, local(m_temp).constData(), at, local(m_name).constData()) != 0) {
         failWith(errno);
         return false;
     }
@@ -360,7 +403,20 @@ void Replacement::noWiderThan(const QString& path)
 {
     struct stat other {};
     if (::stat(local(path).constData(), &other) == 0)
-        narrowTo(other.st_mode);
+        noWiderThan(other);
+}
+
+void Replacement::noWiderThan(const struct stat& source)
+{
+    struct stat made {};
+    if (m_fd < 0 || ::fstat(m_fd, &made) != 0)
+        return;
+    mode_t allowed = source.st_mode & 0777;
+    // The source's group bits speak for its group alone: another group gets
+    // what the source gives every account.
+    if (made.st_gid != source.st_gid)
+        allowed = (allowed & ~mode_t(S_IRWXG)) | ((allowed & S_IRWXO) << 3);
+    narrowTo(allowed);
 }
 
 QString scratchFolder()
@@ -371,9 +427,12 @@ QString scratchFolder()
 
 void clearScratch()
 {
-    const QString folder = scratchFolder();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        sweep(folder, {});
+    const QString path = scratchFolder();
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    const Folder folder(path);
+    if (folder.ok())
+        sweep(folder.handle(), {});
 }
 
 std::optional<WriteFailure> makeScratchFolder()
@@ -407,7 +466,15 @@ ScratchFile::ScratchFile(const QString& name)
     m_failure = makeScratchFolder();
     if (m_failure)
         return;
-    m_fd = makeTemporary(QDir(scratchFolder()).filePath(name), 0600, m_path, m_failure);
+    const Folder folder(scratchFolder());
+    if (!folder.ok()) {
+        m_failure = folder.failure();
+        return;
+    }
+    QString made;
+    m_fd = makeTemporary(folder, name, folder.filePath(name), 0600, made, m_failure);
+    if (m_fd >= 0)
+        m_path = folder.filePath(made);
 }
 
 ScratchFile::~ScratchFile()
@@ -429,26 +496,43 @@ std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes
     return file.failure();
 }
 
-std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access, Narrowing narrowing)
+namespace
 {
-    QFile source;
-    QString why;
-    if (PlainFile::openToRead(source, from, true, &why) != PlainFile::Found::File)
-        return WriteFailure{to, WriteCause::Unreadable, why};
-    Replacement file(to, access);
-    if (narrowing == Narrowing::ToSource)
-        file.noWiderThan(from);
+
+// The bytes of source, opened already, as the new content of file.
+std::optional<WriteFailure> copyInto(QFile& source, Replacement& file, Narrowing narrowing, const QString& from)
+{
+    struct stat opened {};
+    if (narrowing == Narrowing::ToSource && ::fstat(source.handle(), &opened) == 0)
+        file.noWiderThan(opened);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     while (file.ok()) {
         const qint64 n = source.read(chunk.data(), chunk.size());
         if (n < 0)
-            file.fail({to, WriteCause::Unreadable, from + QStringLiteral(": ") + source.errorString()});
+            file.fail({{}, WriteCause::Unreadable, from + QStringLiteral(": ") + source.errorString()});
         if (n <= 0)
             break;
         file.write(chunk.constData(), n);
     }
     file.commit();
     return file.failure();
+}
+
+} // namespace
+
+std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access, Narrowing narrowing)
+{
+    QFile source;
+    QString why;
+    // The program's own resources are in memory; a file is opened through its folder.
+    const bool resource = from.startsWith(QLatin1Char(':'));
+    const PlainFile::Found found =
+        resource ? PlainFile::openToRead(source, from, true, &why)
+                 : Folder(QFileInfo(from).path()).openToRead(source, QFileInfo(from).fileName(), &why);
+    if (found != PlainFile::Found::File)
+        return WriteFailure{to, WriteCause::Unreadable, why};
+    Replacement file(to, access);
+    return copyInto(source, file, narrowing, from);
 }
 
 std::optional<WriteFailure> makeFolder(const QString& path, bool withParents)
@@ -471,22 +555,16 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents)
 
 Claim claim(const QString& path, Access access, WriteFailure* failure)
 {
-    const mode_t mode = modeFor(access);
-    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-        // The umask may have taken bits the access asks for.
-        struct stat made {};
-        if (::fstat(fd, &made) == 0 && (made.st_mode & 0777) != mode)
-            ::fchmod(fd, mode);
-        ::close(fd);
-        return Claim::Made;
+    const QFileInfo info(path);
+    const Folder folder(info.path());
+    if (!folder.ok()) {
+        if (failure) {
+            *failure = *folder.failure();
+            failure->path = path;
+        }
+        return Claim::Failed;
     }
-    const int error = errno;
-    if (error == EEXIST)
-        return Claim::Taken;
-    if (failure)
-        *failure = failureOf(path, error);
-    return Claim::Failed;
+    return folder.claim(info.fileName(), access, failure);
 }
 
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to)
@@ -562,6 +640,240 @@ std::optional<WriteFailure> removeFolder(const QString& path)
     if (error)
         return failureOf(path, error);
     return std::nullopt;
+}
+
+struct Folder::Handle {
+    int fd = -1;
+    struct stat seen {};
+    ~Handle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+namespace
+{
+
+bool trustedOwner(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+// Whether the link seen in the folder can be no other account's doing, now
+// or later: its own and the folder's owner are this account or the system,
+// and the folder lets nobody else put or rename a name in it, or keeps each
+// name its owner's.
+bool nobodyElsesLink(const struct stat& folder, const struct stat& link)
+{
+    return S_ISLNK(link.st_mode) && trustedOwner(link.st_uid) && trustedOwner(folder.st_uid) &&
+           ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
+}
+
+} // namespace
+
+Folder::Folder(const QString& path) : m_path(path)
+{
+    const QString clean = QDir::cleanPath(path.isEmpty() ? QStringLiteral(".") : path);
+    const QFileInfo info(clean);
+    const QByteArray name = local(info.fileName());
+    int fd = -1;
+    int error = 0;
+    bool refusedLink = false;
+    if (name.isEmpty() || name == "." || name == "..") {
+        // The root, or a folder named by the way up to it.
+        fd = ::open(local(clean).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        error = fd < 0 ? errno : 0;
+    } else {
+        // The way to the folder is followed as named (a linked program
+        // folder's parent, the settings' folders); the folder's own name only
+        // where no other account could have put a link there.
+        const int parent = ::open(local(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent < 0) {
+            error = errno;
+        } else {
+            fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            error = fd < 0 ? errno : 0;
+            struct stat there {};
+            struct stat folder {};
+            if (fd < 0 && (error == ELOOP || error == ENOTDIR) &&
+                ::fstatat(parent, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode)) {
+                if (::fstat(parent, &folder) == 0 && nobodyElsesLink(folder, there)) {
+                    fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    error = fd < 0 ? errno : 0;
+                } else {
+                    refusedLink = true;
+                }
+            }
+            if (error == ELOOP && !refusedLink)
+                error = ENOTDIR;
+            ::close(parent);
+        }
+    }
+    auto handle = std::make_shared<Handle>();
+    handle->fd = fd;
+    if (fd >= 0 && ::fstat(fd, &handle->seen) != 0) {
+        error = errno;
+        fd = -1;
+    }
+    if (refusedLink) {
+        m_failure = WriteFailure{path, WriteCause::LinkInTheWay,
+                                 QStringLiteral("a link another account could change, not followed")};
+        return;
+    }
+    if (fd < 0) {
+        m_failure = failureOf(path, error ? error : ENOTDIR);
+        return;
+    }
+    m_handle = std::move(handle);
+}
+
+Folder Folder::make(const QString& path, bool withParents)
+{
+    if (std::optional<WriteFailure> failed = makeFolder(path, withParents)) {
+        Folder none;
+        none.m_path = path;
+        none.m_failure = std::move(failed);
+        return none;
+    }
+    return Folder(path);
+}
+
+QString Folder::filePath(const QString& name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+int Folder::handle() const
+{
+    return m_handle ? m_handle->fd : -1;
+}
+
+WriteFailure Folder::failureAt(const QString& name, int systemError) const
+{
+    return failureOf(filePath(name), systemError);
+}
+
+std::optional<struct stat> Folder::entry(const QString& name) const
+{
+    struct stat seen {};
+    if (!ok() || ::fstatat(handle(), local(name).constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return seen;
+}
+
+QStringList Folder::names() const
+{
+    QStringList names;
+    const int listing = ok() ? ::openat(handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QFile::decodeName(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+bool Folder::followsLink(const QString& name) const
+{
+    const std::optional<struct stat> seen = entry(name);
+    return seen && nobodyElsesLink(m_handle->seen, *seen);
+}
+
+PlainFile::Found Folder::openToRead(QFile& file, const QString& name, QString* errorText) const
+{
+    if (!ok()) {
+        if (errorText)
+            *errorText = m_path + QStringLiteral(": ") + (m_failure ? m_failure->systemText : QString());
+        return m_failure && m_failure->cause == WriteCause::Gone ? PlainFile::Found::Nothing
+                                                                 : PlainFile::Found::Refused;
+    }
+    return PlainFile::openToRead(file, handle(), name, filePath(name), followsLink(name), errorText);
+}
+
+std::optional<WriteFailure> Folder::replace(const QString& name, const QByteArray& bytes, Access access) const
+{
+    Replacement file(*this, name, access);
+    file.write(bytes);
+    file.commit();
+    return file.failure();
+}
+
+std::optional<WriteFailure> Folder::copy(const Folder& source, const QString& sourceName, const QString& name,
+                                         Access access, Narrowing narrowing) const
+{
+    QFile from;
+    QString why;
+    if (source.openToRead(from, sourceName, &why) != PlainFile::Found::File)
+        return WriteFailure{filePath(name), WriteCause::Unreadable, why};
+    Replacement file(*this, name, access);
+    return copyInto(from, file, narrowing, source.filePath(sourceName));
+}
+
+std::optional<WriteFailure> Folder::copy(QFile& source, const QString& name, Access access, Narrowing narrowing) const
+{
+    Replacement file(*this, name, access);
+    return copyInto(source, file, narrowing, filePath(name));
+}
+
+std::optional<WriteFailure> Folder::moveOver(const QString& from, const QString& to) const
+{
+    if (const int error = injected(filePath(to)))
+        return failureAt(to, error);
+    if (!ok())
+        return m_failure;
+    if (::renameat(handle(), local(from).constData(), handle(), local(to).constData()) != 0)
+        return failureAt(to, errno);
+    return std::nullopt;
+}
+
+std::optional<WriteFailure> Folder::remove(const QString& name) const
+{
+    if (const int error = injected(filePath(name)))
+        return failureAt(name, error);
+    if (!ok())
+        return m_failure;
+    if (::unlinkat(handle(), local(name).constData(), 0) != 0 && errno != ENOENT)
+        return failureAt(name, errno);
+    return std::nullopt;
+}
+
+Claim Folder::claim(const QString& name, Access access, WriteFailure* failure) const
+{
+    if (!ok()) {
+        if (failure && m_failure)
+            *failure = *m_failure;
+        return Claim::Failed;
+    }
+    const mode_t mode = modeFor(access);
+    const int fd =
+        ::openat(handle(), local(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        // The umask may have taken bits the access asks for.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && (made.st_mode & 0777) != mode)
+            ::fchmod(fd, mode);
+        ::close(fd);
+        return Claim::Made;
+    }
+    const int error = errno;
+    if (error == EEXIST)
+        return Claim::Taken;
+    if (failure)
+        *failure = failureAt(name, error);
+    return Claim::Failed;
+}
+
+void Folder::unclaim(const QString& name) const
+{
+    const std::optional<struct stat> seen = entry(name);
+    if (seen && S_ISREG(seen->st_mode) && seen->st_size == 0)
+        ::unlinkat(handle(), local(name).constData(), 0);
 }
 
 void setFailureSeam(std::function<int(const QString& path)> seam)

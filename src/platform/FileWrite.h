@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/PlainFile.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Why a file the program writes for the person (a report, a document, a
@@ -18,6 +23,7 @@ enum class WriteCause {
     NoPermission, // the folder or file may not be written by this user
     Gone,         // the folder was removed, or its disk or share is not there
     InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
+    LinkInTheWay, // a link another account could change stands where the folder should be: not followed
     Unreadable,   // the file being copied could not be read
     Other,        // systemText says why
 };
@@ -78,12 +84,86 @@ void keepFromOthers();
 WriteCause causeOf(int systemError);
 WriteFailure failureOf(const QString& path, int systemError);
 
+// What claiming a name found (claim()).
+enum class Claim { Made, Taken, Failed };
+
+// A folder opened once; everything done in it afterwards (a file read,
+// written, copied, renamed or removed, a dead writer's temporary file swept)
+// is done through that handle, so it happens in this folder even when its
+// path is made to lead elsewhere meanwhile (a link put in its place by
+// another login of a shared program folder).
+//
+// A link is followed only where no other account could have put it there or
+// changed it: one of this account's (or the system's) in a folder that only
+// this account (or the system) may write in, or that keeps each name its
+// owner's (sticky, as /tmp). So a linked program folder, or a link the person
+// made in a folder of their own, is followed; a link in a folder the desk
+// logins share never is: a folder of that name is refused as LinkInTheWay, a
+// file to read as nothing there.
+class Folder
+{
+public:
+    // Not open, and no failure: nothing was asked of it.
+    Folder() = default;
+    // The folder at path, as it is.
+    explicit Folder(const QString& path);
+    // The folder at path, made first when missing (and any of its missing
+    // parents unless withParents is false, then a missing parent fails as Gone).
+    static Folder make(const QString& path, bool withParents = true);
+
+    bool ok() const { return m_handle != nullptr; }
+    const std::optional<WriteFailure>& failure() const { return m_failure; }
+    const QString& path() const { return m_path; }
+    QString filePath(const QString& name) const;
+    // The descriptor, for the platform's own calls (-1 when not open).
+    int handle() const;
+
+    // What stands under name, a link not followed; nothing when nothing is there.
+    std::optional<struct stat> entry(const QString& name) const;
+    // The names in it, "." and ".." left out.
+    QStringList names() const;
+    // Opens name for reading (PlainFile::openToRead): only a regular file,
+    // never waited for; a link followed only as above.
+    PlainFile::Found openToRead(QFile& file, const QString& name, QString* errorText = nullptr) const;
+    // bytes as the whole new content of name (see Replacement).
+    std::optional<WriteFailure> replace(const QString& name, const QByteArray& bytes,
+                                        Access access = Access::Shared) const;
+    // A copy of sourceName in source as the new content of name here (see copy()).
+    std::optional<WriteFailure> copy(const Folder& source, const QString& sourceName, const QString& name,
+                                     Access access = Access::Shared, Narrowing narrowing = Narrowing::None) const;
+    // The same from a file opened already (openToRead), read from where it stands.
+    std::optional<WriteFailure> copy(QFile& source, const QString& name, Access access = Access::Shared,
+                                     Narrowing narrowing = Narrowing::None) const;
+    // Renames from over to, both in this folder, in one step.
+    std::optional<WriteFailure> moveOver(const QString& from, const QString& to) const;
+    // Removes the file (or link, or anything but a folder) named; nothing
+    // there is no failure. Never what a link leads to.
+    std::optional<WriteFailure> remove(const QString& name) const;
+    // As FileWrite::claim, in this folder.
+    Claim claim(const QString& name, Access access, WriteFailure* failure) const;
+    // Gives back a name claimed here, while its file is still empty, as claim
+    // took it (asks no seam).
+    void unclaim(const QString& name) const;
+
+private:
+    struct Handle;
+    bool followsLink(const QString& name) const;
+    WriteFailure failureAt(const QString& name, int systemError) const;
+
+    QString m_path;
+    std::shared_ptr<const Handle> m_handle;
+    std::optional<WriteFailure> m_failure;
+};
+
 // One new file for target, written piece by piece. A replacement destroyed
 // before commit, or whose write or commit failed, removes its temporary file.
+// Its temporary file is made, renamed and removed through one handle on the
+// target's folder (Folder), so all of it happens in that one folder.
 class Replacement
 {
 public:
     explicit Replacement(const QString& target, Access access = Access::Shared);
+    Replacement(const Folder& folder, const QString& name, Access access = Access::Shared);
     ~Replacement();
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -94,8 +174,11 @@ public:
     // Gives the new file these permissions instead of those of its access.
     bool setPermissions(QFileDevice::Permissions permissions);
     // Takes from the new file every permission the file at path (a link
-    // followed) lacks; nothing when nothing is there.
+    // followed) lacks; nothing when nothing is there. Where the new file's
+    // group is not the source's, the group keeps only what the source allows
+    // every account: the copy is read by nobody who could not read the source.
     void noWiderThan(const QString& path);
+    void noWiderThan(const struct stat& source);
     // Flushes the file to the disk and renames it over the target.
     bool commit();
     // Records a failure of the code that was filling the file (said of the
@@ -106,12 +189,16 @@ public:
     const std::optional<WriteFailure>& failure() const { return m_failure; }
 
 private:
+    Replacement(const Folder& folder, const QString& name, const QString& target, Access access);
+    void start(Access access);
     void failWith(int systemError);
     void discard();
     void narrowTo(mode_t mode);
 
+    Folder m_folder;
+    QString m_name;
     QString m_target;
-    QString m_temp;
+    QString m_temp; // its name in the folder
     int m_fd = -1;
     std::optional<WriteFailure> m_failure;
 };
@@ -154,8 +241,10 @@ void clearScratch();
 // bytes as the whole new content of path.
 std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes, Access access = Access::Shared);
 // A copy of the file from (a Qt resource too) as the new content of to. Only
-// a regular file is copied, opened without waiting: anything else under its
-// name (a pipe another account put there) fails as Unreadable.
+// a regular file is copied, opened without waiting and through a link only
+// where Folder follows one: anything else under its name (a pipe or a link
+// another account put there) fails as Unreadable. With Narrowing::ToSource
+// the copy is no wider open than the file as it was opened (noWiderThan).
 std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access = Access::Shared,
                                  Narrowing narrowing = Narrowing::None);
 // Makes the folder, and any of its parents that are missing unless
@@ -164,7 +253,6 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = t
 // Claims path as a new, empty file of the access's mode, so that no other
 // writer takes its name: Made, Taken when a file of that name is there
 // already, else Failed with failure saying why.
-enum class Claim { Made, Taken, Failed };
 Claim claim(const QString& path, Access access, WriteFailure* failure);
 // Moves a file over another in one step (no room on the disk needed).
 std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
@@ -174,11 +262,11 @@ std::optional<WriteFailure> moveOver(const QString& from, const QString& to);
 // Nothing at path is no failure.
 std::optional<WriteFailure> removeFolder(const QString& path);
 
-// Tests: while set, every write (as it commits), new folder and move above,
-// and every entry a folder's removal takes (just before it is removed, or a
-// folder entered), asks the seam with its path and fails with the errno it
-// gives (0: goes on). A write so failed has put its bytes in its temporary
-// file first.
+// Tests: while set, every write (as it commits), new folder, move and
+// removal above (a Folder's too), and every entry a folder's removal takes
+// (just before it is removed, or a folder entered), asks the seam with its
+// path and fails with the errno it gives (0: goes on). A write so failed has
+// put its bytes in its temporary file first.
 // nullptr removes it.
 void setFailureSeam(std::function<int(const QString& path)> seam);
 

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -41,10 +42,23 @@ bool OoxmlPackage::open(const QString& path)
     m_order.clear();
     m_xml.clear();
     // A template lies in a folder others may write to: read whole, and only
-    // a regular file, so a pipe put under its name holds nothing up.
+    // a regular file, so a pipe put under its name holds nothing up, nor
+    // through a link another login could have put there (a file of this
+    // login's would end up in a document the group may read).
     QFile file;
-    if (PlainFile::openToRead(file, path, true, &m_error) != PlainFile::Found::File)
-        return false;
+    m_linkRefused = false;
+    if (path.startsWith(QLatin1Char(':'))) {
+        if (PlainFile::openToRead(file, path, true, &m_error) != PlainFile::Found::File)
+            return false;
+    } else {
+        const QFileInfo info(path);
+        const FileWrite::Folder folder(info.path());
+        if (folder.openToRead(file, info.fileName(), &m_error) != PlainFile::Found::File) {
+            const std::optional<struct stat> there = folder.entry(info.fileName());
+            m_linkRefused = there && S_ISLNK(there->st_mode);
+            return false;
+        }
+    }
     const QByteArray packed = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_error = file.errorString();

@@ -55,26 +55,41 @@ bool overwrite(const QString& path, const QByteArray& bytes)
 
 Found openToRead(QFile& file, const QString& path, bool throughLink, QString* errorText)
 {
-    const auto notRead = [errorText, &path](Found found, const QString& why) {
+    // The program's own resources are in memory: nothing can stand in their way.
+    if (path.startsWith(QLatin1Char(':'))) {
+        if (!QFile::exists(path)) {
+            if (errorText)
+                *errorText = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT));
+            return Found::Nothing;
+        }
+        file.setFileName(path);
+        if (file.open(QIODevice::ReadOnly))
+            return Found::File;
         if (errorText)
-            *errorText = path + QStringLiteral(": ") + why;
+            *errorText = path + QStringLiteral(": ") + file.errorString();
+        return Found::Refused;
+    }
+    return openToRead(file, AT_FDCWD, path, path, throughLink, errorText);
+}
+
+Found openToRead(QFile& file, int folder, const QString& name, const QString& shown, bool throughLink,
+                 QString* errorText)
+{
+    const auto notRead = [errorText, &shown](Found found, const QString& why) {
+        if (errorText)
+            *errorText = shown + QStringLiteral(": ") + why;
         return found;
     };
     const auto systemWords = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
-    // The program's own resources are in memory: nothing can stand in their way.
-    if (path.startsWith(QLatin1Char(':'))) {
-        if (!QFile::exists(path))
-            return notRead(Found::Nothing, systemWords(ENOENT));
-        file.setFileName(path);
-        return file.open(QIODevice::ReadOnly) ? Found::File : notRead(Found::Refused, file.errorString());
-    }
     // Never held at the open by a pipe: without O_NONBLOCK the open of one
     // waits for a writer that may never come.
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (throughLink ? 0 : O_NOFOLLOW);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    const int fd = ::openat(folder, QFile::encodeName(name).constData(), flags);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT || (!throughLink && error == ELOOP))
+        if (!throughLink && error == ELOOP)
+            return notRead(Found::Nothing, QStringLiteral("a link, not followed here"));
+        if (error == ENOENT)
             return notRead(Found::Nothing, systemWords(error));
         // A pipe with no writer on a system that refuses it, a device gone.
         if (error == ENXIO)

@@ -37,6 +37,10 @@ enum class Found {
 // throughLink is false; a Qt resource is opened as it is). Anything that is
 // not a regular file is left closed; errorText then names the path and why.
 Found openToRead(QFile& file, const QString& path, bool throughLink = true, QString* errorText = nullptr);
+// The same for name in the folder open as folder (FileWrite::Folder); shown
+// is its path, for errorText.
+Found openToRead(QFile& file, int folder, const QString& name, const QString& shown, bool throughLink,
+                 QString* errorText = nullptr);
 // Its whole content, or nothing when it is no regular file or cannot be read.
 std::optional<QByteArray> readAll(const QString& path);
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -144,10 +145,16 @@ double dateSerial(const QDateTime& value)
 
 bool write(const Sheet& sheet, const QString& path, WriteFailure* failure)
 {
+    const QFileInfo target(path);
+    return write(sheet, FileWrite::Folder(target.path()), target.fileName(), failure);
+}
+
+bool write(const Sheet& sheet, const FileWrite::Folder& folder, const QString& name, WriteFailure* failure)
+{
     QString error;
     const QByteArray bytes = workbook(sheet, &error);
-    std::optional<WriteFailure> failed = bytes.isEmpty() ? WriteFailure{path, WriteCause::Other, error}
-                                                         : FileWrite::replace(path, bytes);
+    std::optional<WriteFailure> failed =
+        bytes.isEmpty() ? WriteFailure{folder.filePath(name), WriteCause::Other, error} : folder.replace(name, bytes);
     if (failed && failure)
         *failure = *failed;
     return !failed;

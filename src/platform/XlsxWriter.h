@@ -21,6 +21,8 @@ QByteArray workbook(const Sheet& sheet, QString* error = nullptr);
 // The workbook written as the file path (FileWrite: whole or not at all).
 // False, with what failed in failure, when it could not be made or written.
 bool write(const Sheet& sheet, const QString& path, WriteFailure* failure = nullptr);
+// The same as the file name in folder.
+bool write(const Sheet& sheet, const FileWrite::Folder& folder, const QString& name, WriteFailure* failure = nullptr);
 
 // The date serial of the spreadsheet: days since 30 December 1899, the time
 // of day as the fraction.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,22 +57,28 @@ const QString kWrittenList = QStringLiteral(".written");
 
 // Another login's reports folder is used as it is, so anything may stand
 // under a name there: only a regular file is read, never waited for (a
-// pipe), and anything else reads as no digest and no list.
-QByteArray digestOf(const QString& path)
+// pipe), and anything else reads as no digest and no list. Everything below
+// is done through one handle on the folder (FileWrite::Folder), opened once
+// without following a link another login could put in its place: a folder
+// swapped meanwhile is neither written to nor emptied.
+QByteArray digestOf(const FileWrite::Folder& reports, const QString& name)
 {
     QFile f;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    return PlainFile::openToRead(f, path) == PlainFile::Found::File && hash.addData(&f) ? hash.result().toHex()
-                                                                                        : QByteArray();
+    return reports.openToRead(f, name) == PlainFile::Found::File && hash.addData(&f) ? hash.result().toHex()
+                                                                                     : QByteArray();
 }
 
-QMap<QString, QByteArray> readWritten(const QDir& dir)
+QMap<QString, QByteArray> readWritten(const FileWrite::Folder& reports)
 {
     QMap<QString, QByteArray> written;
-    const std::optional<QByteArray> list = PlainFile::readAll(dir.filePath(kWrittenList));
-    if (!list)
+    QFile file;
+    if (reports.openToRead(file, kWrittenList) != PlainFile::Found::File)
         return written;
-    for (const QByteArray& line : list->split('\n')) {
+    const QByteArray list = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return written;
+    for (const QByteArray& line : list.split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         const QString name = QString::fromUtf8(line.mid(tab + 1));
         // Only a file of this folder: the list itself may have been put there by another account.
@@ -82,63 +89,68 @@ QMap<QString, QByteArray> readWritten(const QDir& dir)
     return written;
 }
 
-void saveWritten(const QDir& dir, const QMap<QString, QByteArray>& written)
+void saveWritten(const FileWrite::Folder& reports, const QMap<QString, QByteArray>& written)
 {
     QByteArray lines;
     for (auto it = written.cbegin(); it != written.cend(); ++it)
         lines += it.value() + '\t' + it.key().toUtf8() + '\n';
     // Never through a link another account put under its name; a list not
     // written costs only the clearing of older workbooks.
-    FileWrite::replace(dir.filePath(kWrittenList), lines);
+    reports.replace(kWrittenList, lines);
 }
 
-void removeOldWorkbooks(const QDir& dir)
+void removeOldWorkbooks(const FileWrite::Folder& reports)
 {
     const QDateTime limit = Clock::now().addDays(-ReportOutput::keepDays);
-    QMap<QString, QByteArray> written = readWritten(dir);
+    QMap<QString, QByteArray> written = readWritten(reports);
     bool changed = false;
     for (auto it = written.begin(); it != written.end();) {
-        const QFileInfo f(dir.filePath(it.key()));
-        if (f.exists() && DbDate::reading(f.lastModified()) >= limit) {
-            ++it;
-            continue;
+        // What stands under the name itself: a link is no workbook of this program's.
+        const std::optional<struct stat> there = reports.entry(it.key());
+        const bool workbook = there && S_ISREG(there->st_mode);
+        if (workbook) {
+            const QDateTime modified =
+                QDateTime::fromMSecsSinceEpoch(qint64(there->st_mtim.tv_sec) * 1000 + there->st_mtim.tv_nsec / 1000000);
+            if (DbDate::reading(modified) >= limit) {
+                ++it;
+                continue;
+            }
         }
         // Gone, or old: removed only as it was written, forgotten either way.
-        if (f.exists() && !it.value().isEmpty() && digestOf(f.absoluteFilePath()) == it.value())
-            QFile::remove(f.absoluteFilePath());
+        if (workbook && !it.value().isEmpty() && digestOf(reports, it.key()) == it.value())
+            reports.remove(it.key());
         it = written.erase(it);
         changed = true;
     }
     if (changed)
-        saveWritten(dir, written);
+        saveWritten(reports, written);
 }
 
-void rememberWritten(const QDir& dir, const QString& path)
+void rememberWritten(const FileWrite::Folder& reports, const QString& name)
 {
-    QMap<QString, QByteArray> written = readWritten(dir);
-    written.insert(QFileInfo(path).fileName(), digestOf(path));
-    saveWritten(dir, written);
+    QMap<QString, QByteArray> written = readWritten(reports);
+    written.insert(name, digestOf(reports, name));
+    saveWritten(reports, written);
 }
 
-// Claims an empty file of a name nobody has used yet; the
-// workbook then takes its place. Empty, with failure set, when none can be made.
-QString reserveFile(const QString& dir, const QString& name, WriteFailure& failure)
+// Claims an empty file of a name nobody has used yet; the workbook then
+// takes its place. Its name, empty with failure set when none can be made.
+QString reserveFile(const FileWrite::Folder& reports, const QString& name, WriteFailure& failure)
 {
     const QString stem = name + QLatin1Char(' ') + Clock::now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int n = 1; n < 1000; ++n) {
         const QString file = n == 1 ? stem + QStringLiteral(".xlsx")
                                     : stem + QStringLiteral(" (%1).xlsx").arg(n);
-        const QString path = QDir(dir).filePath(file);
-        switch (FileWrite::claim(path, FileWrite::Access::Shared, &failure)) {
+        switch (reports.claim(file, FileWrite::Access::Shared, &failure)) {
         case FileWrite::Claim::Made:
-            return path;
+            return file;
         case FileWrite::Claim::Failed:
             return {};
         case FileWrite::Claim::Taken:
             break;
         }
     }
-    failure = {QDir(dir).filePath(stem + QStringLiteral(".xlsx")), WriteCause::Other,
+    failure = {reports.filePath(stem + QStringLiteral(".xlsx")), WriteCause::Other,
                QStringLiteral("every name of this second is taken")};
     return {};
 }
@@ -147,20 +159,22 @@ QString reserveFile(const QString& dir, const QString& name, WriteFailure& failu
 // failure saying why (nothing is left behind then).
 QString writeWorkbook(const Sheet& sheet, const QString& name, WriteFailure& failure)
 {
-    const QString dir = ReportOutput::folder(&failure);
-    if (dir.isEmpty())
-        return {};
-    removeOldWorkbooks(QDir(dir));
-    const QString path = reserveFile(dir, name, failure);
-    if (path.isEmpty())
-        return {};
-    if (!XlsxWriter::write(sheet, path, &failure)) {
-        QFile::remove(path);
+    const FileWrite::Folder reports = ReportOutput::folder();
+    if (!reports.ok()) {
+        failure = *reports.failure();
         return {};
     }
-    rememberWritten(QDir(dir), path);
-    g_last = path;
-    return path;
+    removeOldWorkbooks(reports);
+    const QString file = reserveFile(reports, name, failure);
+    if (file.isEmpty())
+        return {};
+    if (!XlsxWriter::write(sheet, reports, file, &failure)) {
+        reports.unclaim(file);
+        return {};
+    }
+    rememberWritten(reports, file);
+    g_last = reports.filePath(file);
+    return g_last;
 }
 
 } // namespace
@@ -173,17 +187,11 @@ bool clipboardForced()
         == QLatin1String("Y");
 }
 
-QString folder(WriteFailure* failure)
+FileWrite::Folder folder()
 {
-    const QString dir = ProgramFolder::file(QStringLiteral("reports"));
     // Made closed to other accounts as every folder of the program; one made
     // already (a program folder two desk logins share) is used as it is.
-    std::optional<WriteFailure> failed = FileWrite::makeFolder(dir);
-    if (!failed)
-        return dir;
-    if (failure)
-        *failure = *failed;
-    return {};
+    return FileWrite::Folder::make(ProgramFolder::file(QStringLiteral("reports")));
 }
 
 QString lastWorkbook()

@@ -35,10 +35,9 @@ void reportToClipboard(const ReportText& text);
 // True when qvconfig.ini says ReportsToClipboard=Y.
 bool clipboardForced();
 
-// The private folder of report workbooks, "reports" in the program folder;
-// made (owner-only) when missing. Empty when it cannot be made, with failure
-// saying why.
-QString folder(WriteFailure* failure = nullptr);
+// The folder of report workbooks, "reports" in the program folder, opened
+// (FileWrite::Folder) and made when missing; its failure says why it cannot be.
+FileWrite::Folder folder();
 // Workbooks older than this many days are removed when the next one is
 // written, but only those that still hold what this program wrote.
 inline constexpr int keepDays = 7;

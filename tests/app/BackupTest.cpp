@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -101,6 +102,105 @@ TEST(Backup, TheCopiesAreNoWiderOpenThanTheDatabase)
             EXPECT_EQ(st.st_mode & 0777, mode) << copy;
         }
     }
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// A program folder the desk logins share (group-writable): a template is
+// copied only as a regular file of its own there, never through a link
+// another login put under its name (to a file of this login's that the
+// other could not read), and its copy is read by nobody who could not read
+// the template: a second name of a file closed to the group is copied
+// closed to the group too.
+TEST(Backup, ATemplateIsCopiedOnlyAsAFileOfItsOwnAndNoWiderOpenThanIt)
+{
+    TestFolder folder;
+    folder.createDatabase();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    QTemporaryDir home;
+    const QString secret = QDir(home.path()).filePath(QStringLiteral("secret.xlsx"));
+    writeFile(secret, "this login's own", 0600);
+    ASSERT_TRUE(QFile::link(secret, folder.file(QStringLiteral("invoice.xlsx"))));
+    const QString closed = QDir(home.path()).filePath(QStringLiteral("closed.xlsx"));
+    writeFile(closed, "closed to the group", 0600);
+    ASSERT_EQ(::link(QFile::encodeName(closed).constData(),
+                     QFile::encodeName(folder.file(QStringLiteral("proforma.xlsx"))).constData()),
+              0);
+    writeFile(folder.file(QStringLiteral("Registration.docx")), "read by the group", 0640);
+
+    EXPECT_EQ(backupDatabase(0), std::nullopt);
+    const QDir backups(folder.file(QStringLiteral("qvbackup")));
+    EXPECT_FALSE(QFileInfo::exists(backups.filePath(QStringLiteral("invoice.xlsx"))));
+    EXPECT_EQ(bytesOf(backups.filePath(QStringLiteral("proforma.xlsx"))), "closed to the group");
+    EXPECT_EQ(modeOf(backups.filePath(QStringLiteral("proforma.xlsx"))), 0600u);
+    EXPECT_EQ(modeOf(backups.filePath(QStringLiteral("Registration.docx"))), 0640u);
+    EXPECT_EQ(bytesOf(secret), "this login's own");
+}
+
+// The backup folder is opened once, and every copy is made and moved through
+// that handle: another login of the shared program folder that puts a link to
+// a folder of this login's in its place while the copies rotate takes none
+// of them there. The link, once there, is no backup folder: the next backup
+// is refused, saying so.
+TEST(Backup, ABackupFolderSwappedForALinkMeanwhileTakesNoCopyElsewhere)
+{
+    TestFolder folder;
+    folder.createDatabase();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    writeFile(folder.file(QStringLiteral("invoice.xlsx")), "template", 0660);
+    ASSERT_EQ(backupDatabase(0), std::nullopt);
+    ASSERT_EQ(backupDatabase(0), std::nullopt);
+    QTemporaryDir home;
+    const QDir mine(home.path());
+    writeFile(mine.filePath(QStringLiteral("qvbase-2.db")), "this login's own", 0600);
+    const QString backups = folder.file(QStringLiteral("qvbackup"));
+    const QString aside = folder.file(QStringLiteral("aside"));
+    bool swapped = false;
+    FileWrite::setFailureSeam([&](const QString& path) {
+        if (path == QDir(backups).filePath(QStringLiteral("qvbase-3.db")) && !swapped) {
+            swapped = true;
+            EXPECT_TRUE(QDir().rename(backups, aside));
+            EXPECT_TRUE(QFile::link(home.path(), backups));
+        }
+        return 0;
+    });
+    EXPECT_EQ(backupDatabase(0), std::nullopt);
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(mine.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("qvbase-2.db")});
+    EXPECT_EQ(bytesOf(mine.filePath(QStringLiteral("qvbase-2.db"))), "this login's own");
+    EXPECT_EQ(QDir(aside).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("2024Jan.db"), QStringLiteral("invoice.xlsx"), QStringLiteral("qvbase-1.db"),
+                           QStringLiteral("qvbase-2.db"), QStringLiteral("qvbase-3.db")}));
+
+    const std::optional<QString> refused = backupDatabase(0);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, QStringLiteral("Backup not made: Could not create ") + backups +
+                            QStringLiteral(".\r\n\r\nA link stands where a folder of that path should be, and another "
+                                           "user of the shared folder could change where it leads, so the program "
+                                           "does not follow it."));
+    EXPECT_EQ(mine.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("qvbase-2.db")});
 }
 
 TEST(Backup, NoBackupYesSwitchesItOffButOnlyInCapitals)

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -317,6 +318,109 @@ TEST_F(WriteFailures, AFileOrFolderInTheWayIsNamedAsSuch)
             c.run();
             EXPECT_EQ(ui.messages().back().text, expected);
             EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+    changeLanguage(1033, QString());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// A program folder the desk logins share: a link another login put in the
+// place of a folder the documents go to (to a folder of this login's) is not
+// followed. The document is not made, the person reads why in the chosen
+// language, and nothing is written where the link leads.
+TEST_F(WriteFailures, ALinkAnotherLoginCouldChangeTakesNoDocument)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    QTemporaryDir home;
+    struct Case {
+        const char* name;
+        const char* folder;
+        std::function<void()> prepare;
+        std::function<void()> run;
+    } const cases[] = {
+        {"report", "reports", [] {},
+         [] {
+             EXPECT_EQ(ReportOutput::deliver(
+                           QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                           [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                       ReportOutput::Result::NotWritten);
+         }},
+        {"invoice", "invoices", [] {}, [this] { document(QStringLiteral("I")); }},
+        {"letter", "letters", [this] { choose("opConfirmation"); }, [this] { print(); }},
+        {"statement", "statements", [] {}, [this] { ClientStatement().initialise(db(), holder); }},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.file(QString::fromLatin1(c.folder));
+        QDir(path).removeRecursively();
+        ASSERT_TRUE(QFile::link(home.path(), path));
+        for (const int language : {1033, 3082}) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1033 ? ", English" : ", Spanish"));
+            changeLanguage(language, QString());
+            const QString cause =
+                language == 1033
+                    ? QStringLiteral("A link stands where a folder of that path should be, and another user of the "
+                                     "shared folder could change where it leads, so the program does not follow it.")
+                    : QStringLiteral("En el lugar de una carpeta de esa ruta hay un enlace que otro usuario de la "
+                                     "carpeta compartida podría cambiar, así que el programa no lo sigue.");
+            c.prepare();
+            ui.expectMessage(cause);
+            c.run();
+            ASSERT_TRUE(ui.done());
+            const QString text = ui.messages().back().text;
+            EXPECT_TRUE(text.startsWith(
+                (language == 1033 ? QStringLiteral("Could not create ") : QStringLiteral("No se pudo crear ")) + path))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith(cause)) << text.toStdString();
+            EXPECT_EQ(
+                QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                QStringList());
+        }
+    }
+    changeLanguage(1033, QString());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// A program folder the desk logins share: a template another login replaced
+// with a link (to a workbook or letter of this login's, which would end up in
+// a document the group reads) is not read. The person reads that the template
+// is such a link, and no document is made.
+TEST_F(WriteFailures, ATemplateThatIsALinkAnotherLoginCouldChangeIsNotRead)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    QTemporaryDir home;
+    struct Case {
+        const char* name;
+        const char* templateName;
+        const char* documents;
+        std::function<void()> prepare;
+        std::function<void()> run;
+    } const cases[] = {
+        {"invoice", "invoice.xlsx", "invoices", [] {}, [this] { document(QStringLiteral("I")); }},
+        {"letter", "Confirmation.docx", "letters", [this] { choose("opConfirmation"); }, [this] { print(); }},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.file(QString::fromLatin1(c.templateName));
+        const QString own = QDir(home.path()).filePath(QString::fromLatin1(c.templateName));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/templates/en/") + QLatin1String(c.templateName), own));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(own, path));
+        const QString documents = folder.file(QString::fromLatin1(c.documents));
+        for (const int language : {1033, 3082}) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1033 ? ", English" : ", Spanish"));
+            changeLanguage(language, QString());
+            const QString cause =
+                (language == 1033 ? QStringLiteral("The template %1 is a link that another user of the shared folder "
+                                                   "could change, so the program does not follow it.")
+                                  : QStringLiteral("La plantilla %1 es un enlace que otro usuario de la carpeta "
+                                                   "compartida podría cambiar, así que el programa no lo sigue."))
+                    .arg(path);
+            c.prepare();
+            ui.expectMessage(cause);
+            const QStringList before = filesIn(documents);
+            c.run();
+            ASSERT_TRUE(ui.done());
+            EXPECT_TRUE(ui.messages().back().text.endsWith(cause)) << ui.messages().back().text.toStdString();
+            EXPECT_EQ(filesIn(documents), before);
         }
     }
     changeLanguage(1033, QString());

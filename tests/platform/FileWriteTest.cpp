@@ -1,4 +1,5 @@
 #include "platform/FileWrite.h"
+#include "platform/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,6 +334,168 @@ TEST(FileWrite, AReplacedFileKeepsTheNarrowerModeAndItsGroup)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(grouped).constData(), &st), 0);
     EXPECT_EQ(st.st_gid, 64300u);
+}
+
+// The folder a write goes to is opened once, and whatever is written, copied,
+// renamed or removed in it happens there, even when its path is made to lead
+// elsewhere meanwhile: another login of a shared program folder puts a link
+// to a folder of this login's in its place, and nothing there is touched.
+TEST(FileWrite, AFolderOpenedOnceIsActedInWhateverItsPathLeadsToAfterwards)
+{
+    struct Act {
+        const char* name;
+        std::function<void(const FileWrite::Folder&)> act;
+        QByteArray victimAfter; // in the folder first opened
+    } const acts[] = {
+        {"written", [](const FileWrite::Folder& f) { EXPECT_FALSE(f.replace(QStringLiteral("victim.txt"), "new")); },
+         "new"},
+        {"copied",
+         [](const FileWrite::Folder& f) {
+             EXPECT_FALSE(f.copy(f, QStringLiteral("source.txt"), QStringLiteral("victim.txt")));
+         },
+         "source"},
+        {"renamed",
+         [](const FileWrite::Folder& f) {
+             EXPECT_FALSE(f.moveOver(QStringLiteral("source.txt"), QStringLiteral("victim.txt")));
+         },
+         "source"},
+        {"removed", [](const FileWrite::Folder& f) { EXPECT_FALSE(f.remove(QStringLiteral("victim.txt"))); },
+         "<missing>"},
+        {"a database copied",
+         [](const FileWrite::Folder& f) {
+             const QString made = QFileInfo(f.path()).dir().filePath(QStringLiteral("made.db"));
+             const auto db = Database::create(made, {});
+             db->execute(QStringLiteral("create table t (x)"));
+             db->backupTo(f, QStringLiteral("victim.txt"));
+         },
+         {}},
+    };
+    for (const Act& a : acts) {
+        SCOPED_TRACE(a.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("reports"));
+        const QString aside = dir.filePath(QStringLiteral("aside"));
+        const QString mine = dir.filePath(QStringLiteral("mine"));
+        ASSERT_TRUE(QDir().mkdir(path));
+        ASSERT_TRUE(QDir().mkdir(mine));
+        writeBytes(QDir(path).filePath(QStringLiteral("source.txt")), "source");
+        writeBytes(QDir(path).filePath(QStringLiteral("victim.txt")), "theirs");
+        writeBytes(QDir(mine).filePath(QStringLiteral("victim.txt")), "mine");
+        writeBytes(QDir(mine).filePath(QStringLiteral("source.txt")), "my source");
+        const FileWrite::Folder folder(path);
+        ASSERT_TRUE(folder.ok());
+        ASSERT_TRUE(QDir().rename(path, aside));
+        ASSERT_TRUE(QFile::link(mine, path));
+        a.act(folder);
+        EXPECT_EQ(hiddenEntries(mine), (QStringList{QStringLiteral("source.txt"), QStringLiteral("victim.txt")}));
+        EXPECT_EQ(readBytes(QDir(mine).filePath(QStringLiteral("victim.txt"))), "mine");
+        EXPECT_EQ(readBytes(QDir(mine).filePath(QStringLiteral("source.txt"))), "my source");
+        if (!a.victimAfter.isEmpty())
+            EXPECT_EQ(readBytes(QDir(aside).filePath(QStringLiteral("victim.txt"))), a.victimAfter);
+        else
+            EXPECT_TRUE(readBytes(QDir(aside).filePath(QStringLiteral("victim.txt"))).startsWith("SQLite format 3"));
+        EXPECT_EQ(temporaries(aside), QStringList());
+    }
+}
+
+// A link is followed only where no other account could have put it there or
+// changed it: where it is this account's (or the system's) in a folder that
+// only this account may write in, or that keeps each name its owner's. A
+// link to a folder there is refused as such, and nothing is written where it
+// leads; a link to a file reads as nothing there, and is not copied.
+TEST(FileWrite, ALinkIsFollowedOnlyWhereNoOtherAccountCouldHaveChangedIt)
+{
+    const uid_t self = ::geteuid();
+    const uid_t other = 64302;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } const cases[] = {
+        {"a folder of this account's alone", 0700, self, self, true},
+        {"a folder the desk group may write in", 02770, self, self, false},
+        {"a folder everyone may write in", 0777, self, self, false},
+        {"a folder that keeps each name its owner's, a link of this account's", 01777, self, self, true},
+        {"a folder that keeps each name its owner's, a link of another account's", 01777, self, other, false},
+        {"a folder of another account's", 0755, other, self, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.folderOwner != self || c.linkOwner != self) && self != 0) {
+            std::printf("not tried (only root can give a link to another account): %s\n", c.name);
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_TRUE(QDir().mkdir(elsewhere));
+        writeBytes(QDir(elsewhere).filePath(QStringLiteral("secret.xlsx")), "secret");
+        const QString folderLink = QDir(shared).filePath(QStringLiteral("reports"));
+        const QString fileLink = QDir(shared).filePath(QStringLiteral("invoice.xlsx"));
+        ASSERT_TRUE(QFile::link(elsewhere, folderLink));
+        ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath(QStringLiteral("secret.xlsx")), fileLink));
+        for (const QString& link : {folderLink, fileLink})
+            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, gid_t(-1)), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+
+        const FileWrite::Folder reports(folderLink);
+        EXPECT_EQ(reports.ok(), c.followed);
+        const std::optional<WriteFailure> written =
+            FileWrite::replace(QDir(folderLink).filePath(QStringLiteral("report.xlsx")), "report");
+        EXPECT_EQ(written.has_value(), !c.followed);
+        if (!c.followed) {
+            EXPECT_EQ(reports.failure()->cause, WriteCause::LinkInTheWay);
+            EXPECT_EQ(written->cause, WriteCause::LinkInTheWay);
+            EXPECT_EQ(hiddenEntries(elsewhere), QStringList{QStringLiteral("secret.xlsx")});
+        }
+        QFile read;
+        EXPECT_EQ(FileWrite::Folder(shared).openToRead(read, QStringLiteral("invoice.xlsx")),
+                  c.followed ? PlainFile::Found::File : PlainFile::Found::Nothing);
+        const QString copied = dir.filePath(QStringLiteral("copied.xlsx"));
+        const std::optional<WriteFailure> copy = FileWrite::copy(fileLink, copied);
+        EXPECT_EQ(readBytes(copied), c.followed ? QByteArray("secret") : QByteArray("<missing>"));
+        if (!c.followed) {
+            ASSERT_TRUE(copy.has_value());
+            EXPECT_EQ(copy->cause, WriteCause::Unreadable);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
+    }
+}
+
+// A copy narrowed to its source is read by nobody who could not read the
+// source: a source of another group gives the copy's group only what it
+// gives every account.
+TEST(FileWrite, ACopyIsReadByNobodyWhoCouldNotReadItsSource)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file another group of its choice";
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        gid_t group; // the copy's is the folder's, 0
+        mode_t copied;
+    } const cases[] = {
+        {"the copy's group may read it", 0640, 0, 0640},
+        {"closed to the group", 0600, 0, 0600},
+        {"another group may read it", 0640, 64302, 0600},
+        {"every account may read it", 0644, 64302, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir.filePath(QStringLiteral("source"));
+        const QString copy = dir.filePath(QStringLiteral("copy"));
+        QFile::remove(copy);
+        writeBytes(source, "template");
+        ASSERT_EQ(::chown(QFile::encodeName(source).constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), c.mode), 0);
+        ASSERT_FALSE(FileWrite::copy(source, copy, FileWrite::Access::Shared, FileWrite::Narrowing::ToSource));
+        EXPECT_EQ(modeOf(copy), c.copied);
+    }
 }
 
 } // namespace

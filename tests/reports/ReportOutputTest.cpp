@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,6 +126,71 @@ TEST_F(ReportOutputTest, TheListOfWorkbooksWrittenReachesNoFileOutsideTheFolder)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
     EXPECT_FALSE(QFileInfo(list).isSymLink());
+}
+
+// The reports folder is opened once, without following a link another
+// login of the shared program folder could put in its place, and its list
+// is read, its old workbooks removed and the new one written through that
+// handle. A login that swaps the folder for a link to a folder of this
+// login's just as an old workbook goes (its list names a file of this
+// login's, with its digest) makes nothing go there and nothing be written
+// there; the link, once there, takes no report and is told as such.
+TEST_F(ReportOutputTest, AReportsFolderSwappedForALinkMeanwhileIsNeitherEmptiedNorWrittenElsewhere)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    const QByteArray notes = "this login's notes";
+    const auto writeOld = [&](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+        f.flush();
+        f.setFileTime(QDateTime(QDate(2023, 12, 1), QTime(9, 0)), QFileDevice::FileModificationTime);
+    };
+    QTemporaryDir home;
+    const QDir mine(home.path());
+    writeOld(mine.filePath(QStringLiteral("victim.txt")));
+    ASSERT_TRUE(QDir().mkpath(reportFolder));
+    writeOld(QDir(reportFolder).filePath(QStringLiteral("victim.txt")));
+    {
+        QFile list(QDir(reportFolder).filePath(QStringLiteral(".written")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QCryptographicHash::hash(notes, QCryptographicHash::Sha256).toHex() + "\tvictim.txt\n");
+    }
+    const QString aside = folder.file(QStringLiteral("aside"));
+    bool swapped = false;
+    FileWrite::setFailureSeam([&](const QString& path) {
+        if (path == QDir(reportFolder).filePath(QStringLiteral("victim.txt")) && !swapped) {
+            swapped = true;
+            EXPECT_TRUE(QDir().rename(reportFolder, aside));
+            EXPECT_TRUE(QFile::link(home.path(), reportFolder));
+        }
+        return 0;
+    });
+    EXPECT_EQ(deliver(), ReportOutput::Result::Workbook);
+    FileWrite::setFailureSeam(nullptr);
+    EXPECT_TRUE(swapped);
+    const auto expectMineUntouched = [&] {
+        EXPECT_EQ(mine.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("victim.txt")});
+        QFile victim(mine.filePath(QStringLiteral("victim.txt")));
+        ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+        EXPECT_EQ(victim.readAll(), notes);
+    };
+    expectMineUntouched();
+    const QStringList written = QDir(aside).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(written.size(), 2) << written.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(written.at(0), QStringLiteral(".written"));
+    EXPECT_EQ(written.at(1), QFileInfo(ReportOutput::lastWorkbook()).fileName());
+
+    ScriptedUi ui;
+    const QString expected = QStringLiteral("Could not create ") + reportFolder +
+                             QStringLiteral(".\r\n\r\nA link stands where a folder of that path should be, and "
+                                            "another user of the shared folder could change where it leads, so the "
+                                            "program does not follow it.");
+    ui.expectMessage(expected);
+    EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
+    EXPECT_EQ(ui.messages().back().text, expected);
+    expectMineUntouched();
 }
 
 // Another login's reports folder is used as it is: a pipe put there under the

@@ -1,15 +1,17 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
 #include "platform/Database.h"
+#include "platform/FileWrite.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Shell.h"
 #include "platform/Sheet.h"
+#include "platform/Shell.h"
 #include "platform/Transaction.h"
 #include "records/Schema.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
 #include "support/DeskLogin.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -67,14 +69,15 @@ TEST(SharedDiary, EachDeskLoginWritesWhatTheOtherMade)
     const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
     ASSERT_TRUE(QDir().mkdir(desk.path()));
     ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, 02770));
-    // A template installed with the program, which every backup copies.
+    // A template installed with the program and given to the desk as the
+    // README says, which every backup copies.
     const QString shipped = desk.filePath(QStringLiteral("invoice.xlsx"));
     {
         QFile f(shipped);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("template");
     }
-    ASSERT_TRUE(DeskLogin::giveTo(shipped, 0, 0, 0644));
+    ASSERT_TRUE(DeskLogin::giveTo(shipped, 0, DeskLogin::deskGroup, 0660));
 
     const struct {
         DeskLogin::Account login;
@@ -119,6 +122,125 @@ TEST(SharedDiary, EachDeskLoginWritesWhatTheOtherMade)
     }
     EXPECT_GT(made, 10);
     EXPECT_EQ(owners, (QSet<uid_t>{DeskLogin::first.user, DeskLogin::second.user}));
+}
+
+constexpr char kLinkTest[] = "SharedDiary.NoLinkAnotherLoginPutsInTheFolderReadsOrRemovesALoginsFiles";
+const QByteArray kSecret = "the first login's own workbook";
+const QByteArray kNotes = "the first login's notes";
+
+void writeOld(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.flush();
+    f.setFileTime(QDateTime(QDate(2023, 12, 1), QTime(9, 0)), QFileDevice::FileModificationTime);
+}
+
+// The logins of the test below, each at its part.
+void linkTestAs(const QString& role, const QDir& base)
+{
+    const QDir desk(base.filePath(QStringLiteral("desk")));
+    const QString home = base.filePath(QStringLiteral("first-home"));
+    const QString reports = desk.filePath(QStringLiteral("reports"));
+    if (role == QLatin1String("plants")) {
+        // A link to a file of the first login's as a template, and a reports
+        // folder of its own whose list names a file of the first login's.
+        ASSERT_TRUE(QFile::link(QDir(home).filePath(QStringLiteral("secret.xlsx")),
+                                desk.filePath(QStringLiteral("invoice.xlsx"))));
+        ASSERT_TRUE(QDir().mkdir(reports));
+        ASSERT_EQ(::chmod(QFile::encodeName(reports).constData(), 02770), 0);
+        writeOld(QDir(reports).filePath(QStringLiteral("victim.txt")), kNotes);
+        QFile list(QDir(reports).filePath(QStringLiteral(".written")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QCryptographicHash::hash(kNotes, QCryptographicHash::Sha256).toHex() + "\tvictim.txt\n");
+    } else if (role == QLatin1String("works")) {
+        ProgramFolder::set(desk.path());
+        Schema::createDelivered(desk.filePath(QStringLiteral("QVbase.db")), {});
+        const std::optional<QString> backup = backupDatabase(0);
+        EXPECT_FALSE(backup) << backup->toStdString();
+        // The other login puts a link to this login's home in the folder's
+        // place just as the old workbook its list names goes.
+        bool swapped = false;
+        FileWrite::setFailureSeam([&](const QString& path) {
+            if (path == QDir(reports).filePath(QStringLiteral("victim.txt")) && !swapped) {
+                swapped = true;
+                EXPECT_TRUE(QDir().rename(reports, desk.filePath(QStringLiteral("aside"))));
+                EXPECT_TRUE(QFile::link(home, reports));
+            }
+            return 0;
+        });
+        Shell::setUrlOpener([](const QUrl&) { return true; });
+        EXPECT_EQ(ReportOutput::deliver(
+                      QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                      [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                  ReportOutput::Result::Workbook);
+        Shell::setUrlOpener(nullptr);
+        FileWrite::setFailureSeam(nullptr);
+        EXPECT_TRUE(swapped);
+    } else if (role == QLatin1String("reads")) {
+        // Nothing the first login's program made holds what only it could read.
+        int read = 0;
+        for (QDirIterator it(desk.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) {
+                EXPECT_FALSE(f.readAll().contains(kSecret)) << f.fileName().toStdString();
+                ++read;
+            }
+        }
+        EXPECT_GT(read, 3);
+        EXPECT_FALSE(QFileInfo::exists(desk.filePath(QStringLiteral("qvbackup/invoice.xlsx"))));
+    }
+}
+
+// Two desk logins of a shared program folder, the second setting traps for
+// the first: a link to a file of the first login's in the place of a
+// template, which the first login's backup would copy into the backup folder
+// the group reads, and a reports folder of its own whose list names a file
+// of the first login's, swapped for a link to the first login's home just as
+// the first login's report clears its old workbooks. The first login's
+// files are neither copied where the second can read them, nor removed, nor
+// written beside.
+TEST(SharedDiary, NoLinkAnotherLoginPutsInTheFolderReadsOrRemovesALoginsFiles)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        linkTestAs(DeskLogin::role(), QDir(DeskLogin::path()));
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir made;
+    const QDir base(made.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QDir desk(base.filePath(QStringLiteral("desk")));
+    ASSERT_TRUE(QDir().mkdir(desk.path()));
+    ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, 02770));
+    const QDir home(base.filePath(QStringLiteral("first-home")));
+    ASSERT_TRUE(QDir().mkdir(home.path()));
+    writeOld(home.filePath(QStringLiteral("secret.xlsx")), kSecret);
+    writeOld(home.filePath(QStringLiteral("victim.txt")), kNotes);
+    for (const char* name : {"secret.xlsx", "victim.txt"})
+        ASSERT_TRUE(DeskLogin::giveTo(home.filePath(QLatin1String(name)), DeskLogin::first.user,
+                                      DeskLogin::first.ownGroup, 0600));
+    ASSERT_TRUE(DeskLogin::giveTo(home.path(), DeskLogin::first.user, DeskLogin::first.ownGroup, 0700));
+
+    const struct {
+        DeskLogin::Account login;
+        const char* role;
+    } steps[] = {{DeskLogin::second, "plants"}, {DeskLogin::first, "works"}, {DeskLogin::second, "reads"}};
+    for (const auto& step : steps) {
+        QString output;
+        ASSERT_TRUE(DeskLogin::run(step.login, kLinkTest, QLatin1String(step.role), base.path(), &output))
+            << step.role << ":\n"
+            << output.toStdString();
+    }
+    EXPECT_EQ(home.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("secret.xlsx"), QStringLiteral("victim.txt")}));
+    QFile victim(home.filePath(QStringLiteral("victim.txt")));
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), kNotes);
+    // The workbook went where the folder was opened.
+    EXPECT_EQ(QDir(desk.filePath(QStringLiteral("aside"))).entryList({QStringLiteral("*.xlsx")}).size(), 1);
 }
 
 } // namespace
