@@ -10,6 +10,7 @@
 #include "platform/FileWrite.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SharedFolder.h"
 #include "platform/Ui.h"
 #include "records/Schema.h"
 
@@ -64,6 +65,13 @@ std::optional<WriteFailure> copyDatabase(int n, const QDir& dir)
     // One level: a folder on a drive that is not there is not made.
     if (std::optional<WriteFailure> failed = FileWrite::makeFolder(dir.path(), false))
         return failed;
+    // Another login, or another PC backing up into the same folder, may be
+    // making these copies this moment: one at a time, each finding what the
+    // one before left (the copies it moved, the new copy it put in place), so
+    // the newest copy is always the newest state.
+    const SharedFolder::Lock turn(dir.path(), std::chrono::minutes(1));
+    if (turn.state() == SharedFolder::Lock::State::Busy)
+        return WriteFailure{dir.path(), WriteCause::InUse, QStringLiteral("the copies are locked")};
     const QString monthly = dir.filePath(monthlyBackupName(n, Clock::today()));
     Database::open(getDatabasePath(n), DbKey::get())->backupTo(monthly);
     // The new copy is made before any older one moves, so a copy that fails

@@ -25,6 +25,9 @@ QString causeText(const WriteFailure& failure)
                                                "where the file should be."));
     case WriteCause::Unreadable:
         return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
+    case WriteCause::InUse:
+        return getString(66150, QStringLiteral("Another login of this PC, or another PC, was working on the same files "
+                                               "in that folder and had not finished after a minute of waiting."));
     case WriteCause::Other:
         break;
     }

@@ -19,6 +19,7 @@ enum class WriteCause {
     Gone,         // the folder was removed, or its disk or share is not there
     InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
     Unreadable,   // the file being copied could not be read
+    InUse,        // another login or PC kept the folder's files locked past the wait
     Other,        // systemText says why
 };
 
