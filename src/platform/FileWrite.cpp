@@ -1,6 +1,7 @@
 #include "platform/FileWrite.h"
 
 #include "platform/PlainFile.h"
+#include "platform/SharedFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -451,10 +452,24 @@ std::optional<WriteFailure> copy(const QString& from, const QString& to, Access 
     return file.failure();
 }
 
+std::optional<WriteFailure> strangersFolder(const QString& path)
+{
+    // What is written in a folder takes its group where it hands that on; a
+    // folder somebody else made of their own group would open every copy and
+    // report to them.
+    struct stat seen {};
+    if (::stat(local(path).constData(), &seen) != 0 || seen.st_uid == ::geteuid() ||
+        SharedFolder::groupIsOurs(seen.st_gid))
+        return std::nullopt;
+    return WriteFailure{path, WriteCause::StrangersFolder,
+                        QStringLiteral("the folder's group (%1) is neither this login's nor the database's")
+                            .arg(seen.st_gid)};
+}
+
 std::optional<WriteFailure> makeFolder(const QString& path, bool withParents)
 {
     if (QFileInfo(path).isDir())
-        return std::nullopt;
+        return strangersFolder(path);
     if (const int error = injected(path))
         return failureOf(path, error);
     const std::filesystem::path folder(local(path).toStdString());
