@@ -10,6 +10,7 @@
 #include "platform/FileWrite.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SharedFolder.h"
 #include "platform/Ui.h"
 #include "records/Schema.h"
 
@@ -62,6 +63,13 @@ namespace {
 // puts in its place meanwhile takes none of them elsewhere.
 std::optional<WriteFailure> copyDatabase(int n, const FileWrite::Folder& backups)
 {
+    // Another login, or another PC backing up into the same folder, may be
+    // making these copies this moment: one at a time, each finding what the
+    // one before left (the copies it moved, the new copy it put in place), so
+    // the newest copy is always the newest state.
+    const SharedFolder::Lock turn(backups, std::chrono::minutes(1));
+    if (turn.state() == SharedFolder::Lock::State::Busy)
+        return WriteFailure{backups.path(), WriteCause::InUse, QStringLiteral("the copies are locked")};
     const QString monthly = monthlyBackupName(n, Clock::today());
     Database::open(getDatabasePath(n), DbKey::get())->backupTo(backups, monthly);
     // The new copy is made before any older one moves, so a copy that fails

@@ -29,6 +29,15 @@ QString causeText(const WriteFailure& failure)
                                                "program does not follow it."));
     case WriteCause::Unreadable:
         return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
+    case WriteCause::InUse:
+        return getString(66150, QStringLiteral("Another login of this PC, or another PC, was working on the same files "
+                                               "in that folder and had not finished after a minute of waiting."));
+    case WriteCause::StrangersFolder:
+        return getString(66151, QStringLiteral("The folder was made by another account and belongs to a group that is "
+                                               "neither this user's nor the database's, so whatever is written there "
+                                               "could be read by accounts outside the desk; nothing was written in it. "
+                                               "Ask whoever looks after this PC to remove the folder or give it the "
+                                               "desk's group."));
     case WriteCause::Other:
         break;
     }
@@ -68,6 +77,24 @@ QString causeText(const DbError& error)
                                                "another account may have put it there. Nothing is written or read "
                                                "through it, so the database cannot be worked on until it is removed: "
                                                "ask whoever looks after this PC to remove it."))
+            .arg(QDir::toNativeSeparators(error.file()));
+    case DbError::Cause::SideFileStranger:
+        return getString(66152, QStringLiteral("A file %1 stands beside the database where its working file belongs, "
+                                               "and it is neither this user's nor of the database's group; another "
+                                               "account may have put it there. Nothing is written to it or read from "
+                                               "it, so the database cannot be worked on until it is removed: ask "
+                                               "whoever looks after this PC to remove it."))
+            .arg(QDir::toNativeSeparators(error.file()));
+    case DbError::Cause::NotReadable:
+        return getString(66153, QStringLiteral("This user has no permission to read %1, so the database cannot be "
+                                               "opened. Ask whoever looks after this PC to let the desk's group read "
+                                               "and write it."))
+            .arg(QDir::toNativeSeparators(error.file()));
+    case DbError::Cause::FolderNotWritable:
+        return getString(66154, QStringLiteral("This user has no permission to write in the database's folder %1, "
+                                               "where the database keeps its working files while it saves. Ask "
+                                               "whoever looks after this PC to let the desk's group write in that "
+                                               "folder."))
             .arg(QDir::toNativeSeparators(error.file()));
     case DbError::Cause::Other:
         break;

@@ -5,6 +5,7 @@
 #include "platform/ExactAggregates.h"
 #include "platform/FileWrite.h"
 #include "platform/Recordset.h"
+#include "platform/SharedFolder.h"
 #include "platform/Transaction.h"
 
 #include <QDate>
@@ -15,10 +16,12 @@
 #include <QHash>
 #include <QMetaType>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 #include <sqlcipher/sqlite3.h>
@@ -334,10 +337,24 @@ SystemOpen g_systemOpen = nullptr;
 int openNoLinkBeside(const char* path, int flags, int mode)
 {
     const std::string_view name(path);
+    std::string_view database;
     for (const std::string_view suffix : {"-journal", "-wal", "-shm"})
         if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
-            flags |= O_NOFOLLOW;
-    return g_systemOpen(path, flags, mode);
+            database = name.substr(0, name.size() - suffix.size());
+    if (database.empty())
+        return g_systemOpen(path, flags, mode);
+    const int fd = g_systemOpen(path, flags | O_NOFOLLOW, mode);
+    // Nor is another account's file used, that is outside the database's
+    // group (DbError::strangerBeside): it would be handed the pages of a
+    // save, or have its own rolled into the database.
+    struct stat opened {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 &&
+        DbError::isStrangers(opened.st_uid, opened.st_gid, QByteArray(database.data(), qsizetype(database.size())))) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 void guardWorkingFiles()
@@ -471,10 +488,13 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
     if (rc != SQLITE_OK) {
         if (!db)
             throw DbError(QStringLiteral("Cannot open %1: out of memory").arg(path));
-        const DbError error =
-            DbError::fromConnection(
-                db, QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+        const QString detail = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
+        DbError error = DbError::fromConnection(db, detail);
         sqlite3_close_v2(db);
+        // A connection that never opened names no file to look at.
+        if (error.cause() == DbError::Cause::CannotOpen)
+            if (std::optional<DbError> denied = DbError::missingPermission(path, detail))
+                error = *denied;
         throw error;
     }
     applyKey(db, key);
@@ -494,13 +514,22 @@ std::unique_ptr<Database> Database::openWith(const QString& path, const QByteArr
     // large diary, so moving back and forth read and decrypted them again.
     sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     registerFunctions(db);
+    // What this login then finds in a shared folder may be of the database's group.
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) == 0)
+        SharedFolder::addDatabaseGroup(file.st_gid);
     return std::unique_ptr<Database>(new Database(db, path, key));
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key)
 {
-    if (!QFile::exists(path))
-        throw DbError(QStringLiteral("Cannot open %1: no such file").arg(path), DbError::Cause::CannotOpen);
+    if (!QFile::exists(path)) {
+        const QString detail = QStringLiteral("Cannot open %1: no such file").arg(path);
+        // There, but in a folder this login may not enter.
+        if (std::optional<DbError> denied = DbError::missingPermission(path, detail))
+            throw *denied;
+        throw DbError(detail, DbError::Cause::CannotOpen);
+    }
     // SQLite would wait for ever on the first read of a pipe put under the
     // name in a folder others may write to.
     if (!QFileInfo(path).isFile())
@@ -737,6 +766,9 @@ Transaction::Transaction(Database& db, Lock lock) : m_db(db)
             const QString link = DbError::linkBeside(m_db.m_path);
             if (!link.isEmpty())
                 throw DbError::sideFileLink(link);
+            const QString stranger = DbError::strangerBeside(m_db.m_path);
+            if (!stranger.isEmpty())
+                throw DbError::sideFileStranger(stranger);
         }
         m_db.execute(lock == Lock::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         m_db.m_writeLocked = lock == Lock::Write;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
+#include <sys/types.h>
 #include <utility>
 
 struct sqlite3;
@@ -28,6 +30,9 @@ public:
         Unreadable, // a stored value is not of its column's kind (a date that is no date, text where a number belongs)
         KeyUnreadable, // the database key's file is there but cannot be read by this user
         SideFileLink,  // a link stands where a working file of the database belongs (file())
+        SideFileStranger, // a working file there is neither this login's nor of the database's group (file())
+        NotReadable,      // this login may not read the file, or enter a folder on its way (file())
+        FolderNotWritable, // this login may not write in the database's folder (file())
     };
 
     // Where a stored value that cannot be read sits, in the database's own
@@ -46,7 +51,7 @@ public:
     }
     QString message() const { return QString::fromStdString(what()); }
     Cause cause() const { return m_cause; }
-    // The file the cause is about, where it names one (SideFileLink).
+    // The file or folder the cause is about, where it names one.
     const QString& file() const { return m_file; }
     const std::optional<Place>& place() const { return m_place; }
 
@@ -73,6 +78,19 @@ public:
     static QString linkBeside(const QString& databasePath);
     // The refusal of a write to a database with such a link beside it.
     static DbError sideFileLink(const QString& link);
+    // The path of such a working file that is neither this login's nor of
+    // the database's group, or empty: in a folder others may write, another
+    // account's file there would be handed the pages of a save, or roll its
+    // own pages into the database as the next read starts.
+    static QString strangerBeside(const QString& databasePath);
+    static DbError sideFileStranger(const QString& file);
+    // Whether a working file of that owner and group beside the database at
+    // databasePath (in the system's encoding) is such a stranger's.
+    static bool isStrangers(uid_t owner, gid_t group, const QByteArray& databasePath);
+    // The permission this login lacks to open or write the database at path
+    // (read the file, enter a folder on its way, write in its folder), as
+    // that cause naming what it lacks it for; nothing when none is missing.
+    static std::optional<DbError> missingPermission(const QString& path, const QString& detail);
 
 private:
     Cause m_cause;

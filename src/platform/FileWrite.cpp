@@ -1,6 +1,7 @@
 #include "platform/FileWrite.h"
 
 #include "platform/PlainFile.h"
+#include "platform/SharedFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -535,10 +536,35 @@ std::optional<WriteFailure> copy(const QString& from, const QString& to, Access 
     return copyInto(source, file, narrowing, from);
 }
 
+namespace
+{
+
+// What is written in a folder takes its group where it hands that on; a
+// folder somebody else made of their own group would open every copy and
+// report to them.
+std::optional<WriteFailure> strangersFolder(const struct stat& seen, const QString& path)
+{
+    if (seen.st_uid == ::geteuid() || SharedFolder::groupIsOurs(seen.st_gid))
+        return std::nullopt;
+    return WriteFailure{path, WriteCause::StrangersFolder,
+                        QStringLiteral("the folder's group (%1) is neither this login's nor the database's")
+                            .arg(seen.st_gid)};
+}
+
+} // namespace
+
+std::optional<WriteFailure> strangersFolder(const QString& path)
+{
+    struct stat seen {};
+    if (::stat(local(path).constData(), &seen) != 0)
+        return std::nullopt;
+    return strangersFolder(seen, path);
+}
+
 std::optional<WriteFailure> makeFolder(const QString& path, bool withParents)
 {
     if (QFileInfo(path).isDir())
-        return std::nullopt;
+        return strangersFolder(path);
     if (const int error = injected(path))
         return failureOf(path, error);
     const std::filesystem::path folder(local(path).toStdString());
@@ -736,7 +762,14 @@ Folder Folder::make(const QString& path, bool withParents)
         none.m_failure = std::move(failed);
         return none;
     }
-    return Folder(path);
+    // Looked at again as opened: a folder swapped in since is held to the same rule.
+    Folder made(path);
+    if (made.ok())
+        if (std::optional<WriteFailure> strange = strangersFolder(made.m_handle->seen, path)) {
+            made.m_handle.reset();
+            made.m_failure = std::move(strange);
+        }
+    return made;
 }
 
 QString Folder::filePath(const QString& name) const

@@ -25,6 +25,8 @@ enum class WriteCause {
     InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
     LinkInTheWay, // a link another account could change stands where the folder should be: not followed
     Unreadable,   // the file being copied could not be read
+    InUse,        // another login or PC kept the folder's files locked past the wait
+    StrangersFolder, // the folder, made by someone else, is of a group that is neither this login's nor the desk's
     Other,        // systemText says why
 };
 
@@ -248,8 +250,13 @@ std::optional<WriteFailure> replace(const QString& path, const QByteArray& bytes
 std::optional<WriteFailure> copy(const QString& from, const QString& to, Access access = Access::Shared,
                                  Narrowing narrowing = Narrowing::None);
 // Makes the folder, and any of its parents that are missing unless
-// withParents is false (then a missing parent fails as Gone).
+// withParents is false (then a missing parent fails as Gone). One there
+// already is used as it is, unless it is strangersFolder().
 std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = true);
+// The refusal of a folder that is another account's and of a group that is
+// neither this login's nor a database's it opened (SharedFolder::groupIsOurs),
+// whose files would be that group's; nothing for any other.
+std::optional<WriteFailure> strangersFolder(const QString& path);
 // Claims path as a new, empty file of the access's mode, so that no other
 // writer takes its name: Made, Taken when a file of that name is there
 // already, else Failed with failure saying why.

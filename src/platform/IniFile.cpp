@@ -2,6 +2,7 @@
 
 #include "platform/FileWrite.h"
 #include "platform/PlainFile.h"
+#include "platform/SharedFolder.h"
 #include "platform/Windows1252.h"
 
 #include <QFile>
@@ -229,6 +230,11 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     if (::lstat(local.constData(), &there) == 0 && S_ISREG(there.st_mode) &&
         ::faccessat(AT_FDCWD, local.constData(), W_OK, AT_EACCESS) != 0)
         return false;
+    // Read, changed and replaced in one login's turn: another desk login
+    // storing a setting this moment would otherwise rename its file, made
+    // from what it read before this one's, over this one, and this setting
+    // would vanish. Past the wait, or without a lock file, written as before.
+    const SharedFolder::Lock turn(QFileInfo(path).path(), std::chrono::seconds(10));
     IniText text = readText(path, false);
     // Written from nothing, the file would keep this one setting and lose the rest.
     if (text.unreadable)

@@ -4,7 +4,11 @@
 #include "platform/Clock.h"
 #include "platform/DbKey.h"
 #include "platform/FileWrite.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Transaction.h"
+#include "records/Schema.h"
 #include "records/RecordStore.h"
+#include "support/DeskLogin.h"
 #include "support/ProcessEnded.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolder.h"
@@ -278,6 +282,61 @@ TEST(Backup, AFailureIsAnsweredWithItsCauseAndShowsNothing)
     monthly.close();
     EXPECT_TRUE(backupDatabase(1)->endsWith(QStringLiteral("The earlier backup copies are kept.")));
     FileWrite::setFailureSeam(nullptr);
+}
+
+// Two desk logins, each with the usual umask, backing up one diary into the
+// folder they share at the same moments, each after a save of its own: no
+// failure is told, no copy goes missing, nothing half-made is left, and the
+// newest copy holds the last save.
+TEST(Backup, TwoLoginsBackingUpAtOneMomentLoseNoCopyAndTellNoFailure)
+{
+    constexpr char kTest[] = "Backup.TwoLoginsBackingUpAtOneMomentLoseNoCopyAndTellNoFailure";
+    const QStringList roles{QStringLiteral("Anna"), QStringLiteral("Ben")};
+    constexpr int kEach = 8;
+    if (!DeskLogin::role().isEmpty()) {
+        ProgramFolder::set(DeskLogin::path());
+        const auto diary = Database::open(getDatabasePath(0), {});
+        DeskLogin::meet(DeskLogin::path(), roles);
+        for (int i = 0; i < kEach; ++i) {
+            ImmediateTransaction saving(*diary);
+            diary->execute(QStringLiteral("insert into client (Surname) values (?)"), {DeskLogin::role()});
+            saving.commit();
+            const std::optional<QString> failure = backupDatabase(0);
+            EXPECT_FALSE(failure) << failure->toStdString();
+        }
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir base;
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
+    ASSERT_TRUE(QDir().mkdir(desk.path()));
+    ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, 02770));
+    Schema::createDelivered(desk.filePath(QStringLiteral("QVbase.db")), {});
+    QString output;
+    ASSERT_TRUE(DeskLogin::runTogether({{DeskLogin::first, kTest, roles[0], desk.path()},
+                                        {DeskLogin::second, kTest, roles[1], desk.path()}},
+                                       &output))
+        << output.toStdString();
+
+    const QDir backups(desk.filePath(QStringLiteral("qvbackup")));
+    QStringList expected{QStringLiteral("qvbase-1.db"), QStringLiteral("qvbase-2.db"), QStringLiteral("qvbase-3.db"),
+                         QStringLiteral("qvbase-4.db"), monthlyBackupName(0, QDate::currentDate()),
+                         QStringLiteral(".deskvel.lock")};
+    expected.sort();
+    EXPECT_EQ(backups.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
+    const auto saves = [&](int i) {
+        return Database::open(backups.filePath(rotatingBackupName(0, i)), {})
+            ->scalar(QStringLiteral("select count(*) from client"))
+            .toInt();
+    };
+    EXPECT_EQ(saves(1), 2 * kEach);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_LE(saves(i), saves(i - 1)) << i;
 }
 
 TEST(OpenDatabase, FailureShowsThePathAndEndsTheProcess)

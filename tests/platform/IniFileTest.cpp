@@ -368,8 +368,10 @@ TEST(IniFile, AWriteNeverGoesThroughALinkOrSecondNameAnotherAccountPutThere)
         EXPECT_EQ(fileBytes(other), c.other);
         EXPECT_EQ(QFileInfo(path).isSymLink(), c.symbolic);
         EXPECT_EQ(fileBytes(path), c.named);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  (QStringList{QStringLiteral("private"), QStringLiteral("qvconfig.ini")}));
+        QStringList left{QStringLiteral("private"), QStringLiteral("qvconfig.ini")};
+        if (c.stored)
+            left.prepend(QStringLiteral(".deskvel.lock"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
     }
 }
 
@@ -455,17 +457,63 @@ TEST(IniFile, ASettingsFileThisLoginMayNotWriteIsLeftAsItIs)
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
         EXPECT_EQ(st.st_gid, c.group);
+        // Beside it, a write leaves the lock file of the logins' turns.
+        QStringList made{QStringLiteral("qvconfig.ini")};
         if (c.stored) {
             EXPECT_EQ(fileBytes(path), settings + "AutoSynch=Y\n");
             EXPECT_EQ(st.st_mode & 07777, 0660u);
+            made.prepend(QStringLiteral(".deskvel.lock"));
         } else {
             EXPECT_EQ(fileBytes(path), settings);
             EXPECT_EQ(st.st_uid, DeskLogin::first.user);
             EXPECT_EQ(st.st_mode & 07777, c.mode);
         }
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("qvconfig.ini")});
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), made);
     }
+}
+
+// Two desk logins storing settings at one moment (two starts, an Options
+// change beside a synchronisation), each its own keys, with the usual umask:
+// every setting of both is kept, none lost to the other's file renamed over
+// it, and the settings written before stay.
+TEST(IniFile, TwoLoginsStoringSettingsAtOneMomentLoseNone)
+{
+    constexpr char kTest[] = "IniFile.TwoLoginsStoringSettingsAtOneMomentLoseNone";
+    const QStringList roles{QStringLiteral("Anna"), QStringLiteral("Ben")};
+    constexpr int kEach = 40;
+    if (!DeskLogin::role().isEmpty()) {
+        const IniFile settings(DeskLogin::path());
+        DeskLogin::meet(QFileInfo(DeskLogin::path()).path(), roles);
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_TRUE(settings.write(QStringLiteral("Param"), DeskLogin::role() + QString::number(i),
+                                       QString::number(i)));
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir base;
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString folder = QDir(base.path()).filePath(QStringLiteral("desk"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(DeskLogin::giveTo(folder, 0, DeskLogin::deskGroup, 02770));
+    const QString path = QDir(folder).filePath(QStringLiteral("qvconfig.ini"));
+    writeBytes(path, "[Param]\nDatabase=/srv/desk/QVbase.db\n");
+    ASSERT_TRUE(DeskLogin::giveTo(path, DeskLogin::first.user, DeskLogin::deskGroup, 0660));
+
+    QString output;
+    ASSERT_TRUE(DeskLogin::runTogether({{DeskLogin::first, kTest, roles[0], path},
+                                        {DeskLogin::second, kTest, roles[1], path}},
+                                       &output))
+        << output.toStdString();
+    const IniFile settings(path);
+    int lost = 0;
+    for (const QString& role : roles)
+        for (int i = 0; i < kEach; ++i)
+            lost += settings.read(QStringLiteral("Param"), role + QString::number(i), QStringLiteral("lost")) !=
+                    QString::number(i);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(settings.read(QStringLiteral("Param"), QStringLiteral("Database"), {}),
+              QStringLiteral("/srv/desk/QVbase.db"));
 }
 
 } // namespace

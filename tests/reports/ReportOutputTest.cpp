@@ -295,16 +295,16 @@ TEST_F(ReportOutputTest, AFileWhereTheFolderShouldBeIsToldAsSuch)
 }
 
 // A program folder two desk logins share: its reports folder belongs to the
-// other login and is open to everyone. This user may write in it but change
-// nothing about the folder itself; the reports go there, and the folder is
-// left as it is.
+// other login, of this login's group, and is open to everyone. This user may
+// write in it but change nothing about the folder itself; the reports go
+// there, and the folder is left as it is.
 TEST_F(ReportOutputTest, AReportsFolderOfAnotherUserTakesTheReports)
 {
     ASSERT_TRUE(QDir().mkpath(reportFolder));
     const QByteArray path = QFile::encodeName(reportFolder);
     ASSERT_EQ(::chmod(path.constData(), 0777), 0);
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(path.constData(), 65534, ::getegid()), 0);
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.constData(), &before), 0);

@@ -31,8 +31,9 @@ TEST(DemoFolder, ADemoCutShortLeavesNoDatabase)
     EXPECT_EQ(QDir(demo).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     makeDemoFolder(demo, options);
+    // Beside them the lock file through which desk logins take turns at the settings.
     EXPECT_EQ(QDir(demo).entryList(QDir::Files | QDir::Hidden),
-              QStringList({FileNames::defaultDatabase, FileNames::configFile}));
+              QStringList({QStringLiteral(".deskvel.lock"), FileNames::defaultDatabase, FileNames::configFile}));
 }
 
 } // namespace

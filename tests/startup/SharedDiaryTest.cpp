@@ -1,6 +1,8 @@
 #include "app/Config.h"
 #include "app/DatabaseOpen.h"
+#include "app/FailureText.h"
 #include "platform/Database.h"
+#include "platform/DbError.h"
 #include "platform/FileWrite.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Sheet.h"
@@ -14,9 +16,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,6 +246,200 @@ TEST(SharedDiary, NoLinkAnotherLoginPutsInTheFolderReadsOrRemovesALoginsFiles)
     EXPECT_EQ(victim.readAll(), kNotes);
     // The workbook went where the folder was opened.
     EXPECT_EQ(QDir(desk.filePath(QStringLiteral("aside"))).entryList({QStringLiteral("*.xlsx")}).size(), 1);
+}
+
+constexpr char kOutsiderTest[] = "SharedDiary.WhatAnOutsiderPutsInAFolderOthersMayWriteIsRefusedByName";
+
+// The start of a rollback journal the engine would play back into the
+// database as the next read begins.
+const QByteArray kHotJournal = QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\1');
+
+// In a program folder every account may write: the outsider ("plant") puts a
+// journal of its own beside the diary (empty, or one that would be played
+// back when the folder holds a mark ".hot") and makes the backup and reports
+// folders first, of its group, once the desk login ("save") has the diary
+// open. The login's save, its backup and its report are each refused with
+// the cause, naming what is in the way; its next start too where the journal
+// would be played back, and else it reads the diary but saves nothing.
+void workBesideOutsider(const QString& role, const QString& folder)
+{
+    ProgramFolder::set(folder);
+    const QString database = QDir(folder).filePath(QStringLiteral("QVbase.db"));
+    const QString journal = database + QStringLiteral("-journal");
+    const QString planted = QDir(folder).filePath(QStringLiteral(".planted"));
+    const bool hot = QFile::exists(QDir(folder).filePath(QStringLiteral(".hot")));
+    const QStringList roles{QStringLiteral("save"), QStringLiteral("plant")};
+    if (role == QLatin1String("plant")) {
+        DeskLogin::meet(folder, roles);
+        const int fd = ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        ASSERT_GE(fd, 0);
+        ::fchmod(fd, 0666);
+        const qsizetype written = hot ? ::write(fd, kHotJournal.constData(), kHotJournal.size()) : 0;
+        ::close(fd);
+        ASSERT_EQ(written, hot ? kHotJournal.size() : 0);
+        for (const char* name : {"qvbackup", "reports"}) {
+            const QString made = QDir(folder).filePath(QLatin1String(name));
+            ASSERT_TRUE(QDir().mkdir(made));
+            ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 02777), 0);
+        }
+        QFile mark(planted);
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        return;
+    }
+    auto diary = Database::open(database, {});
+    DeskLogin::meet(folder, roles);
+    for (int i = 0; i < 30000 && !QFile::exists(planted); ++i)
+        ::usleep(1000);
+    const auto refusal = [&journal](const char* what, const std::function<void()>& act) {
+        try {
+            act();
+            ADD_FAILURE() << what << ": not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.cause(), DbError::Cause::SideFileStranger) << what << ": " << e.message().toStdString();
+            EXPECT_EQ(e.file(), journal);
+            EXPECT_TRUE(dbFailureText(e).startsWith(QStringLiteral("A file ") + journal +
+                                                    QStringLiteral(" stands beside the database")))
+                << dbFailureText(e).toStdString();
+        }
+    };
+    const auto save = [&diary] {
+        ImmediateTransaction saving(*diary);
+        diary->execute(QStringLiteral("insert into client (Surname) values ('Kept from others')"));
+        saving.commit();
+    };
+    refusal("the save", save);
+    diary.reset();
+    // The next start: refused with that cause too where the journal would be
+    // rolled into the diary, not told as a failed disk; an empty one the
+    // engine leaves alone until a save would write it.
+    if (hot) {
+        refusal("the next start", [&] { Database::open(database, {}); });
+    } else {
+        diary = Database::open(database, {});
+        EXPECT_EQ(diary->scalar(QStringLiteral("select count(*) from client")).toInt(), 0);
+        refusal("a save after the next start", save);
+    }
+
+    const std::optional<QString> backup = backupDatabase(0);
+    ASSERT_TRUE(backup);
+    EXPECT_TRUE(backup->contains(QStringLiteral("Could not create ") + QDir(folder).filePath(QStringLiteral("qvbackup")) +
+                                 QStringLiteral(".\r\n\r\nThe folder was made by another account")))
+        << backup->toStdString();
+    WriteFailure failure;
+    EXPECT_TRUE(ReportOutput::folder(&failure).isEmpty());
+    EXPECT_EQ(failure.cause, WriteCause::StrangersFolder);
+    EXPECT_EQ(failure.path, QDir(folder).filePath(QStringLiteral("reports")));
+}
+
+// A program folder every account may write (0777, and 1777 where only a
+// file's owner may remove it), a desk login at work and an account outside
+// the desk's group beside it: what the outsider put there is neither written
+// to, read from nor used as it is, and nothing of the diary reaches it.
+TEST(SharedDiary, WhatAnOutsiderPutsInAFolderOthersMayWriteIsRefusedByName)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        workBesideOutsider(DeskLogin::role(), DeskLogin::path());
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    for (const mode_t mode : {mode_t(0777), mode_t(01777)}) {
+        for (const bool hot : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("folder 0%1, %2 journal")
+                             .arg(mode, 0, 8)
+                             .arg(hot ? QStringLiteral("a hot") : QStringLiteral("an empty"))
+                             .toStdString());
+            QTemporaryDir base;
+            ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+            const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
+            ASSERT_TRUE(QDir().mkdir(desk.path()));
+            ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, mode));
+            const QString database = desk.filePath(QStringLiteral("QVbase.db"));
+            Schema::createDelivered(database, {});
+            ASSERT_TRUE(DeskLogin::giveTo(database, DeskLogin::first.user, DeskLogin::deskGroup, 0660));
+            if (hot) {
+                QFile mark(desk.filePath(QStringLiteral(".hot")));
+                ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+            }
+            QString output;
+            EXPECT_TRUE(DeskLogin::runTogether(
+                {{DeskLogin::first, kOutsiderTest, QStringLiteral("save"), desk.path()},
+                 {DeskLogin::outsider, kOutsiderTest, QStringLiteral("plant"), desk.path()}},
+                &output))
+                << output.toStdString();
+
+            const QString journal = database + QStringLiteral("-journal");
+            QFile planted(journal);
+            ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+            EXPECT_EQ(planted.readAll(), hot ? kHotJournal : QByteArray());
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(journal).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, DeskLogin::outsider.user);
+            for (const char* name : {"qvbackup", "reports"})
+                EXPECT_TRUE(QDir(desk.filePath(QLatin1String(name))).isEmpty()) << name;
+            ASSERT_TRUE(QFile::remove(journal));
+            EXPECT_EQ(Database::open(database, {})->scalar(QStringLiteral("select count(*) from client")).toInt(),
+                      0);
+        }
+    }
+}
+
+constexpr char kPermissionTest[] = "SharedDiary.APermissionTheLoginLacksIsToldAsSuch";
+
+// A desk login that may not read the diary, or not write in its folder, is
+// told which permission it lacks and on what, not that the file is gone.
+TEST(SharedDiary, APermissionTheLoginLacksIsToldAsSuch)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        const QString database = DeskLogin::path();
+        const QString lacking = DeskLogin::role();
+        try {
+            const auto diary = Database::open(database, {});
+            ImmediateTransaction saving(*diary);
+            diary->execute(QStringLiteral("insert into client (Surname) values ('Not saved')"));
+            saving.commit();
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            const bool folder = lacking == QFileInfo(database).path();
+            EXPECT_EQ(e.cause(), folder && QFileInfo(database).isReadable() ? DbError::Cause::FolderNotWritable
+                                                                            : DbError::Cause::NotReadable)
+                << e.message().toStdString();
+            EXPECT_EQ(e.file(), lacking);
+            EXPECT_TRUE(dbFailureText(e).startsWith(QStringLiteral("This user has no permission to ")))
+                << dbFailureText(e).toStdString();
+            EXPECT_TRUE(dbFailureText(e).contains(lacking + QStringLiteral(", "))) << dbFailureText(e).toStdString();
+        }
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    using DeskLogin::deskGroup;
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        uid_t fileOwner;
+        mode_t fileMode;
+        bool lacksFolder; // else the file
+    } cases[] = {
+        {"the diary closed to the group", 02770, DeskLogin::second.user, 0600, false},
+        {"a folder the group may only read", 02750, DeskLogin::second.user, 0660, true},
+        {"a folder the group may not enter", 0700, DeskLogin::second.user, 0660, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base;
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
+        ASSERT_TRUE(QDir().mkdir(desk.path()));
+        const QString database = desk.filePath(QStringLiteral("QVbase.db"));
+        Schema::createDelivered(database, {});
+        ASSERT_TRUE(DeskLogin::giveTo(database, c.fileOwner, deskGroup, c.fileMode));
+        ASSERT_TRUE(DeskLogin::giveTo(desk.path(), DeskLogin::second.user, deskGroup, c.folderMode));
+        QString output;
+        EXPECT_TRUE(DeskLogin::run(DeskLogin::first, kPermissionTest, c.lacksFolder ? desk.path() : database,
+                                   database, &output))
+            << output.toStdString();
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,9 +37,11 @@ QString unavailable()
     return {};
 }
 
-bool run(const Account& account, const char* test, const QString& role, const QString& path, QString* output)
+namespace
 {
-    QProcess child;
+
+void startAs(QProcess& child, const Account& account, const char* test, const QString& role, const QString& path)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kRole), role);
     env.insert(QString::fromLatin1(kPath), path);
@@ -49,16 +55,60 @@ bool run(const Account& account, const char* test, const QString& role, const QS
     child.setChildProcessModifier([] { ::umask(022); });
     child.start(setpriv(), {QStringLiteral("--reuid=%1").arg(account.user),
                             QStringLiteral("--regid=%1").arg(account.ownGroup),
-                            QStringLiteral("--groups=%1").arg(deskGroup), QStringLiteral("--"),
-                            QCoreApplication::applicationFilePath(),
+                            account.ofTheDesk ? QStringLiteral("--groups=%1").arg(deskGroup)
+                                              : QStringLiteral("--clear-groups"),
+                            QStringLiteral("--"), QCoreApplication::applicationFilePath(),
                             QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+}
+
+bool passed(QProcess& child, QString* output)
+{
     const bool finished = child.waitForFinished(150000);
     const QString printed = QString::fromLocal8Bit(child.readAll());
     if (output)
-        *output = printed;
+        *output += printed;
     // A filter that names no test passes nothing.
     return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
            printed.contains(QLatin1String("[  PASSED  ] 1 test."));
+}
+
+} // namespace
+
+bool run(const Account& account, const char* test, const QString& role, const QString& path, QString* output)
+{
+    QProcess child;
+    startAs(child, account, test, role, path);
+    if (output)
+        output->clear();
+    return passed(child, output);
+}
+
+bool runTogether(const std::vector<Run>& runs, QString* output)
+{
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const Run& r : runs) {
+        children.push_back(std::make_unique<QProcess>());
+        startAs(*children.back(), r.account, r.test, r.role, r.path);
+    }
+    if (output)
+        output->clear();
+    bool all = true;
+    for (auto& child : children)
+        all = passed(*child, output) && all;
+    return all;
+}
+
+void meet(const QString& folder, const QStringList& roles)
+{
+    const auto mark = [&folder](const QString& role) { return QDir(folder).filePath(QStringLiteral(".met-") + role); };
+    QFile own(mark(role()));
+    own.open(QIODevice::WriteOnly);
+    own.close();
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && !std::all_of(roles.begin(), roles.end(), [&](const QString& r) {
+        return QFile::exists(mark(r));
+    }))
+        QThread::msleep(1);
 }
 
 QString role()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <sys/types.h>
+#include <vector>
 
 // Desk logins of one PC played by a test: this test program started again,
 // running one of its tests, as another account (numeric ids set by setpriv,
@@ -15,13 +17,14 @@ namespace DeskLogin
 struct Account {
     uid_t user;
     gid_t ownGroup;
+    bool ofTheDesk = true; // has the desk's group beside its own
 };
 
 inline constexpr gid_t deskGroup = 64300;
 inline constexpr Account first{64301, 64301};
 inline constexpr Account second{64302, 64302};
 // An account of the PC outside the desk's group.
-inline constexpr Account outsider{64303, 64303};
+inline constexpr Account outsider{64303, 64303, false};
 
 // Why the logins cannot be played here (not root, setpriv missing), or empty.
 QString unavailable();
@@ -30,6 +33,20 @@ QString unavailable();
 // path in the environment; true when that test passed. What it printed goes
 // to output.
 bool run(const Account& account, const char* test, const QString& role, const QString& path, QString* output);
+
+// Several such runs started at one moment, as logins at work together; true
+// when every one passed. What each printed goes to output, one after another.
+struct Run {
+    Account account;
+    const char* test;
+    QString role;
+    QString path;
+};
+bool runTogether(const std::vector<Run>& runs, QString* output);
+// In a run of runTogether(): waits (half a minute at most) until every role
+// named has come this far, each leaving a hidden mark in folder, so that what
+// follows runs at one moment in all of them.
+void meet(const QString& folder, const QStringList& roles);
 
 // In a test started by run(): its role (empty in the test program's own
 // run) and path.

@@ -1,0 +1,153 @@
+#include "platform/SharedFolder.h"
+
+#include "platform/FileWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace SharedFolder
+{
+
+namespace
+{
+
+struct DatabaseGroups {
+    std::mutex mutex;
+    std::vector<gid_t> groups;
+};
+
+DatabaseGroups& databaseGroups()
+{
+    static DatabaseGroups g;
+    return g;
+}
+
+} // namespace
+
+bool groupIsOurs(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    DatabaseGroups& g = databaseGroups();
+    const std::lock_guard<std::mutex> lock(g.mutex);
+    return std::find(g.groups.begin(), g.groups.end(), group) != g.groups.end();
+}
+
+void addDatabaseGroup(gid_t group)
+{
+    DatabaseGroups& g = databaseGroups();
+    const std::lock_guard<std::mutex> lock(g.mutex);
+    if (std::find(g.groups.begin(), g.groups.end(), group) == g.groups.end())
+        g.groups.push_back(group);
+}
+
+QString Lock::fileName()
+{
+    return QStringLiteral(".deskvel.lock");
+}
+
+Lock::Lock(const QString& folder, std::chrono::milliseconds wait) : Lock(FileWrite::Folder(folder), wait)
+{
+}
+
+Lock::Lock(const FileWrite::Folder& folder, std::chrono::milliseconds wait)
+{
+    if (!folder.ok())
+        return;
+    // Made as every file of the desk's (0660 whatever the umask), and only
+    // where nothing stands under the name: a link there is not followed.
+    if (folder.claim(fileName(), FileWrite::Access::Shared, nullptr) == FileWrite::Claim::Failed)
+        return;
+    const QByteArray at = QFile::encodeName(fileName());
+    // A lock needs no writing; a lock file the group may only read still serves.
+    m_fd = ::openat(folder.handle(), at.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0 && errno == EACCES)
+        m_fd = ::openat(folder.handle(), at.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat seen {};
+    // A pipe, a device or a folder under the name: not a lock file.
+    if (m_fd < 0 || ::fstat(m_fd, &seen) != 0 || !S_ISREG(seen.st_mode)) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_state = State::Held;
+        return;
+    }
+    if (errno != EWOULDBLOCK) {
+        // A share that keeps no locks.
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    // Held: waited for in a thread of its own, blocked in the system, so the
+    // turn comes as soon as the holder lets go (a holder that takes it again
+    // at once could keep a caller that only looks now and then from ever
+    // finding it free). A wait given up leaves the descriptor to the thread,
+    // which lets go of the lock as soon as it has it.
+    struct Waiting {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool locked = false;
+        bool givenUp = false;
+    };
+    const auto waiting = std::make_shared<Waiting>();
+    const int fd = m_fd;
+    const auto waitInSystem = [waiting, fd] {
+        int rc;
+        do
+            rc = ::flock(fd, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        const std::lock_guard<std::mutex> lock(waiting->mutex);
+        if (waiting->givenUp) {
+            ::close(fd);
+            return;
+        }
+        waiting->finished = true;
+        waiting->locked = rc == 0;
+        waiting->done.notify_one();
+    };
+    try {
+        std::thread(waitInSystem).detach();
+    } catch (const std::system_error&) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    std::unique_lock<std::mutex> lock(waiting->mutex);
+    if (!waiting->done.wait_for(lock, wait, [&waiting] { return waiting->finished; })) {
+        waiting->givenUp = true;
+        m_fd = -1;
+        m_state = State::Busy;
+        return;
+    }
+    if (waiting->locked) {
+        m_state = State::Held;
+        return;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+Lock::~Lock()
+{
+    // Closing the only descriptor lets go of the lock.
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+} // namespace SharedFolder
