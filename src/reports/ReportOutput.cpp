@@ -9,6 +9,7 @@
 #include "platform/DbDate.h"
 #include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SharedFolder.h"
 #include "platform/Shell.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
@@ -99,8 +100,16 @@ void saveWritten(const FileWrite::Folder& reports, const QMap<QString, QByteArra
     reports.replace(kWrittenList, lines);
 }
 
+// Two logins writing reports at one moment each read, change and rewrite
+// the list: one at a time, so neither drops the other's workbook from it.
+constexpr std::chrono::seconds kListWait(10);
+
 void removeOldWorkbooks(const FileWrite::Folder& reports)
 {
+    // Old workbooks wait for the next report while another login holds the list.
+    const SharedFolder::Lock turn(reports, kListWait);
+    if (turn.state() == SharedFolder::Lock::State::Busy)
+        return;
     const QDateTime limit = Clock::now().addDays(-ReportOutput::keepDays);
     QMap<QString, QByteArray> written = readWritten(reports);
     bool changed = false;
@@ -128,6 +137,7 @@ void removeOldWorkbooks(const FileWrite::Folder& reports)
 
 void rememberWritten(const FileWrite::Folder& reports, const QString& name)
 {
+    const SharedFolder::Lock turn(reports, kListWait);
     QMap<QString, QByteArray> written = readWritten(reports);
     written.insert(name, digestOf(reports, name));
     saveWritten(reports, written);

@@ -194,7 +194,8 @@ TEST(Backup, ABackupFolderSwappedForALinkMeanwhileTakesNoCopyElsewhere)
               QStringList{QStringLiteral("qvbase-2.db")});
     EXPECT_EQ(bytesOf(mine.filePath(QStringLiteral("qvbase-2.db"))), "this login's own");
     EXPECT_EQ(QDir(aside).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("2024Jan.db"), QStringLiteral("invoice.xlsx"), QStringLiteral("qvbase-1.db"),
+              (QStringList{QStringLiteral(".deskvel.lock"), QStringLiteral("2024Jan.db"), QStringLiteral("invoice.xlsx"),
+                           QStringLiteral("qvbase-1.db"),
                            QStringLiteral("qvbase-2.db"), QStringLiteral("qvbase-3.db")}));
 
     const std::optional<QString> refused = backupDatabase(0);

@@ -7,6 +7,7 @@
 #include "documents/InvoicePrint.h"
 #include "documents/PrintBooking.h"
 #include "platform/FileWrite.h"
+#include "platform/SharedFolder.h"
 #include "platform/Sheet.h"
 #include "platform/Transaction.h"
 #include "records/Account.h"
@@ -92,7 +93,8 @@ protected:
     {
         QStringList files;
         for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            if (f.fileName() != QLatin1String("qvconfig.ini"))
+            // The settings, and the lock a folder's list is rewritten under, are no report's.
+            if (f.fileName() != QLatin1String("qvconfig.ini") && f.fileName() != SharedFolder::Lock::fileName())
                 files << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
         return files;
     }

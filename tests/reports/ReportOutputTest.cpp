@@ -178,9 +178,10 @@ TEST_F(ReportOutputTest, AReportsFolderSwappedForALinkMeanwhileIsNeitherEmptiedN
     };
     expectMineUntouched();
     const QStringList written = QDir(aside).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(written.size(), 2) << written.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(written.at(0), QStringLiteral(".written"));
-    EXPECT_EQ(written.at(1), QFileInfo(ReportOutput::lastWorkbook()).fileName());
+    ASSERT_EQ(written.size(), 3) << written.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(written.at(0), QStringLiteral(".deskvel.lock"));
+    EXPECT_EQ(written.at(1), QStringLiteral(".written"));
+    EXPECT_EQ(written.at(2), QFileInfo(ReportOutput::lastWorkbook()).fileName());
 
     ScriptedUi ui;
     const QString expected = QStringLiteral("Could not create ") + reportFolder +

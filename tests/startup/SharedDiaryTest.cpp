@@ -325,10 +325,11 @@ void workBesideOutsider(const QString& role, const QString& folder)
     EXPECT_TRUE(backup->contains(QStringLiteral("Could not create ") + QDir(folder).filePath(QStringLiteral("qvbackup")) +
                                  QStringLiteral(".\r\n\r\nThe folder was made by another account")))
         << backup->toStdString();
-    WriteFailure failure;
-    EXPECT_TRUE(ReportOutput::folder(&failure).isEmpty());
-    EXPECT_EQ(failure.cause, WriteCause::StrangersFolder);
-    EXPECT_EQ(failure.path, QDir(folder).filePath(QStringLiteral("reports")));
+    const FileWrite::Folder reports = ReportOutput::folder();
+    EXPECT_FALSE(reports.ok());
+    ASSERT_TRUE(reports.failure());
+    EXPECT_EQ(reports.failure()->cause, WriteCause::StrangersFolder);
+    EXPECT_EQ(reports.failure()->path, QDir(folder).filePath(QStringLiteral("reports")));
 }
 
 // A program folder every account may write (0777, and 1777 where only a
@@ -440,6 +441,57 @@ TEST(SharedDiary, APermissionTheLoginLacksIsToldAsSuch)
                                    database, &output))
             << output.toStdString();
     }
+}
+
+// Two desk logins making reports at one moment, with the usual umask: each
+// reads, changes and rewrites the reports folder's list of the workbooks the
+// program wrote, and neither drops the other's from it, so every workbook is
+// still cleared once it is old.
+TEST(SharedDiary, TwoLoginsMakingReportsAtOneMomentKeepEveryWorkbookListed)
+{
+    constexpr char kReportsTest[] = "SharedDiary.TwoLoginsMakingReportsAtOneMomentKeepEveryWorkbookListed";
+    const QStringList roles{QStringLiteral("Anna"), QStringLiteral("Ben")};
+    constexpr int kEach = 15;
+    if (!DeskLogin::role().isEmpty()) {
+        ProgramFolder::set(DeskLogin::path());
+        // As at the desk: the diary open, its group the desk's.
+        const auto diary = Database::open(QDir(DeskLogin::path()).filePath(QStringLiteral("QVbase.db")), {});
+        Shell::setUrlOpener([](const QUrl&) { return true; });
+        DeskLogin::meet(DeskLogin::path(), roles);
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_EQ(ReportOutput::deliver(
+                          DeskLogin::role(), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                          [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                      ReportOutput::Result::Workbook);
+        Shell::setUrlOpener(nullptr);
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir base;
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
+    ASSERT_TRUE(QDir().mkdir(desk.path()));
+    ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, 02770));
+    const QString database = desk.filePath(QStringLiteral("QVbase.db"));
+    Schema::createDelivered(database, {});
+    ASSERT_TRUE(DeskLogin::giveTo(database, DeskLogin::first.user, DeskLogin::deskGroup, 0660));
+    QString output;
+    ASSERT_TRUE(DeskLogin::runTogether({{DeskLogin::first, kReportsTest, roles[0], desk.path()},
+                                        {DeskLogin::second, kReportsTest, roles[1], desk.path()}},
+                                       &output))
+        << output.toStdString();
+    const QDir reports(desk.filePath(QStringLiteral("reports")));
+    QFile list(reports.filePath(QStringLiteral(".written")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList listed;
+    for (const QByteArray& line : list.readAll().split('\n'))
+        if (!line.isEmpty())
+            listed << QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
+    listed.sort();
+    EXPECT_EQ(listed.size(), 2 * kEach);
+    EXPECT_EQ(listed.join(QLatin1Char('\n')).toStdString(),
+              reports.entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name).join(QLatin1Char('\n')).toStdString());
 }
 
 } // namespace
