@@ -52,17 +52,18 @@ Account Extras::getDefaultAccount(Database& db, qint32 guestID)
     // that cannot be read does not keep its extras from being shown.
     Guest guest;
     guest.fetchShown(db, guestID);
-    const QString leg = QStringLiteral("leg %1").arg(guestID);
-    requireRead(guest.Unread, {QStringLiteral("BBAccountID")}, leg);
+    const QString leg = QStringLiteral("guest");
+    const QString legKey = QStringLiteral("BBGuestID");
+    requireRead(guest.Unread, {QStringLiteral("BBAccountID")}, leg, legKey, guestID);
     Account account;
     if (guest.BBAccountID >= 1) {
         account.fetch(db, guest.BBAccountID);
     } else {
-        requireRead(guest.Unread, {QStringLiteral("BBBookingID")}, leg);
+        requireRead(guest.Unread, {QStringLiteral("BBBookingID")}, leg, legKey, guestID);
         Booking booking;
         booking.fetchShown(db, guest.BBBookingID);
-        requireRead(booking.Unread, {QStringLiteral("BBAccountID")},
-                    QStringLiteral("booking %1").arg(guest.BBBookingID));
+        requireRead(booking.Unread, {QStringLiteral("BBAccountID")}, QStringLiteral("booking"),
+                    QStringLiteral("BBBookingID"), guest.BBBookingID);
         account.fetch(db, booking.BBAccountID);
     }
     return account;

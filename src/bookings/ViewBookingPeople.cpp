@@ -192,7 +192,17 @@ void ViewBooking::cmdExtra_Click()
                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Cannot add extra"));
         return;
     }
-    showExtras(*m_context, mBBGuestID);
+    try {
+        showExtras(*m_context, mBBGuestID);
+    } catch (const DbError& e) {
+        // The account the room's extras go to cannot be read (the room's, or
+        // the booking's when the room has none): named, and nothing opened.
+        if (e.cause() != DbError::Cause::Unreadable)
+            throw;
+        Ui::msgBox(dbFailureText(e, getString(66124, QStringLiteral("The room's extras were not opened."))),
+                   MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
+        return;
+    }
     reloadGuestAccount();
     refreshAccountControls();
 }

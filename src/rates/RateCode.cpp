@@ -43,6 +43,15 @@ QString notFound(qint32 rateID)
 
 QString rateDescription(Database& db, qint32 rateID)
 {
+    std::optional<DbError> unreadPlan;
+    const QString description = rateDescription(db, rateID, &unreadPlan);
+    if (unreadPlan)
+        throw *unreadPlan;
+    return description;
+}
+
+QString rateDescription(Database& db, qint32 rateID, std::optional<DbError>* unreadPlan)
+{
     if (rateID == 0)
         return getString(2215, QStringLiteral("Manual rates"));
     RateCode rate;
@@ -55,8 +64,16 @@ QString rateDescription(Database& db, qint32 rateID)
                                       {rate.SourceID});
         if (rs.eof())
             return notFound(rateID);
-        return rs.getText(QStringLiteral("RTName")) + QStringLiteral(" - ")
-            + MealPlanCodes().getMealPlan(toInt16(rs, QStringLiteral("BBMealPlanID")));
+        const MealPlanCodes plans;
+        const std::optional<qint64> plan = rs.whole(rs.columnIndex(QStringLiteral("BBMealPlanID")));
+        if (!plan || *plan < 1 || *plan > plans.Count()) {
+            *unreadPlan = DbError::unreadable(
+                QStringLiteral("The meal plan of rate %1 is not 1 to %2").arg(rateID).arg(plans.Count()),
+                {QStringLiteral("rtmealplan"), QStringLiteral("BBMealPlanID"), QStringLiteral("BBMealPlanRC"),
+                 rate.SourceID});
+            return rs.getText(QStringLiteral("RTName"));
+        }
+        return rs.getText(QStringLiteral("RTName")) + QStringLiteral(" - ") + plans.getMealPlan(qint16(*plan));
     }
     const Recordset rs = rate.Source == QLatin1String("P")
         ? db.query(QStringLiteral("select p.packagecode from package p join packagert pr "

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/DbError.h"
+
 #include <QString>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -25,5 +28,9 @@ public:
 
 // What the lists and documents show for a rate: "Manual rates" for 0; the
 // room type and meal plan, or the package code, of the rate; "(key) not
-// found." when a row is missing.
+// found." when a row is missing. A meal plan whose key cannot be read (no
+// whole number 1 to 7) is refused with the damaged-value error naming it.
 QString rateDescription(Database& db, qint32 rateID);
+// The same for a report, which is made over such a meal plan: the rate is
+// the room type alone, and *unreadPlan the error naming the plan.
+QString rateDescription(Database& db, qint32 rateID, std::optional<DbError>* unreadPlan);

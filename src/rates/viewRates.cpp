@@ -76,6 +76,8 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     Refused = false;
     m_loaded.clear();
     m_unread = UnreadRows();
+    m_shownRooms.clear();
+    m_legsLeftOut.clear();
 
     dlgRates dlg;
     m_dlg = &dlg;
@@ -109,6 +111,7 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     fillRateSheetList(db, *dlg.cboRateSheet, BBRateSheetID);
     fillRatesGrid();
     showTotal();
+    tellLegsLeftOut();
     m_unread.tell();
 
     // Connected once filled: only the user's changes reach the handlers.
@@ -212,16 +215,55 @@ void viewRates::keepAsRead()
                                      {QStringLiteral("caldate"), QStringLiteral("bbroomid"), QStringLiteral("roomrate")});
 }
 
+void viewRates::readLegs()
+{
+    // The grid shows a room through its row of the rooms: a leg whose room
+    // cannot be read, or is no longer there, has no row.
+    for (Recordset rs = m_main->DB().query(QStringLiteral("select bbguestid, bbroomid, exists (select 1 from room "
+                                                          "where room.bbroomid = guest.bbroomid) as known "
+                                                          "from guest where bbbookingid = ? order by bbguestid"),
+                                           {m_bookingID});
+         !rs.eof(); rs.moveNext()) {
+        ListCells cells(rs);
+        const std::optional<qint32> room = cells.whole(QStringLiteral("BBRoomID"));
+        if (room && rs.getInt(QStringLiteral("known")) != 0)
+            m_shownRooms.insert(*room);
+        else
+            m_legsLeftOut.push_back(toInt32(rs, QStringLiteral("BBGuestID")));
+    }
+}
+
+void viewRates::tellLegsLeftOut()
+{
+    if (m_legsLeftOut.empty())
+        return;
+    QStringList legs;
+    for (const qint32 leg : m_legsLeftOut)
+        legs << QString::number(leg);
+    // Named by the first; the detail gives every one.
+    const DbError unread = DbError::unreadable(
+        QStringLiteral("The room of booking %1's leg %2 cannot be read or is no longer there")
+            .arg(m_bookingID)
+            .arg(legs.join(QStringLiteral(", "))),
+        {QStringLiteral("guest"), QStringLiteral("BBRoomID"), QStringLiteral("BBGuestID"), m_legsLeftOut.front()});
+    Ui::msgBox(dbFailureText(unread, getString(66120, QStringLiteral("That room of the booking is not shown here, "
+                                                                     "and OK leaves its nights as they are."))),
+               MsgButtons::OK, MsgIcon::Exclamation, m_dlg->windowTitle());
+}
+
 void viewRates::fillRatesGrid()
 {
     Ui::setHourglass(true);
     Database& db = m_main->DB();
     QTableWidget& grid = *m_dlg->gdRates;
     const QSignalBlocker quiet(&grid);
+    readLegs();
 
     // The first price read for a night and room stands. A price that cannot
     // be read is shown empty, its night named; a row whose night or room
-    // cannot be read is named, and OK stores the stay's nights in its place.
+    // cannot be read is named, and OK stores the stay's nights in its place
+    // when it is a night of a room shown (one whose room cannot be read, when
+    // every room is shown); one that may be another room's is left as stored.
     std::map<std::pair<QDate, qint32>, std::optional<double>> stored;
     for (Recordset rs = db.query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate "
                                                 "where bbbookingid = ? order by rowid"),
@@ -234,12 +276,18 @@ void viewRates::fillRatesGrid()
             stored.emplace(std::pair{*night, *room}, cells.number(QStringLiteral("RoomRate")));
             continue;
         }
+        const bool replaced = room ? m_shownRooms.count(*room) > 0 : m_legsLeftOut.empty();
         m_unread.note(false, [&] {
-            return room ? getString(66011, QStringLiteral("%1: a stored night whose date cannot be read (OK stores "
-                                                          "the stay's nights in its place)"))
-                              .arg(m_main->RoomName(*room))
-                        : getString(66012, QStringLiteral("A stored night whose room or date cannot be read (OK "
-                                                          "stores the stay's nights in its place)"));
+            if (room)
+                return (replaced ? getString(66011, QStringLiteral("%1: a stored night whose date cannot be read (OK "
+                                                                   "stores the stay's nights in its place)"))
+                                 : getString(66121, QStringLiteral("%1: a stored night whose date cannot be read "
+                                                                   "(left as stored: that room is not shown here)")))
+                    .arg(m_main->RoomName(*room));
+            return replaced ? getString(66012, QStringLiteral("A stored night whose room or date cannot be read (OK "
+                                                              "stores the stay's nights in its place)"))
+                            : getString(66122, QStringLiteral("A stored night whose room cannot be read (left as "
+                                                              "stored: it may be a room not shown here)"));
         });
     }
 
@@ -515,8 +563,14 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
         newSheet = selectedSheet;
     }
 
-    DailyRate::deleteBooking(db, m_bookingID);
+    // The nights of the rooms shown alone are rewritten: a room of the booking
+    // the window could not show keeps its nights, and so does a night whose
+    // room cannot be read while such a room may be its own.
     const QTableWidget& grid = *m_dlg->gdRates;
+    std::set<qint32> shown;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        shown.insert(grid.item(row, kRoomKey)->text().toInt());
+    DailyRate::removeRooms(db, m_bookingID, shown, m_legsLeftOut.empty());
     for (int row = 0; row < grid.rowCount(); ++row) {
         const qint32 roomID = grid.item(row, kRoomKey)->text().toInt();
         for (int column = kFirstNight; column < grid.columnCount(); ++column) {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <set>
+#include <vector>
 
 class AppContext;
 class dlgRates;
@@ -35,6 +37,8 @@ public:
 private:
     void dropDuplicatePrices();
     void keepAsRead();
+    void readLegs();
+    void tellLegsLeftOut();
     void fillRatesGrid();
     void fitNightColumns();
     void showTotal();
@@ -66,6 +70,10 @@ private:
     QHash<QString, std::optional<double>> m_loaded;
     // The stored nights that could not be read, named once when the window opens.
     UnreadRows m_unread;
+    // The rooms the grid shows, and the legs (by key) whose room cannot be read
+    // or is no longer there: OK rewrites the nights of the rooms shown alone.
+    std::set<qint32> m_shownRooms;
+    std::vector<qint32> m_legsLeftOut;
     // What the save works from and writes over, as the window read it: the
     // booking's stay, rate sheet and currency, its legs' rooms and every
     // price row of the booking.

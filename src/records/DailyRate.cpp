@@ -54,6 +54,21 @@ void DailyRate::remove(Database& db, qint32 bookingKey, qint32 roomKey)
     t.commit();
 }
 
+void DailyRate::removeRooms(Database& db, qint32 bookingKey, const std::set<qint32>& roomKeys, bool unplacedToo)
+{
+    // The room as ListCells reads it: a night a window showed under a room goes with that room.
+    const QString room = QStringLiteral("listed_whole(bbroomid, -2147483648, 2147483647)");
+    Transaction t(db);
+    for (const qint32 roomKey : roomKeys)
+        db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and %1 = ?").arg(room),
+                   {bookingKey, roomKey});
+    if (unplacedToo)
+        db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and %1 is null").arg(room),
+                   {bookingKey});
+    logUpdate(db, QStringLiteral("booking"), bookingKey);
+    t.commit();
+}
+
 void DailyRate::changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, qint32 oldRoomKey)
 {
     db.execute(QStringLiteral("update dailyrate set bbroomid = ? where bbbookingid = ? and bbroomid = ?"),

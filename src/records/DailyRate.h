@@ -3,6 +3,7 @@
 #include "records/RecordList.h"
 
 #include <QDateTime>
+#include <set>
 
 class Database;
 class Recordset;
@@ -37,6 +38,11 @@ public:
     static void deleteBooking(Database& db, qint32 bookingKey);
     // Every night of one room of the booking; journals the booking.
     static void remove(Database& db, qint32 bookingKey, qint32 roomKey);
+    // The nights of the booking of the rooms given, each night's room read as a
+    // list reads it (a stored fraction rounded), and with unplacedToo those
+    // whose room cannot be read at all; journals the booking. No other room's
+    // night goes.
+    static void removeRooms(Database& db, qint32 bookingKey, const std::set<qint32>& roomKeys, bool unplacedToo);
     // Moves one room's nights to another room (a room swap parks them on -1).
     static void changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, qint32 oldRoomKey);
     // Nights of every room of the booking before the day of date.

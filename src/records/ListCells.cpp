@@ -59,3 +59,12 @@ void requireRead(const QStringList& unread, const QStringList& needed, const QSt
     if (!missing.isEmpty())
         throw DbError::unreadable(QStringLiteral("The %1 of %2 cannot be read").arg(missing.join(QStringLiteral(", ")), what));
 }
+
+void requireRead(const QStringList& unread, const QStringList& needed, const QString& table,
+                 const QString& keyColumn, qint32 key)
+{
+    for (const QString& column : needed)
+        if (unread.contains(column))
+            throw DbError::unreadable(QStringLiteral("The %1 of %2 %3 cannot be read").arg(column, table).arg(key),
+                                      {table, column, keyColumn, key});
+}

@@ -114,4 +114,8 @@ private:
 // columns: refuses, as a value that cannot be read, when one of needed is
 // among the columns the read named in unread; what names the record.
 void requireRead(const QStringList& unread, const QStringList& needed, const QString& what);
+// The same, the refusal naming the value by its table, column and row (the
+// record's key column and key).
+void requireRead(const QStringList& unread, const QStringList& needed, const QString& table,
+                 const QString& keyColumn, qint32 key);
 

@@ -6,10 +6,10 @@
 #include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
-#include "rates/RateCode.h"
 #include "reports/MissingClients.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportRates.h"
 #include "reports/ReportSheet.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
@@ -61,15 +61,22 @@ struct Nights {
 QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVariantList& days)
 {
     QHash<std::pair<qint32, qint32>, Nights> nights;  // booking and room
-    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.bbroomid, exact_sum(d.roomrate), count(*)"
-                                                " from dailyrate d where d.caldate >= ?1 and d.caldate < ?2"
-                                                " group by d.bbbookingid, d.bbroomid"),
-                                 days);
-         !rs.eof(); rs.moveNext()) {
-        Nights& n = nights[{qint32(ReportFormat::storedInt(rs, 0)), qint32(ReportFormat::storedInt(rs, 1))}];
-        n.total += ReportFormat::storedNumber(rs, 2);
-        n.count += static_cast<int>(ReportFormat::storedInt(rs, 3));
-    }
+    const ReportFormat::AddedUp rates{
+        QStringLiteral("dailyrate"), QStringLiteral("RoomRate"), QStringLiteral("BBBookingID"),
+        QStringLiteral("select d.bbbookingid, d.roomrate from dailyrate d where d.caldate >= ?1 and d.caldate < ?2"),
+        days};
+    ReportFormat::placeAddedUp(db, rates, [&] {
+        for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, d.bbroomid, exact_sum(d.roomrate), "
+                                                    "count(*) from dailyrate d"
+                                                    " where d.caldate >= ?1 and d.caldate < ?2"
+                                                    " group by d.bbbookingid, d.bbroomid"),
+                                     days);
+             !rs.eof(); rs.moveNext()) {
+            Nights& n = nights[{qint32(ReportFormat::storedInt(rs, 0)), qint32(ReportFormat::storedInt(rs, 1))}];
+            n.total += ReportFormat::storedNumber(rs, 2);
+            n.count += static_cast<int>(ReportFormat::storedInt(rs, 3));
+        }
+    });
     return nights;
 }
 
@@ -78,7 +85,8 @@ QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVaria
 QHash<qint32, ExactMoney::Sum> extrasByGuest(Database& db, const QVariantList& days)
 {
     QHash<qint32, ExactMoney::Sum> extras;
-    for (Recordset rs = db.query(QStringLiteral("select x.bbguestid, x.qty, x.price from extra x"
+    // The extra's key beside its values names one that cannot be read.
+    for (Recordset rs = db.query(QStringLiteral("select x.bbguestid, x.qty, x.price, x.bbextraid from extra x"
                                                 " where x.extradate >= ?1 and x.extradate < ?2"),
                                  days);
          !rs.eof(); rs.moveNext()) {
@@ -112,72 +120,78 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
     Data data;
     Database& db = main.DB();
     QSet<qint32> countedAccounts;
-    QHash<qint32, QString> rates;
+    ReportRates rates(db, data.unreadPlans);
     QHash<QString, QString> statuses;
     const QVariantList days{sqlDate(from), sqlDate(to.addDays(1))};
     const auto nights = nightsByRoom(db, days);
     const auto extras = extrasByGuest(db, days);
-    Recordset rs = db.query(summarySql, days);
-    auto text = [&rs](Column c) { return ReportFormat::storedText(rs, c); };
-    auto number = [&rs](Column c) { return static_cast<qint32>(ReportFormat::storedInt(rs, c)); };
-    for (; !rs.eof(); rs.moveNext()) {
-        Row r;
-        r.bbbookingid = number(BookingKey);
-        if (rs.field(AccountKey).kind != Recordset::Field::Kind::Null) {
-            // Only numbers above 0 are shown; the others stand for none.
-            r.bbaccountid = std::max(0, number(AccountKey));
-            r.invoiceno = std::max(0, number(InvoiceNo));
-            r.proformano = std::max(0, number(ProformaNo));
+    // The payments of the accounts the statement reads.
+    const ReportFormat::AddedUp payments{
+        QStringLiteral("payment"), QStringLiteral("Amount"), QStringLiteral("BBPaymentID"),
+        QStringLiteral("select p.bbpaymentid, p.amount from payment p"
+                       " join account a on a.bbaccountid = p.bbaccountid"
+                       " join booking b on b.bbaccountid = a.bbaccountid and b.bbaccountid > 0"
+                       " where b.todate > ?1 and b.fromdate < ?2"),
+        days};
+    ReportFormat::placeAddedUp(db, payments, [&] {
+        Recordset rs = db.query(summarySql, days);
+        auto text = [&rs](Column c) { return ReportFormat::storedText(rs, c); };
+        auto number = [&rs](Column c) { return static_cast<qint32>(ReportFormat::storedInt(rs, c)); };
+        for (; !rs.eof(); rs.moveNext()) {
+            Row r;
+            r.bbbookingid = number(BookingKey);
+            if (rs.field(AccountKey).kind != Recordset::Field::Kind::Null) {
+                // Only numbers above 0 are shown; the others stand for none.
+                r.bbaccountid = std::max(0, number(AccountKey));
+                r.invoiceno = std::max(0, number(InvoiceNo));
+                r.proformano = std::max(0, number(ProformaNo));
+            }
+            r.bookingdate = ReportFormat::storedDate(rs, BookingDate);
+            const QString code = text(StatusCode);
+            auto status = statuses.constFind(code);
+            if (status == statuses.constEnd())
+                status = statuses.insert(code, statusName(code));
+            r.status = *status;
+            r.ratecode = rates.describe(number(RateKey));
+            r.currencycode = ReportFormat::storedString(rs, CurrencyCode);
+            if (!r.currencycode.isEmpty()) {
+                r.hasCurrency = true;
+                data.currency = true;
+                r.exchangerate = ReportFormat::storedNumber(rs, ExchangeRate);
+            }
+            if (rs.field(GuestClient).kind == Recordset::Field::Kind::Null)
+                data.missingClients.append(number(GuestClientKey));
+            else
+                r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
+                                               text(GuestCompany));
+            const Nights n = nights.value({r.bbbookingid, number(RoomKey)});
+            r.avgroomrate = n.count > 0 ? ExactMoney::ratio(n.total.value(), 1, n.count) : 0.0;
+            r.extras = roundAmount(extras.value(number(GuestKey)).value());
+            if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
+                countedAccounts.insert(r.bbaccountid);
+                r.payments = roundAmount(ReportFormat::storedNumber(rs, Payments));
+            }
+            r.fromdate = ReportFormat::storedDay(rs, FromDate);
+            r.lastnight = ReportFormat::storedDay(rs, ToDate).addDays(-1);
+            const QDate first = std::max(r.fromdate, from);
+            const QDate last = std::min(r.lastnight, to);
+            r.nights = static_cast<qint32>(first.daysTo(last) + 1);
+            r.revenue = ExactMoney::times(r.nights, r.avgroomrate);
+            r.agentcomm = ExactMoney::percentOf(r.revenue, ReportFormat::storedNumber(rs, AgentComm));
+            r.nett = ExactMoney::add(r.revenue, -r.agentcomm);
+            r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
+            r.company = ReportFormat::storedString(rs, Company);
+            r.noadults = ReportFormat::storedInt(rs, RoomAdults);
+            r.nochildren = ReportFormat::storedInt(rs, RoomChildren);
+            r.roomname = main.RoomName(number(RoomKey));
+            r.bookingtype = ReportFormat::storedString(rs, BookingType) == QLatin1String("P")
+                ? QStringLiteral("Off-line Booking")
+                : QStringLiteral("Online Booking");
+            r.qvid = number(ServiceKey);
+            r.source = text(Source);
+            data.rows.push_back(std::move(r));
         }
-        r.bookingdate = ReportFormat::storedDate(rs, BookingDate);
-        const QString code = text(StatusCode);
-        auto status = statuses.constFind(code);
-        if (status == statuses.constEnd())
-            status = statuses.insert(code, statusName(code));
-        r.status = *status;
-        const qint32 rateID = number(RateKey);
-        auto rate = rates.constFind(rateID);
-        if (rate == rates.constEnd())
-            rate = rates.insert(rateID, rateDescription(db, rateID));
-        r.ratecode = *rate;
-        r.currencycode = ReportFormat::storedString(rs, CurrencyCode);
-        if (!r.currencycode.isEmpty()) {
-            r.hasCurrency = true;
-            data.currency = true;
-            r.exchangerate = ReportFormat::storedNumber(rs, ExchangeRate);
-        }
-        if (rs.field(GuestClient).kind == Recordset::Field::Kind::Null)
-            data.missingClients.append(number(GuestClientKey));
-        else
-            r.guestname = formatClientName(text(GuestTitle), text(GuestFirstName), text(GuestSurname),
-                                           text(GuestCompany));
-        const Nights n = nights.value({r.bbbookingid, number(RoomKey)});
-        r.avgroomrate = n.count > 0 ? ExactMoney::ratio(n.total.value(), 1, n.count) : 0.0;
-        r.extras = roundAmount(extras.value(number(GuestKey)).value());
-        if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
-            countedAccounts.insert(r.bbaccountid);
-            r.payments = roundAmount(ReportFormat::storedNumber(rs, Payments));
-        }
-        r.fromdate = ReportFormat::storedDay(rs, FromDate);
-        r.lastnight = ReportFormat::storedDay(rs, ToDate).addDays(-1);
-        const QDate first = std::max(r.fromdate, from);
-        const QDate last = std::min(r.lastnight, to);
-        r.nights = static_cast<qint32>(first.daysTo(last) + 1);
-        r.revenue = ExactMoney::times(r.nights, r.avgroomrate);
-        r.agentcomm = ExactMoney::percentOf(r.revenue, ReportFormat::storedNumber(rs, AgentComm));
-        r.nett = ExactMoney::add(r.revenue, -r.agentcomm);
-        r.name = text(FirstName) + QLatin1Char(' ') + text(Surname);
-        r.company = ReportFormat::storedString(rs, Company);
-        r.noadults = ReportFormat::storedInt(rs, RoomAdults);
-        r.nochildren = ReportFormat::storedInt(rs, RoomChildren);
-        r.roomname = main.RoomName(number(RoomKey));
-        r.bookingtype = ReportFormat::storedString(rs, BookingType) == QLatin1String("P")
-            ? QStringLiteral("Off-line Booking")
-            : QStringLiteral("Online Booking");
-        r.qvid = number(ServiceKey);
-        r.source = text(Source);
-        data.rows.push_back(std::move(r));
-    }
+    });
     return data;
 }
 
@@ -368,6 +382,7 @@ void run(XLReport& report)
         [&](Sheet& sheet) { writeSheet(sheet, from, to, data); },
         [&](ReportText& text) { writeText(text, from, to, data); });
     tellMissingClients(data.missingClients);
+    tellUnreadPlans(data.unreadPlans);
 }
 
 } // namespace BookingSummaryReport

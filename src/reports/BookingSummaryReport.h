@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DbError.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -52,6 +54,8 @@ struct Data {
     bool currency = false;
     // Guest clients that no longer exist, to be reported once.
     QList<qint32> missingClients;
+    // Meal plans that could not be read (their rates shown without them), to be named once.
+    QList<DbError> unreadPlans;
 };
 
 Data gather(AppContext& main, const QDate& from, const QDate& to);

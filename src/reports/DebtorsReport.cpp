@@ -63,8 +63,9 @@ std::vector<Row> gather(Database& db, const QDate& today)
     qint32 current = 0;
     std::vector<qint32> order;
     // The whole ledger is read once: balances from every row, buckets from the
-    // unmatched ones.
-    for (Recordset rs = db.query(QStringLiteral("select bbclientid, trandate, amount, matched from clienttran"
+    // unmatched ones. The row's key names an amount that cannot be read.
+    for (Recordset rs = db.query(QStringLiteral("select bbclientid, trandate, amount, matched, bbclienttranid"
+                                                " from clienttran"
                                                 " order by bbclientid, trandate desc, bbclienttranid"));
          !rs.eof(); rs.moveNext()) {
         // A client's rows come together: one lookup for each client.

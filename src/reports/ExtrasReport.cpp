@@ -22,7 +22,7 @@ namespace {
 const QString extrasSql = QStringLiteral(
     "select x.extradate, x.qty, x.price, r.roomname, s.stockname,"
     " b.bbbookingid, b.currencycode, b.exchangerate,"
-    " a.bbaccountid as accountid, a.invoiceno, c.title, c.firstname, c.surname, c.company"
+    " a.bbaccountid as accountid, a.invoiceno, c.title, c.firstname, c.surname, c.company, x.bbextraid"
     " from extra x"
     " join guest g on g.bbguestid = x.bbguestid"
     " join room r on r.bbroomid = g.bbroomid"

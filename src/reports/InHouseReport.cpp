@@ -7,10 +7,10 @@
 #include "platform/Database.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
-#include "rates/RateCode.h"
 #include "records/Room.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportRates.h"
 #include "reports/ReportSheet.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
@@ -40,10 +40,10 @@ QString title(const QDate& day)
 
 } // namespace
 
-std::vector<Row> gather(Database& db, const QDate& day)
+std::vector<Row> gather(Database& db, const QDate& day, QList<DbError>& unreadPlans)
 {
     std::vector<Row> rows;
-    QHash<qint32, QString> rates;
+    ReportRates rates(db, unreadPlans);
     Recordset rs = db.query(inHouseSql, {sqlDate(day), sqlDate(day.addDays(1))});
     for (; !rs.eof(); rs.moveNext()) {
         Row r;
@@ -55,11 +55,7 @@ std::vector<Row> gather(Database& db, const QDate& day)
         const qint64 children = rs.value(5).toLongLong();
         r.noguests = children == 0 ? QString::number(adults)
                                    : QString::number(adults) + QLatin1Char('/') + QString::number(children);
-        const qint32 rateID = rs.value(6).toInt();
-        auto rate = rates.constFind(rateID);
-        if (rate == rates.constEnd())
-            rate = rates.insert(rateID, rateDescription(db, rateID));
-        r.ratecode = *rate;
+        r.ratecode = rates.describe(rs.value(6).toInt());
         r.guestname = formatClientName(fieldText(rs.value(7)), fieldText(rs.value(8)), fieldText(rs.value(9)),
                                        fieldText(rs.value(10)));
         r.roomname = fieldText(rs.value(11));
@@ -125,10 +121,12 @@ void run(XLReport& report)
 {
     const QDate day = report.from();
     Ui::setHourglass(true);
-    const auto rows = gather(report.owner().DB(), day);
+    QList<DbError> unreadPlans;
+    const auto rows = gather(report.owner().DB(), day, unreadPlans);
     ReportOutput::deliver(
         QStringLiteral("In-House"), [&](Sheet& sheet) { writeSheet(sheet, day, rows); },
         [&](ReportText& text) { writeText(text, day, rows); });
+    tellUnreadPlans(unreadPlans);
 }
 
 } // namespace InHouseReport

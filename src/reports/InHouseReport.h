@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/DbError.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -24,7 +27,9 @@ struct Row {
     QString status;  // "A" arrives, "D" departs, "IN" stays over
 };
 
-std::vector<Row> gather(Database& db, const QDate& day);
+// Gathers in unreadPlans the meal plans that could not be read, their rates
+// shown without them.
+std::vector<Row> gather(Database& db, const QDate& day, QList<DbError>& unreadPlans);
 void writeSheet(Sheet& sheet, const QDate& day, const std::vector<Row>& rows);
 void writeText(ReportText& text, const QDate& day, const std::vector<Row>& rows);
 // Writes the report for the one day the runner took.

@@ -35,15 +35,25 @@ const QString marketingSql = QStringLiteral(
 QHash<qint32, double> totalsByBooking(Database& db, const QVariantList& days)
 {
     QHash<qint32, double> totals;
-    for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, exact_sum(d.roomrate) from booking b"
-                                                " join dailyrate d on d.bbbookingid = b.bbbookingid"
-                                                " where b.fromdate >= ?1 and b.fromdate < ?2 and length(b.source) > 0"
-                                                " and d.bbroomid in (select g.bbroomid from guest g"
-                                                "  where g.bbbookingid = b.bbbookingid)"
-                                                " group by d.bbbookingid"),
-                                 days);
-         !rs.eof(); rs.moveNext())
-        totals.insert(qint32(rs.value(0).toLongLong()), ReportFormat::storedNumber(rs, 1));
+    const ReportFormat::AddedUp rates{QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
+                                      QStringLiteral("BBBookingID"),
+                                      QStringLiteral("select d.bbbookingid, d.roomrate from booking b"
+                                                     " join dailyrate d on d.bbbookingid = b.bbbookingid"
+                                                     " where b.fromdate >= ?1 and b.fromdate < ?2"
+                                                     " and length(b.source) > 0"),
+                                      days};
+    ReportFormat::placeAddedUp(db, rates, [&] {
+        for (Recordset rs = db.query(QStringLiteral("select d.bbbookingid, exact_sum(d.roomrate) from booking b"
+                                                    " join dailyrate d on d.bbbookingid = b.bbbookingid"
+                                                    " where b.fromdate >= ?1 and b.fromdate < ?2"
+                                                    " and length(b.source) > 0"
+                                                    " and d.bbroomid in (select g.bbroomid from guest g"
+                                                    "  where g.bbbookingid = b.bbbookingid)"
+                                                    " group by d.bbbookingid"),
+                                     days);
+             !rs.eof(); rs.moveNext())
+            totals.insert(qint32(rs.value(0).toLongLong()), ReportFormat::storedNumber(rs, 1));
+    });
     return totals;
 }
 

@@ -103,7 +103,8 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     QHash<qint32, QList<qint32>> withExtras;
     QHash<Key, ExactMoney::Sum> extras;
     // Each line's quantity and price, multiplied and added up in exact decimal.
-    for (Recordset rs = query("select x.bbaccountid, g.bbbookingid, x.qty, x.price from extra x"
+    // The extra's key beside its values names one that cannot be read.
+    for (Recordset rs = query("select x.bbaccountid, g.bbbookingid, x.qty, x.price, x.bbextraid from extra x"
                               " join guest g on g.bbguestid = x.bbguestid"
                               " where x.bbaccountid in (select id from accts)"
                               " order by x.bbaccountid, g.bbbookingid");
@@ -124,14 +125,21 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     // A night is charged once per booked room, however many guest rows name the
     // room ("+": the room's guest rows are found through the booking, not the room).
     QHash<qint32, double> accommodation;
-    for (Recordset rs = query("select d.bbbookingid, exact_sum(d.roomrate) from dailyrate d"
-                              " where d.bbbookingid in (select bbbookingid from booking"
-                              "  where bbaccountid in (select id from accts))"
-                              " and exists (select 1 from guest g where g.bbbookingid = d.bbbookingid"
-                              "  and +g.bbroomid = d.bbroomid)"
-                              " group by d.bbbookingid");
-         !rs.eof(); rs.moveNext())
-        accommodation.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
+    const ReportFormat::AddedUp rates{
+        QStringLiteral("dailyrate"), QStringLiteral("RoomRate"), QStringLiteral("BBBookingID"),
+        accountsCte + QStringLiteral("select d.bbbookingid, d.roomrate from dailyrate d where d.bbbookingid in"
+                                     " (select bbbookingid from booking where bbaccountid in (select id from accts))"),
+        period};
+    ReportFormat::placeAddedUp(db, rates, [&] {
+        for (Recordset rs = query("select d.bbbookingid, exact_sum(d.roomrate) from dailyrate d"
+                                  " where d.bbbookingid in (select bbbookingid from booking"
+                                  "  where bbaccountid in (select id from accts))"
+                                  " and exists (select 1 from guest g where g.bbbookingid = d.bbbookingid"
+                                  "  and +g.bbroomid = d.bbroomid)"
+                                  " group by d.bbbookingid");
+             !rs.eof(); rs.moveNext())
+            accommodation.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
+    });
     QHash<qint32, QStringList> guestNames;
     for (Recordset rs = query("select b.bbbookingid, g.bbclientid, c.bbclientid, c.title, c.firstname, c.surname,"
                               " c.company from booking b join guest g on g.bbbookingid = b.bbbookingid"
@@ -151,10 +159,17 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             names.append(name);
     }
     QHash<qint32, double> payments;
-    for (Recordset rs = query("select bbaccountid, exact_sum(amount) from payment"
-                              " where bbaccountid in (select id from accts) group by bbaccountid");
-         !rs.eof(); rs.moveNext())
-        payments.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
+    const ReportFormat::AddedUp amounts{
+        QStringLiteral("payment"), QStringLiteral("Amount"), QStringLiteral("BBPaymentID"),
+        accountsCte
+            + QStringLiteral("select bbpaymentid, amount from payment where bbaccountid in (select id from accts)"),
+        period};
+    ReportFormat::placeAddedUp(db, amounts, [&] {
+        for (Recordset rs = query("select bbaccountid, exact_sum(amount) from payment"
+                                  " where bbaccountid in (select id from accts) group by bbaccountid");
+             !rs.eof(); rs.moveNext())
+            payments.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
+    });
 
     for (AccountLine& a : accounts) {
         ExactMoney::Sum balance;

@@ -22,7 +22,7 @@ namespace {
 
 // ?1 is the first day, ?2 the day after the last.
 const QString paymentsSql = QStringLiteral(
-    "select p.paymenttype, p.paymentdate, p.reference, p.amount, p.bbaccountid, a.invoiceno"
+    "select p.paymenttype, p.paymentdate, p.reference, p.amount, p.bbaccountid, a.invoiceno, p.bbpaymentid"
     " from payment p left join account a on a.bbaccountid = p.bbaccountid"
     " where p.paymentdate >= ?1 and p.paymentdate < ?2"
     " order by p.paymenttype, p.paymentdate, p.bbpaymentid");

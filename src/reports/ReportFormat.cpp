@@ -2,11 +2,16 @@
 
 #include "app/MlStringModule.h"
 #include "fields/qvLib.h"
+#include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "platform/DbError.h"
+#include "platform/ExactDecimal.h"
 #include "platform/Recordset.h"
 
 #include <QLocale>
 #include <cmath>
+#include <exception>
+#include <optional>
 
 namespace ReportFormat {
 
@@ -55,7 +60,8 @@ double storedNumber(const Recordset& rs, int col)
     const Recordset::Field f = rs.field(col);
     switch (f.kind) {
     case Recordset::Field::Kind::Float:
-        return f.real;
+        // Infinity ('1e999') is as damaged as a text that is no number.
+        return std::isfinite(f.real) ? f.real : rs.getDouble(col);
     case Recordset::Field::Kind::Integer:
         return static_cast<double>(f.integer);
     case Recordset::Field::Kind::Null:
@@ -64,6 +70,34 @@ double storedNumber(const Recordset& rs, int col)
         // Text only when it is a number: a damaged amount is never counted as 0.
         return rs.getDouble(col);
     }
+}
+
+void placeAddedUp(Database& db, const AddedUp& added, const std::function<void()>& read)
+{
+    QString detail;
+    std::exception_ptr failure;
+    try {
+        read();
+        return;
+    } catch (const DbError& e) {
+        // A value read in place names itself.
+        if (e.cause() != DbError::Cause::Unreadable || e.place())
+            throw;
+        detail = e.message();
+        failure = std::current_exception();
+    } catch (const ExactDecimal::OutOfRange& e) {
+        detail = QString::fromUtf8(e.what());
+        failure = std::current_exception();
+    }
+    for (Recordset rs = db.query(added.rows, added.params); !rs.eof(); rs.moveNext()) {
+        if (rs.field(1).kind == Recordset::Field::Kind::Null)
+            continue;
+        if (const std::optional<double> n = rs.number(1); n && std::isfinite(*n))
+            continue;
+        throw DbError::unreadable(detail, {added.table, added.column, added.keyColumn, rs.value(0)});
+    }
+    // Not one of those values: a sum no double holds.
+    std::rethrow_exception(failure);
 }
 
 QDate storedDay(const Recordset& rs, int col)

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
+class Database;
 class Recordset;
 
 // How the report texts write dates and numbers: in the reader's own forms
@@ -25,11 +27,30 @@ QDateTime storedDate(const QVariant& value);
 // value read in place, with what fieldText(rs.value(col)),
 // rs.value(col).toLongLong() and storedDate(rs.value(col)).date() give. An
 // amount is read by storedNumber alone: Null is 0, and a text that is no
-// number, or bytes, refuse the report (a DbError of the Unreadable cause),
-// as rs.getDouble(col) does.
+// number, bytes or a number that is not finite refuse the report (a DbError
+// of the Unreadable cause, naming the row when the query read its key beside
+// it), as rs.getDouble(col) does.
 QString storedText(const Recordset& rs, int col);
 qint64 storedInt(const Recordset& rs, int col);
 double storedNumber(const Recordset& rs, int col);
+
+// Amounts a report's query adds up (exact_sum), which fails the statement
+// over a value it cannot work out without telling its row: the table and
+// column, the key column the row is named by, and a query of the rows added
+// up, giving each row's key and value in that order.
+struct AddedUp {
+    QString table;
+    QString column;
+    QString keyColumn;
+    QString rows;
+    QVariantList params;
+};
+// Runs read. Failed by a value that cannot be read which it cannot place (a
+// text that is no number, bytes, or a number that is not finite: "Amount
+// out of range"), it fails instead with the damaged-value error placed on
+// the first row of added holding one; the rows are looked through only then,
+// so a report that reads every value pays nothing for it.
+void placeAddedUp(Database& db, const AddedUp& added, const std::function<void()>& read);
 QDate storedDay(const Recordset& rs, int col);
 // What rs.value(col).toString() and storedDate(rs.value(col)) give, a stored
 // text read in place.

@@ -49,7 +49,7 @@ std::vector<Row> gather(Database& db, const Criteria& criteria)
 {
     QString sql = QStringLiteral(
         "select t.trandate, t.trantype, t.tranno, t.bbclientid, c.title, c.firstname, c.surname, c.company,"
-        " t.reference, t.amount, t.vat"
+        " t.reference, t.amount, t.vat, t.bbclienttranid"
         " from clienttran t join client c on c.bbclientid = t.bbclientid"
         " where t.trandate >= ? and t.trandate < ?");
     Database::Params params{sqlDate(criteria.start), sqlDate(criteria.end.addDays(1))};

@@ -328,6 +328,51 @@ TEST_F(EditorDamagedTest, AccountOverABookingAccountThatCannotBeReadSaysWhichAnd
     }
 }
 
+// + Extras over an account it cannot read (the room's own, or the booking's
+// for a room without one) opens nothing and names the value in one box; the
+// booking's account does not matter to a room on an account of its own.
+TEST_F(EditorDamagedTest, ExtrasOverAnAccountThatCannotBeReadSaysWhichOrOpens)
+{
+    struct Case {
+        const char* table;
+        const char* opening;  // how the editor names the booking or the room as it opens
+        const char* named;    // nullptr: the room's extras open
+        bool roomOnItsOwn;
+    } const cases[] = {
+        {"booking", "Booking %1: ", "column BBAccountID of table booking, in the row whose BBBookingID is", false},
+        {"guest", "of booking %1: ", "column BBAccountID of table guest, in the row whose BBGuestID is", false},
+        {"booking", "Booking %1: ", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.roomOnItsOwn ? " (room on its own account)" : ""));
+        const qint32 booking = bookTom();
+        if (c.roomOnItsOwn)
+            db().execute(QStringLiteral("update guest set bbaccountid = ?"), {addAccount(tom)});
+        db().execute(QStringLiteral("update %1 set bbaccountid = 'abc'").arg(QLatin1String(c.table)));
+        const QString before = stored();
+        ScriptedUi ui;
+        ui.expectMessage(QString::fromUtf8(c.opening).arg(booking));
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            ScriptedUi extras;
+            if (c.named)
+                extras.expectMessage(QStringLiteral("The room's extras were not opened."));
+            else
+                extras.expectModal(QStringLiteral("dlgExtras"), [](QDialog& x) { return int(x.result()); });
+            child<QPushButton>(d, "cmdExtra")->click();
+            EXPECT_TRUE(extras.done());
+            if (c.named) {
+                EXPECT_EQ(extras.messages().size(), 1u);
+                EXPECT_TRUE(extras.messages().front().text.contains(QString::fromUtf8(c.named)))
+                    << extras.messages().front().text.toStdString();
+            }
+            return int(QDialog::Rejected);
+        });
+        editor.initialise(main, 1, booking);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(stored(), before);
+        forgetBookings();
+    }
+}
+
 // View Rates is opened on the stay and rate sheet alone: over another value of
 // the booking or of its room that another program damaged, the rates window
 // opens, names what it cannot read itself, and OK stores the nights, the

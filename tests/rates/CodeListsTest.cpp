@@ -3,6 +3,7 @@
 #include "app/MlStringModule.h"
 #include "rates/CurrencyCodes.h"
 #include "rates/MealPlanCodes.h"
+#include "platform/DbError.h"
 #include "rates/RateCode.h"
 
 #include <stdexcept>
@@ -92,7 +93,18 @@ TEST_F(CodeListsTest, RateDescriptions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(rateDescription(db(), c.rate), c.text) << c.rate;
-    EXPECT_THROW(rateDescription(db(), 7), std::out_of_range);
+    // A meal plan no code names: refused naming it, or, for a report, left out.
+    try {
+        rateDescription(db(), 7);
+        ADD_FAILURE() << "a meal plan of 9 was described";
+    } catch (const DbError& e) {
+        ASSERT_TRUE(e.place());
+        EXPECT_EQ(e.place()->table, QStringLiteral("rtmealplan"));
+        EXPECT_EQ(e.place()->key, QVariant(12));
+    }
+    std::optional<DbError> unreadPlan;
+    EXPECT_EQ(rateDescription(db(), 7, &unreadPlan), QStringLiteral("Double"));
+    EXPECT_TRUE(unreadPlan && unreadPlan->cause() == DbError::Cause::Unreadable);
     EXPECT_EQ(MealPlanCodes().getMealPlan(7), QStringLiteral("All Inclusive"));
 }
 

@@ -574,6 +574,65 @@ TEST_F(NightlyRatesTest, OKWritesOnlyWhatTheBookingIsPricedIn)
     }
 }
 
+// Lily's room key damaged by another program, or naming a room no longer
+// there: the window shows Rose alone and names Lily's leg once as it opens;
+// OK rewrites Rose's nights and leaves Lily's, and a night whose room cannot
+// be read (it may be Lily's), as stored.
+TEST_F(NightlyRatesTest, OKLeavesTheNightsOfARoomItCannotShow)
+{
+    struct Case {
+        const char* guestRoom;
+        const char* nightsRoom;  // Lily's nights keep the key her leg had
+    } const cases[] = {{"'abc'", "2"}, {"99", "99"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guestRoom);
+        db().execute(QStringLiteral("delete from dailyrate"));
+        db().execute(QStringLiteral("delete from audit"));
+        db().execute(QStringLiteral("delete from dblog"));
+        db().execute(QStringLiteral("update guest set bbroomid = 2 where bbrateid = 0"));
+        for (int n = 0; n < 3; ++n) {
+            storeNight(n, 1, 100);
+            storeNight(n, 2, 50 + n);
+        }
+        db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                    "values ('2024-06-10 00:00:00', 1, 'abc', 7)"));
+        db().execute(QStringLiteral("update dailyrate set bbroomid = %1 where bbroomid = 2")
+                         .arg(QLatin1String(c.nightsRoom)));
+        db().execute(QStringLiteral("update guest set bbroomid = %1 where bbroomid = 2")
+                         .arg(QLatin1String(c.guestRoom)));
+        const qint64 lily = db().scalar(QStringLiteral("select bbguestid from guest where bbrateid = 0")).toLongLong();
+        const QString others = QStringLiteral("select group_concat(caldate || '/' || bbroomid || '/' || roomrate, '|') "
+                                              "from dailyrate where bbroomid <> 1");
+        const QString before = db().scalar(others).toString();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("OK leaves its nights as they are"));
+        ui.expectMessage(QStringLiteral("A stored night whose room cannot be read (left as stored"));
+        const viewRates v = open(ui, [&](QDialog& d) {
+            EXPECT_EQ(grid(d).rowCount(), 1);
+            EXPECT_EQ(cell(d, 0, 1), QStringLiteral("Rose\n2 Adults, 0 Children"));
+            EXPECT_EQ(total(d), QStringLiteral("300.00"));
+            type(d, 0, 2, QStringLiteral("120"));
+            click(d, "cmdOK");
+        });
+        ASSERT_EQ(ui.messages().size(), 2u);
+        EXPECT_TRUE(ui.messages().front().text.contains(
+            QStringLiteral("column BBRoomID of table guest, in the row whose BBGuestID is %1").arg(lily)))
+            << ui.messages().front().text.toStdString();
+        EXPECT_TRUE(v.OK);
+        EXPECT_EQ(db().scalar(others).toString(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(roomrate, ' ') from (select roomrate from "
+                                             "dailyrate where bbroomid = 1 order by caldate)"))
+                      .toString(),
+                  QStringLiteral("120.0 100.0 100.0"));
+        EXPECT_EQ(auditNotes(), QStringList{"Booking (ID 1) Rate Change: " + shortDateText(first) +
+                                            " - Rose (1) (From 100.00 to 120.00)"});
+        EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(logtype || tablename || bbtableid) from dblog "
+                                             "where tablename = 'booking'"))
+                      .toString(),
+                  QStringLiteral("Ubooking1"));
+    }
+}
+
 TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)
 {
     ScriptedUi ui;

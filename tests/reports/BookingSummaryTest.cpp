@@ -270,6 +270,36 @@ TEST_F(BookingSummaryTest, AMissingGuestClientIsToldOnceAfterTheReport)
     EXPECT_EQ(workbooks().size(), 1);
 }
 
+// A meal plan another program damaged does not stop the report: its rate
+// shows the room type alone, and one box names the value after the report.
+TEST_F(BookingSummaryTest, AMealPlanThatCannotBeReadIsLeftOutAndNamedOnce)
+{
+    db().execute(QStringLiteral("insert into roomtype (bbrtid, rtname) values (1, 'Double')"));
+    db().execute(QStringLiteral("insert into ratecode (bbrateid, source, sourceid) values (42, 'R', 10)"));
+    for (const char* plan : {"-1", "'abc'", "8", "1e999"}) {
+        SCOPED_TRACE(plan);
+        db().execute(QStringLiteral("delete from rtmealplan"));
+        db().execute(QStringLiteral("insert into rtmealplan (bbmealplanrc, bbrtid, bbmealplanid) values (10, 1, %1)")
+                         .arg(QLatin1String(plan)));
+        for (const QString& old : workbooks())
+            QFile::remove(QDir(reportFolder).filePath(old));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+            namedChild<QDateEdit>(d, "dpFrom")->setDate(kFrom);
+            namedChild<QDateEdit>(d, "dpTo")->setDate(kTo);
+            namedChild<QPushButton>(d, "cmdRun")->click();
+            return d.result();
+        });
+        ui.expectMessage(QStringLiteral("The value that cannot be read is column BBMealPlanID of table rtmealplan, "
+                                        "in the row whose BBMealPlanRC is 10. The report was made, that rate shown "
+                                        "without its meal plan."));
+        showBookingSummary(main);
+        EXPECT_TRUE(ui.done());
+        ASSERT_EQ(workbooks().size(), 1);
+        EXPECT_EQ(cellText(readWorkbook(), 5, 25), QStringLiteral("Double"));
+    }
+}
+
 // A real spreadsheet program opens the workbook and finds the totals.
 TEST_F(BookingSummaryTest, LibreOfficeReadsTheTotals)
 {

@@ -125,6 +125,57 @@ TEST_F(DemoReports, ADamagedAmountRefusesEveryReportThatReadsIt)
     }
 }
 
+// An amount kept as infinity ("1e999", as text or as SQLite's own infinity)
+// stops every report that reads it as a text that is no number does: with
+// the damaged-value message naming its table, column and row, never as an
+// amount out of range. A figure the report adds up in its query names the
+// row it holds too.
+TEST_F(DemoReports, ADamagedAmountIsNamedByItsRowWhateverItHolds)
+{
+    const struct {
+        const char* table;
+        const char* column;
+        const char* key;
+        std::vector<int> reports;
+    } cases[] = {{"extra", "Price", "BBExtraID", {2, 3, 7}},
+                 {"extra", "Qty", "BBExtraID", {2, 3, 7}},
+                 {"dailyrate", "RoomRate", "BBBookingID", {2, 7, 10}},
+                 {"booking", "AgentComm", "BBBookingID", {2, 10}},
+                 {"payment", "Amount", "BBPaymentID", {2, 7, 11}},
+                 {"clienttran", "Amount", "BBClientTranID", {8, 9}},
+                 {"clienttran", "VAT", "BBClientTranID", {9}}};
+    const std::map<int, std::pair<const char*, const char*>> windows = {
+        {2, {"dlgXLQuery", "cmdRun"}},  {3, {"dlgXLQuery", "cmdRun"}},  {7, {"dlgXLQuery", "cmdRun"}},
+        {8, {nullptr, nullptr}},        {9, {"dlgClientTranSearch", "cmdSearch"}},
+        {10, {"dlgXLQuery", "cmdRun"}}, {11, {"dlgXLQuery", "cmdRun"}}};
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        db().execute(QStringLiteral("create temp table kept as select * from main.%1").arg(table));
+        for (const char* value : {"'abc'", "'1e999'", "-1e999"}) {
+            db().execute(QStringLiteral("update main.%1 set %2 = %3").arg(table, QLatin1String(c.column),
+                                                                         QLatin1String(value)));
+            for (const int report : c.reports) {
+                const auto& [window, run] = windows.at(report);
+                ScriptedUi ui;
+                if (window)
+                    ui.expectModal(QString::fromLatin1(window), [&](QDialog& d) {
+                        namedChild<QPushButton>(d, run)->click();
+                        return d.result();
+                    });
+                ui.expectMessage(QStringLiteral("The value that cannot be read is column %1 of table %2, in the row "
+                                                "whose %3 is ")
+                                     .arg(QLatin1String(c.column), table, QLatin1String(c.key)));
+                XLReport(main).initialise(report);
+                EXPECT_TRUE(ui.done()) << c.table << "." << c.column << " = " << value << ", report " << report;
+                EXPECT_TRUE(workbooks().isEmpty()) << c.table << "." << c.column << ", report " << report;
+            }
+        }
+        db().execute(QStringLiteral("delete from main.%1").arg(table));
+        db().execute(QStringLiteral("insert into main.%1 select * from kept").arg(table));
+        db().execute(QStringLiteral("drop table kept"));
+    }
+}
+
 // A system whose short date spells the month in English ("14 Dec 2026")
 // gives Spanish titles Spanish dates; English keeps the system's form.
 TEST(ReportDates, SpanishTitlesTakeNoEnglishMonth)

@@ -6,6 +6,13 @@
 #include "reports/CalendarPrintoutReport.h"
 #include "reports/InHouseReport.h"
 #include "reports/ReportText.h"
+#include "reports/XLReport.h"
+#include "support/NamedChild.h"
+#include "support/ScriptedUi.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -31,12 +38,13 @@ protected:
         addGuest(addBooking(stay(QDate(2024, 3, 6), QDate(2024, 3, 8), ann)), 1, ann);  // later
     }
     const QDate day{2024, 3, 5};
+    QList<DbError> unreadPlans;
 };
 
 TEST_F(InHouseReportTest, StatusGuestsAndRoomOrderInTheText)
 {
     ReportText text;
-    InHouseReport::writeText(text, day, InHouseReport::gather(db(), day));
+    InHouseReport::writeText(text, day, InHouseReport::gather(db(), day, unreadPlans));
     EXPECT_EQ(text.used(),
               crlf({QStringLiteral("In-House - 05/03/2024"),
                     QStringLiteral("Room Name\tGuest Name\tStatus\tNo Guests\tBooking ID\tArrival\tDeparture\tNotes"
@@ -46,14 +54,14 @@ TEST_F(InHouseReportTest, StatusGuestsAndRoomOrderInTheText)
                     QStringLiteral("Rose\tMs Ann Lee\tD\t3\t4\t02/03/2024\t05/03/2024\t\tManual rates"),
                     QStringLiteral("Rose\tBob Hay\tA\t1\t3\t05/03/2024\t05/03/2024\t\tManual rates")}));
     ReportText over;
-    InHouseReport::writeText(over, QDate(2024, 3, 3), InHouseReport::gather(db(), QDate(2024, 3, 3)));
+    InHouseReport::writeText(over, QDate(2024, 3, 3), InHouseReport::gather(db(), QDate(2024, 3, 3), unreadPlans));
     EXPECT_TRUE(over.used().contains(QStringLiteral("\tIN\t2/1\t")));
 }
 
 TEST_F(InHouseReportTest, SheetKeepsGuestsAsTextAndAnEmptyDayHasNoTitle)
 {
     Sheet s;
-    InHouseReport::writeSheet(s, day, InHouseReport::gather(db(), day));
+    InHouseReport::writeSheet(s, day, InHouseReport::gather(db(), day, unreadPlans));
     EXPECT_EQ(cellText(s, 1, 1), QStringLiteral("In-House - 05/03/2024"));
     EXPECT_EQ(cellText(s, 3, 5), QStringLiteral("BookingID"));
     EXPECT_EQ(s.cell(5, 4)->kind, CellKind::Text);
@@ -66,6 +74,28 @@ TEST_F(InHouseReportTest, SheetKeepsGuestsAsTextAndAnEmptyDayHasNoTitle)
     EXPECT_EQ(empty.cell(1, 1), nullptr);
     EXPECT_EQ(empty.cell(3, 1), nullptr);
     EXPECT_TRUE(empty.landscape());
+}
+
+// The same meal plan in the In-House report: the report is made, the rate
+// shows its room type alone, and the value is named once after it.
+TEST_F(InHouseReportTest, AMealPlanThatCannotBeReadIsLeftOutAndNamedOnce)
+{
+    db().execute(QStringLiteral("insert into roomtype (bbrtid, rtname) values (1, 'Double')"));
+    db().execute(QStringLiteral("insert into rtmealplan (bbmealplanrc, bbrtid, bbmealplanid) values (10, 1, -1)"));
+    db().execute(QStringLiteral("insert into ratecode (bbrateid, source, sourceid) values (11, 'R', 10)"));
+    db().execute(QStringLiteral("update guest set bbrateid = 11"));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+        namedChild<QDateEdit>(d, "dpFrom")->setDate(day);
+        namedChild<QPushButton>(d, "cmdRun")->click();
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("column BBMealPlanID of table rtmealplan, in the row whose BBMealPlanRC is 10. "
+                                    "The report was made"));
+    runReportFromMenu(main, XLReport::InHouse);
+    EXPECT_TRUE(ui.done());
+    ASSERT_EQ(workbooks().size(), 1);
+    EXPECT_EQ(cellText(readWorkbook(), 4, 8), QStringLiteral("Double"));
 }
 
 // A room whose order another program damaged stands where the calendar puts
@@ -84,7 +114,7 @@ TEST_F(InHouseReportTest, ARoomWhoseOrderCannotBeReadStandsWhereTheCalendarPlace
             calendar << room.RoomName;
         EXPECT_EQ(calendar, placed);
         QStringList inHouse;
-        for (const InHouseReport::Row& row : InHouseReport::gather(db(), day))
+        for (const InHouseReport::Row& row : InHouseReport::gather(db(), day, unreadPlans))
             if (!inHouse.contains(row.roomname))
                 inHouse << row.roomname;
         EXPECT_EQ(inHouse, placed);

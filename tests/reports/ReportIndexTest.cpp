@@ -31,7 +31,8 @@ TEST_F(ReportIndexTest, PeriodReportsUseIndexes)
         addGuest(addBooking(b), 1, client);
         ExtrasReport::gather(db(), from, to);
         ArrivalsDeparturesReport::gather(db(), from, to);
-        InHouseReport::gather(db(), from);
+        QList<DbError> unreadPlans;
+        InHouseReport::gather(db(), from, unreadPlans);
         MarketingReport::gather(db(), from, to);
         PaymentsReport::gather(db(), from, to);
         TransactionsReport::Criteria c;

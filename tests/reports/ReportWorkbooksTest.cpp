@@ -99,7 +99,8 @@ TEST_F(ReportWorkbooksTest, EachReportReadsBack)
         runReportFromMenu(main, XLReport::InHouse);
     }
     s = Sheet();
-    InHouseReport::writeSheet(s, QDate(2024, 1, 12), InHouseReport::gather(db(), QDate(2024, 1, 12)));
+    QList<DbError> unreadPlans;
+    InHouseReport::writeSheet(s, QDate(2024, 1, 12), InHouseReport::gather(db(), QDate(2024, 1, 12), unreadPlans));
     expectSame(s);
 
     runWithDates(XLReport::Marketing, from, to);
