@@ -4,6 +4,7 @@
 #include "app/UnreadRows.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "rates/MealPlanCodes.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
 
@@ -45,6 +46,7 @@ QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate
     int defaultRow = -1;
     bool defaultRead = true;
     bool mealPlanUnread = false;
+    const qint16 planCount = MealPlanCodes().Count();
     for (Recordset rs = db.query(QStringLiteral("select ratecode.bbrateid, rtmealplan.bbmealplanid, "
                                                 "roomtype.defaultmealplanid, roomtype.rtname from room "
                                                 "join roomtype on room.bbrtid = roomtype.bbrtid "
@@ -57,7 +59,10 @@ QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate
         const qint32 rateID = toInt32(rs, QStringLiteral("BBRateID"));
         const QString typeName = rs.getText(QStringLiteral("RTName"));
         ListCells cells(rs);
-        const std::optional<qint32> mealPlan = cells.whole(QStringLiteral("BBMealPlanID"));
+        std::optional<qint32> mealPlan = cells.whole(QStringLiteral("BBMealPlanID"));
+        // A number that is no plan's code (-1, 8) is as damaged as a text.
+        if (mealPlan && (*mealPlan < 1 || *mealPlan > planCount))
+            mealPlan.reset();
         const std::optional<qint32> byDefault = cells.whole(QStringLiteral("DefaultMealPlanID"));
         unread.note(byDefault.has_value(), [&] {
             return getString(66033, QStringLiteral("Room type %1: its default meal plan (no rate is taken as the "

@@ -73,9 +73,17 @@ TEST_F(DamagedRateKeysTest, TheBookingConfirmationOpensNamingOnceAndPutsNoDefaul
          "Room type Type 1: rate 12, whose meal plan cannot be read", 1, 11},
         {3, "update rtmealplan set bbmealplanid = '' where bbmealplanrc = 11",
          "Room type Type 1: rate 11, whose meal plan cannot be read", 1, 0},
+        // Numbers that are no plan's code.
+        {2, "update rtmealplan set bbmealplanid = -1 where bbmealplanrc = 12",
+         "Room type Type 1: rate 12, whose meal plan cannot be read", 1, 11},
+        {3, "update rtmealplan set bbmealplanid = 8 where bbmealplanrc = 11",
+         "Room type Type 1: rate 11, whose meal plan cannot be read", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.update);
+        // Each case books its room afresh.
+        for (const char* table : {"dailyrate", "guest", "booking"})
+            db().execute(QStringLiteral("delete from ") + QLatin1String(table));
         db().execute(QStringLiteral("update roomtype set defaultmealplanid = 1"));
         db().execute(QStringLiteral("update rtmealplan set bbmealplanid = bbmealplanrc - 10"));
         db().execute(QString::fromLatin1(c.update));
