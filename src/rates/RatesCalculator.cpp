@@ -9,6 +9,7 @@
 #include "records/FieldRange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -21,7 +22,8 @@ qint16 schemeNumber(const QString& text)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // One past what a scheme number holds is as broken as a word.
+    if (!ok || !(std::fabs(d) < 32767.5))
         throw DbError(QStringLiteral("Rate scheme is not a number: \"%1\"").arg(text));
     return toInteger16(d);
 }
@@ -224,7 +226,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
     package->ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
     package->ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
     const QDate endDate = storedDay(rs, QStringLiteral("EndDate"));
-    const qint64 duration = rs.getInt(QStringLiteral("Duration"));
+    const qint64 duration = toInt16(rs, QStringLiteral("Duration"));
     const bool perRoomType = rs.getText(QStringLiteral("BlockAll")) == QLatin1String("N");
 
     qint32 rtID = 0;
