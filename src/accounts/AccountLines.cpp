@@ -24,8 +24,7 @@ QList<AccountBookingLine> accountBookingLines(Database& db, qint32 accountKey)
     for (; !rs.eof(); rs.moveNext()) {
         ListCells cells(rs);
         AccountBookingLine line;
-        line.BBBookingID =
-            checkedRange<qint32>(rs.getInt(QStringLiteral("bbbookingid")), QStringLiteral("bbbookingid"));
+        line.BBBookingID = toInt32(rs, QStringLiteral("bbbookingid"));
         line.FromDate = cells.dateTime(QStringLiteral("fromdate"));
         line.RoomTotal = cells.number(QStringLiteral("roomtotal"));
         line.readInFull = cells.readInFull();

@@ -32,7 +32,7 @@ QList<qint32> keysOf(Database& db, const QString& sql, const QVariantList& param
 {
     QList<qint32> keys;
     for (Recordset rs = db.query(sql, params); !rs.eof(); rs.moveNext())
-        keys << checkedRange<qint32>(rs.getInt(rs.fieldName(0)), rs.fieldName(0));
+        keys << toInt32(rs, rs.fieldName(0));
     return keys;
 }
 

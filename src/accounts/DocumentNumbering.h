@@ -16,7 +16,8 @@ class Database;
 // a counter that cannot be read (damaged, or written by another program) goes
 // on from the highest number already given to the type, in the ledger or on
 // its stored documents (invoices, pro formas, credit notes), never from a
-// value made up for it.
+// value made up for it; so does one whose next number is no document number
+// (below 1) or is already held by a document of the type.
 // Opens an ImmediateTransaction of its own (nested when the caller holds one,
 // which it should when the number goes on a document; a caller's transaction
 // that is not write-locked is an error).
@@ -30,11 +31,13 @@ qint32 getLastTransactionNumber(Database& db, const QString& tranType);
 // writeDocument, both in one ImmediateTransaction, and returns the number.
 // When the number would be the type's first (1 or less), first asks what
 // number to start from, before any lock is taken; an empty answer or Cancel
-// returns -1 at once with the counter advanced, so the question is not put
-// again (over a counter that cannot be read, nothing is written before the
-// answer, and Cancel writes nothing); an answer that is no whole number of 1
-// or more is refused and the question repeated. writeDocument may be empty; when it throws, nothing of
-// the document or its number is kept and the error reaches the caller. It
-// runs under the write lock, so it must not wait for the person (no boxes).
+// returns -1 at once, a type without a counter row then started, so the
+// question is not put again (over a counter that is there, or a first number
+// already held, Cancel writes nothing); an answer that is no whole number of 1
+// or more is refused and the question repeated, and so is one a document of
+// the type already holds (looked at under the lock that stores it), saying
+// so. writeDocument may be empty; when it throws, nothing of the document or
+// its number is kept and the error reaches the caller. It runs under the
+// write lock, so it must not wait for the person (no boxes).
 qint32 getDocumentNumber(Database& db, const QString& tranType,
                          const std::function<void(qint32 number)>& writeDocument = {});

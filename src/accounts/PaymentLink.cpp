@@ -2,7 +2,7 @@
 
 #include "app/Config.h"
 #include "platform/Database.h"
-#include "records/FieldRange.h"
+#include "records/ListCells.h"
 
 namespace PaymentLink
 {
@@ -31,7 +31,8 @@ qint32 serverBookingID(Database& db, qint32 accountKey)
                  {accountKey});
     if (rs.eof())
         return -1;
-    return checkedRange<qint32>(rs.value(0).toLongLong(), QStringLiteral("booking.bookingid"));
+    // An online key that cannot be read (a word, one past 32 bits) is none yet, as the synchronisation takes it.
+    return ListCells(rs).whole(QStringLiteral("bookingid")).value_or(0);
 }
 
 } // namespace PaymentLink

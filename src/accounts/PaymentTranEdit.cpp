@@ -87,8 +87,7 @@ QList<Account> PaymentTranEdit::readAccounts(const QString& condition, const QVa
          !rs.eof(); rs.moveNext()) {
         ListCells cells(rs);
         Account account;
-        account.BBAccountID =
-            checkedRange<qint32>(rs.getInt(QStringLiteral("bbaccountid")), QStringLiteral("bbaccountid"));
+        account.BBAccountID = toInt32(rs, QStringLiteral("bbaccountid"));
         account.InvoiceTo = cells.whole(QStringLiteral("invoiceto"));
         account.Status = cells.text(QStringLiteral("status"));
         account.Reference = cells.text(QStringLiteral("reference"));

@@ -12,6 +12,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,15 @@ void AppContext::tellSetupNotReadInFull()
     for (const VatCode& code : std::as_const(m_vatCodes))
         m_ratesUnread.note(code.VATRate.has_value(),
                            [&] { return getString(65956, QStringLiteral("VAT code %1")).arg(code.VatCode); });
+    // What the start goes without, its key past what a key holds, is not used either.
+    for (const QString& room : std::as_const(m_roomsLeftOut))
+        m_ratesUnread.note(false, [&] { return roomWording(room); });
+    for (const QString& type : std::as_const(m_roomTypesLeftOut))
+        m_ratesUnread.note(false, [&] { return getString(65957, QStringLiteral("Room type %1")).arg(type); });
+    for (const QString& code : std::as_const(m_vatCodesUnread))
+        m_ratesUnread.note(false, [&] { return getString(65956, QStringLiteral("VAT code %1")).arg(code); });
+    for (const QString& name : std::exchange(m_leftOut, {}))
+        m_ratesUnread.note(false, [&] { return name; });
     m_ratesUnread.tell();
 }
 
@@ -116,7 +126,8 @@ qint16 AppContext::DepositPct() const
 
 void AppContext::loadRoomList()
 {
-    m_rooms = Room::getRooms(*m_db);
+    m_roomsLeftOut.clear();
+    m_rooms = Room::getRooms(*m_db, &m_roomsLeftOut);
     m_roomByID.clear();
     for (const Room& room : m_rooms)
         m_roomByID.insert(room.BBRoomID, room);
@@ -125,7 +136,8 @@ void AppContext::loadRoomList()
 void AppContext::loadRoomTypes()
 {
     m_roomTypeByID.clear();
-    for (const RoomType& type : RoomType::getRoomTypes(*m_db))
+    m_roomTypesLeftOut.clear();
+    for (const RoomType& type : RoomType::getRoomTypes(*m_db, &m_roomTypesLeftOut))
         m_roomTypeByID.insert(type.BBRTID, type);
 }
 
@@ -179,7 +191,8 @@ QString AppContext::getPreference(const QString& strPrefCode) const
 
 void AppContext::loadVATCodes()
 {
-    m_vatCodes = VatCode::fetchAll(*m_db);
+    m_vatCodesUnread.clear();
+    m_vatCodes = VatCode::fetchAll(*m_db, &m_vatCodesUnread);
     m_vatCodeByCode.clear();
     for (const VatCode& code : m_vatCodes)
         m_vatCodeByCode.insert(code.VatCode, code);

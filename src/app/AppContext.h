@@ -155,6 +155,9 @@ public:
     // that could not be read (tellSetupNotReadInFull). No transaction may be
     // open, since a box waits.
     void tellAfterLogIn();
+    // A row the start goes without, its key past what a key holds (a user
+    // the log-in cannot list): named with those after the log-in.
+    void noteLeftOut(const QString& name) { m_leftOut << name; }
 
 protected:
     // What the main window's own reading kept for after the log-in (the day
@@ -183,6 +186,10 @@ private:
     QHash<qint32, RoomType> m_roomTypeByID;
     QHash<QString, QString> m_preferences;
     VatCodeList m_vatCodes;
+    QStringList m_vatCodesUnread;  // the stored codes of the rows left out
+    // The rooms and room types left out since their keys cannot be read, by name.
+    QStringList m_roomsLeftOut, m_roomTypesLeftOut;
+    QStringList m_leftOut;  // named once after the log-in, then forgotten
     CalendarStore m_calendar;
     QHash<qint16, VatCode> m_vatCodeByCode;
     QStringList m_notices;

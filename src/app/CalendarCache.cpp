@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,18 @@ QDate dayAt(const Recordset& rs, int col)
 qint64 wholeAt(const Recordset& rs, int col)
 {
     const Recordset::Field f = rs.field(col);
-    return f.kind == Recordset::Field::Kind::Integer ? f.integer : rs.value(col).toLongLong();
+    // Anything else is read as the lists read it: no number counts 0.
+    return f.kind == Recordset::Field::Kind::Integer ? f.integer : rs.whole(col).value_or(0);
+}
+
+// A number its field cannot hold (70000 adults, a key past 32 bits) was
+// damaged like a text: it counts 0, as a text does, never wrapped into
+// another number.
+template <typename T>
+T fieldAt(const Recordset& rs, int col)
+{
+    const qint64 n = wholeAt(rs, col);
+    return n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max() ? T(0) : T(n);
 }
 
 QString textAt(const Recordset& rs, int col)
@@ -284,8 +296,8 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
     EntryMaker entries;
     for (; !rs.eof(); rs.moveNext()) {
         CalendarEntry entry = entries.make();
-        entry->BBBookingID = static_cast<qint32>(wholeAt(rs, 0));
-        entry->BBClientID = static_cast<qint32>(wholeAt(rs, 1));
+        entry->BBBookingID = fieldAt<qint32>(rs, 0);
+        entry->BBClientID = fieldAt<qint32>(rs, 1);
         const QString& status = statuses.at(rs, 2);
         const QString& checkInOut = marks.at(rs, 3);
         entry->Status = !checkInOut.isEmpty() && isStatus(status, 'C') ? checkInOut : status;
@@ -293,9 +305,9 @@ void CalendarStore::fillCache(Database& db, const QDate& fromDate, const QDate& 
         const QDate to = dayAt(rs, 5);
         // A departure that cannot be read books no night, as before.
         const qint64 leaving = to.isValid() ? to.toJulianDay() : firstMissing.toJulianDay();
-        const qint32 room = static_cast<qint32>(wholeAt(rs, 6));
-        entry->NoAdults = static_cast<qint16>(static_cast<int>(wholeAt(rs, 10)));
-        entry->Children = static_cast<qint16>(static_cast<int>(wholeAt(rs, 11)));
+        const qint32 room = fieldAt<qint32>(rs, 6);
+        entry->NoAdults = fieldAt<qint16>(rs, 10);
+        entry->Children = fieldAt<qint16>(rs, 11);
         const RowLabel label = labelAt(rs);
         if (label.isAscii)
             keepLabel(entry->BBClientID, label.ascii);

@@ -25,7 +25,7 @@ QString shortClientName(const QString& firstName, const QString& surname, const 
     return clientDisplayName(firstName, surname, company).left(3);
 }
 
-QString formatPax(qint16 adults, qint16 children)
+QString formatPax(qint32 adults, qint32 children)
 {
     QString text = QString::number(adults) + getString(2228, QStringLiteral(" Adult"));
     if (adults != 1)

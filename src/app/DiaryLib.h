@@ -15,7 +15,7 @@ QString clientDisplayName(const QString& firstName, const QString& surname, cons
 // client's "Short Name".
 QString shortClientName(const QString& firstName, const QString& surname, const QString& company);
 // "2 Adults, 1 Child" in the current language; no children part for 0.
-QString formatPax(qint16 adults, qint16 children);
+QString formatPax(qint32 adults, qint32 children);
 // The name of payment type "0" to "4" in the current language; "Unknown Type" otherwise.
 QString paymentTypeName(const QString& code);
 // Notes on one line: each line break becomes " / ".

@@ -2,11 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/Config.h"
+#include "app/MlStringModule.h"
 #include "app/dlgPassword.h"
 #include "platform/Guarded.h"
 #include "platform/PasswordHash.h"
 #include "platform/Ui.h"
-#include "records/FieldRange.h"
+#include "records/ListCells.h"
 #include "records/QVGroup.h"
 #include "records/QVUser.h"
 
@@ -40,8 +41,15 @@ void Password::fillUsers()
     Recordset rs = m_main->DB().query(QStringLiteral("select userid, username from qvuser order by username"));
     if (!rs.eof())
         list->addItem(kAdmin, 0);
-    for (; !rs.eof(); rs.moveNext())
-        list->addItem(rs.getText(QStringLiteral("UserName")), toInt32(rs, QStringLiteral("UserID")));
+    for (; !rs.eof(); rs.moveNext()) {
+        // A user whose key no 32-bit key holds cannot be logged in by it: left out, and named after the log-in.
+        const std::optional<qint32> id = ListCells(rs).whole(QStringLiteral("UserID"));
+        if (id)
+            list->addItem(rs.getText(QStringLiteral("UserName")), *id);
+        else
+            m_main->noteLeftOut(getString(1714, QStringLiteral("User")) + QLatin1Char(' ') +
+                                rs.getText(QStringLiteral("UserName")));
+    }
     // The one who logged in last at this PC, else the first entry: the box
     // never opens with a blank name while the list holds some.
     const int last = list->findText(readConfig(kLastUser, QString()), Qt::MatchExactly);

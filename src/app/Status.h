@@ -13,6 +13,8 @@ public:
     qint16 Red = 0;
     qint16 Green = 0;
     qint16 Blue = 0;
+    // False when a colour part could not be read (it counts 0).
+    bool coloursReadInFull = true;
 
     // Red in the lowest byte, then green, then blue.
     qint32 colourValue() const { return (Red & 0xFF) | (Green & 0xFF) << 8 | (Blue & 0xFF) << 16; }

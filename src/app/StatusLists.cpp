@@ -1,7 +1,6 @@
 #include "app/StatusLists.h"
 
 #include "app/MlStringModule.h"
-#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "records/FieldRange.h"
@@ -48,11 +47,18 @@ void loadStatuses(Database& db)
         ListCells cells(rs);
         s.Description = getString(cells.whole(QStringLiteral("languagecode")).value_or(0),
                                   rs.getText(QStringLiteral("Description")));
-        if (!cells.readInFull())
+        // So does a colour part that is no number, or one no colour part holds
+        // (70000): the calendar then shows black, and the colour picker mends it.
+        ListCells colour(rs);
+        for (const auto& [part, column] : {std::pair{&s.Red, QStringLiteral("Red")},
+                                           std::pair{&s.Green, QStringLiteral("Green")},
+                                           std::pair{&s.Blue, QStringLiteral("Blue")}}) {
+            rs.getText(column);  // a Null part is refused, as a Null code is
+            *part = colour.whole<qint16>(column).value_or(0);
+        }
+        s.coloursReadInFull = colour.readInFull();
+        if (!cells.readInFull() || !s.coloursReadInFull)
             t.notReadInFull << s.Status;
-        s.Red = toInteger16(leadingNumber(rs.getText(QStringLiteral("Red"))));
-        s.Green = toInteger16(leadingNumber(rs.getText(QStringLiteral("Green"))));
-        s.Blue = toInteger16(leadingNumber(rs.getText(QStringLiteral("Blue"))));
         // Appended first: a refused duplicate still shows in the lists; only its code stays unknown.
         t.list.push_back(s);
         if (t.index.contains(s.Status))

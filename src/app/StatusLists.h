@@ -12,12 +12,12 @@ class QComboBox;
 // client types. A list box offering either keeps list position and order in step.
 
 // Rebuilds the status list from the table; names in the current language.
-// A duplicate or Null code, or a Null colour part, throws (a name id that
-// cannot be read counts 0); the rows
+// A duplicate or Null code, or a Null colour part, throws (a name id or a
+// colour part that cannot be read, 70000 included, counts 0); the rows
 // read until then stay in the new list (a duplicate among them, without its code).
 void loadStatuses(Database& db);
-// The codes of the statuses last loaded whose name id could not be read (it
-// counted 0: the stored name is shown).
+// The codes of the statuses last loaded whose name id or a colour part could
+// not be read (it counted 0: the stored name is shown, or black).
 QStringList statusesNotReadInFull();
 // The status of a code (exact letter case); throws std::out_of_range when unknown.
 Status getStatus(const QString& code);

@@ -282,10 +282,13 @@ void CalendarView::gdCal_MouseMove()
         const QDate night = nightOfColumn(col);
         if (const EventData* note = eventAt(night, row + 1)) {
             tip = singleLine(note->EventNote);
-        } else if (const EventData* unread = noteAt(night, row + 1)) {
+        } else if (const EventData* unread = unreadNoteAt(night, row + 1)) {
             // A note is there, left out of the drawing: the tip says it cannot
             // be read, never that the day is free for one.
-            tip = unread->EventNote.trimmed().isEmpty()
+            tip = unread->isUnread(QStringLiteral("BBEventID"))
+                ? getString(66134, QStringLiteral("%1 (its number cannot be read, so it cannot be opened here)"))
+                      .arg(singleLine(unread->EventNote))
+                : unread->EventNote.trimmed().isEmpty()
                 ? getString(66101, QStringLiteral("This event note could not be read in full: double-click the date "
                                                   "to mend or delete it."))
                 : getString(66100, QStringLiteral("%1 (this event note could not be read in full: double-click the "

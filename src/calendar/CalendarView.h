@@ -77,8 +77,11 @@ public:
     // The note the day-note editor opens there: the one drawn, else one left
     // out of the drawing because a value of it cannot be read (on that line,
     // or on any when its line is what cannot be read) covering that night by
-    // the days that can be read, so that it can be mended or deleted.
+    // the days that can be read, so that it can be mended or deleted; never
+    // one whose key cannot be read, which nothing could write by its key.
     const EventData* noteAt(const QDate& night, int line) const;
+    // A note left out of the drawing on that day and line, its key unread too.
+    const EventData* unreadNoteAt(const QDate& night, int line) const;
 
     // The notes left out of the drawings are named once each, in a box after
     // the drawing that found them, from the first telling on (after the

@@ -98,6 +98,9 @@ QString unreadNoteName(const EventData& note)
         name += QLatin1Char(' ') + days.join(QStringLiteral(" - "));
     if (!note.EventNote.isEmpty())
         name += QStringLiteral(": ") + singleLine(note.EventNote);
+    if (note.isUnread(QStringLiteral("BBEventID")))
+        name = getString(66134, QStringLiteral("%1 (its number cannot be read, so it cannot be opened here)"))
+                   .arg(name);
     return name;
 }
 
@@ -143,6 +146,13 @@ const EventData* CalendarView::noteAt(const QDate& night, int line) const
 {
     if (const EventData* drawn = eventAt(night, line))
         return drawn;
+    // A note whose key cannot be read is not opened: nothing could write or remove it by its key.
+    const EventData* found = unreadNoteAt(night, line);
+    return found && found->isUnread(QStringLiteral("BBEventID")) ? nullptr : found;
+}
+
+const EventData* CalendarView::unreadNoteAt(const QDate& night, int line) const
+{
     for (const std::shared_ptr<EventData>& note : m_unreadEvents)
         if (note->covers(night) && (note->isUnread(QStringLiteral("EventIndex")) || note->EventIndex == line))
             return note.get();

@@ -79,10 +79,16 @@ void ColourPicker::loadStatusColours()
         Status s = getStatus(getStatusCodeAt(qint16(i)));
         s.Description.clear();
         m_colours.append(s);
-        m_shownColours.append(RowAsRead(QStringLiteral("status"), QStringLiteral("status"), s.Status)
-                                  .shown(QStringLiteral("red"), s.Red)
-                                  .shown(QStringLiteral("green"), s.Green)
-                                  .shown(QStringLiteral("blue"), s.Blue));
+        // A colour that could not be read shows as 0; it is compared as
+        // stored, so Save writes the one chosen over it.
+        m_shownColours.append(
+            s.coloursReadInFull
+                ? RowAsRead(QStringLiteral("status"), QStringLiteral("status"), s.Status)
+                      .shown(QStringLiteral("red"), s.Red)
+                      .shown(QStringLiteral("green"), s.Green)
+                      .shown(QStringLiteral("blue"), s.Blue)
+                : RowAsRead::read(m_main->DB(), QStringLiteral("status"), QStringLiteral("status"), s.Status,
+                                  {QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")}));
     }
 }
 

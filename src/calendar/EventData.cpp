@@ -15,7 +15,10 @@ void EventData::fillFields(const Recordset& rs)
         const QString name = QLatin1String(column);
         e.Unread.append({name, rs.value(name)});
     };
-    e.BBEventID = toInt32(rs, QStringLiteral("BBEventID"));
+    if (const std::optional<qint32> key = cells.whole(QStringLiteral("BBEventID")))
+        e.BBEventID = *key;
+    else
+        unread("BBEventID");
     e.EventID = cells.whole(QStringLiteral("EventID")).value_or(0);
     if (const std::optional<qint16> line = cells.whole<qint16>(QStringLiteral("EventIndex")))
         e.EventIndex = *line;

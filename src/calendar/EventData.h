@@ -29,7 +29,9 @@ public:
     // by another program: a line or a date that is none, bytes for the
     // text), each with that value as stored; their fields keep the defaults.
     // The calendar leaves such a note out of its drawing and names it once;
-    // the editor opens it from one of the days it can read, to mend or delete it.
+    // the editor opens it from one of the days it can read, to mend or delete
+    // it, unless its key is what cannot be read (one no 32-bit key holds):
+    // nothing could then address the row, so it is only named.
     QList<std::pair<QString, QVariant>> Unread;
 
     bool readInFull() const { return Unread.isEmpty(); }

@@ -1,6 +1,7 @@
 #include "calendar/Occupancy.h"
 
 #include "app/AppContext.h"
+#include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "calendar/dlgOccupancy.h"
 #include "fields/qvLib.h"
@@ -39,7 +40,9 @@ void Occupancy::initialise(AppContext& main)
     connectGuarded(dialog.udBedsUp, &QToolButton::clicked, &dialog, [this] { udBeds_UpClick(); });
     connectGuarded(dialog.udBedsDown, &QToolButton::clicked, &dialog, [this] { udBeds_DownClick(); });
     QObject::connect(dialog.cmdExit, &QPushButton::clicked, &dialog, &QDialog::reject);
+    m_unread = UnreadRows(UnreadRows::Shown::AsZero);
     loadRooms();
+    m_unread.tell();
     Ui::runModal(dialog);
     m_dialog = nullptr;
 }
@@ -49,7 +52,10 @@ void Occupancy::loadRooms()
     m_capacity.clear();
     m_dialog->lstRooms->clear();
     for (const Room& room : m_main->Rooms()) {
-        m_capacity.insert(room.BBRoomID, roomCapacity(m_main->DB(), room.BBRoomID));
+        const RoomCapacity capacity = roomCapacity(m_main->DB(), room.BBRoomID);
+        m_capacity.insert(room.BBRoomID, capacity);
+        m_unread.note(!capacity.unreadType,
+                      [&] { return getString(65957, QStringLiteral("Room type %1")).arg(*capacity.unreadType); });
         auto* item = new QListWidgetItem(room.RoomName, m_dialog->lstRooms);
         item->setData(Qt::UserRole, room.BBRoomID);
         item->setSelected(true);
@@ -101,11 +107,21 @@ void Occupancy::calculate()
     Ui::setHourglass(true);
     QList<RoomCapacity> rooms;
     for (qint32 id : selected)
-        rooms.append(m_capacity.value(id, RoomCapacity{id, 2, false}));
+        rooms.append(m_capacity.value(id, RoomCapacity{id, 2, false, std::nullopt}));
     const OccupancyFigures f = calculateOccupancy(m_main->DB(), rooms, start, end, m_byBeds);
     m_dialog->lblBeds->setText(QString::number(f.perNight));
     showPercent(f.capacity, f.sold);
     Ui::setHourglass(false);
+    // By rooms no adults are counted.
+    for (const UnreadLeg& leg : m_byBeds ? f.unreadLegs : QList<UnreadLeg>())
+        m_unread.note(false, [&] {
+            QString roomName = QString::number(leg.BBRoomID);
+            for (const Room& room : m_main->Rooms())
+                if (room.BBRoomID == leg.BBRoomID)
+                    roomName = room.RoomName;
+            return getString(66133, QStringLiteral("%1 of booking %2")).arg(roomWording(roomName)).arg(leg.BBBookingID);
+        });
+    m_unread.tell();
 }
 
 void Occupancy::showPercent(qint64 capacity, qint64 sold)

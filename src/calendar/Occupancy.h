@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UnreadRows.h"
 #include "calendar/OccupancyFigures.h"
 
 #include <QHash>
@@ -30,4 +31,5 @@ private:
     dlgOccupancy* m_dialog = nullptr;
     QHash<qint32, RoomCapacity> m_capacity;
     bool m_byBeds = true;
+    UnreadRows m_unread{UnreadRows::Shown::AsZero};
 };

@@ -3,6 +3,7 @@
 #include "app/MlStringModule.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
+#include "records/ListCells.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,16 +23,21 @@ RoomCapacity roomCapacity(Database& db, qint32 roomID)
 {
     RoomCapacity c;
     c.BBRoomID = roomID;
-    Recordset rs = db.query(QStringLiteral("select t.ratescheme, t.maxadults from room r join roomtype t "
-                                           "on r.bbrtid = t.bbrtid where r.bbroomid = ? order by t.maxadults limit 1"),
-                            {roomID});
+    Recordset rs =
+        db.query(QStringLiteral("select t.ratescheme, t.maxadults, t.rtname from room r join roomtype t "
+                                "on r.bbrtid = t.bbrtid where r.bbroomid = ? order by t.maxadults limit 1"),
+                 {roomID});
     if (rs.eof())
         return c;
     if (fieldText(rs, QStringLiteral("ratescheme")) == QLatin1String("2")) {
         c.unit = true;
         c.beds = 1;
     } else {
-        c.beds = toInteger16(leadingNumber(fieldText(rs, QStringLiteral("maxadults"))));
+        // Beds that cannot be read (a text, or more than the column holds) count 0, as the start counts them.
+        const std::optional<qint16> beds = ListCells(rs).whole<qint16>(QStringLiteral("maxadults"));
+        c.beds = beds.value_or(0);
+        if (!beds)
+            c.unreadType = fieldText(rs, QStringLiteral("rtname"));
     }
     return c;
 }
@@ -51,7 +57,7 @@ OccupancyFigures calculateOccupancy(Database& db, const QList<RoomCapacity>& roo
     // By calendar day: arriving on or before the last night, leaving after the first.
     Recordset rs = db.query(
         QStringLiteral(
-            "select b.fromdate, b.todate, b.status, g.bbroomid, g.noadults from booking b "
+            "select b.fromdate, b.todate, b.status, g.bbroomid, g.noadults, b.bbbookingid from booking b "
             "join guest g on b.bbbookingid = g.bbbookingid "
             "where b.fromdate < ? and b.todate >= ? and g.bbroomid in (%1) order by b.bbbookingid, g.bbguestid")
             .arg(marks.join(QLatin1Char(','))),
@@ -64,7 +70,11 @@ OccupancyFigures calculateOccupancy(Database& db, const QList<RoomCapacity>& roo
         const qint32 roomID = qint32(rs.getInt(QStringLiteral("bbroomid")));
         const bool isUnavailable =
             fieldText(rs, QStringLiteral("status")).compare(QLatin1String("U"), Qt::CaseInsensitive) == 0;
-        const qint64 adults = qint64(leadingNumber(fieldText(rs, QStringLiteral("noadults"))));
+        // Adults that cannot be read count 0, and the room is named.
+        const std::optional<qint16> read = ListCells(rs).whole<qint16>(QStringLiteral("noadults"));
+        const qint64 adults = read.value_or(0);
+        if (!read && !isUnavailable)
+            f.unreadLegs.append({qint32(rs.getInt(QStringLiteral("bbbookingid"))), roomID});
         for (QDate night = from; night <= to; night = night.addDays(1)) {
             const QString key = roomNightKey(night, roomID);
             if (isUnavailable)
@@ -102,5 +112,7 @@ int occupancyBarValue(qint64 capacity, qint64 sold)
 {
     if (capacity < 1)
         return 0;
-    return qMin(100, int(toInteger32(double(sold) * 100.0 / double(capacity))));
+    // At most 100, decided before the rounding: sold may pass capacity many times over.
+    const double pct = double(sold) * 100.0 / double(capacity);
+    return pct >= 100.0 ? 100 : int(toInteger32(pct));
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -12,15 +13,24 @@ struct RoomCapacity {
     qint32 BBRoomID = 0;
     qint16 beds = 2;
     bool unit = false;
+    // The room type's name when its beds could not be read (they count 0).
+    std::optional<QString> unreadType;
 };
 
 // The room's capacity from its room type; a room without one counts 2 beds.
 RoomCapacity roomCapacity(Database& db, qint32 roomID);
 
+// A booked room whose adults could not be read (they count 0).
+struct UnreadLeg {
+    qint32 BBBookingID = 0;
+    qint32 BBRoomID = 0;
+};
+
 struct OccupancyFigures {
     qint64 perNight = 0; // beds (or rooms) of the rooms counted
     qint64 capacity = 0; // over every night, less the unavailable room-nights
     qint64 sold = 0;
+    QList<UnreadLeg> unreadLegs;
 };
 
 // Sold against capacity over the nights start..end (both counted) for the

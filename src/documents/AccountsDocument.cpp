@@ -92,7 +92,7 @@ void AccountsDocument::appendRooms(const Booking& booking)
 {
     Recordset rs = m_db->query(
         QStringLiteral("select guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference, dailyrate.bbroomid,"
-                       " roomname, orderby, title, firstname, surname, noadults, (child1+child2) as nochildren,"
+                       " roomname, orderby, title, firstname, surname, noadults, child1, child2,"
                        " exact_avg(roomrate) as avgroomrate"
                        " from guest, room, client, dailyrate"
                        " where guest.bbroomid = room.bbroomid"
@@ -101,7 +101,7 @@ void AccountsDocument::appendRooms(const Booking& booking)
                        " and guest.bbroomid = dailyrate.bbroomid"
                        " and guest.bbbookingid = ?"
                        " group by guest.bbbookingid, guest.bbguestid, guest.bbrateid, guest.reference,"
-                       " dailyrate.bbroomid, roomname, orderby, title, firstname, surname, noadults, (child1+child2)"
+                       " dailyrate.bbroomid, roomname, orderby, title, firstname, surname, noadults, child1, child2"
                        " order by %1, guest.bbguestid")
             .arg(Room::placedOrderSql(QStringLiteral("orderby"))),
         {booking.BBBookingID});
@@ -119,8 +119,7 @@ void AccountsDocument::appendRooms(const Booking& booking)
         line.Line1 = name + QStringLiteral(" / ") + period + bookingTag(booking.BBBookingID);
         line.Line2 =
             QStringLiteral("  ") +
-            formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
-                      static_cast<qint16>(rs.getInt(QStringLiteral("nochildren")))) +
+            DocumentFiles::partyOf(rs) +
             QStringLiteral(" x ") + QString::number(nights) +
             (nights == 1 ? getString(1855, QStringLiteral(" night")) : getString(1856, QStringLiteral(" nights"))) +
             QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) + getString(1983, QStringLiteral(" per night")) +

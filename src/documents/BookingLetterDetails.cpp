@@ -79,8 +79,7 @@ bool PrintBooking::fillRegistrationRoom(DocxTemplate& document, AppContext& owne
         {"GuestFax", fax},
         {"GuestCell", cell},
         {"NoGuests",
-         formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
-                   static_cast<qint16>(rs.getInt(QStringLiteral("child1")) + rs.getInt(QStringLiteral("child2"))))},
+         DocumentFiles::partyOf(rs)},
         {"GuestID", idNo},
         {"Nationality", nationality},
         {"Reference", text("reference")},
@@ -119,9 +118,7 @@ double PrintBooking::fillConfirmationLists(DocxTemplate& document, AppContext&, 
                                    .toDouble();
         appendEntry(rooms, rateDescription(connection, static_cast<qint32>(rs.getInt(QStringLiteral("bbrateid")))) +
                                QStringLiteral(" x ") +
-                               formatPax(static_cast<qint16>(rs.getInt(QStringLiteral("noadults"))),
-                                         static_cast<qint16>(rs.getInt(QStringLiteral("child1")) +
-                                                             rs.getInt(QStringLiteral("child2")))) +
+                               DocumentFiles::partyOf(rs) +
                                QStringLiteral(" @ ") + formatCurrencyAmount(avgRate) +
                                getString(1983, QStringLiteral(" per night")));
 

@@ -1,10 +1,12 @@
 #include "documents/DocumentFiles.h"
 
 #include "app/Config.h"
+#include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "platform/DocxTemplate.h"
 #include "platform/ProgramFolder.h"
 #include "records/BBSetup.h"
+#include "records/FieldRange.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 
@@ -129,6 +131,12 @@ bool showDocument(const QString& path)
 QString formatDate(const QDate& date, const QString& format)
 {
     return programLocale().toString(date, format);
+}
+
+QString partyOf(const Recordset& rs)
+{
+    return formatPax(toInt16(rs, QStringLiteral("noadults")),
+                     qint32(toInt16(rs, QStringLiteral("child1"))) + toInt16(rs, QStringLiteral("child2")));
 }
 
 QString plainNumber(double value)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class AppContext;
+class Recordset;
 class BBSetup;
 class DocxTemplate;
 
@@ -70,5 +71,10 @@ QString suffix(int dbNumber);
 QString formatDate(const QDate& date, const QString& format);
 // A double as plain text: "2", "1.5" (the locale's decimal sign, no grouping).
 QString plainNumber(double value);
+
+// "2 Adults, 1 Child" from the noadults, child1 and child2 columns of the
+// current row of rs; a count that cannot be read as one (70000 included) is
+// refused with the damaged-value message naming it, never printed wrapped.
+QString partyOf(const Recordset& rs);
 
 } // namespace DocumentFiles

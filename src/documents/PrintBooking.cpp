@@ -18,6 +18,7 @@
 #include "platform/Transaction.h"
 #include "platform/Ui.h"
 #include "records/AccommodationTotal.h"
+#include "records/FieldRange.h"
 #include "records/ListCells.h"
 
 #include <QCoreApplication>
@@ -222,13 +223,17 @@ PrintBooking::Filled PrintBooking::fillLetter(DocxTemplate& document, bool opene
         return Filled::NoBooking;
     }
     m_accommodationTotal = getBookingRoomTotal(db, m_bookingID);
-    Recordset counts =
-        db.query(QStringLiteral("select count(*) as norooms, sum(noadults + child1 + child2) as totguests"
-                                " from guest where bbbookingid = ?"),
-                 {m_bookingID});
-    const qint16 rooms = static_cast<qint16>(counts.value(QStringLiteral("norooms")).toInt());
-    const qint16 guests = static_cast<qint16>(counts.value(QStringLiteral("totguests")).toInt());
-    counts = Recordset();
+    // Each room's counts read as the letter's lists read them: one that cannot be read refuses the letter.
+    qint64 rooms = 0;
+    qint64 guests = 0;
+    for (Recordset counts = db.query(QStringLiteral("select bbguestid, noadults, child1, child2 from guest "
+                                                    "where bbbookingid = ?"),
+                                     {m_bookingID});
+         !counts.eof(); counts.moveNext()) {
+        ++rooms;
+        for (const char* column : {"noadults", "child1", "child2"})
+            guests += toInt16(counts, QString::fromLatin1(column));
+    }
     const double receipts =
         db.scalar(QStringLiteral("select exact_sum(amount) as receipts from payment where bbaccountid = ?"),
                   {booking.value(QStringLiteral("bbaccountid"))})

@@ -94,15 +94,15 @@ QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate
         *defaultKnown = defaultRead && (defaultRow >= 0 || !mealPlanUnread);
 
     for (Recordset rs = packageRows(db, arrival, bbRoomID, false); !rs.eof(); rs.moveNext()) {
-        const qint64 duration = rs.getInt(QStringLiteral("Duration"));
-        const qint64 minStay = rs.getInt(QStringLiteral("MinStay"));
+        const qint64 duration = toInt16(rs, QStringLiteral("Duration"));
+        const qint64 minStay = toInt32(rs, QStringLiteral("MinStay"));
         const QDate end = rs.getDate(QStringLiteral("EndDate")).date();
         if (!(duration == 1 && minStay > 1 && end < lastNight))
             rates << toInt32(rs, QStringLiteral("BBRateID"));
     }
     for (Recordset rs = packageRows(db, arrival, bbRoomID, true); !rs.eof(); rs.moveNext()) {
-        const qint64 duration = rs.getInt(QStringLiteral("Duration"));
-        const qint64 minStay = rs.getInt(QStringLiteral("MinStay"));
+        const qint64 duration = toInt16(rs, QStringLiteral("Duration"));
+        const qint64 minStay = toInt32(rs, QStringLiteral("MinStay"));
         const QDate end = rs.getDate(QStringLiteral("EndDate")).date();
         const bool endsEarly = duration == 1 && end < lastNight;
         const bool otherLength = duration > 1 && minStay == duration && length != duration;

@@ -9,6 +9,7 @@
 #include "records/FieldRange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -16,13 +17,15 @@
 
 namespace {
 
-// Schemes are stored as text; one that is not a number is a broken rate row.
-qint16 schemeNumber(const QString& text)
+// Schemes are stored as text; one that is not a number, or none a scheme
+// number holds, is a broken rate row, refused naming where it sits.
+qint16 schemeNumber(const Recordset& rs, const QString& column)
 {
+    const QString text = rs.getText(column);
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("Rate scheme is not a number: \"%1\"").arg(text));
+    if (!ok || !(std::fabs(d) < 32767.5))
+        throw rs.unreadable(rs.columnIndex(column), QStringLiteral("Rate scheme is not a number: \"%1\"").arg(text));
     return toInteger16(d);
 }
 
@@ -116,7 +119,7 @@ void RatesCalculator::initialise(Database& db, qint32 bbRateID, const QDate& arr
         rt.BBRTID = toInt32(head, QStringLiteral("bbrtid"));
         rt.BBMealPlanID = readKey(head, QStringLiteral("bbmealplanid"),
                                   QStringLiteral("The meal plan of rate %1 cannot be read").arg(bbRateID));
-        rt.RateScheme = schemeNumber(head.getText(QStringLiteral("ratescheme")));
+        rt.RateScheme = schemeNumber(head, QStringLiteral("ratescheme"));
         rt.MaxAdults = toInt16(head, QStringLiteral("maxadults"));
         rt.AppliesTo = head.getText(QStringLiteral("appliesto"));
         loadRateSheetRates(rt);
@@ -216,7 +219,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
     if (rs.eof())
         return;
     auto package = std::make_shared<RatesRT>();
-    package->RateScheme = schemeNumber(rs.getText(QStringLiteral("RateScheme")));
+    package->RateScheme = schemeNumber(rs, QStringLiteral("RateScheme"));
     for (int k = 1; k <= 5; ++k)
         package->setPax(k, rs.getDouble(QStringLiteral("pax") + QString::number(k)));
     package->ChildFlag1 = rs.getText(QStringLiteral("ChildFlag1"));
@@ -224,7 +227,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
     package->ChildFlag2 = rs.getText(QStringLiteral("ChildFlag2"));
     package->ChildRate2 = rs.getDouble(QStringLiteral("ChildRate2"));
     const QDate endDate = storedDay(rs, QStringLiteral("EndDate"));
-    const qint64 duration = rs.getInt(QStringLiteral("Duration"));
+    const qint64 duration = toInt16(rs, QStringLiteral("Duration"));
     const bool perRoomType = rs.getText(QStringLiteral("BlockAll")) == QLatin1String("N");
 
     qint32 rtID = 0;
@@ -236,7 +239,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
         if (rt.eof())
             return;
         rtID = toInt32(rt, QStringLiteral("BBRTID"));
-        package->RateScheme = schemeNumber(rt.getText(QStringLiteral("RateScheme")));
+        package->RateScheme = schemeNumber(rt, QStringLiteral("RateScheme"));
         package->MaxAdults = static_cast<qint16>(std::min<qint64>(toInt16(rt, QStringLiteral("MaxAdults")), 5));
     } else {
         package->MaxAdults = 5;

@@ -35,7 +35,10 @@ void Booking::update(Database& db)
 {
     if (!Unread.isEmpty())
         throw DbError::unreadable(
-            QStringLiteral("The %1 of booking %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBBookingID));
+            QStringLiteral("The %1 of booking %2 cannot be read")
+                .arg(Unread.join(QStringLiteral(", ")))
+                .arg(BBBookingID),
+            {QStringLiteral("booking"), Unread.first(), QStringLiteral("BBBookingID"), BBBookingID});
     // Notes travel as one bound text of any length, so nothing is cut at 255.
     RecordStore::save(db, table(), values(), BBBookingID, m_keyHandBack);
 }

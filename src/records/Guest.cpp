@@ -27,7 +27,8 @@ void Guest::update(Database& db)
 {
     if (!Unread.isEmpty())
         throw DbError::unreadable(
-            QStringLiteral("The %1 of leg %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBGuestID));
+            QStringLiteral("The %1 of leg %2 cannot be read").arg(Unread.join(QStringLiteral(", "))).arg(BBGuestID),
+            {QStringLiteral("guest"), Unread.first(), QStringLiteral("BBGuestID"), BBGuestID});
     RecordStore::save(db, table(), values(), BBGuestID, m_keyHandBack);
 }
 

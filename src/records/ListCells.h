@@ -2,12 +2,14 @@
 
 #include "platform/Recordset.h"
 #include "records/FieldRange.h"
+#include "records/RecordList.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -72,6 +74,28 @@ QList<Row> readListed(Recordset rs, Fill fill)
         rows << row;
     }
     return rows;
+}
+
+// The records of the remaining rows of rs, each filled by its fillFields.
+// Given leftOut (the start, which says which rows it goes without), a row
+// whose key (keyColumn) its Key cannot hold, another program's, is left out
+// and named by name in *leftOut, since nothing could address it; without,
+// fillFields refuses it as every record read does.
+template <typename T, typename Key = qint32>
+RecordList<T> readAddressable(Recordset rs, const QString& keyColumn,
+                              const std::function<QString(const Recordset&)>& name, QStringList* leftOut)
+{
+    RecordList<T> list;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (leftOut && !ListCells(rs).whole<Key>(keyColumn)) {
+            *leftOut << name(rs);
+            continue;
+        }
+        T record;
+        record.fillFields(rs);
+        list.append(record);
+    }
+    return list;
 }
 
 // The booking and the leg the booking editor shows, and the invoice the

@@ -1,5 +1,6 @@
 #include "records/Room.h"
 
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
@@ -52,12 +53,14 @@ QString Room::placedOrderSql(const QString& column)
         .arg(std::numeric_limits<qint16>::max());
 }
 
-RecordList<Room> Room::getRooms(Database& db)
+RecordList<Room> Room::getRooms(Database& db, QStringList* leftOut)
 {
     // Placed by the order as read, so a damaged one that counts 0 stands
     // where a 0 would (SQLite sorts a text after every number); rooms sharing
     // an OrderBy come in key order, so the calendar rows never shuffle.
-    RecordList<Room> rooms = readRecords<Room>(db.query(QStringLiteral("select * from room order by bbroomid")));
+    RecordList<Room> rooms = readAddressable<Room>(
+        db.query(QStringLiteral("select * from room order by bbroomid")), QStringLiteral("BBRoomID"),
+        [](const Recordset& rs) { return fieldText(rs, QStringLiteral("RoomName")); }, leftOut);
     std::stable_sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) { return a.OrderBy < b.OrderBy; });
     return rooms;
 }

@@ -3,6 +3,7 @@
 #include "records/RecordList.h"
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 class Recordset;
@@ -26,8 +27,10 @@ public:
     // False, fields unchanged, when there is no such room.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
-    // Every room in calendar order; an empty list when there are none.
-    static RecordList<Room> getRooms(Database& db);
+    // Every room in calendar order; an empty list when there are none. Given
+    // leftOut, a room whose key no 32-bit key holds is left out, its name
+    // given there; without, it is refused.
+    static RecordList<Room> getRooms(Database& db, QStringList* leftOut = nullptr);
     // SQL for a room's order as the calendar places it, column being its
     // OrderBy as the query names it: an order that cannot be read counts as
     // 0, so every list and report orders the rooms as the calendar does.

@@ -1,5 +1,6 @@
 #include "records/RoomType.h"
 
+#include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "records/FieldRange.h"
 #include "records/ListCells.h"
@@ -60,11 +61,12 @@ void RoomType::fillFields(const Recordset& rs)
     *this = t;
 }
 
-RecordList<RoomType> RoomType::getRoomTypes(Database& db)
+RecordList<RoomType> RoomType::getRoomTypes(Database& db, QStringList* leftOut)
 {
     // Placed by the order as read, a damaged one counting 0, as the rooms are.
-    RecordList<RoomType> types =
-        readRecords<RoomType>(db.query(QStringLiteral("select * from roomtype order by bbrtid")));
+    RecordList<RoomType> types = readAddressable<RoomType>(
+        db.query(QStringLiteral("select * from roomtype order by bbrtid")), QStringLiteral("BBRTID"),
+        [](const Recordset& rs) { return fieldText(rs, QStringLiteral("RTName")); }, leftOut);
     std::stable_sort(types.begin(), types.end(),
                      [](const RoomType& a, const RoomType& b) { return a.OrderBy < b.OrderBy; });
     return types;

@@ -3,6 +3,7 @@
 #include "records/RecordList.h"
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 class Recordset;
@@ -39,8 +40,10 @@ public:
     // False, fields unchanged, when there is no such room type.
     bool fetch(Database& db, qint32 key);
     void fillFields(const Recordset& rs);
-    // Every room type in list order; an empty list when there are none.
-    static RecordList<RoomType> getRoomTypes(Database& db);
+    // Every room type in list order; an empty list when there are none. Given
+    // leftOut, a type whose key no 32-bit key holds is left out, its name
+    // given there; without, it is refused.
+    static RecordList<RoomType> getRoomTypes(Database& db, QStringList* leftOut = nullptr);
 
     friend bool operator==(const RoomType&, const RoomType&) = default;
 };

@@ -37,9 +37,11 @@ void VatCode::fillFields(const Recordset& rs)
     VATRate = rate;
 }
 
-VatCodeList VatCode::fetchAll(Database& db)
+VatCodeList VatCode::fetchAll(Database& db, QStringList* unreadCodes)
 {
-    return readRecords<::VatCode>(db.query(QStringLiteral("select * from vatcode order by vatcode")));
+    return readAddressable<::VatCode, qint16>(
+        db.query(QStringLiteral("select * from vatcode order by vatcode")), QStringLiteral("VatCode"),
+        [](const Recordset& rs) { return fieldText(rs, QStringLiteral("VatCode")); }, unreadCodes);
 }
 
 double VatCode::calculateVAT(double amount) const

@@ -3,6 +3,7 @@
 #include "records/RecordList.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Database;
@@ -26,8 +27,10 @@ public:
     // False, members unchanged, when there is no such code.
     bool fetch(Database& db, qint16 code);
     void fillFields(const Recordset& rs);
-    // Every code, in code order.
-    static VatCodeList fetchAll(Database& db);
+    // Every code, in code order. Given unreadCodes, a row whose code no
+    // 16-bit code holds (another program's 70000) is left out, its stored
+    // code given there, so the start goes on without it; without, it is refused.
+    static VatCodeList fetchAll(Database& db, QStringList* unreadCodes = nullptr);
     // The VAT contained in a VAT-inclusive amount at VATRate, rounded to cents
     // with halves to the even cent; it keeps the amount's sign. A rate that
     // could not be read throws DbError of the Unreadable cause, never counts 0.

@@ -25,7 +25,9 @@ std::unique_ptr<InstanceLock> g_instance;
 
 bool checkRooms(AppContext& main)
 {
-    if (!Room::getRooms(main.DB()).isEmpty())
+    // A room whose key cannot be read is no room to go on with; the main window names it.
+    QStringList leftOut;
+    if (!Room::getRooms(main.DB(), &leftOut).isEmpty())
         return true;
     setHourglass(false);
     Ui::msgBox(QStringLiteral("Cannot find any rooms under this BBID."), MsgButtons::OK, MsgIcon::Critical,

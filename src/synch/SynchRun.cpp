@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
 
 SynchRun::SynchRun() = default;
 SynchRun::~SynchRun() = default;
@@ -109,7 +110,9 @@ void SynchRun::Synchronise()
     try {
         const QStringList versions = getVersionInfo(db);
         programVersion = versions.value(0);
-        databaseVersion = toInteger16(leadingNumber(versions.value(1)));
+        // A version no 16-bit number holds was damaged like a word: it counts 0, as a word does.
+        const double version = leadingNumber(versions.value(1));
+        databaseVersion = std::fabs(version) < 32767.5 ? toInteger16(version) : qint16(0);
 
         setProgress(QStringLiteral("Preparing..."));
         SetupDownload setup;

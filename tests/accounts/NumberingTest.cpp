@@ -152,6 +152,94 @@ TEST_F(Numbering, ACounterThatCannotBeReadOfATypeNeverUsedAsksFirstAndCancelWrit
     EXPECT_EQ(getDocumentNumber(*db, QStringLiteral("PRO")), 501);
 }
 
+// Two documents of a type never share a number. A counter set below 1
+// (another program, a reset) puts the first-number question, which refuses a
+// number a document of the type already holds, says why and asks again;
+// Cancel leaves the counter as it is. A counter whose next number is held,
+// and the credit notes, which are never asked for, go on past the highest
+// number given.
+TEST_F(Numbering, ANumberAlreadyGivenIsNeverGivenAgain)
+{
+    const qint32 other = account(1);
+    db->execute(QStringLiteral("update account set proformano = 320 where bbaccountid = ?"), {other});
+    ledger(1, 10, QStringLiteral("INV"), 57);
+    ledger(1, -10, QStringLiteral("CRN"), 1);
+    db->execute(QStringLiteral("insert into creditnote (creditnoteno, invoiceno) values (12, 57)"));
+    const auto storedCounter = [&](const QString& type) {
+        return db->scalar(QStringLiteral("select quote(lastnumber) from trantype where trantype = ?"), {type})
+            .toString();
+    };
+    const auto setCounter = [&](const QString& type, qint32 value) {
+        db->execute(QStringLiteral("delete from trantype"));
+        db->execute(QStringLiteral("insert into trantype (trantype, lastnumber) values (?, ?)"), {type, value});
+    };
+
+    struct Asked {
+        const char* type;
+        const char* held;  // typed first, refused
+        const char* reason;
+        const char* free;
+    } asked[] = {
+        {"PRO", "320", "Pro forma 320 has already been given to another account.", "321"},
+        {"INV", "57", "Invoice 57 has already been given.", "1000"},
+    };
+    for (const Asked& a : asked)
+        for (const qint32 counter : {-1, 0}) {
+            SCOPED_TRACE(std::string(a.type) + " " + std::to_string(counter));
+            const QString type = QString::fromLatin1(a.type);
+            setCounter(type, counter);
+            {
+                ScriptedUi ui;
+                ui.expectInput(prompt, QString::fromLatin1(a.held));
+                ui.expectMessage(QString::fromLatin1(a.reason));
+                ui.expectInput(prompt, std::nullopt);
+                EXPECT_EQ(getDocumentNumber(*db, type, [](qint32) { ADD_FAILURE() << "a document was written"; }),
+                          -1);
+                ASSERT_EQ(ui.messages().size(), 1u);
+                EXPECT_EQ(ui.messages().front().title, QStringLiteral("Number already given"));
+                EXPECT_EQ(ui.messages().front().icon, MsgIcon::Critical);
+            }
+            EXPECT_EQ(storedCounter(type), QString::number(counter));
+            ScriptedUi ui;
+            ui.expectInput(prompt, QString::fromLatin1(a.held));
+            ui.expectMessage(QString::fromLatin1(a.reason));
+            ui.expectInput(prompt, QString::fromLatin1(a.free));
+            EXPECT_EQ(getDocumentNumber(*db, type), QString::fromLatin1(a.free).toInt());
+            EXPECT_EQ(storedCounter(type), QLatin1String(a.free));
+        }
+
+    // Not asked: the number after the highest one given.
+    struct Drawn {
+        const char* type;
+        qint32 counter;
+        qint32 next;
+    } drawn[] = {
+        {"PRO", 319, 321}, {"INV", 56, 58},                  // the next number held
+        {"CRN", -1, 13},   {"CRN", 0, 13},  {"CRN", 11, 13}, // below 1, held in the ledger, held by a credit note
+        {"CRN", 12, 13},   {"INV", 999, 1000},              // the counter as it goes
+    };
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(std::string(d.type) + " " + std::to_string(d.counter));
+        const QString type = QString::fromLatin1(d.type);
+        setCounter(type, d.counter);
+        ScriptedUi ui;
+        EXPECT_EQ(type == QLatin1String("CRN") ? nextTransactionNumber(*db, type) : getDocumentNumber(*db, type),
+                  d.next);
+        EXPECT_EQ(storedCounter(type), QString::number(d.next));
+    }
+
+    // Taken on another PC while the question was open: looked at again under the lock.
+    setCounter(QStringLiteral("PRO"), 0);
+    auto pc2 = Database::open(db->path(), {});
+    ScriptedUi ui;
+    ui.expectInput(prompt, QStringLiteral("500"), [&] {
+        pc2->execute(QStringLiteral("insert into account (invoiceto, proformano) values (2, 500)"));
+    });
+    ui.expectMessage(QStringLiteral("Pro forma 500 has already been given"));
+    ui.expectInput(prompt, QStringLiteral("501"));
+    EXPECT_EQ(getDocumentNumber(*db, QStringLiteral("PRO")), 501);
+}
+
 TEST_F(Numbering, ARolledBackInvoiceLeavesNoNumberNoRowAndNoJournal)
 {
     ledger(3, 10, QStringLiteral("INV"), 57);

@@ -107,6 +107,27 @@ TEST_F(PasswordTest, WrongPasswordIsRefusedThenTheRightOneAdmitsWithTheGroupsRig
     EXPECT_EQ(main.shownUserName, QStringLiteral("zoe"));
 }
 
+// A user whose key no 32-bit key holds (another program's) cannot be logged
+// in by it: the list leaves it out, the others log in, and it is named once
+// after the log-in.
+TEST_F(PasswordTest, AUserWhoseKeyCannotBeReadIsLeftOutAndNamedOnce)
+{
+    db().execute(QStringLiteral("insert into qvuser (userid, username, password, groupid) "
+                                "values (5000000000, 'eve', 'x', 1)"));
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+        EXPECT_EQ(namedChild<QComboBox>(d, "cboUserName")->findText(QStringLiteral("eve")), -1);
+        attempt(d, 5, QStringLiteral("Secret1"));
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("Nothing is worked out from what could not be read:\n\nUser eve"));
+    ASSERT_TRUE(main.enterPassword());
+    EXPECT_EQ(main.getUser().UserName, QStringLiteral("zoe"));
+    main.tellAfterLogIn();
+    main.tellAfterLogIn();
+    EXPECT_TRUE(ui.done());
+}
+
 TEST_F(PasswordTest, PasswordCheckCases)
 {
     struct Case {

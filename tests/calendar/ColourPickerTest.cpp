@@ -94,6 +94,34 @@ TEST_F(ColourPickerTest, SaveWritesEveryStatusAndTheCalendarUsesThem)
     EXPECT_EQ(main.redraws, 1);
 }
 
+// A colour part its field cannot hold (70000, -70000) or that is no number
+// counts 0 and names its status, never ends the loading; the picker shows it
+// as 0 and Save writes the colour chosen over it.
+TEST_F(ColourPickerTest, AColourThatCannotBeReadShowsAs0AndSaveMendsIt)
+{
+    for (const char* damaged : {"70000", "-70000", "'abc'"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(QStringLiteral("update status set red = 85, green = %1, blue = 255 where status = 'C'")
+                         .arg(QLatin1String(damaged)));
+        ASSERT_NO_THROW(loadStatuses(db()));
+        EXPECT_EQ(statusesNotReadInFull(), QStringList{QStringLiteral("C")});
+        EXPECT_EQ(getStatus(QStringLiteral("C")).colour(), QColor(85, 0, 255));
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgColourPicker"),
+                       [&](QDialog& d) {
+                           EXPECT_EQ(namedChild<QSlider>(d, "slGreen")->value(), 0);
+                           setRgb(d, 85, 185, 255);
+                           namedChild<QPushButton>(d, "cmdSave")->click();
+                           return d.result();
+                       })
+            .expectMessage(QStringLiteral("Are you sure you want to save these colours?"), MsgAnswer::Yes);
+        ColourPicker().initialise(main);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(stored(QStringLiteral("C")), QStringLiteral("85,185,255"));
+        EXPECT_TRUE(statusesNotReadInFull().isEmpty());
+    }
+}
+
 TEST_F(ColourPickerTest, RestoreWritesTheBuiltInColoursAndStaysOpen)
 {
     db().execute(QStringLiteral("update status set red = 0, green = 0, blue = 0"));

@@ -158,4 +158,39 @@ TEST_F(OccupancyTest, DialogCalculatesAndTheArrowsChangeTheCapacityShown)
     Occupancy().initialise(main);
 }
 
+// Beds or adults their field cannot hold (70000, -70000: 16 bits are kept)
+// are as damaged as a word: they count 0, the calculator opens and works out
+// the rest, and each is named once: the room type as the window opens, the
+// booked room when counting by beds first counts it.
+TEST_F(OccupancyTest, BedsOrAdultsThatCannotBeReadCount0AndAreNamedOnce)
+{
+    for (const char* damaged : {"70000", "-70000", "'abc'"}) {
+        SCOPED_TRACE(damaged);
+        db().execute(QStringLiteral("delete from guest"));
+        db().execute(
+            QStringLiteral("update roomtype set maxadults = %1 where bbrtid = 10").arg(QLatin1String(damaged)));
+        const qint32 unread = addBooking(jan(3), 3, {{2, 0, 2}});
+        db().execute(QStringLiteral("update guest set noadults = %1 where bbbookingid = ?").arg(QLatin1String(damaged)),
+                     {unread});
+        addBooking(jan(3), 3, {{4, 0, 1}});
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("What could not be read counts as 0:\n\nRoom type Type 10"));
+        ui.expectModal(QStringLiteral("dlgOccupancy"), [&](QDialog& d) {
+            namedChild<QDateEdit>(d, "dpEnd")->setDate(jan(10));
+            ui.expectMessage(
+                QStringLiteral("What could not be read counts as 0:\n\nRoom Dos of booking %1").arg(unread));
+            click(d, "cmdCalc");
+            EXPECT_EQ(namedChild<QLabel>(d, "lblBeds")->text(), QStringLiteral("3"));  // 0 + 0 + 1 unit + 2
+            EXPECT_EQ(namedChild<QLabel>(d, "lblSold")->text(), QStringLiteral("3"));  // room 4 alone
+            click(d, "cmdCalc2");
+            EXPECT_EQ(namedChild<QLabel>(d, "lblSold")->text(), QStringLiteral("6"));  // by rooms: both
+            click(d, "cmdCalc");
+            return int(QDialog::Rejected);
+        });
+        Occupancy().initialise(main);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ui.messages().size(), 2u);
+    }
+}
+
 } // namespace

@@ -324,4 +324,37 @@ TEST_F(BookingLetters, ALetterOverANightThatCannotBeReadTellsTheDamagedValue)
     }
 }
 
+// A room's count of people its field cannot hold (70000, -70000: 16 bits
+// are kept) is as damaged as a word: the letter is refused with the
+// damaged-value message naming it, never printed with a wrapped number.
+TEST_F(BookingLetters, ALetterOverACountItsFieldCannotHoldTellsTheDamagedValue)
+{
+    for (const char* column : {"NoAdults", "Child1", "Child2"})
+        for (const char* damaged : {"70000", "-70000", "'abc'"})
+            for (const char* letter : {"opConfirmation", "opRegistration"}) {
+                SCOPED_TRACE(std::string(column) + " " + damaged + " " + letter);
+                db().execute(QStringLiteral("update guest set noadults = 2, child1 = 0, child2 = 0"));
+                db().execute(QStringLiteral("update guest set %1 = %2 where bbguestid = ?")
+                                 .arg(QLatin1String(column), QLatin1String(damaged)),
+                             {g1});
+                const QString place =
+                    getString(66020, QString())
+                        .arg(QLatin1String(column), QStringLiteral("guest"), QStringLiteral("BBGuestID"))
+                        .arg(g1);
+                ui.expectModal(QStringLiteral("dlgPrintChoose"), choose(letter));
+                ui.expectMessage(place);
+                QStringList made;
+                guarded([&] {
+                    PrintBooking printer;
+                    printer.initialise(main, bk, g1);
+                    made = printer.letters();
+                })();
+                EXPECT_TRUE(ui.done());
+                if (!ui.messages().empty())
+                    expectDamagedValueMessage(ui.messages().back().text, place);
+                EXPECT_TRUE(made.isEmpty());
+                EXPECT_TRUE(opened.isEmpty());
+            }
+}
+
 } // namespace

@@ -208,4 +208,44 @@ TEST_F(RatesCalculatorTest, PricingThatNeedsADamagedMealPlanIsRefused)
     EXPECT_EQ(price(32, 0, {2024, 6, 17}, 3, 2), (std::vector<double>{1200, 0, 0}));
 }
 
+// A number its field cannot hold (70000 where 16 bits are kept, a scheme no
+// scheme number holds) prices nothing: it is refused as a word is, naming
+// the column it sits in.
+TEST_F(RatesCalculatorTest, ANumberItsFieldCannotHoldIsRefusedNamingIt)
+{
+    struct Case {
+        const char* table;
+        const char* row;
+        const char* column;
+        const char* value;  // %1: 70000 or -70000
+        qint32 rate;
+    } cases[] = {
+        {"roomtype", "bbrtid = 1", "MaxAdults", "%1", 11},
+        {"roomtype", "bbrtid = 1", "RateScheme", "'%1'", 11},
+        {"package", "bbpackageid = 2", "Duration", "%1", 32},
+    };
+    for (const Case& c : cases)
+        for (const char* number : {"70000", "-70000"}) {
+            SCOPED_TRACE(std::string(c.column) + " " + number);
+            const QString column = QLatin1String(c.column);
+            const QString table = QLatin1String(c.table);
+            const QString row = QLatin1String(c.row);
+            const QString before =
+                db().scalar(QStringLiteral("select quote(%1) from %2 where %3").arg(column, table, row)).toString();
+            db().execute(QStringLiteral("update %1 set %2 = %3 where %4")
+                             .arg(table, column, QString::fromLatin1(c.value).arg(QLatin1String(number)), row));
+            try {
+                price(c.rate, 0, {2024, 6, 17}, 3, 2);
+                ADD_FAILURE() << "priced";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.cause(), DbError::Cause::Unreadable);
+                ASSERT_TRUE(e.place().has_value()) << e.what();
+                EXPECT_EQ(e.place()->column, column);
+                EXPECT_EQ(e.place()->table, table);
+            }
+            db().execute(QStringLiteral("update %1 set %2 = %3 where %4").arg(table, column, before, row));
+        }
+    EXPECT_EQ(price(32, 0, {2024, 6, 17}, 3, 2), (std::vector<double>{1200, 0, 0}));
+}
+
 } // namespace

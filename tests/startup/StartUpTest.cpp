@@ -343,4 +343,65 @@ TEST(StartUp, ADamagedRoomTypeOrStatusNumberOrVatRateNeverEndsTheStart)
     }
 }
 
+// A number its field cannot hold (70000 where 16 bits are kept, a key past
+// 32 bits) in what the start reads is as damaged as a word: it counts 0 (a
+// room, room type, VAT code or day note so keyed is left out), the diary
+// opens, and the row is named once after the log-in.
+TEST(StartUp, ANumberItsFieldCannotHoldNeverEndsTheStart)
+{
+    const QString asZero = QStringLiteral("What could not be read counts as 0:\n\n");
+    const QString notUsed = QStringLiteral("Nothing is worked out from what could not be read:\n\n");
+    struct Case {
+        const char* damage;  // %1: the value
+        QString told;        // "%name": the first row's name (room type, room), "%value": the value
+        const char* name;    // the first row's name, as selected
+    } cases[] = {
+        {"update status set red = %1 where status = 'C'", asZero + QStringLiteral("Booking status C"), "''"},
+        {"update status set green = %1 where status = 'C'", asZero + QStringLiteral("Booking status C"), "''"},
+        {"update status set blue = %1 where status = 'C'", asZero + QStringLiteral("Booking status C"), "''"},
+        {"update roomtype set maxadults = %1 where bbrtid = (select min(bbrtid) from roomtype)",
+         asZero + QStringLiteral("Room type %name"), "select rtname from roomtype order by bbrtid"},
+        {"update roomtype set maxoccupancy = %1 where bbrtid = (select min(bbrtid) from roomtype)",
+         asZero + QStringLiteral("Room type %name"), "select rtname from roomtype order by bbrtid"},
+        {"update roomtype set orderby = %1 where bbrtid = (select min(bbrtid) from roomtype)",
+         asZero + QStringLiteral("Room type %name"), "select rtname from roomtype order by bbrtid"},
+        {"update room set orderby = %1 where bbroomid = (select min(bbroomid) from room)",
+         asZero + QStringLiteral("%name"), "select roomname from room order by bbroomid"},
+        {"update bbsetup set paymentoptions = %1", asZero + QStringLiteral("The establishment's setup"), "''"},
+        {"update bbsetup set childlowerlimit = %1", asZero + QStringLiteral("The establishment's setup"), "''"},
+        {"update bbsetup set childage1 = %1", asZero + QStringLiteral("The establishment's setup"), "''"},
+        {"update bbsetup set childage2 = %1", asZero + QStringLiteral("The establishment's setup"), "''"},
+        {"update bbsetup set depositdays = %1", asZero + QStringLiteral("The establishment's setup"), "''"},
+        {"update vatcode set vatcode = %1 where vatcode = 2", notUsed + QStringLiteral("VAT code %value"), "''"},
+        {"update room set bbroomid = %1 * 100000 where bbroomid = (select max(bbroomid) from room)",
+         notUsed + QStringLiteral("%name"), "select roomname from room order by bbroomid desc"},
+        {"update roomtype set bbrtid = %1 * 100000 where bbrtid = (select max(bbrtid) from roomtype)",
+         notUsed + QStringLiteral("Room type %name"), "select rtname from roomtype order by bbrtid desc"},
+        {"insert into event (bbeventid, eventindex, fromdate, todate, eventnote) values "
+         "(%1 * 100000, 1, '2024-01-15 00:00:00', '2024-01-16 00:00:00', 'Boat show')",
+         QStringLiteral(": Boat show (its number cannot be read, so it cannot be opened here)"), "''"},
+    };
+    for (const Case& c : cases)
+        for (const char* value : {"70000", "-70000"}) {
+            const QString damage = QString::fromLatin1(c.damage).arg(QLatin1String(value));
+            SCOPED_TRACE(damage.toStdString());
+            TestFolder folder;
+            auto db = folder.createDemoDatabase();
+            const QString rowName = db->scalar(QStringLiteral("select (%1)").arg(QLatin1String(c.name))).toString();
+            db->execute(damage);
+            db.reset();
+            folder.writeConfig({QStringLiteral("Language=1033")});
+            ScriptedUi ui;
+            ui.expectMessage(kOffline);
+            ui.expectMessage(QString(c.told).replace(QStringLiteral("%name"), rowName).replace(QStringLiteral("%value"),
+                                                                                              QLatin1String(value)));
+            std::unique_ptr<frmMain> main = startUp(kOptions);
+            ASSERT_NE(main, nullptr);
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_TRUE(ui.done());
+            ASSERT_EQ(ui.messages().size(), 2u);
+            EXPECT_EQ(ui.messages().at(1).text.count(QLatin1Char('\n')), 2);  // the heading and one row
+        }
+}
+
 } // namespace

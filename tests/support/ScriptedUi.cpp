@@ -39,10 +39,11 @@ ScriptedUi& ScriptedUi::expectMessage(const QString& textPart, MsgAnswer answer,
     return *this;
 }
 
-ScriptedUi& ScriptedUi::expectInput(const QString& promptPart, std::optional<QString> answer)
+ScriptedUi& ScriptedUi::expectInput(const QString& promptPart, std::optional<QString> answer,
+                                    std::function<void()> meanwhile)
 {
-    m_script.push_back(
-        {Kind::Input, promptPart, MsgAnswer::OK, !answer.has_value(), answer.value_or(QString()), nullptr, nullptr});
+    m_script.push_back({Kind::Input, promptPart, MsgAnswer::OK, !answer.has_value(), answer.value_or(QString()),
+                        nullptr, std::move(meanwhile)});
     return *this;
 }
 
@@ -77,7 +78,10 @@ std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString
     }
     const bool cancel = m_script.front().cancel;
     const QString text = m_script.front().input;
+    const auto meanwhile = std::move(m_script.front().meanwhile);
     m_script.pop_front();
+    if (meanwhile)
+        meanwhile();
     if (cancel)
         return std::nullopt;
     return text;

@@ -30,7 +30,8 @@ public:
     // it is answered: what another PC does while the person reads.
     ScriptedUi& expectMessage(const QString& textPart, MsgAnswer answer = MsgAnswer::OK,
                               std::function<void()> meanwhile = {});
-    ScriptedUi& expectInput(const QString& promptPart, std::optional<QString> answer);
+    ScriptedUi& expectInput(const QString& promptPart, std::optional<QString> answer,
+                            std::function<void()> meanwhile = {});
     // The dialog's objectName must equal objectName.
     ScriptedUi& expectModal(const QString& objectName, std::function<int(QDialog&)> driver);
 
