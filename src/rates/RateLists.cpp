@@ -93,22 +93,32 @@ QList<qint32> getApplicableRates(Database& db, const QDate& arrival, const QDate
     if (defaultKnown)
         *defaultKnown = defaultRead && (defaultRow >= 0 || !mealPlanUnread);
 
-    for (Recordset rs = packageRows(db, arrival, bbRoomID, false); !rs.eof(); rs.moveNext()) {
-        const qint64 duration = toInt16(rs, QStringLiteral("Duration"));
-        const qint64 minStay = toInt32(rs, QStringLiteral("MinStay"));
-        const QDate end = rs.getDate(QStringLiteral("EndDate")).date();
-        if (!(duration == 1 && minStay > 1 && end < lastNight))
-            rates << toInt32(rs, QStringLiteral("BBRateID"));
-    }
-    for (Recordset rs = packageRows(db, arrival, bbRoomID, true); !rs.eof(); rs.moveNext()) {
-        const qint64 duration = toInt16(rs, QStringLiteral("Duration"));
-        const qint64 minStay = toInt32(rs, QStringLiteral("MinStay"));
-        const QDate end = rs.getDate(QStringLiteral("EndDate")).date();
-        const bool endsEarly = duration == 1 && end < lastNight;
-        const bool otherLength = duration > 1 && minStay == duration && length != duration;
-        if (!endsEarly && !otherLength)
-            rates << toInt32(rs, QStringLiteral("BBRateID"));
-    }
+    // A package whose length, minimum stay or last day another program
+    // damaged cannot be told to fit the stay: not offered, named once.
+    const auto offerPackages = [&](bool wholePackage) {
+        for (Recordset rs = packageRows(db, arrival, bbRoomID, wholePackage); !rs.eof(); rs.moveNext()) {
+            const qint32 rateID = toInt32(rs, QStringLiteral("BBRateID"));
+            ListCells cells(rs);
+            const std::optional<qint16> duration = cells.whole<qint16>(QStringLiteral("Duration"));
+            const std::optional<qint32> minStay = cells.whole(QStringLiteral("MinStay"));
+            const std::optional<QDate> end = cells.day(QStringLiteral("EndDate"));
+            unread.note(cells.readInFull(), [&] {
+                return getString(66110, QStringLiteral("Rate %1, a package whose length, minimum stay or last day "
+                                                       "cannot be read (not offered)"))
+                    .arg(rateID);
+            });
+            if (!cells.readInFull())
+                continue;
+            const bool endsEarly = *duration == 1 && *end < lastNight;
+            const bool fits = wholePackage ? !endsEarly && !(*duration > 1 && *minStay == *duration &&
+                                                              length != *duration)
+                                           : !(endsEarly && *minStay > 1);
+            if (fits)
+                rates << rateID;
+        }
+    };
+    offerPackages(false);
+    offerPackages(true);
     return rates;
 }
 

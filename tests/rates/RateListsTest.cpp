@@ -144,6 +144,49 @@ TEST_F(ApplicableRatesTest, AMealPlanThatCannotBeReadIsLeftOutAndNamedOnce)
         }
 }
 
+// A meal plan that reads as a number no plan has is as damaged as a text,
+// and so is a package whose length, minimum stay or last day cannot be read
+// or does not fit its field: each rate left out and named once, the rest
+// listed.
+TEST_F(ApplicableRatesTest, ARateItCannotTellIsLeftOutAndNamedOnce)
+{
+    PackageRow p;
+    offer(p);
+    struct Case {
+        const char* update;
+        QList<qint32> listed;
+        const char* named;
+    } cases[] = {
+        {"update rtmealplan set bbmealplanid = -1 where bbmealplanrc = 11", {12, 15, 101, 201},
+         "Room type Type 1: rate 11, whose meal plan cannot be read (not offered)"},
+        {"update rtmealplan set bbmealplanid = 0 where bbmealplanrc = 11", {12, 15, 101, 201},
+         "Room type Type 1: rate 11, whose meal plan cannot be read (not offered)"},
+        {"update rtmealplan set bbmealplanid = 8 where bbmealplanrc = 11", {12, 15, 101, 201},
+         "Room type Type 1: rate 11, whose meal plan cannot be read (not offered)"},
+        {"update package set duration = 70000", {12, 11, 15},
+         "Rate 101, a package whose length, minimum stay or last day cannot be read (not offered)"},
+        {"update package set minstay = 'abc'", {12, 11, 15},
+         "Rate 101, a package whose length, minimum stay or last day cannot be read (not offered)"},
+        {"update package set minstay = 1e20", {12, 11, 15},
+         "Rate 101, a package whose length, minimum stay or last day cannot be read (not offered)"},
+        {"update package set enddate = 'abc'", {12, 11, 15},
+         "Rate 101, a package whose length, minimum stay or last day cannot be read (not offered)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        db().execute(QStringLiteral("update rtmealplan set bbmealplanid = bbmealplanrc - 10 where bbrtid = 1"));
+        db().execute(QStringLiteral("update package set duration = 1, minstay = 0, enddate = ?"),
+                     {QDate(2024, 12, 31)});
+        db().execute(QString::fromLatin1(c.update));
+        UnreadRows unread;
+        EXPECT_EQ(getApplicableRates(db(), {2024, 5, 1}, {2024, 5, 3}, 1, unread), c.listed);
+        ScriptedUi ui;
+        ui.expectMessage(QLatin1String(c.named));
+        unread.tell();
+        EXPECT_TRUE(ui.done());
+    }
+}
+
 TEST_F(RateListsTest, RateSheetListAndForeignSheets)
 {
     rateSheet(3, QStringLiteral("STD"), QStringLiteral("ZAR"));
