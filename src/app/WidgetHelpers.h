@@ -43,8 +43,10 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
 // picked, and for a picker that shows a date read.
 bool showsDate(const QDateTimeEdit* picker);
 
-// A count or amount box selects its whole text when it gains the focus, so
-// typing replaces the number.
+// A count or amount box selects its whole text when the person moves to it by
+// mouse or Tab, so typing replaces the number. Given the focus otherwise (a
+// grid cell's editor opened by a key, which is the first key typed) it
+// selects nothing, so no key typed is lost.
 class SelectAllOnFocus : public QObject
 {
     Q_OBJECT
