@@ -66,9 +66,11 @@ void ClientStatement::initialise(Database& db, qint32 BBClientID)
         return;
     }
     // Without a spreadsheet program to show it, the statement goes to the
-    // clipboard; the hand-over may give up after this object is gone.
+    // clipboard too, and the person is told where the workbook is; the
+    // hand-over may give up after this object is gone.
     const QString text = statementText(c, lines);
-    Shell::openLocalPath(m_path, [text] { statementToClipboard(text); });
+    const QString path = m_path;
+    Shell::openLocalPath(m_path, [text, path] { statementToClipboard(text, path); });
 }
 
 QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClientID)
@@ -225,11 +227,12 @@ bool ClientStatement::writeWorkbook(const client& c, const QList<ClientTran>& li
     return XlsxWriter::write(sheet, m_path, &failure);
 }
 
-void ClientStatement::statementToClipboard(const QString& text)
+void ClientStatement::statementToClipboard(const QString& text, const QString& path)
 {
     Clipboard::setText(text);
-    Ui::msgBox(getString(2149, QStringLiteral("No Excel was found, so this report was copied to the clipboard.")) +
-                   crlf + getString(2150, QStringLiteral("Open a Windows application and click Paste.")),
+    Ui::msgBox(getString(66300, QStringLiteral("No program could show the statement. It is saved as ")) + path + crlf
+                   + getString(66301, QStringLiteral("The statement was also copied to the clipboard.")) + crlf
+                   + getString(2150, QStringLiteral("Open a Windows application and click Paste.")),
                MsgButtons::OK, MsgIcon::Information,
                getString(2151, QStringLiteral("Report now on Windows clipboard")));
 }

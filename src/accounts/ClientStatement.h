@@ -39,7 +39,7 @@ public:
 private:
     static void addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow);
     bool writeWorkbook(const client& c, const QList<ClientTran>& lines, WriteFailure& failure);
-    static void statementToClipboard(const QString& text);
+    static void statementToClipboard(const QString& text, const QString& path);
 
     QString m_path;
 };

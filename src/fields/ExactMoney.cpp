@@ -1,5 +1,7 @@
 #include "fields/ExactMoney.h"
 
+#include <cmath>
+
 namespace {
 
 using D = ExactDecimal;
@@ -25,6 +27,30 @@ double add(double a, double b)
 double times(double a, double b)
 {
     return (D::of(a) * D::of(b)).toDouble();
+}
+
+bool productHolds(double a, double b)
+{
+    try {
+        times(a, b);
+        return true;
+    } catch (const OutOfRange&) {
+        return false;
+    }
+}
+
+int largerFactor(double a, double b)
+{
+    return std::abs(b) > std::abs(a) ? 1 : 0;
+}
+
+double timesStored(double a, double b, const std::function<DbError(int, const QString&)>& unreadable)
+{
+    try {
+        return times(a, b);
+    } catch (const OutOfRange& e) {
+        throw unreadable(largerFactor(a, b), QString::fromUtf8(e.what()));
+    }
 }
 
 double quotient(double a, double b)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/DbError.h"
 #include "platform/ExactDecimal.h"
+
+#include <functional>
+#include <optional>
 
 // Sums, products, percentages and ratios of money worked out in exact
 // decimal (platform/ExactDecimal). Each double counts as the decimal it
@@ -31,6 +35,16 @@ double add(double a, double b);
 // a × b, not rounded: the double nearest the exact product (a quantity
 // times a price, the nights of a stay times a rate).
 double times(double a, double b);
+
+// a × b of two stored values (a quantity and its price). Where no number
+// holds their product, the larger of the two (a when they are as large) is
+// the damaged value: unreadable(0 for a, 1 for b, detail) gives the error
+// naming it, which is thrown. A value not finite is refused so too.
+double timesStored(double a, double b, const std::function<DbError(int, const QString&)>& unreadable);
+// Whether a × b holds in a number; where it does not, the larger of two
+// stored values is the damaged one (0 for a, 1 for b), as for timesStored.
+bool productHolds(double a, double b);
+int largerFactor(double a, double b);
 
 // a / b, not rounded: the double nearest the exact quotient, its digits
 // worked out well past the last one a double holds (a package price shared

@@ -53,11 +53,14 @@ double getAccountRoomTotal(Database& db, qint32 accountKey)
 double getBookingExtrasTotal(Database& db, qint32 bookingKey)
 {
     ExactMoney::Sum total;
-    for (Recordset rs = db.query(QStringLiteral("select extra.qty, extra.price from extra, guest"
+    // The extra's key beside its values names one that cannot be read.
+    for (Recordset rs = db.query(QStringLiteral("select extra.qty, extra.price, extra.bbextraid from extra, guest"
                                                 " where extra.bbguestid = guest.bbguestid and guest.bbbookingid = ?"),
                                  {bookingKey});
          !rs.eof(); rs.moveNext())
-        total += ExactMoney::times(rs.getDouble(0), rs.getDouble(1));
+        total += ExactMoney::timesStored(rs.getDouble(0), rs.getDouble(1), [&](int factor, const QString& detail) {
+            return rs.unreadable(factor, detail);
+        });
     return total.value();
 }
 

@@ -127,7 +127,11 @@ double Account::getBalanceOnAccount(Database& db, qint32 accountKey)
     ExactMoney::Sum balance;
     balance += getAccountRoomTotal(db, accountKey);
     for (const Extra& e : ExtrasFromAccount::getExtras(db, accountKey))
-        balance += ExactMoney::times(e.Qty, e.Price);
+        balance += ExactMoney::timesStored(e.Qty, e.Price, [&](int factor, const QString& detail) {
+            return DbError::unreadable(detail, {QStringLiteral("extra"),
+                                                factor == 0 ? QStringLiteral("Qty") : QStringLiteral("Price"),
+                                                QStringLiteral("BBExtraID"), e.BBExtraID});
+        });
     balance -= sumOf(db, QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), accountKey);
     return balance.value();
 }

@@ -70,6 +70,7 @@ QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listExtras(Database& db, con
                                   e.ExtraDate = cells.day(QStringLiteral("extradate"));
                                   e.Qty = cells.number(QStringLiteral("qty"));
                                   e.Price = cells.number(QStringLiteral("price"));
+                                  cells.keepProductHeld(e.Qty, e.Price);
                                   e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
                                   e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
                                   e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));

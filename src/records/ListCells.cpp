@@ -1,5 +1,6 @@
 #include "records/ListCells.h"
 
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/DbDate.h"
 #include "platform/DbError.h"
@@ -67,4 +68,12 @@ void requireRead(const QStringList& unread, const QStringList& needed, const QSt
         if (unread.contains(column))
             throw DbError::unreadable(QStringLiteral("The %1 of %2 %3 cannot be read").arg(column, table).arg(key),
                                       {table, column, keyColumn, key});
+}
+
+void ListCells::keepProductHeld(std::optional<double>& qty, std::optional<double>& price)
+{
+    if (!qty || !price || ExactMoney::productHolds(*qty, *price))
+        return;
+    (ExactMoney::largerFactor(*qty, *price) == 0 ? qty : price).reset();
+    m_readInFull = false;
 }

@@ -43,6 +43,11 @@ public:
     std::optional<QDateTime> dateTime(const QString& column);
     std::optional<QDate> day(const QString& column);
 
+    // A quantity and its price read above, whose product is a line's amount:
+    // where no number holds that amount, the larger of the two is no value,
+    // as one that cannot be read.
+    void keepProductHeld(std::optional<double>& qty, std::optional<double>& price);
+
     bool readInFull() const { return m_readInFull; }
 
 private:

@@ -90,8 +90,7 @@ QHash<qint32, ExactMoney::Sum> extrasByGuest(Database& db, const QVariantList& d
                                                 " where x.extradate >= ?1 and x.extradate < ?2"),
                                  days);
          !rs.eof(); rs.moveNext()) {
-        extras[qint32(rs.value(0).toLongLong())] +=
-            ExactMoney::times(ReportFormat::storedNumber(rs, 1), ReportFormat::storedNumber(rs, 2));
+        extras[qint32(rs.value(0).toLongLong())] += ReportFormat::storedProduct(rs, 1, 2);
     }
     return extras;
 }

@@ -50,6 +50,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
         r.extradate = ReportFormat::storedDate(rs.value(0));
         r.qty = ReportFormat::storedNumber(rs, 1);
         r.price = ReportFormat::storedNumber(rs, 2);
+        r.amount = ReportFormat::storedProduct(rs, 1, 2);
         r.roomname = fieldText(rs.value(3));
         r.description = fieldText(rs.value(4));
         r.bbbookingid = rs.value(5).toInt();
@@ -99,7 +100,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
         sheet.setText(row, 4, r.description);
         sheet.setNumber(row, 5, r.qty);
         sheet.setNumber(row, 6, r.price);
-        sheet.setNumber(row, 7, ExactMoney::times(r.qty, r.price));  // a value: the lines are not formulas
+        sheet.setNumber(row, 7, r.amount);  // a value: the lines are not formulas
         idNumber(sheet, row, 8, r.bbaccountid);
         sheet.setText(row, 9, r.invoiceto);
         idNumber(sheet, row, 10, r.invoiceno);
@@ -107,7 +108,7 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             sheet.setText(row, 11, r.currencycode);
             sheet.setNumber(row, 12, r.exchangerate);
         }
-        total += ExactMoney::times(r.qty, r.price);
+        total += r.amount;
         ++row;
     }
     const qint32 lastRow = row - 1;
@@ -140,7 +141,7 @@ void writeText(ReportText& text, const QDate& from, const QDate& to, const Data&
                       r.description,
                       plainNumber(r.qty),
                       plainNumber(r.price),
-                      plainNumber(ExactMoney::times(r.price, r.qty)),
+                      plainNumber(r.amount),
                       idText(r.bbaccountid),
                       r.invoiceto,
                       idText(r.invoiceno)};

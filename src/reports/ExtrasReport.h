@@ -20,6 +20,7 @@ struct Row {
     QString description;
     double qty = 0;
     double price = 0;
+    double amount = 0;  // qty times price, worked out in exact decimal
     QString invoiceto;       // "*** Unknown ***" without an account
     qint32 bbaccountid = 0;  // 0: no account (shown empty)
     qint32 invoiceno = 0;    // 0: shown empty

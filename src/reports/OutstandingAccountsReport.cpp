@@ -115,7 +115,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             withExtras[key.first].append(key.second);
             it = extras.insert(key, {});
         }
-        *it += ExactMoney::times(ReportFormat::storedNumber(rs, 2), ReportFormat::storedNumber(rs, 3));
+        *it += ReportFormat::storedProduct(rs, 2, 3);
     }
     for (Recordset rs = query("select bbbookingid, fromdate, todate, notes from booking where bbbookingid in"
                               " (select g.bbbookingid from extra x join guest g on g.bbguestid = x.bbguestid"

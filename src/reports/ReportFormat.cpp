@@ -1,6 +1,7 @@
 #include "reports/ReportFormat.h"
 
 #include "app/MlStringModule.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
@@ -70,6 +71,14 @@ double storedNumber(const Recordset& rs, int col)
         // Text only when it is a number: a damaged amount is never counted as 0.
         return rs.getDouble(col);
     }
+}
+
+double storedProduct(const Recordset& rs, int qtyCol, int priceCol)
+{
+    return ExactMoney::timesStored(storedNumber(rs, qtyCol), storedNumber(rs, priceCol),
+                                   [&](int factor, const QString& detail) {
+                                       return rs.unreadable(factor == 0 ? qtyCol : priceCol, detail);
+                                   });
 }
 
 void placeAddedUp(Database& db, const AddedUp& added, const std::function<void()>& read)

@@ -33,6 +33,10 @@ QDateTime storedDate(const QVariant& value);
 QString storedText(const Recordset& rs, int col);
 qint64 storedInt(const Recordset& rs, int col);
 double storedNumber(const Recordset& rs, int col);
+// The amount of a line, its quantity times its price, both read by
+// storedNumber: where no number holds it, the larger of the two is named as
+// a value that cannot be read, as an infinity is.
+double storedProduct(const Recordset& rs, int qtyCol, int priceCol);
 
 // Amounts a report's query adds up (exact_sum), which fails the statement
 // over a value it cannot work out without telling its row: the table and

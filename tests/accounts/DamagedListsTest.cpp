@@ -140,6 +140,16 @@ TEST_F(DamagedListsTest, EveryListShowsEveryRowWithTheUnreadableCellEmptyAndSays
          QStringLiteral("Beer"), "lblTotalAmount", QString()},
         {"extras list, a price SQLite keeps as infinity", extras("price", QString(5000, QLatin1Char('9'))),
          openExtras, "dlgExtras", "gdExtras", 1, {4, 5}, QStringLiteral("Beer"), "lblTotalAmount", QString()},
+        // 9.9e307 beer at 4.00: a quantity that reads, whose amount no number holds.
+        {"extras list, a quantity whose amount no number holds", extras("qty", 9.9e307), openExtras, "dlgExtras",
+         "gdExtras", 1, {3, 5}, QStringLiteral("Beer"), "lblTotalAmount", QString()},
+        {"account editor, an extra's quantity whose amount no number holds",
+         [this] {
+             onEditor = editorAccount(QStringLiteral("Port"));
+             damage("extra", "qty", "bbextraid", extraOnEditor, -9.9e307);
+         },
+         [this] { showAccountForm(main, onEditor); }, "dlgAccount", "gdItems", 2, {3}, QStringLiteral("Port"),
+         "lblExtras", QString()},
         {"account editor, an extra's price",
          [this] {
              onEditor = editorAccount(QStringLiteral("Port"));

@@ -86,9 +86,14 @@ TEST_F(Statement, TheClipboardTextIsExactWhenNoProgramShowsTheWorkbook)
     openBusiness();
     const StandInOpener missing(QStringLiteral("/nonexistent/xdg-open"));
     ClientStatement statement;
-    ui.expectMessage(QStringLiteral("No Excel was found, so this report was copied to the clipboard.\r\nOpen a "
-                                    "Windows application and click Paste."));
+    // Told where the workbook is, never that no workbook was made.
+    ui.expectMessage(QStringLiteral("No program could show the statement. It is saved as "));
     statement.initialise(db(), lee);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages().front().text,
+              QStringLiteral("No program could show the statement. It is saved as %1\r\nThe statement was also "
+                             "copied to the clipboard.\r\nOpen a Windows application and click Paste.")
+                  .arg(statement.documentPath()));
     const QString expected = QStringLiteral("Statement for: Ms Ann Lee @ Acme (%1)\r\n\r\n").arg(lee) +
                              QStringLiteral("Date\tType\tTran No.\tReference\tDR Amount\tCR Amount\tTotal\r\n") + d(2) +
                              QStringLiteral("\tINV\t1001\t(Bk ID 4) Lee\t120\t\t120\r\n") + d(3) +

@@ -176,6 +176,42 @@ TEST_F(DemoReports, ADamagedAmountIsNamedByItsRowWhateverItHolds)
     }
 }
 
+// A quantity or price that reads as a number but whose amount (quantity
+// times price) no number holds is named by its table, column and row as an
+// infinity is, never told as an amount out of range.
+TEST_F(DemoReports, AnExtraWhoseAmountNoNumberHoldsIsNamedByItsRow)
+{
+    db().execute(QStringLiteral("create temp table kept as select * from main.extra"));
+    // The value named is the larger of the two.
+    const struct {
+        const char* column;
+        const char* value;
+        const char* other;
+        const char* otherValue;
+    } cases[] = {{"Qty", "9.9e307", "Price", "2"}, {"Price", "-9.9e307", "Qty", "2"}, {"Qty", "1e200", "Price", "1e150"}};
+    for (const auto& [column, value, other, otherValue] : cases) {
+        db().execute(QStringLiteral("update main.extra set %1 = %2, %3 = %4")
+                         .arg(QLatin1String(column), QLatin1String(value), QLatin1String(other),
+                              QLatin1String(otherValue)));
+        for (const int report : {2, 3, 7}) {
+            ScriptedUi ui;
+            ui.expectModal(QStringLiteral("dlgXLQuery"), [&](QDialog& d) {
+                namedChild<QPushButton>(d, "cmdRun")->click();
+                return d.result();
+            });
+            ui.expectMessage(QStringLiteral("The value that cannot be read is column %1 of table extra, in the row "
+                                            "whose BBExtraID is ")
+                                 .arg(QLatin1String(column)));
+            XLReport(main).initialise(report);
+            EXPECT_TRUE(ui.done()) << column << " = " << value << ", report " << report;
+            EXPECT_TRUE(workbooks().isEmpty()) << column << " = " << value << ", report " << report;
+        }
+        db().execute(QStringLiteral("delete from main.extra"));
+        db().execute(QStringLiteral("insert into main.extra select * from kept"));
+    }
+    db().execute(QStringLiteral("drop table kept"));
+}
+
 // A system whose short date spells the month in English ("14 Dec 2026")
 // gives Spanish titles Spanish dates; English keeps the system's form.
 TEST(ReportDates, SpanishTitlesTakeNoEnglishMonth)
