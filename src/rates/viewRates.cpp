@@ -78,6 +78,8 @@ void viewRates::initialise(AppContext& main, qint32 bbBookingID, const QDate& fi
     m_unread = UnreadRows();
     m_shownRooms.clear();
     m_legsLeftOut.clear();
+    m_roomsLeftOut.clear();
+    m_unplacedLegLeftOut = false;
 
     dlgRates dlg;
     m_dlg = &dlg;
@@ -226,11 +228,25 @@ void viewRates::readLegs()
          !rs.eof(); rs.moveNext()) {
         ListCells cells(rs);
         const std::optional<qint32> room = cells.whole(QStringLiteral("BBRoomID"));
-        if (room && rs.getInt(QStringLiteral("known")) != 0)
+        if (room && rs.getInt(QStringLiteral("known")) != 0) {
             m_shownRooms.insert(*room);
+            continue;
+        }
+        m_legsLeftOut.push_back(toInt32(rs, QStringLiteral("BBGuestID")));
+        if (room)
+            m_roomsLeftOut.insert(*room);
         else
-            m_legsLeftOut.push_back(toInt32(rs, QStringLiteral("BBGuestID")));
+            m_unplacedLegLeftOut = true;
     }
+}
+
+bool viewRates::keptByOK(std::optional<qint32> room) const
+{
+    // A night whose room cannot be read may be a leg's left out; one of a room
+    // no leg stands on may be the night of a leg whose room cannot be read.
+    if (!room)
+        return !m_legsLeftOut.empty();
+    return m_roomsLeftOut.count(*room) > 0 || (m_unplacedLegLeftOut && m_shownRooms.count(*room) == 0);
 }
 
 void viewRates::tellLegsLeftOut()
@@ -261,9 +277,10 @@ void viewRates::fillRatesGrid()
 
     // The first price read for a night and room stands. A price that cannot
     // be read is shown empty, its night named; a row whose night or room
-    // cannot be read is named, and OK stores the stay's nights in its place
-    // when it is a night of a room shown (one whose room cannot be read, when
-    // every room is shown); one that may be another room's is left as stored.
+    // cannot be read is named with what OK does with it: OK stores the stay's
+    // nights in its place, removes it with the nights of a room no leg
+    // stands on, or leaves it as stored when it may be the night of a leg
+    // the window cannot show.
     std::map<std::pair<QDate, qint32>, std::optional<double>> stored;
     for (Recordset rs = db.query(QStringLiteral("select caldate, bbroomid, roomrate from dailyrate "
                                                 "where bbbookingid = ? order by rowid"),
@@ -276,18 +293,24 @@ void viewRates::fillRatesGrid()
             stored.emplace(std::pair{*night, *room}, cells.number(QStringLiteral("RoomRate")));
             continue;
         }
-        const bool replaced = room ? m_shownRooms.count(*room) > 0 : m_legsLeftOut.empty();
+        const bool kept = keptByOK(room);
         m_unread.note(false, [&] {
-            if (room)
-                return (replaced ? getString(66011, QStringLiteral("%1: a stored night whose date cannot be read (OK "
-                                                                   "stores the stay's nights in its place)"))
-                                 : getString(66121, QStringLiteral("%1: a stored night whose date cannot be read "
-                                                                   "(left as stored: that room is not shown here)")))
-                    .arg(m_main->RoomName(*room));
-            return replaced ? getString(66012, QStringLiteral("A stored night whose room or date cannot be read (OK "
-                                                              "stores the stay's nights in its place)"))
-                            : getString(66122, QStringLiteral("A stored night whose room cannot be read (left as "
-                                                              "stored: it may be a room not shown here)"));
+            if (!room)
+                return kept ? getString(66122, QStringLiteral("A stored night whose room cannot be read (left as "
+                                                              "stored: it may be the night of a room of this booking "
+                                                              "that is not shown here)"))
+                            : getString(66012, QStringLiteral("A stored night whose room or date cannot be read (OK "
+                                                              "stores the stay's nights in its place)"));
+            const QString told =
+                kept ? getString(66121, QStringLiteral("%1: a stored night whose date cannot be read (left as stored: "
+                                                       "it may be the night of a room of this booking that is not "
+                                                       "shown here)"))
+                : m_shownRooms.count(*room) > 0
+                    ? getString(66011, QStringLiteral("%1: a stored night whose date cannot be read (OK stores the "
+                                                      "stay's nights in its place)"))
+                    : getString(66190, QStringLiteral("%1: a stored night whose date cannot be read (OK removes it: "
+                                                      "that room is no longer one of this booking's)"));
+            return told.arg(m_main->RoomName(*room));
         });
     }
 
@@ -563,14 +586,22 @@ void viewRates::writeRates(qint32 selectedSheet, double exchangeRate)
         newSheet = selectedSheet;
     }
 
-    // The nights of the rooms shown alone are rewritten: a room of the booking
-    // the window could not show keeps its nights, and so does a night whose
-    // room cannot be read while such a room may be its own.
+    // Every night of the booking is rewritten, a room's that no leg stands on
+    // (a cancelled room's) too, or a leg moved there later would find them
+    // beside its own. Only a night that may be a leg's the window could not
+    // show stays: its room's, or, when a leg's room cannot be read, any
+    // night not of a room shown.
     const QTableWidget& grid = *m_dlg->gdRates;
-    std::set<qint32> shown;
-    for (int row = 0; row < grid.rowCount(); ++row)
-        shown.insert(grid.item(row, kRoomKey)->text().toInt());
-    DailyRate::removeRooms(db, m_bookingID, shown, m_legsLeftOut.empty());
+    if (m_legsLeftOut.empty()) {
+        DailyRate::deleteBooking(db, m_bookingID);
+    } else if (m_unplacedLegLeftOut) {
+        std::set<qint32> shown;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            shown.insert(grid.item(row, kRoomKey)->text().toInt());
+        DailyRate::removeRooms(db, m_bookingID, shown, false);
+    } else {
+        DailyRate::removeAllBut(db, m_bookingID, m_roomsLeftOut);
+    }
     for (int row = 0; row < grid.rowCount(); ++row) {
         const qint32 roomID = grid.item(row, kRoomKey)->text().toInt();
         for (int column = kFirstNight; column < grid.columnCount(); ++column) {

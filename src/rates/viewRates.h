@@ -71,9 +71,18 @@ private:
     // The stored nights that could not be read, named once when the window opens.
     UnreadRows m_unread;
     // The rooms the grid shows, and the legs (by key) whose room cannot be read
-    // or is no longer there: OK rewrites the nights of the rooms shown alone.
+    // or is no longer there: OK rewrites every night of the booking but those
+    // that may be such a leg's.
     std::set<qint32> m_shownRooms;
     std::vector<qint32> m_legsLeftOut;
+    // The rooms of the legs left out that name a room no longer there, and
+    // whether a leg left out has a room that cannot be read at all: any night
+    // of a room not shown may then be its.
+    std::set<qint32> m_roomsLeftOut;
+    bool m_unplacedLegLeftOut = false;
+    // Whether OK leaves a stored night of the room as it is (nothing: the
+    // room cannot be read).
+    bool keptByOK(std::optional<qint32> room) const;
     // What the save works from and writes over, as the window read it: the
     // booking's stay, rate sheet and currency, its legs' rooms and every
     // price row of the booking.

@@ -8,6 +8,8 @@
 #include "records/DbLog.h"
 #include "records/FieldRange.h"
 
+#include <QStringList>
+
 DailyRate::DailyRate() : CalDate(DbDate::zero()) {}
 
 void DailyRate::update(Database& db) const
@@ -69,10 +71,39 @@ void DailyRate::removeRooms(Database& db, qint32 bookingKey, const std::set<qint
     t.commit();
 }
 
+void DailyRate::removeAllBut(Database& db, qint32 bookingKey, const std::set<qint32>& keptRoomKeys)
+{
+    const QString room = QStringLiteral("listed_whole(bbroomid, -2147483648, 2147483647)");
+    QVariantList params{bookingKey};
+    QStringList marks;
+    for (const qint32 roomKey : keptRoomKeys) {
+        params << roomKey;
+        marks << QStringLiteral("?");
+    }
+    Transaction t(db);
+    db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and %1 is not null and %1 not in (%2)")
+                   .arg(room, marks.join(QLatin1Char(','))),
+               params);
+    logUpdate(db, QStringLiteral("booking"), bookingKey);
+    t.commit();
+}
+
+void DailyRate::moveNights(Database& db, qint32 fromBookingKey, qint32 fromRoomKey, qint32 toBookingKey,
+                           qint32 toRoomKey)
+{
+    if (fromBookingKey == toBookingKey && fromRoomKey == toRoomKey)
+        return;
+    Transaction t(db);
+    db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ?"),
+               {toBookingKey, toRoomKey});
+    db.execute(QStringLiteral("update dailyrate set bbbookingid = ?, bbroomid = ? where bbbookingid = ? and bbroomid = ?"),
+               {toBookingKey, toRoomKey, fromBookingKey, fromRoomKey});
+    t.commit();
+}
+
 void DailyRate::changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, qint32 oldRoomKey)
 {
-    db.execute(QStringLiteral("update dailyrate set bbroomid = ? where bbbookingid = ? and bbroomid = ?"),
-               {newRoomKey, bookingKey, oldRoomKey});
+    moveNights(db, bookingKey, oldRoomKey, bookingKey, newRoomKey);
 }
 
 // Both compare by calendar day: the time of the argument is dropped.
@@ -90,8 +121,7 @@ void DailyRate::deleteAfterDate(Database& db, qint32 bookingKey, const QDateTime
 
 void DailyRate::changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBookingKey, qint32 roomKey)
 {
-    db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
-               {newBookingKey, oldBookingKey, roomKey});
+    moveNights(db, oldBookingKey, roomKey, newBookingKey, roomKey);
 }
 
 double DailyRate::fetchAvgDailyRate(Database& db, qint32 bookingKey, qint32 legKey)

@@ -43,13 +43,25 @@ public:
     // whose room cannot be read at all; journals the booking. No other room's
     // night goes.
     static void removeRooms(Database& db, qint32 bookingKey, const std::set<qint32>& roomKeys, bool unplacedToo);
-    // Moves one room's nights to another room (a room swap parks them on -1).
+    // Every night of the booking but those of the rooms given and those whose
+    // room cannot be read, each night's room read as a list reads it;
+    // journals the booking.
+    static void removeAllBut(Database& db, qint32 bookingKey, const std::set<qint32>& keptRoomKeys);
+    // Moves the nights of one room of a booking to another room or booking.
+    // The nights the destination held are no leg's (the caller has found no
+    // other leg of that booking there: a cancelled room's nights stay behind
+    // for a restore) and are replaced by the moved ones, so that no room
+    // holds two nights of one booking and date. Journals nothing.
+    static void moveNights(Database& db, qint32 fromBookingKey, qint32 fromRoomKey, qint32 toBookingKey,
+                           qint32 toRoomKey);
+    // Moves one room's nights to another room (a room swap parks them on -1),
+    // as moveNights does.
     static void changeRoom(Database& db, qint32 newRoomKey, qint32 bookingKey, qint32 oldRoomKey);
     // Nights of every room of the booking before the day of date.
     static void deleteBeforeDate(Database& db, qint32 bookingKey, const QDateTime& date);
     // Nights of every room of the booking on or after the day of date.
     static void deleteAfterDate(Database& db, qint32 bookingKey, const QDateTime& date);
-    // Moves one room's nights to another booking (a split).
+    // Moves one room's nights to another booking (a split), as moveNights does.
     static void changeBookingID(Database& db, qint32 newBookingKey, qint32 oldBookingKey, qint32 roomKey);
     // Average nightly price of the leg's room in its booking; 0 without nights.
     static double fetchAvgDailyRate(Database& db, qint32 bookingKey, qint32 legKey);

@@ -168,6 +168,9 @@ private:
     };
     QHash<qint32, Stay> m_stays;
     QSet<std::pair<qint64, qint64>> m_roomsWithNights;  // booking and room given nights in this application
+    // Booking and room a leg left in this application without its nights,
+    // since another leg stood where it went: those nights are no stale ones.
+    QSet<std::pair<qint64, qint64>> m_nightsLeftBehind;
     QList<qint32> m_newBookings;  // written in this application, in order
     // The acknowledgements of this application as JSON text, one slice each.
     QString m_ackText;

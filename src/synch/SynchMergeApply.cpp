@@ -6,8 +6,10 @@
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
+#include "records/DailyRate.h"
 #include "records/DbLog.h"
 #include "records/RecordStore.h"
+#include "records/RoomAvailability.h"
 #include "synch/JSON.h"
 #include "synch/SynchMergeDetail.h"
 
@@ -28,6 +30,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_lastIds = nullptr;
     m_stays.clear();
     m_roomsWithNights.clear();
+    m_nightsLeftBehind.clear();
     m_newBookings.clear();
     m_newBookingSet.clear();
     m_savedSinceSent.clear();
@@ -510,20 +513,46 @@ void SynchMerge::keptGuestNights(qint32 localGuest, const JsonObject& values)
 
 void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey)
 {
-    if (getLocalId(QStringLiteral("guest"), serviceKey) == -1)
+    const qint32 leg = getLocalId(QStringLiteral("guest"), serviceKey);
+    if (leg == -1)
         return;  // a new guest row has no nights to take along
-    const QVariant previous =
-        m_db.scalar(QStringLiteral("select bbbookingid from guest where guestid = ? limit 1"), {serviceKey});
     const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
     const JsonValue* room = member(values, QStringLiteral("bbroomid"));
-    if (!previous.isValid() || !booking || !room)
+    if (!booking || !room)
         return;
-    const qint64 newBooking = booking->toInt();
-    if (previous.toLongLong() == newBooking)
+    // Where the leg stood: unread, its nights are not known and stay.
+    const Recordset was = m_db.query(QStringLiteral("select bbbookingid, bbroomid from guest where bbguestid = ?"), {leg});
+    const auto key = [&was](int col) -> std::optional<qint32> {
+        const std::optional<qint64> k = was.eof() ? std::nullopt : was.whole(col);
+        if (!k || *k < std::numeric_limits<qint32>::min() || *k > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return qint32(*k);
+    };
+    const std::optional<qint32> fromBooking = key(0);
+    const std::optional<qint32> fromRoom = key(1);
+    if (!fromBooking || !fromRoom)
         return;
-    m_db.execute(QStringLiteral("update dailyrate set bbbookingid = ? where bbbookingid = ? and bbroomid = ?"),
-                 {newBooking, previous, room->toInt()});
-    m_roomsWithNights.insert({newBooking, room->toInt()});
+    const qint32 toBooking = qint32(booking->toInt());
+    const qint32 toRoom = qint32(room->toInt());
+    if (*fromBooking == toBooking && *fromRoom == toRoom)
+        return;
+    const std::pair<qint64, qint64> from{*fromBooking, *fromRoom};
+    const std::pair<qint64, qint64> to{toBooking, toRoom};
+    // The nights the room it comes to holds are no leg's (a cancelled room's)
+    // and give way to the leg's own, unless another leg of that booking
+    // stands there or left its nights there in this reply (two legs of one
+    // booking swapping rooms): then each room keeps its nights, as the
+    // service's rates fill only the nights missing.
+    if (m_nightsLeftBehind.contains(to) || roomHeldByOtherLeg(m_db, toRoom, toBooking, leg)) {
+        m_nightsLeftBehind.insert(from);
+        return;
+    }
+    if (roomHeldByOtherLeg(m_db, *fromRoom, *fromBooking, leg))
+        // The nights where it stood are the other leg's: it takes the service's.
+        m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ?"), {toBooking, toRoom});
+    else
+        DailyRate::moveNights(m_db, *fromBooking, *fromRoom, toBooking, toRoom);
+    m_roomsWithNights.insert(to);
 }
 
 void SynchMerge::updateDailyRates(const JsonObject& values)

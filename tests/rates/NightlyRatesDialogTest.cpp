@@ -577,13 +577,17 @@ TEST_F(NightlyRatesTest, OKWritesOnlyWhatTheBookingIsPricedIn)
 // Lily's room key damaged by another program, or naming a room no longer
 // there: the window shows Rose alone and names Lily's leg once as it opens;
 // OK rewrites Rose's nights and leaves Lily's, and a night whose room cannot
-// be read (it may be Lily's), as stored.
+// be read (it may be Lily's), as stored. The nights of Iris, a room no leg
+// stands on (cancelled), go with the rest of the booking's, unless Lily's
+// room cannot be read: they may then be hers.
 TEST_F(NightlyRatesTest, OKLeavesTheNightsOfARoomItCannotShow)
 {
+    room(3, 1, QStringLiteral("Iris"));
     struct Case {
         const char* guestRoom;
         const char* nightsRoom;  // Lily's nights keep the key her leg had
-    } const cases[] = {{"'abc'", "2"}, {"99", "99"}};
+        int irisNightsKept;
+    } const cases[] = {{"'abc'", "2", 3}, {"99", "99", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.guestRoom);
         db().execute(QStringLiteral("delete from dailyrate"));
@@ -593,6 +597,7 @@ TEST_F(NightlyRatesTest, OKLeavesTheNightsOfARoomItCannotShow)
         for (int n = 0; n < 3; ++n) {
             storeNight(n, 1, 100);
             storeNight(n, 2, 50 + n);
+            storeNight(n, 3, 70);
         }
         db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
                                     "values ('2024-06-10 00:00:00', 1, 'abc', 7)"));
@@ -602,7 +607,7 @@ TEST_F(NightlyRatesTest, OKLeavesTheNightsOfARoomItCannotShow)
                          .arg(QLatin1String(c.guestRoom)));
         const qint64 lily = db().scalar(QStringLiteral("select bbguestid from guest where bbrateid = 0")).toLongLong();
         const QString others = QStringLiteral("select group_concat(caldate || '/' || bbroomid || '/' || roomrate, '|') "
-                                              "from dailyrate where bbroomid <> 1");
+                                              "from dailyrate where bbroomid not in (1, 3)");
         const QString before = db().scalar(others).toString();
         ScriptedUi ui;
         ui.expectMessage(QStringLiteral("OK leaves its nights as they are"));
@@ -620,6 +625,8 @@ TEST_F(NightlyRatesTest, OKLeavesTheNightsOfARoomItCannotShow)
             << ui.messages().front().text.toStdString();
         EXPECT_TRUE(v.OK);
         EXPECT_EQ(db().scalar(others).toString(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from dailyrate where bbroomid = 3")).toInt(),
+                  c.irisNightsKept);
         EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(roomrate, ' ') from (select roomrate from "
                                              "dailyrate where bbroomid = 1 order by caldate)"))
                       .toString(),
@@ -631,6 +638,31 @@ TEST_F(NightlyRatesTest, OKLeavesTheNightsOfARoomItCannotShow)
                       .toString(),
                   QStringLiteral("Ubooking1"));
     }
+}
+
+// Every room of the booking shown: OK replaces every night of the booking,
+// those of a room no leg stands on any more (a cancelled room's) too, so a leg
+// moved there later finds none beside its own. A night of that room whose
+// date cannot be read is named as one OK removes.
+TEST_F(NightlyRatesTest, OKReplacesEveryNightOfTheBookingWhenItShowsEveryRoom)
+{
+    room(3, 1, QStringLiteral("Iris"));
+    for (int n = 0; n < 3; ++n)
+        storeNight(n, 3, 70);
+    db().execute(QStringLiteral("insert into dailyrate (caldate, bbbookingid, bbroomid, roomrate) "
+                                "values ('abc', 1, 3, 70)"));
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Iris: a stored night whose date cannot be read (OK removes it: that room is no "
+                                    "longer one of this booking's)"));
+    const viewRates v = open(ui, [](QDialog& d) {
+        EXPECT_EQ(grid(d).rowCount(), 2);
+        EXPECT_EQ(total(d), QStringLiteral("453.00"));
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(v.OK);
+    EXPECT_EQ(storedNights(), (QStringList{"10 1 100", "11 1 100", "12 1 100", "10 2 50", "11 2 51", "12 2 52"}));
+    EXPECT_TRUE(auditNotes().isEmpty());
 }
 
 TEST_F(NightlyRatesTest, CaptionsFollowTheLanguage)

@@ -93,6 +93,12 @@ TEST_F(DailyRateTest, SetOperationsTouchOnlyTheirBookingAndRoomAndJournalNothing
          {"1/101/10", "1/101/11", "1/102/10", "1/102/11", "2/101/10"}},
         {"a room that has no nights", [](Database& d) { DailyRate::changeRoom(d, 105, 1, 103); },
          {"1/101/10", "1/101/11", "1/101/12", "1/102/10", "1/102/11", "1/102/12", "2/101/10"}},
+        // Nights the destination held are replaced, never kept beside the moved ones.
+        {"changeRoom onto a room with nights", [](Database& d) { DailyRate::changeRoom(d, 102, 1, 101); },
+         {"1/102/10", "1/102/11", "1/102/12", "2/101/10"}},
+        {"changeBookingID onto a booking with nights of the room",
+         [](Database& d) { DailyRate::changeBookingID(d, 2, 1, 101); },
+         {"1/102/10", "1/102/11", "1/102/12", "2/101/10", "2/101/11", "2/101/12"}},
     };
     const QStringList before = nights();
     for (const Case& c : cases) {

@@ -541,6 +541,85 @@ TEST_F(RoundsMergeTest, GuestMovedToAnotherBookingTakesItsNightsAlong)
     EXPECT_EQ(count(QStringLiteral("select count(*) from dailyrate where bbbookingid = ?"), {first}), 0);
 }
 
+// A leg the service moves takes its nights along. Those the room it comes to
+// held for a leg no longer there (cancelled here) give way to them, so no
+// room holds two nights of one booking and date; a room another leg of the
+// booking stood on keeps its own, as when two legs swap rooms.
+TEST_F(RoundsMergeTest, AMovedGuestsNightsReplaceThoseNoLegHeldWhereItGoes)
+{
+    struct Case {
+        const char* what;
+        const char* moves;  // the guest updates, %1 and %2 the online keys of the two bookings
+        QStringList nights; // booking (1 or 2) / room: prices in date order
+    } const cases[] = {
+        {"to a room of its booking a cancelled leg left",
+         R"({"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+             "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":3,"dailyrates":[{"caldate":"2024-03-10","roomrate":90}]}})",
+         {"1/2: 120.0 120.0", "1/3: 100.0 100.0", "2/1: 80.0 80.0"}},
+        {"to another booking whose cancelled leg left nights in that room",
+         R"({"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+             "values":{"bbbookingid":{"table":"booking","tableid":%2},"bbroomid":1}})",
+         {"1/2: 120.0 120.0", "1/3: 150.0 150.0", "2/1: 100.0 100.0"}},
+        {"to another booking and room",
+         R"({"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+             "values":{"bbbookingid":{"table":"booking","tableid":%2},"bbroomid":3}})",
+         {"1/2: 120.0 120.0", "1/3: 150.0 150.0", "2/1: 80.0 80.0", "2/3: 100.0 100.0"}},
+        {"two legs of the booking swapping rooms",
+         R"({"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+             "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":2}},
+            {"tablename":"guest","logtype":"U","dblogid":2,"tableid":701,
+             "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":1}})",
+         {"1/1: 100.0 100.0", "1/2: 120.0 120.0", "1/3: 150.0 150.0", "2/1: 80.0 80.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"booking", "guest", "dailyrate"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        const qint32 bookings[] = {addBooking(10, 12), addBooking(10, 12)};
+        db().execute(QStringLiteral("update booking set bookingid = 9000 + bbbookingid"));
+        const auto night = [&](qint32 booking, qint32 room, double rate) {
+            for (int day : {10, 11}) {
+                DailyRate n;
+                n.CalDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
+                n.BBBookingID = booking;
+                n.BBRoomID = room;
+                n.RoomRate = rate;
+                n.update(db());
+            }
+        };
+        // The first booking: guests 700 in room 1 and 701 in room 2, and
+        // nights of room 3, whose leg was cancelled; the second: nights of
+        // room 1, whose leg was cancelled.
+        for (const auto& [guestKey, room] : {std::pair{700, 1}, std::pair{701, 2}}) {
+            Guest g;
+            g.BBBookingID = bookings[0];
+            g.BBRoomID = room;
+            g.GuestID = guestKey;
+            g.update(db());
+        }
+        night(bookings[0], 1, 100);
+        night(bookings[0], 2, 120);
+        night(bookings[0], 3, 150);
+        night(bookings[1], 1, 80);
+        const QString moves = QString::fromUtf8(c.moves)
+                                  .replace(QStringLiteral("%1"), QString::number(9000 + bookings[0]))
+                                  .replace(QStringLiteral("%2"), QString::number(9000 + bookings[1]));
+        merge->applyServerUpdates(fixture(('[' + moves + ']').toUtf8().constData()).get());
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join(QLatin1Char('\n')).toStdString();
+        QStringList nights;
+        for (Recordset rs = db().query(QStringLiteral("select bbbookingid, bbroomid, group_concat(roomrate, ' ') from "
+                                                      "(select * from dailyrate order by bbbookingid, bbroomid, "
+                                                      "caldate) group by bbbookingid, bbroomid "
+                                                      "order by bbbookingid, bbroomid"));
+             !rs.eof(); rs.moveNext())
+            nights << QStringLiteral("%1/%2: %3")
+                          .arg(rs.value(0).toInt() == bookings[0] ? 1 : 2)
+                          .arg(rs.value(1).toInt())
+                          .arg(rs.value(2).toString());
+        EXPECT_EQ(nights, c.nights);
+    }
+}
+
 TEST_F(RoundsMergeTest, ReplyFailuresAndTheCycleTransaction)
 {
     EXPECT_FALSE(merge->processReply(QByteArrayLiteral("<html><body>502 Bad Gateway</body></html>")));
