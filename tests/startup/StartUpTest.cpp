@@ -199,7 +199,7 @@ TEST(StartUp, ABackupAnotherLoginHoldsUpIsWaitedForBrieflyInSightAndToldAsSuch)
     ASSERT_EQ(ui.waitingLines().size(), 1u);
     const ScriptedUi::WaitingShown& line = ui.waitingLines().front();
     EXPECT_TRUE(line.text.contains(backups)) << line.text.toStdString();
-    EXPECT_TRUE(line.text.contains(QStringLiteral("another login"))) << line.text.toStdString();
+    EXPECT_TRUE(line.text.contains(QStringLiteral("Another login of this PC, or another PC, is using the folder"))) << line.text.toStdString();
     EXPECT_TRUE(line.busyPointer);
     EXPECT_GE(line.at - start, 900ms);
     EXPECT_FALSE(ui.waitingLineUp());
