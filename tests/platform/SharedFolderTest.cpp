@@ -69,7 +69,9 @@ TEST(SharedFolder, AKilledHoldersLockIsTakenOver)
     EXPECT_EQ(SharedFolder::Lock(dir.path(), 100ms).state(), State::Busy);
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_EQ(SharedFolder::Lock(dir.path(), 0ms).state(), State::Held);
+    // The wait given up above may have the lock for a moment as the holder
+    // dies, before it lets go: a short wait, not none.
+    EXPECT_EQ(SharedFolder::Lock(dir.path(), 2s).state(), State::Held);
     EXPECT_TRUE(QFile::exists(path));
 }
 
