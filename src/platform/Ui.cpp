@@ -16,8 +16,11 @@ QPointer<QLabel> g_waitingWindow;
 
 // The window of a waiting line: shown without taking the focus, over the
 // window in front (the splash during the start) or in the middle of the
-// screen, and painted at once, since the program does not go back to the
-// event loop while it waits.
+// screen. The program does not go back to the event loop while it waits, so
+// each call lets the window system's own events through (the window mapped,
+// exposed and painted, the busy pointer set; the splash painted too), but no
+// key or click, no timer and no socket: nothing of the program's runs
+// meanwhile.
 void showWaitingWindow(const QString& text)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -47,6 +50,8 @@ void showWaitingWindow(const QString& text)
     }
     window.show();
     window.raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
     window.repaint();
 }
 

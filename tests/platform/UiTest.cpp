@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,12 @@ TEST(WaitingLine, IsAWindowOfItsOwnWithTheBusyPointerWhileTheWaitLasts)
                 return qobject_cast<QLabel*>(w);
         return nullptr;
     };
+    // Nothing of the program's runs while the line is painted: no timer comes due.
+    bool timerRan = false;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, [&timerRan] { timerRan = true; });
+    due.start(0);
     Ui::setBackend(&Ui::qtBackend());
     {
         const Ui::WaitingLine line(QStringLiteral("Another login is using /srv/deskvel/qvbackup."));
@@ -117,6 +124,7 @@ TEST(WaitingLine, IsAWindowOfItsOwnWithTheBusyPointerWhileTheWaitLasts)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         line.again();
         EXPECT_EQ(waitingWindow(), window);
+        EXPECT_FALSE(timerRan);
     }
     EXPECT_EQ(waitingWindow(), nullptr);
     EXPECT_FALSE(Ui::hourglass());
