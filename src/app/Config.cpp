@@ -6,6 +6,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Ui.h"
 
+#include <QDir>
+#include <QtDebug>
+
 namespace {
 
 IniFile configFile()
@@ -25,9 +28,19 @@ QString readConfig(const QString& key, const QString& defaultValue)
     return configFile().read(FileNames::configSection, key, defaultValue);
 }
 
-void writeConfig(const QString& key, const QString& value)
+void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored)
 {
-    configFile().write(FileNames::configSection, key, value);
+    QString inUse;
+    if (configFile().write(FileNames::configSection, key, value, &inUse) || inUse.isEmpty())
+        return;
+    const QString text =
+        getString(66402, QStringLiteral("The setting %1 was not stored: another login of this PC, or another PC, was "
+                                        "using the folder %2 and had not finished after %3 seconds of waiting. Nothing "
+                                        "in the settings file was changed."))
+            .arg(key, QDir::toNativeSeparators(inUse), QString::number(IniFile::turnWait.count()));
+    qWarning().noquote() << "Setting not stored:" << text;
+    if (ifNotStored == IfNotStored::Tell)
+        Ui::msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, getString(66403, QStringLiteral("Setting not stored")));
 }
 
 QString getDatabasePath(int n)

@@ -6,8 +6,14 @@
 
 // The value of key, or defaultValue when the key is absent; at most 254 characters.
 QString readConfig(const QString& key, const QString& defaultValue);
-// Creates the file, section or key as needed; a failed write is silent.
-void writeConfig(const QString& key, const QString& value);
+// What becomes of a setting that another login or PC keeps from being
+// stored, having the settings folder's turn past the wait: said in a box, or
+// only written to the log, for the synchronisation's own bookkeeping, which
+// runs unasked every few seconds and loses nothing the person set.
+enum class IfNotStored { Tell, Log };
+
+// Creates the file, section or key as needed; any other failed write is silent.
+void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored = IfNotStored::Tell);
 
 // Path of database n (0 = key "Database", n = key "Database<n>"); empty when
 // database n > 0 is not configured. Writes the default for database 0.

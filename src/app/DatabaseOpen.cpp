@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "records/Schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <sys/stat.h>
@@ -63,13 +64,6 @@ namespace {
 // puts in its place meanwhile takes none of them elsewhere.
 std::optional<WriteFailure> copyDatabase(int n, const FileWrite::Folder& backups)
 {
-    // Another login, or another PC backing up into the same folder, may be
-    // making these copies this moment: one at a time, each finding what the
-    // one before left (the copies it moved, the new copy it put in place), so
-    // the newest copy is always the newest state.
-    const SharedFolder::Lock turn(backups, std::chrono::minutes(1));
-    if (turn.state() == SharedFolder::Lock::State::Busy)
-        return WriteFailure{backups.path(), WriteCause::InUse, QStringLiteral("the copies are locked")};
     const QString monthly = monthlyBackupName(n, Clock::today());
     Database::open(getDatabasePath(n), DbKey::get())->backupTo(backups, monthly);
     // The new copy is made before any older one moves, so a copy that fails
@@ -154,6 +148,21 @@ std::optional<QString> backupDatabase(int n)
     const QString kept =
         hasCopies(n, backups) ? getString(65820, QStringLiteral("The earlier backup copies are kept.")) : QString();
     std::optional<WriteFailure> failed = backups.failure();
+    // Another login, or another PC backing up into the same folder, may be
+    // making these copies this moment: one at a time, each finding what the
+    // one before left (the copies it moved, the new copy it put in place), so
+    // the newest copy is always the newest state. One that does not finish
+    // within a few seconds (stopped, or on a share that hangs) holds up
+    // neither the start nor the upgrade: this backup is left, and told so.
+    std::optional<SharedFolder::Lock> turn;
+    if (!failed)
+        turn.emplace(backups, backupTurnWait);
+    if (turn && turn->state() == SharedFolder::Lock::State::Busy)
+        return title + QStringLiteral(": ") +
+               getString(66401, QStringLiteral("Another login of this PC, or another PC, was making backup copies in %1 "
+                                               "and had not finished after %2 seconds of waiting."))
+                   .arg(QDir::toNativeSeparators(backups.path()), QString::number(backupTurnWait.count())) +
+               (kept.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + kept);
     try {
         if (!failed)
             failed = copyDatabase(n, backups);

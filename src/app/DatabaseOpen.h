@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -23,10 +24,14 @@ std::unique_ptr<Database> openDatabaseOrTell(const QString& path, const QString&
 // made (no space, a read-only folder, a backup folder on a drive that is not
 // there) ends the copies of the database where it failed, leaving the
 // earlier ones as they were; a template that cannot be copied ends nothing.
+// The copies are made in one login's turn at the backup folder, waited for
+// backupTurnWait at most (shown past a second): when another login or PC
+// keeps the turn longer, no copy is made and the answer says so.
 // Nothing is shown: the answer is the failure with its cause, in the chosen
 // language, for the caller to tell (a notice of the main window), or nothing
 // when every copy was made.
 std::optional<QString> backupDatabase(int n);
+inline constexpr std::chrono::seconds backupTurnWait{5};
 
 // The busy pointer; see Ui::setHourglass.
 void setHourglass(bool busy);

@@ -5,6 +5,7 @@
 #include "app/Refusal.h"
 #include "fields/ExactMoney.h"
 #include "platform/Guarded.h"
+#include "platform/SharedFolder.h"
 #include "platform/Ui.h"
 #include "records/RecordStore.h"
 
@@ -34,11 +35,18 @@ DeskApplication::DeskApplication(int& argc, char** argv) : QApplication(argc, ar
     // main window is hidden or half closed would otherwise end it unasked).
     setQuitOnLastWindowClosed(false);
     HandlerErrors::setReporter(reportHandlerError);
+    // What a wait for another login's turn at a shared folder says, in the chosen language.
+    SharedFolder::setWaitingWords([](const QString& folder, int seconds) {
+        return getString(66400, QStringLiteral("Another login of this PC, or another PC, is using the folder %1. "
+                                               "Waiting for it to finish, %2 seconds at most..."))
+            .arg(folder, QString::number(seconds));
+    });
 }
 
 DeskApplication::~DeskApplication()
 {
     HandlerErrors::setReporter(nullptr);
+    SharedFolder::setWaitingWords(nullptr);
 }
 
 bool DeskApplication::notify(QObject* receiver, QEvent* event)

@@ -29,9 +29,6 @@ QString causeText(const WriteFailure& failure)
                                                "program does not follow it."));
     case WriteCause::Unreadable:
         return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
-    case WriteCause::InUse:
-        return getString(66150, QStringLiteral("Another login of this PC, or another PC, was working on the same files "
-                                               "in that folder and had not finished after a minute of waiting."));
     case WriteCause::StrangersFolder:
         return getString(66151, QStringLiteral("The folder was made by another account and belongs to a group that is "
                                                "neither this user's nor the database's, so whatever is written there "

@@ -25,7 +25,6 @@ enum class WriteCause {
     InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
     LinkInTheWay, // a link another account could change stands where the folder should be: not followed
     Unreadable,   // the file being copied could not be read
-    InUse,        // another login or PC kept the folder's files locked past the wait
     StrangersFolder, // the folder, made by someone else, is of a group that is neither this login's nor the desk's
     Other,        // systemText says why
 };

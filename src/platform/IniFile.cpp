@@ -202,7 +202,7 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     return defaultValue.left(std::min<qsizetype>(end, MaxValueLength));
 }
 
-bool IniFile::write(const QString& section, const QString& key, const QString& value) const
+bool IniFile::write(const QString& section, const QString& key, const QString& value, QString* inUseFolder) const
 {
     // Refused whole rather than stored without the breaks, or stored whole
     // and read back cut: a setting read otherwise than given would be a value
@@ -233,8 +233,14 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     // Read, changed and replaced in one login's turn: another desk login
     // storing a setting this moment would otherwise rename its file, made
     // from what it read before this one's, over this one, and this setting
-    // would vanish. Past the wait, or without a lock file, written as before.
-    const SharedFolder::Lock turn(QFileInfo(path).path(), std::chrono::seconds(10));
+    // would vanish. Without a lock file, written as before.
+    const QString folder = QFileInfo(path).path();
+    const SharedFolder::Lock turn(folder, turnWait);
+    if (turn.state() == SharedFolder::Lock::State::Busy) {
+        if (inUseFolder)
+            *inUseFolder = folder;
+        return false;
+    }
     IniText text = readText(path, false);
     // Written from nothing, the file would keep this one setting and lose the rest.
     if (text.unreadable)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 // Profile-string access to an INI file with the Windows rules the settings
 // file was written for: the file is read afresh on every call, section and key
@@ -28,8 +29,15 @@ public:
     // leaving the file as it was, when the file could not be written, when
     // the section, key or value holds a line break or NUL, or when the value
     // is longer than the MaxValueLength characters read() gives back (callers
-    // of the settings ignore it).
-    bool write(const QString& section, const QString& key, const QString& value) const;
+    // of the settings ignore it). The file is read, changed and replaced in
+    // one login's turn at its folder (SharedFolder::Lock), waited for
+    // turnWait at most: when another login or PC keeps the turn past that,
+    // nothing is written (written then, the file it is about to put in place,
+    // made from what it read before, would drop this setting unseen), the
+    // answer is false and inUseFolder, when given, names the folder.
+    bool write(const QString& section, const QString& key, const QString& value,
+               QString* inUseFolder = nullptr) const;
+    static constexpr std::chrono::seconds turnWait{3};
 
     // Every line of the file decoded as read() decodes it, without line ends
     // or byte order mark; none for a file that cannot be read.

@@ -1,6 +1,7 @@
 #include "platform/SharedFolder.h"
 
 #include "platform/FileWrite.h"
+#include "platform/Ui.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -34,7 +36,32 @@ DatabaseGroups& databaseGroups()
     return g;
 }
 
+WaitingWords& waitingWords()
+{
+    static WaitingWords words;
+    return words;
+}
+
+QString waitingLineFor(const QString& folder, std::chrono::milliseconds wait)
+{
+    const int seconds = int(std::chrono::ceil<std::chrono::seconds>(wait).count());
+    if (waitingWords())
+        return waitingWords()(QDir::toNativeSeparators(folder), seconds);
+    return QStringLiteral("Another login of this PC, or another PC, is using the folder %1. Waiting for it to finish, "
+                          "%2 seconds at most...")
+        .arg(QDir::toNativeSeparators(folder), QString::number(seconds));
+}
+
+// While the wait is shown, the line is painted again this often: the
+// program does not go back to the event loop meanwhile.
+constexpr std::chrono::milliseconds kPaintedEvery(250);
+
 } // namespace
+
+void setWaitingWords(WaitingWords words)
+{
+    waitingWords() = std::move(words);
+}
 
 bool groupIsOurs(gid_t group)
 {
@@ -128,8 +155,27 @@ Lock::Lock(const FileWrite::Folder& folder, std::chrono::milliseconds wait)
         m_fd = -1;
         return;
     }
+    // Past a second, the person sees what holds the program up, until the
+    // wait ends either way.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + wait;
+    std::optional<Ui::WaitingLine> shown;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            break;
+        if (shown)
+            shown->again();
+        else if (now - start >= shownAfter)
+            shown.emplace(waitingLineFor(folder.path(), wait));
+        const Clock::time_point until = std::min(deadline, shown ? now + kPaintedEvery : start + shownAfter);
+        std::unique_lock<std::mutex> lock(waiting->mutex);
+        if (waiting->done.wait_until(lock, until, [&waiting] { return waiting->finished; }))
+            break;
+    }
     std::unique_lock<std::mutex> lock(waiting->mutex);
-    if (!waiting->done.wait_for(lock, wait, [&waiting] { return waiting->finished; })) {
+    if (!waiting->finished) {
         waiting->givenUp = true;
         m_fd = -1;
         m_state = State::Busy;

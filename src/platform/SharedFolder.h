@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <sys/types.h>
 
 namespace FileWrite
@@ -27,7 +28,9 @@ void addDatabaseGroup(gid_t group);
 // settings, the rotation of the backup copies), so that two at once lose
 // nothing: an advisory lock (flock) on the hidden file ".deskvel.lock" of the
 // folder, made the desk group's (0660) when missing, never through a link.
-// Waits at most `wait`, never for ever. The lock is the open file's: a holder
+// Waits at most `wait`, never for ever, and a wait past `shownAfter` is shown
+// as it lasts (Ui::WaitingLine: the busy pointer and a line naming the
+// folder, in the words setWaitingWords gave). The lock is the open file's: a holder
 // that ends, or is killed, lets go of it with its last descriptor, so a lock
 // file a dead login left is taken over as it is and never removed. A lock
 // file that cannot be made or opened (a read-only folder, a share without
@@ -47,6 +50,9 @@ public:
     // through that handle.
     Lock(const FileWrite::Folder& folder, std::chrono::milliseconds wait);
     ~Lock();
+    // How long a wait goes by before it is shown.
+    static constexpr std::chrono::milliseconds shownAfter{1000};
+
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
@@ -58,5 +64,11 @@ private:
     int m_fd = -1;
     State m_state = State::Unavailable;
 };
+
+// The line shown while a wait for a folder's lock lasts, naming the folder
+// and the seconds it is waited for at most; the application gives its words
+// in the chosen language (English until then).
+using WaitingWords = std::function<QString(const QString& folder, int seconds)>;
+void setWaitingWords(WaitingWords words);
 
 } // namespace SharedFolder

@@ -5,9 +5,55 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 
 namespace {
+
+QPointer<QLabel> g_waitingWindow;
+
+// The window of a waiting line: shown without taking the focus, over the
+// window in front (the splash during the start) or in the middle of the
+// screen. The program does not go back to the event loop while it waits, so
+// each call lets the window system's own events through (the window mapped,
+// exposed and painted, the busy pointer set; the splash painted too), but no
+// key or click, no timer and no socket: nothing of the program's runs
+// meanwhile.
+void showWaitingWindow(const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (text.isEmpty()) {
+        delete g_waitingWindow;
+        return;
+    }
+    if (!g_waitingWindow) {
+        g_waitingWindow = new QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        g_waitingWindow->setObjectName(QStringLiteral("frmWaiting"));
+        g_waitingWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+        g_waitingWindow->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        g_waitingWindow->setLineWidth(2);
+        g_waitingWindow->setMargin(16);
+        g_waitingWindow->setWordWrap(true);
+        g_waitingWindow->setFixedWidth(440);
+    }
+    QLabel& window = *g_waitingWindow;
+    if (window.text() != text) {
+        window.setText(text);
+        window.setFixedHeight(window.heightForWidth(window.width()));
+        const QWidget* front = QApplication::activeWindow();
+        const QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen();
+        const QRect over = front ? front->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+        window.move(over.center() - window.rect().center());
+    }
+    window.show();
+    window.raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    window.repaint();
+}
 
 class QtUiBackend : public UiBackend {
 public:
@@ -56,6 +102,15 @@ public:
 
     int runModal(QDialog& dialog) override { return dialog.exec(); }
 };
+
+} // namespace
+
+void UiBackend::waitingLine(const QString& text)
+{
+    showWaitingWindow(text);
+}
+
+namespace {
 
 UiBackend* g_backend = nullptr;
 UiBackend* g_default = nullptr;
@@ -141,6 +196,23 @@ void setHourglass(bool busy)
 bool hourglass()
 {
     return g_busy;
+}
+
+WaitingLine::WaitingLine(QString text) : m_text(std::move(text)), m_wasBusy(g_busy)
+{
+    setHourglass(true);
+    backend().waitingLine(m_text);
+}
+
+WaitingLine::~WaitingLine()
+{
+    backend().waitingLine(QString());
+    setHourglass(m_wasBusy);
+}
+
+void WaitingLine::again() const
+{
+    backend().waitingLine(m_text);
 }
 
 } // namespace Ui

@@ -24,6 +24,12 @@ public:
                                             const QString& defaultText) = 0;
     // Runs the dialog modally and gives its result code (QDialog::Accepted/Rejected).
     virtual int runModal(QDialog& dialog) = 0;
+    // The line of a wait the person did not ask for (another login or PC
+    // using a shared folder): text shows it, or paints it anew while it
+    // stays; the empty text takes it away. Nothing waits for an answer. By
+    // default a small window of its own, over whatever else is on screen
+    // (the splash during the start, or the main window).
+    virtual void waitingLine(const QString& text);
 };
 
 namespace Ui {
@@ -53,6 +59,24 @@ int modalDepth();
 // number of "true".
 void setHourglass(bool busy);
 bool hourglass();
+
+// A wait that holds up what the person asked for (another login's turn at a
+// shared folder), shown while it lasts: the busy pointer and the line saying
+// what is waited for, through the backend's waitingLine. When it goes the
+// line goes too, and the pointer is as it was before.
+class WaitingLine {
+public:
+    explicit WaitingLine(QString text);
+    ~WaitingLine();
+    WaitingLine(const WaitingLine&) = delete;
+    WaitingLine& operator=(const WaitingLine&) = delete;
+    // Painted anew: nothing else draws while the program waits.
+    void again() const;
+
+private:
+    QString m_text;
+    bool m_wasBusy;
+};
 
 // The busy pointer for one scope, back to normal however the scope is left.
 class BusyPointer {

@@ -102,14 +102,16 @@ void saveWritten(const FileWrite::Folder& reports, const QMap<QString, QByteArra
 
 // Two logins writing reports at one moment each read, change and rewrite
 // the list: one at a time, so neither drops the other's workbook from it.
-constexpr std::chrono::seconds kListWait(10);
+// A report waits for its turn once, and a few seconds at most.
+constexpr std::chrono::seconds kListWait(3);
 
-void removeOldWorkbooks(const FileWrite::Folder& reports)
+// False when another login or PC held the list past the wait.
+bool removeOldWorkbooks(const FileWrite::Folder& reports)
 {
     // Old workbooks wait for the next report while another login holds the list.
     const SharedFolder::Lock turn(reports, kListWait);
     if (turn.state() == SharedFolder::Lock::State::Busy)
-        return;
+        return false;
     const QDateTime limit = Clock::now().addDays(-ReportOutput::keepDays);
     QMap<QString, QByteArray> written = readWritten(reports);
     bool changed = false;
@@ -133,11 +135,15 @@ void removeOldWorkbooks(const FileWrite::Folder& reports)
     }
     if (changed)
         saveWritten(reports, written);
+    return true;
 }
 
-void rememberWritten(const FileWrite::Folder& reports, const QString& name)
+// After a turn not had, not waited for again: the list is written as it
+// was before there was a turn, in it or not.
+void rememberWritten(const FileWrite::Folder& reports, const QString& name, bool waitForTurn)
 {
-    const SharedFolder::Lock turn(reports, kListWait);
+    const SharedFolder::Lock turn(reports, waitForTurn ? std::chrono::milliseconds(kListWait)
+                                                       : std::chrono::milliseconds(0));
     QMap<QString, QByteArray> written = readWritten(reports);
     written.insert(name, digestOf(reports, name));
     saveWritten(reports, written);
@@ -166,15 +172,16 @@ QString reserveFile(const FileWrite::Folder& reports, const QString& name, Write
 }
 
 // The path of the new workbook, empty when it could not be written, with
-// failure saying why (nothing is left behind then).
-QString writeWorkbook(const Sheet& sheet, const QString& name, WriteFailure& failure)
+// failure saying why (nothing is left behind then). listInUse says when
+// another login or PC held the folder's list past the wait.
+QString writeWorkbook(const Sheet& sheet, const QString& name, WriteFailure& failure, bool& listInUse)
 {
     const FileWrite::Folder reports = ReportOutput::folder();
     if (!reports.ok()) {
         failure = *reports.failure();
         return {};
     }
-    removeOldWorkbooks(reports);
+    listInUse = !removeOldWorkbooks(reports);
     const QString file = reserveFile(reports, name, failure);
     if (file.isEmpty())
         return {};
@@ -182,7 +189,7 @@ QString writeWorkbook(const Sheet& sheet, const QString& name, WriteFailure& fai
         reports.unclaim(file);
         return {};
     }
-    rememberWritten(reports, file);
+    rememberWritten(reports, file, !listInUse);
     g_last = reports.filePath(file);
     return g_last;
 }
@@ -225,7 +232,8 @@ Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWri
                                                       "it was copied to the clipboard."));
         } else {
             WriteFailure failure;
-            const QString path = writeWorkbook(sheet, name, failure);
+            bool listInUse = false;
+            const QString path = writeWorkbook(sheet, name, failure, listInUse);
             Ui::setHourglass(false);
             // Told why; the clipboard stands in only for a missing spreadsheet program.
             if (path.isEmpty()) {
@@ -233,6 +241,16 @@ Result deliver(const QString& name, const SheetWriter& writeSheet, const TextWri
                            getString(65817, QStringLiteral("Report not saved")));
                 return Result::NotWritten;
             }
+            if (listInUse)
+                Ui::msgBox(getString(66404, QStringLiteral("Another login of this PC, or another PC, was using the "
+                                                           "reports folder %1 and had not finished after %2 seconds "
+                                                           "of waiting, so workbooks older than %3 days were not "
+                                                           "cleared from it this time. This report is saved as %4."))
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).path()),
+                                    QString::number(kListWait.count()), QString::number(keepDays),
+                                    QDir::toNativeSeparators(path)),
+                           MsgButtons::OK, MsgIcon::Information,
+                           getString(66405, QStringLiteral("Old reports not cleared")));
             // The viewer may give up after the hand-over, when the report's rows
             // are gone: the text is made now and kept for that.
             auto text = std::make_shared<ReportText>();

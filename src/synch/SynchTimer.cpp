@@ -84,7 +84,7 @@ void SynchTimer::tick()
         m_hooks.checkExpired();
     }
     if (readConfig(QStringLiteral("AutoSynch"), QString()).isEmpty())
-        writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"));
+        writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"), IfNotStored::Log);
     if (readConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y")) != QLatin1String("Y"))
         return;
     const QString last = readConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now().addDays(-5)));

@@ -5,13 +5,17 @@
 #include "calendar/frmMain.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TestFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace
@@ -38,6 +42,15 @@ void selectLanguage(QDialog& d, int languageId)
     for (int row = 0; row < list->count(); ++row)
         if (list->item(row)->data(Qt::UserRole).toInt() == languageId)
             list->setCurrentRow(row);
+}
+
+// A key pressed and let go on widget, as the person presses it.
+void pressKey(QWidget& widget, Qt::Key key, const QString& text = {})
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&widget, &e);
+    }
 }
 
 int clickOk(QDialog& d)
@@ -188,6 +201,42 @@ TEST_F(LanguageSelect, StartUpAsksOnlyWhileNoLanguageIsStored)
         EXPECT_EQ(currentLanguageId(), 1033);
         EXPECT_EQ(storedLanguage(), QStringLiteral("1031"));
     }
+}
+
+// Another login's program stopped while it stores a setting (in a debugger,
+// on a share that hangs) keeps the settings folder's lock. The language
+// chosen at the first start is then waited for a few seconds at most, with the
+// busy pointer and a line naming the folder after about a second; when the
+// turn has not come it is not stored, and the person is told so, in the
+// language just chosen. The file stays as it was.
+TEST_F(LanguageSelect, ALanguageAnotherLoginKeepsFromBeingStoredIsToldAfterABriefWaitInSight)
+{
+    using namespace std::chrono_literals;
+    folder.writeConfig({QStringLiteral("Language=0")});
+    const QString before = folder.readConfigFile();
+    const StoppedLockHolder holder(folder.path());
+    ASSERT_TRUE(holder.holds());
+    frmLanguageSelect dialog;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) {
+        // From English, the one preselected, down to Spanish, and Enter for OK.
+        pressKey(*listOf(d), Qt::Key_Down);
+        pressKey(*listOf(d), Qt::Key_Return, QStringLiteral("\r"));
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("La opción Language no se guardó"));
+    const auto start = std::chrono::steady_clock::now();
+    dialog.ShowDialog(true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+    EXPECT_EQ(currentLanguageId(), 3082);
+    EXPECT_EQ(folder.readConfigFile().toStdString(), before.toStdString());
+    ASSERT_EQ(ui.waitingLines().size(), 1u);
+    EXPECT_TRUE(ui.waitingLines().front().text.contains(folder.path())) << ui.waitingLines().front().text.toStdString();
+    EXPECT_TRUE(ui.waitingLines().front().busyPointer);
+    EXPECT_GE(ui.waitingLines().front().at - start, 900ms);
+    EXPECT_FALSE(ui.waitingLineUp());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages().front().text.contains(folder.path()));
 }
 
 } // namespace

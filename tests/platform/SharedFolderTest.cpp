@@ -1,4 +1,7 @@
 #include "platform/SharedFolder.h"
+#include "platform/Ui.h"
+#include "support/ScriptedUi.h"
+#include "support/StoppedLockHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +69,9 @@ TEST(SharedFolder, AKilledHoldersLockIsTakenOver)
     EXPECT_EQ(SharedFolder::Lock(dir.path(), 100ms).state(), State::Busy);
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_EQ(SharedFolder::Lock(dir.path(), 0ms).state(), State::Held);
+    // The wait given up above may have the lock for a moment as the holder
+    // dies, before it lets go: a short wait, not none.
+    EXPECT_EQ(SharedFolder::Lock(dir.path(), 2s).state(), State::Held);
     EXPECT_TRUE(QFile::exists(path));
 }
 
@@ -110,6 +115,53 @@ TEST(SharedFolder, ANameInTheWayLeavesNoLockAndIsLeftAsItIs)
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(QFile::exists(elsewhere), target);
     }
+}
+
+// A wait that lasts past about a second is shown, with the busy pointer and
+// a line naming the folder, until it ends: given up on a holder that stays
+// stopped, or ended by one that lets go. A shorter wait shows nothing.
+TEST(SharedFolder, AWaitPastASecondIsShownNamingTheFolderUntilItEnds)
+{
+    QTemporaryDir dir;
+    {
+        const StoppedLockHolder holder(dir.path());
+        ASSERT_TRUE(holder.holds());
+        {
+            ScriptedUi ui;
+            EXPECT_EQ(SharedFolder::Lock(dir.path(), 500ms).state(), State::Busy);
+            EXPECT_TRUE(ui.waitingLines().empty());
+        }
+        ScriptedUi ui;
+        const auto start = Clock::now();
+        EXPECT_EQ(SharedFolder::Lock(dir.path(), 3s).state(), State::Busy);
+        const auto waited = Clock::now() - start;
+        EXPECT_GE(waited, 3s);
+        EXPECT_LT(waited, 10s);
+        ASSERT_EQ(ui.waitingLines().size(), 1u);
+        const ScriptedUi::WaitingShown& line = ui.waitingLines().front();
+        EXPECT_TRUE(line.text.contains(dir.path())) << line.text.toStdString();
+        EXPECT_TRUE(line.busyPointer);
+        EXPECT_GE(line.at - start, 900ms);
+        EXPECT_LT(line.at - start, 2500ms);
+        EXPECT_FALSE(ui.waitingLineUp());
+        EXPECT_FALSE(Ui::hourglass());
+    }
+    auto first = std::make_unique<SharedFolder::Lock>(dir.path(), 0ms);
+    ASSERT_EQ(first->state(), State::Held);
+    std::thread letGo([&first] {
+        std::this_thread::sleep_for(1500ms);
+        first.reset();
+    });
+    ScriptedUi ui;
+    Ui::setHourglass(true);
+    const SharedFolder::Lock second(dir.path(), 20s);
+    letGo.join();
+    EXPECT_EQ(second.state(), State::Held);
+    EXPECT_EQ(ui.waitingLines().size(), 1u);
+    EXPECT_FALSE(ui.waitingLineUp());
+    // The pointer of the action that waited stays as it was.
+    EXPECT_TRUE(Ui::hourglass());
+    Ui::setHourglass(false);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,43 @@ TEST(ScriptedUi, FailsABoxOrDialogShownInsideATransaction)
     }
     ASSERT_EQ(failures.size(), 2);
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("file is locked"), std::string::npos);
+}
+
+// Through the program's own boxes a waiting line is a small window of its own
+// (the start has no main window yet), shown at once with the busy pointer,
+// since the event loop does not run while the program waits, and gone with
+// the wait, the pointer as it was.
+TEST(WaitingLine, IsAWindowOfItsOwnWithTheBusyPointerWhileTheWaitLasts)
+{
+    const auto waitingWindow = []() -> QLabel* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmWaiting") && w->isVisible())
+                return qobject_cast<QLabel*>(w);
+        return nullptr;
+    };
+    // Nothing of the program's runs while the line is painted: no timer comes due.
+    bool timerRan = false;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, [&timerRan] { timerRan = true; });
+    due.start(0);
+    Ui::setBackend(&Ui::qtBackend());
+    {
+        const Ui::WaitingLine line(QStringLiteral("Another login is using /srv/deskvel/qvbackup."));
+        const QLabel* window = waitingWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->text(), QStringLiteral("Another login is using /srv/deskvel/qvbackup."));
+        EXPECT_TRUE(Ui::hourglass());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        line.again();
+        EXPECT_EQ(waitingWindow(), window);
+        EXPECT_FALSE(timerRan);
+    }
+    EXPECT_EQ(waitingWindow(), nullptr);
+    EXPECT_FALSE(Ui::hourglass());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Ui::setBackend(nullptr);
 }
 
 } // namespace

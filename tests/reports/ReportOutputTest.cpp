@@ -6,16 +6,23 @@
 #include "platform/Transaction.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
+#include "reports/XLReport.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
 #include "support/StandInOpener.h"
+#include "support/StoppedLockHolder.h"
 
 #include <QCryptographicHash>
+#include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,6 +347,41 @@ TEST(ReportTextTest, LinesEndInCrLfAndALongLineIsKeptWhole)
     t.appendReportLine(copy);
     t.appendFields({QString(), QStringLiteral("tab\tinside"), QString()});
     EXPECT_EQ(t.used(), QStringLiteral("first\r\n") + longLine + QStringLiteral("\r\n\ttab\tinside\t\r\n"));
+}
+
+// Another login's program stopped while it writes a report (in a debugger, on
+// a share that hangs) keeps the reports folder's lock. A report run then waits
+// for it once, a few seconds at most, with the busy pointer and a line naming
+// the folder after about a second; the workbook is written and opened all the
+// same, and the person is told that the old workbooks were not cleared.
+TEST_F(ReportOutputTest, AReportsFolderAnotherLoginHoldsIsWaitedForOnceBrieflyInSight)
+{
+    using namespace std::chrono_literals;
+    addAudit(QDateTime(QDate(2024, 2, 10), QTime(9, 0)), QStringLiteral("Ann"), QStringLiteral("log-in"));
+    ASSERT_TRUE(QDir().mkpath(reportFolder));
+    const StoppedLockHolder holder(reportFolder);
+    ASSERT_TRUE(holder.holds());
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgXLQuery"), [](QDialog& d) {
+        namedChild<QDateEdit>(d, "dpFrom")->setDate(QDate(2024, 2, 10));
+        namedChild<QDateEdit>(d, "dpTo")->setDate(QDate(2024, 2, 11));
+        namedChild<QPushButton>(d, "cmdRun")->click();
+        return d.result();
+    });
+    ui.expectMessage(QStringLiteral("were not cleared"));
+    const auto start = std::chrono::steady_clock::now();
+    showSecurityAudit(main);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(cellText(readWorkbook(), 4, 2), QStringLiteral("Ann"));
+    ASSERT_EQ(ui.waitingLines().size(), 1u);
+    EXPECT_TRUE(ui.waitingLines().front().text.contains(reportFolder)) << ui.waitingLines().front().text.toStdString();
+    EXPECT_TRUE(ui.waitingLines().front().busyPointer);
+    EXPECT_GE(ui.waitingLines().front().at - start, 900ms);
+    EXPECT_FALSE(ui.waitingLineUp());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages().front().text.contains(reportFolder));
+    EXPECT_EQ(ui.messages().front().icon, MsgIcon::Information);
 }
 
 } // namespace

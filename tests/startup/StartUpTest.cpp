@@ -10,6 +10,7 @@
 #include "support/ProcessEnded.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -170,6 +172,41 @@ TEST(StartUp, ABackupThatCannotBeMadeIsToldAfterTheLogInInTheStatusLine)
     const QPushButton* exit = namedChild<QPushButton>(*main, "cmdExit");
     EXPECT_LE(exit->mapTo(main.get(), QPoint(0, exit->height())).y(),
               namedChild<QStatusBar>(*main, "stbNotices")->geometry().top());
+}
+
+// Another login's program stopped while it backs up (in a debugger, on a
+// share that hangs) keeps the backup folder's lock. The start waits for it a
+// few seconds at most, with the busy pointer and a line naming the folder
+// after about a second, and goes on; after the log-in the status line says
+// that another login or PC was backing up there, not that the folder, which
+// is there, could not be made.
+TEST(StartUp, ABackupAnotherLoginHoldsUpIsWaitedForBrieflyInSightAndToldAsSuch)
+{
+    using namespace std::chrono_literals;
+    TestFolder folder;
+    folder.createDemoDatabase();
+    folder.writeConfig({QStringLiteral("Language=1033")});
+    const QString backups = folder.file(QStringLiteral("qvbackup"));
+    ASSERT_TRUE(QDir().mkdir(backups));
+    const StoppedLockHolder holder(backups);
+    ASSERT_TRUE(holder.holds());
+    ScriptedUi ui;
+    ui.expectMessage(kOffline);
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<frmMain> main = startUp(kOptions);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(ui.waitingLines().size(), 1u);
+    const ScriptedUi::WaitingShown& line = ui.waitingLines().front();
+    EXPECT_TRUE(line.text.contains(backups)) << line.text.toStdString();
+    EXPECT_TRUE(line.text.contains(QStringLiteral("Another login of this PC, or another PC, is using the folder"))) << line.text.toStdString();
+    EXPECT_TRUE(line.busyPointer);
+    EXPECT_GE(line.at - start, 900ms);
+    EXPECT_FALSE(ui.waitingLineUp());
+    EXPECT_EQ(namedChild<QLabel>(*main, "lblNotice")->text(),
+              QStringLiteral("Backup not made: Another login of this PC, or another PC, was making backup copies in ") +
+                  backups + QStringLiteral(" and had not finished after 5 seconds of waiting."));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("qvbackup/qvbase-1.db"))));
 }
 
 // A database folder that every account of the PC may write in, sticky or not,

@@ -102,3 +102,15 @@ int ScriptedUi::runModal(QDialog& dialog)
     dialog.hide();
     return result;
 }
+
+void ScriptedUi::waitingLine(const QString& text)
+{
+    if (text.isEmpty()) {
+        m_waitingUp = false;
+        return;
+    }
+    failIfLocked(QStringLiteral("waiting line \"") + text + QLatin1Char('"'));
+    if (!m_waitingUp || m_waiting.back().text != text)
+        m_waiting.push_back({text, Ui::hourglass(), std::chrono::steady_clock::now()});
+    m_waitingUp = true;
+}

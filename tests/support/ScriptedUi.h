@@ -3,6 +3,7 @@
 #include "platform/Ui.h"
 
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -23,6 +24,14 @@ public:
         MsgButtons buttons;
     };
 
+    // A waiting line put up (its repaints not counted again): what it said,
+    // whether the busy pointer was on, and when.
+    struct WaitingShown {
+        QString text;
+        bool busyPointer;
+        std::chrono::steady_clock::time_point at;
+    };
+
     ScriptedUi();
     ~ScriptedUi() override;
 
@@ -38,10 +47,16 @@ public:
     // Every message box shown so far, in order.
     const std::vector<Shown>& messages() const { return m_shown; }
     bool done() const { return m_script.empty(); }
+    // Every waiting line put up so far, in order, and whether one is up now.
+    const std::vector<WaitingShown>& waitingLines() const { return m_waiting; }
+    bool waitingLineUp() const { return m_waitingUp; }
 
     MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int runModal(QDialog& dialog) override;
+    // Kept, not shown; a wait inside a transaction keeps the file locked
+    // meanwhile, and fails the test as a box would.
+    void waitingLine(const QString& text) override;
 
 private:
     enum class Kind { Message, Input, Modal };
@@ -56,6 +71,8 @@ private:
     };
     std::deque<Step> m_script;
     std::vector<Shown> m_shown;
+    std::vector<WaitingShown> m_waiting;
+    bool m_waitingUp = false;
     ScriptedUi* m_outer = nullptr;  // the script this one stands in for while it lives
 };
 
