@@ -254,7 +254,7 @@ void InvoicePrint::writeDocument()
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf +
                        (book.linkRefused()
-                            ? templateLinkText(m_templatePath)
+                            ? templateLinkText(m_templatePath, *book.linkRefused())
                             : unreadableTemplateText(m_templatePath, TemplateKind::Workbook, book.errorText())),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + m_title);
         return;

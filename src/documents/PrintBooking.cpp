@@ -147,7 +147,7 @@ void PrintBooking::printLetter()
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + base2 + QLatin1Char('.') + crlf + crlf +
                        (document.linkRefused()
-                            ? templateLinkText(m_templatePath)
+                            ? templateLinkText(m_templatePath, *document.linkRefused())
                             : unreadableTemplateText(m_templatePath, TemplateKind::WordDocument, document.errorText())),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
         return;

@@ -46,7 +46,7 @@ bool OoxmlPackage::open(const QString& path)
     // through a link another login could have put there (a file of this
     // login's would end up in a document the group may read).
     QFile file;
-    m_linkRefused = false;
+    m_linkRefused.reset();
     if (path.startsWith(QLatin1Char(':'))) {
         if (PlainFile::openToRead(file, path, true, &m_error) != PlainFile::Found::File)
             return false;
@@ -54,8 +54,7 @@ bool OoxmlPackage::open(const QString& path)
         const QFileInfo info(path);
         const FileWrite::Folder folder(info.path());
         if (folder.openToRead(file, info.fileName(), &m_error) != PlainFile::Found::File) {
-            const std::optional<struct stat> there = folder.entry(info.fileName());
-            m_linkRefused = there && S_ISLNK(there->st_mode);
+            m_linkRefused = folder.linkRefusal(info.fileName());
             return false;
         }
     }
