@@ -162,6 +162,12 @@ QString unreadableTemplateText(const QString& path, TemplateKind kind, const QSt
     return text.arg(path) + paragraph + technicalDetail(detail);
 }
 
+QString templateDeniedText(const QString& path, const QString& detail)
+{
+    return getString(66186, QStringLiteral("This user has no permission to read the template %1.")).arg(path) +
+           paragraph + technicalDetail(detail);
+}
+
 QString templateLinkText(const QString& path, const WriteFailure& refusal)
 {
     return getString(66141, QStringLiteral("The template %1 is a link; the program does not follow it, since %2"))

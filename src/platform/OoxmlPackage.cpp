@@ -8,8 +8,11 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -47,6 +50,7 @@ bool OoxmlPackage::open(const QString& path)
     // login's would end up in a document the group may read).
     QFile file;
     m_linkRefused.reset();
+    m_readDenied = false;
     if (path.startsWith(QLatin1Char(':'))) {
         if (PlainFile::openToRead(file, path, true, &m_error) != PlainFile::Found::File)
             return false;
@@ -55,6 +59,11 @@ bool OoxmlPackage::open(const QString& path)
         const FileWrite::Folder folder(info.path());
         if (folder.openToRead(file, info.fileName(), &m_error) != PlainFile::Found::File) {
             m_linkRefused = folder.linkRefusal(info.fileName());
+            const QByteArray name = QFile::encodeName(info.fileName());
+            m_readDenied =
+                !m_linkRefused &&
+                (folder.ok() ? ::faccessat(folder.handle(), name.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES
+                             : folder.failure() && folder.failure()->cause == WriteCause::NoPermission);
             return false;
         }
     }

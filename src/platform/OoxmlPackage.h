@@ -32,6 +32,8 @@ public:
     // The refusal (who could change it) of a link the last open found under
     // the name and would not follow (FileWrite::Folder); nothing otherwise.
     const std::optional<WriteFailure>& linkRefused() const { return m_linkRefused; }
+    // Whether the last open found the file, or a folder on its way, closed to this login.
+    bool readDenied() const { return m_readDenied; }
 
     bool hasPart(const QString& name) const;
     QStringList partNames() const { return m_order; }
@@ -60,6 +62,7 @@ private:
     QString m_error;
     WriteFailure m_failure;
     std::optional<WriteFailure> m_linkRefused;
+    bool m_readDenied = false;
 };
 
 namespace XmlText

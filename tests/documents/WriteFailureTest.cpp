@@ -523,7 +523,9 @@ TEST_F(WriteFailures, ALoginAlonesOwnLinksTakeItsFilesWhereTheyLead)
 // The program folder as the README makes it (2770, of the desk's group) in a
 // folder its logins may enter but not list (0711): a desk login's settings
 // are stored, the shipped templates copied in and the one installed there
-// read, the documents, a report and the backup made, with no box shown.
+// read, the documents, a report and the backup made, with no box shown. A
+// template installed closed to the group is told as one this user may not
+// read, not as a damaged one.
 TEST_F(WriteFailures, AParentThatMayOnlyBeEnteredKeepsSettingsAndDocuments)
 {
     if (!DeskLogin::role().isEmpty()) {
@@ -543,6 +545,14 @@ TEST_F(WriteFailures, AParentThatMayOnlyBeEnteredKeepsSettingsAndDocuments)
         for (const ScriptedUi::Shown& shown : ui.messages())
             ADD_FAILURE() << shown.text.toStdString();
         EXPECT_EQ(opened.size(), 3);
+
+        const QString closed = QDir(DeskLogin::path()).filePath(QStringLiteral("Registration.docx"));
+        const QString denied = QStringLiteral("This user has no permission to read the template ") + closed + '.';
+        choose("opRegistration");
+        ui.expectMessage(denied);
+        print();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(opened.size(), 3);
         return;
     }
     if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
@@ -558,6 +568,9 @@ TEST_F(WriteFailures, AParentThatMayOnlyBeEnteredKeepsSettingsAndDocuments)
     ASSERT_TRUE(QFile::copy(QStringLiteral(":/templates/en/Confirmation.docx"), letter));
     for (const QString& installed : {database, letter})
         ASSERT_TRUE(DeskLogin::giveTo(installed, 0, DeskLogin::deskGroup, 0660));
+    const QString closed = desk.filePath(QStringLiteral("Registration.docx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/templates/en/Registration.docx"), closed));
+    ASSERT_TRUE(DeskLogin::giveTo(closed, 0, 0, 0600));
     QString output;
     EXPECT_TRUE(DeskLogin::run(DeskLogin::first, "WriteFailures.AParentThatMayOnlyBeEnteredKeepsSettingsAndDocuments",
                                QStringLiteral("enters"), desk.path(), &output))
