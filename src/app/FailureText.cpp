@@ -9,6 +9,33 @@ namespace
 
 const QString paragraph = QStringLiteral("\r\n\r\n");
 
+// Who could change a link the program does not follow, as the end of a sentence.
+QString changerText(const WriteFailure& failure)
+{
+    switch (failure.changer) {
+    case LinkChanger::LinkOwner:
+        return getString(66180, QStringLiteral("another account, %1, owns the link and could change where it leads."))
+            .arg(failure.account);
+    case LinkChanger::FolderOwner:
+        return getString(66181, QStringLiteral("another account, %1, owns the folder that holds the link and could "
+                                               "change where it leads."))
+            .arg(failure.account);
+    case LinkChanger::GroupMembers:
+        return getString(66182, QStringLiteral("the other members of the group %1 may write in the folder that holds "
+                                               "the link and could change where it leads."))
+            .arg(failure.group);
+    case LinkChanger::AccessList:
+        return getString(66185, QStringLiteral("the access list of the folder that holds the link lets further "
+                                               "accounts write in it, and they could change where it leads."));
+    case LinkChanger::AnyAccount:
+        return getString(66183, QStringLiteral("every account of this PC may write in the folder that holds the link "
+                                               "and could change where it leads."));
+    case LinkChanger::Nobody:
+        break;
+    }
+    return getString(66184, QStringLiteral("another account could change where it leads."));
+}
+
 QString causeText(const WriteFailure& failure)
 {
     switch (failure.cause) {
@@ -24,17 +51,18 @@ QString causeText(const WriteFailure& failure)
         return getString(65893, QStringLiteral("Part of that path is a file where a folder should be, or a folder "
                                                "where the file should be."));
     case WriteCause::LinkInTheWay:
-        return getString(66140, QStringLiteral("A link stands where a folder of that path should be, and another "
-                                               "user of the shared folder could change where it leads, so the "
-                                               "program does not follow it."));
+        return getString(66140, QStringLiteral("A link stands where a folder of that path should be; the program does "
+                                               "not follow it, since %1"))
+            .arg(changerText(failure));
     case WriteCause::Unreadable:
         return getString(65816, QStringLiteral("The file to copy cannot be read: ")) + failure.systemText;
     case WriteCause::StrangersFolder:
-        return getString(66151, QStringLiteral("The folder was made by another account and belongs to a group that is "
-                                               "neither this user's nor the database's, so whatever is written there "
-                                               "could be read by accounts outside the desk; nothing was written in it. "
-                                               "Ask whoever looks after this PC to remove the folder or give it the "
-                                               "desk's group."));
+        return getString(66151, QStringLiteral("The folder belongs to another account, %1, and to the group %2, which "
+                                               "is neither this user's own group nor the database's, so whatever is "
+                                               "written there could be read by accounts outside the desk; nothing was "
+                                               "written in it. Ask whoever looks after this PC to remove the folder or "
+                                               "give it the desk's group."))
+            .arg(failure.account, failure.group);
     case WriteCause::Other:
         break;
     }
@@ -131,11 +159,16 @@ QString unreadableTemplateText(const QString& path, TemplateKind kind, const QSt
     return text.arg(path) + paragraph + technicalDetail(detail);
 }
 
-QString templateLinkText(const QString& path)
+QString templateDeniedText(const QString& path, const QString& detail)
 {
-    return getString(66141, QStringLiteral("The template %1 is a link that another user of the shared folder could "
-                                           "change, so the program does not follow it."))
-        .arg(path);
+    return getString(66186, QStringLiteral("This user has no permission to read the template %1.")).arg(path) +
+           paragraph + technicalDetail(detail);
+}
+
+QString templateLinkText(const QString& path, const WriteFailure& refusal)
+{
+    return getString(66141, QStringLiteral("The template %1 is a link; the program does not follow it, since %2"))
+        .arg(path, changerText(refusal));
 }
 
 QString actionStoppedText()

@@ -28,9 +28,12 @@ QString dbFailureText(const DbError& error, const QString& whatWasNotDone = {});
 // language, with the reader's own words as the technical detail.
 enum class TemplateKind { Workbook, WordDocument };
 QString unreadableTemplateText(const QString& path, TemplateKind kind, const QString& detail);
-// A template that is a link another user of a shared folder could change,
-// which is not followed.
-QString templateLinkText(const QString& path);
+// A template this login may not read (the file, or a folder on its way,
+// closed to it), with the system's words as the technical detail.
+QString templateDeniedText(const QString& path, const QString& detail);
+// A template that is a link another account could change, which is not
+// followed; refusal (FileWrite::Folder::linkRefusal) says who could change it.
+QString templateLinkText(const QString& path, const WriteFailure& refusal);
 
 // What the one error handler says was not done: the action stopped, and
 // whatever it had begun to change was undone.

@@ -17,8 +17,11 @@ public:
 
     bool open(const QString& path);
     const QString& errorText() const { return m_error; }
-    // The template is a link another login could change: not read (FileWrite::Folder).
-    bool linkRefused() const { return m_package.linkRefused(); }
+    // The template is a link another login could change: not read
+    // (FileWrite::Folder); the refusal says who could change it.
+    const std::optional<WriteFailure>& linkRefused() const { return m_package.linkRefused(); }
+    // The template, or a folder on its way, is closed to this login.
+    bool readDenied() const { return m_package.readDenied(); }
 
     // Bookmark names compare without regard to letter case, as in word processors.
     bool hasBookmark(const QString& name);

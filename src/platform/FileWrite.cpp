@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -539,16 +540,28 @@ std::optional<WriteFailure> copy(const QString& from, const QString& to, Access 
 namespace
 {
 
-// What is written in a folder takes its group where it hands that on; a
-// folder somebody else made of their own group would open every copy and
-// report to them.
+// This login or the system: what they own nobody else put there.
+bool trustedOwner(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+// A folder another ordinary account made of a group outside the desk: it
+// can take the copies and reports apart, and what is written in it may
+// take its group. One of this login's or root's is the desk's or the
+// administrator's doing, one of another desk login's of the desk's group a
+// shared folder.
 std::optional<WriteFailure> strangersFolder(const struct stat& seen, const QString& path)
 {
-    if (seen.st_uid == ::geteuid() || SharedFolder::groupIsOurs(seen.st_gid))
+    if (trustedOwner(seen.st_uid) || SharedFolder::groupIsOurs(seen.st_gid))
         return std::nullopt;
-    return WriteFailure{path, WriteCause::StrangersFolder,
-                        QStringLiteral("the folder's group (%1) is neither this login's nor the database's")
-                            .arg(seen.st_gid)};
+    WriteFailure refused{path, WriteCause::StrangersFolder, {}};
+    refused.account = SharedFolder::accountName(seen.st_uid);
+    refused.group = SharedFolder::groupName(seen.st_gid);
+    refused.systemText = QStringLiteral("the folder is the account %1's, of the group %2, which is neither this "
+                                        "login's nor the database's")
+                             .arg(refused.account, refused.group);
+    return refused;
 }
 
 } // namespace
@@ -658,7 +671,8 @@ std::optional<WriteFailure> removeFolder(const QString& path)
 {
     const QFileInfo info(path);
     const QByteArray parentPath = local(info.path());
-    const int parent = ::open(parentPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Only entered: a parent this login may not list is no obstacle.
+    const int parent = ::open(parentPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return errno == ENOENT ? std::nullopt : std::optional<WriteFailure>(failureOf(path, errno));
     const int error = removeEntry(parent, local(info.fileName()).constData(), path, 0);
@@ -681,19 +695,51 @@ struct Folder::Handle {
 namespace
 {
 
-bool trustedOwner(uid_t owner)
+// Folders are opened to be searched only, never to be listed.
+constexpr int kSearchOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Whether the folder open as fd has an access list beyond its mode (named
+// accounts or groups, whose rights its group bits then only bound).
+bool hasAccessList(int fd)
 {
-    return owner == ::geteuid() || owner == 0;
+    const std::string at = "/proc/self/fd/" + std::to_string(fd);
+    return ::getxattr(at.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
-// Whether the link seen in the folder can be no other account's doing, now
-// or later: its own and the folder's owner are this account or the system,
-// and the folder lets nobody else put or rename a name in it, or keeps each
-// name its owner's.
-bool nobodyElsesLink(const struct stat& folder, const struct stat& link)
+// Who other than this account and the system could have put the link seen
+// in the folder (open as fd, seen as folder) there, or could change it now or
+// later; nothing when nobody could: the link and the folder are this
+// account's or the system's, and the folder lets no other account put or
+// rename a name in it, or keeps each name its owner's. Its group may write
+// in it where that group has no member but this login.
+std::optional<WriteFailure> whoCouldChange(int fd, const struct stat& folder, const struct stat& link)
 {
-    return S_ISLNK(link.st_mode) && trustedOwner(link.st_uid) && trustedOwner(folder.st_uid) &&
-           ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0);
+    WriteFailure refused{{}, WriteCause::LinkInTheWay, {}};
+    if (!trustedOwner(link.st_uid)) {
+        refused.changer = LinkChanger::LinkOwner;
+        refused.account = SharedFolder::accountName(link.st_uid);
+    } else if (!trustedOwner(folder.st_uid)) {
+        refused.changer = LinkChanger::FolderOwner;
+        refused.account = SharedFolder::accountName(folder.st_uid);
+    } else if ((folder.st_mode & S_ISVTX) != 0) {
+        return std::nullopt;
+    } else if ((folder.st_mode & S_IWOTH) != 0) {
+        refused.changer = LinkChanger::AnyAccount;
+    } else if ((folder.st_mode & S_IWGRP) != 0 && SharedFolder::groupHasOtherMembers(folder.st_gid)) {
+        refused.changer = LinkChanger::GroupMembers;
+        refused.group = SharedFolder::groupName(folder.st_gid);
+    } else if ((folder.st_mode & S_IWGRP) != 0 && hasAccessList(fd)) {
+        refused.changer = LinkChanger::AccessList;
+    } else {
+        return std::nullopt;
+    }
+    const QString who = refused.changer == LinkChanger::AnyAccount   ? QStringLiteral("every account")
+                        : refused.changer == LinkChanger::AccessList ? QStringLiteral("the folder's access list")
+                        : refused.changer == LinkChanger::GroupMembers
+                            ? QStringLiteral("the group %1").arg(refused.group)
+                            : QStringLiteral("the account %1").arg(refused.account);
+    refused.systemText = QStringLiteral("a link %1 could change, not followed").arg(who);
+    return refused;
 }
 
 } // namespace
@@ -705,30 +751,32 @@ Folder::Folder(const QString& path) : m_path(path)
     const QByteArray name = local(info.fileName());
     int fd = -1;
     int error = 0;
-    bool refusedLink = false;
+    std::optional<WriteFailure> refusedLink;
     if (name.isEmpty() || name == "." || name == "..") {
         // The root, or a folder named by the way up to it.
-        fd = ::open(local(clean).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(local(clean).constData(), kSearchOnly);
         error = fd < 0 ? errno : 0;
     } else {
         // The way to the folder is followed as named (a linked program
         // folder's parent, the settings' folders); the folder's own name only
         // where no other account could have put a link there.
-        const int parent = ::open(local(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int parent = ::open(local(info.path()).constData(), kSearchOnly);
         if (parent < 0) {
             error = errno;
         } else {
-            fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            fd = ::openat(parent, name.constData(), kSearchOnly | O_NOFOLLOW);
             error = fd < 0 ? errno : 0;
             struct stat there {};
             struct stat folder {};
             if (fd < 0 && (error == ELOOP || error == ENOTDIR) &&
                 ::fstatat(parent, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode)) {
-                if (::fstat(parent, &folder) == 0 && nobodyElsesLink(folder, there)) {
-                    fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                    error = fd < 0 ? errno : 0;
+                if (::fstat(parent, &folder) != 0) {
+                    error = errno;
+                } else if ((refusedLink = whoCouldChange(parent, folder, there))) {
+                    refusedLink->path = path;
                 } else {
-                    refusedLink = true;
+                    fd = ::openat(parent, name.constData(), kSearchOnly);
+                    error = fd < 0 ? errno : 0;
                 }
             }
             if (error == ELOOP && !refusedLink)
@@ -743,8 +791,7 @@ Folder::Folder(const QString& path) : m_path(path)
         fd = -1;
     }
     if (refusedLink) {
-        m_failure = WriteFailure{path, WriteCause::LinkInTheWay,
-                                 QStringLiteral("a link another account could change, not followed")};
+        m_failure = std::move(refusedLink);
         return;
     }
     if (fd < 0) {
@@ -815,7 +862,18 @@ QStringList Folder::names() const
 bool Folder::followsLink(const QString& name) const
 {
     const std::optional<struct stat> seen = entry(name);
-    return seen && nobodyElsesLink(m_handle->seen, *seen);
+    return seen && S_ISLNK(seen->st_mode) && !whoCouldChange(handle(), m_handle->seen, *seen);
+}
+
+std::optional<WriteFailure> Folder::linkRefusal(const QString& name) const
+{
+    const std::optional<struct stat> seen = entry(name);
+    if (!seen || !S_ISLNK(seen->st_mode))
+        return std::nullopt;
+    std::optional<WriteFailure> refused = whoCouldChange(handle(), m_handle->seen, *seen);
+    if (refused)
+        refused->path = filePath(name);
+    return refused;
 }
 
 PlainFile::Found Folder::openToRead(QFile& file, const QString& name, QString* errorText) const

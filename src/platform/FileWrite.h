@@ -18,21 +18,37 @@
 // kinds the person can act on. The words for them are the application's
 // (app/FailureText), in the chosen language.
 enum class WriteCause {
-    NoSpace,      // the disk, or the user's share of it, is full
-    ReadOnly,     // the disk or share is mounted read-only
-    NoPermission, // the folder or file may not be written by this user
-    Gone,         // the folder was removed, or its disk or share is not there
-    InTheWay,     // a file stands where a folder of the path should be, or a folder where the file should
-    LinkInTheWay, // a link another account could change stands where the folder should be: not followed
-    Unreadable,   // the file being copied could not be read
-    StrangersFolder, // the folder, made by someone else, is of a group that is neither this login's nor the desk's
-    Other,        // systemText says why
+    NoSpace,         // the disk, or the user's share of it, is full
+    ReadOnly,        // the disk or share is mounted read-only
+    NoPermission,    // the folder or file may not be written by this user
+    Gone,            // the folder was removed, or its disk or share is not there
+    InTheWay,        // a file stands where a folder of the path should be, or a folder where the file should
+    LinkInTheWay,    // a link another account could change stands where the folder should be: not followed
+    Unreadable,      // the file being copied could not be read
+    StrangersFolder, // the folder is another ordinary account's, of a group that is neither this login's nor the desk's
+    Other,           // systemText says why
+};
+
+// Who else could change a link that is not followed (LinkInTheWay).
+enum class LinkChanger {
+    Nobody,
+    LinkOwner,    // the link is another account's
+    FolderOwner,  // the folder that holds it is another account's
+    GroupMembers, // other members of the folder's group may write in it
+    AccessList,   // the folder's access list lets further accounts or groups write in it
+    AnyAccount,   // every account may write in the folder
 };
 
 struct WriteFailure {
     QString path; // the file or folder that was to be written
     WriteCause cause = WriteCause::Other;
     QString systemText; // the system's own words, for the log and support
+    // LinkInTheWay: who could change the link, and the account or group
+    // concerned; StrangersFolder: the folder's owner and group. Named as the
+    // system names them, else by number.
+    LinkChanger changer = LinkChanger::Nobody;
+    QString account = {};
+    QString group = {};
 };
 
 // A write failure leaving a function that reports by exceptions.
@@ -92,15 +108,23 @@ enum class Claim { Made, Taken, Failed };
 // written, copied, renamed or removed, a dead writer's temporary file swept)
 // is done through that handle, so it happens in this folder even when its
 // path is made to lead elsewhere meanwhile (a link put in its place by
-// another login of a shared program folder).
+// another login of a shared program folder). The folder, and every folder on
+// the way to it, is opened only to be searched (O_PATH): a parent this login
+// may enter but not list is no obstacle, and listing is asked for only where
+// the folder is listed (names(), the sweep of dead writers' files).
 //
 // A link is followed only where no other account could have put it there or
-// changed it: one of this account's (or the system's) in a folder that only
-// this account (or the system) may write in, or that keeps each name its
-// owner's (sticky, as /tmp). So a linked program folder, or a link the person
-// made in a folder of their own, is followed; a link in a folder the desk
-// logins share never is: a folder of that name is refused as LinkInTheWay, a
-// file to read as nothing there.
+// changed it: one of this account's (or the system's) in a folder of this
+// account's (or the system's) that no other account may write in, or that
+// keeps each name its owner's (sticky, as /tmp). A folder the group may write
+// in counts as one other accounts may write in unless the group has no member
+// but this login (SharedFolder::groupHasOtherMembers: the group of its own a
+// login alone has), and one with an access list naming further accounts or
+// groups counts so too. So a linked program folder, or a link the person made
+// in a folder of their own (the program folder it made 0770 of its own
+// group), is followed; a link in a folder the desk logins share never is: a
+// folder of that name is refused as LinkInTheWay, naming who could change it,
+// a file to read as nothing there.
 class Folder
 {
 public:
@@ -121,6 +145,10 @@ public:
 
     // What stands under name, a link not followed; nothing when nothing is there.
     std::optional<struct stat> entry(const QString& name) const;
+    // The refusal (LinkInTheWay, naming who could change it) of the link
+    // under name when it is one this folder does not follow; nothing for a
+    // link it follows or anything else.
+    std::optional<WriteFailure> linkRefusal(const QString& name) const;
     // The names in it, "." and ".." left out.
     QStringList names() const;
     // Opens name for reading (PlainFile::openToRead): only a regular file,
@@ -252,9 +280,12 @@ std::optional<WriteFailure> copy(const QString& from, const QString& to, Access 
 // withParents is false (then a missing parent fails as Gone). One there
 // already is used as it is, unless it is strangersFolder().
 std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = true);
-// The refusal of a folder that is another account's and of a group that is
-// neither this login's nor a database's it opened (SharedFolder::groupIsOurs),
-// whose files would be that group's; nothing for any other.
+// The refusal of a folder that another ordinary account owns and whose group
+// is neither this login's nor a database's it opened (SharedFolder::groupIsOurs),
+// naming its owner and group; nothing for any other. A folder of this
+// login's or root's is never refused (a reports folder root opened to all,
+// a backup folder root made 1777, or 2770 of a group of this login's), nor
+// one of another desk login's of the desk's group.
 std::optional<WriteFailure> strangersFolder(const QString& path);
 // Claims path as a new, empty file of the access's mode, so that no other
 // writer takes its name: Made, Taken when a file of that name is there

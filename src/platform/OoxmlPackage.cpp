@@ -8,8 +8,11 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -46,7 +49,8 @@ bool OoxmlPackage::open(const QString& path)
     // through a link another login could have put there (a file of this
     // login's would end up in a document the group may read).
     QFile file;
-    m_linkRefused = false;
+    m_linkRefused.reset();
+    m_readDenied = false;
     if (path.startsWith(QLatin1Char(':'))) {
         if (PlainFile::openToRead(file, path, true, &m_error) != PlainFile::Found::File)
             return false;
@@ -54,8 +58,12 @@ bool OoxmlPackage::open(const QString& path)
         const QFileInfo info(path);
         const FileWrite::Folder folder(info.path());
         if (folder.openToRead(file, info.fileName(), &m_error) != PlainFile::Found::File) {
-            const std::optional<struct stat> there = folder.entry(info.fileName());
-            m_linkRefused = there && S_ISLNK(there->st_mode);
+            m_linkRefused = folder.linkRefusal(info.fileName());
+            const QByteArray name = QFile::encodeName(info.fileName());
+            m_readDenied =
+                !m_linkRefused &&
+                (folder.ok() ? ::faccessat(folder.handle(), name.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES
+                             : folder.failure() && folder.failure()->cause == WriteCause::NoPermission);
             return false;
         }
     }

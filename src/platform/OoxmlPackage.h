@@ -29,8 +29,11 @@ public:
     // False, with errorText() saying why, when the file is missing or no zip.
     bool open(const QString& path);
     const QString& errorText() const { return m_error; }
-    // Whether the last open found a link it would not follow (Folder) under the name.
-    bool linkRefused() const { return m_linkRefused; }
+    // The refusal (who could change it) of a link the last open found under
+    // the name and would not follow (FileWrite::Folder); nothing otherwise.
+    const std::optional<WriteFailure>& linkRefused() const { return m_linkRefused; }
+    // Whether the last open found the file, or a folder on its way, closed to this login.
+    bool readDenied() const { return m_readDenied; }
 
     bool hasPart(const QString& name) const;
     QStringList partNames() const { return m_order; }
@@ -58,7 +61,8 @@ private:
     std::map<QString, std::unique_ptr<pugi::xml_document>> m_xml;
     QString m_error;
     WriteFailure m_failure;
-    bool m_linkRefused = false;
+    std::optional<WriteFailure> m_linkRefused;
+    bool m_readDenied = false;
 };
 
 namespace XmlText

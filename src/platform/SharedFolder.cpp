@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -78,6 +80,89 @@ void addDatabaseGroup(gid_t group)
     const std::lock_guard<std::mutex> lock(g.mutex);
     if (std::find(g.groups.begin(), g.groups.end(), group) == g.groups.end())
         g.groups.push_back(group);
+}
+
+namespace
+{
+
+// Scratch room for the account database's reentrant calls.
+std::vector<char> entryBuffer()
+{
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    return std::vector<char>(hint > 0 ? size_t(hint) : 16384);
+}
+
+// Whether the account named is another account than this login and root.
+bool isAnotherAccount(const char* name)
+{
+    std::vector<char> buffer = entryBuffer();
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    // An account the database cannot tell is counted as another.
+    return !found || (found->pw_uid != ::geteuid() && found->pw_uid != 0);
+}
+
+} // namespace
+
+bool groupHasOtherMembers(gid_t group)
+{
+    if (group != ::getegid())
+        return true;
+    std::vector<char> buffer = entryBuffer();
+    ::group entry{};
+    ::group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0)
+        return true;
+    if (found)
+        for (char** member = found->gr_mem; member && *member; ++member)
+            if (isAnotherAccount(*member))
+                return true;
+    // The accounts whose own group it is. The walk through every account is
+    // the database's one cursor: one caller at a time.
+    static std::mutex walking;
+    const std::lock_guard<std::mutex> lock(walking);
+    bool other = false;
+    ::setpwent();
+    passwd account{};
+    passwd* next = nullptr;
+    while (!other) {
+        const int rc = ::getpwent_r(&account, buffer.data(), buffer.size(), &next);
+        if (rc == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !next)
+            break;
+        other = next->pw_gid == group && next->pw_uid != ::geteuid() && next->pw_uid != 0;
+    }
+    ::endpwent();
+    return other;
+}
+
+QString accountName(uid_t account)
+{
+    std::vector<char> buffer = entryBuffer();
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found ? QString::fromLocal8Bit(found->pw_name) : QString::number(account);
+}
+
+QString groupName(gid_t group)
+{
+    std::vector<char> buffer = entryBuffer();
+    ::group entry{};
+    ::group* found = nullptr;
+    while (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found ? QString::fromLocal8Bit(found->gr_name) : QString::number(group);
 }
 
 QString Lock::fileName()

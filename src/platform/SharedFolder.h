@@ -24,6 +24,19 @@ bool groupIsOurs(gid_t group);
 // Database::open and create record the group of the file they open.
 void addDatabaseGroup(gid_t group);
 
+// Whether an account other than this login (root aside) may be of the group,
+// so that a folder the group may write in is one another account may write
+// in. A group whose only member is this login is not (the group of its own
+// that Debian gives each login): it is this login's own group, and the
+// account database names no other member, neither one that has it as its own
+// group nor one listed in it. Any other group (the desk's, one the account
+// database does not know) is taken to have other members.
+bool groupHasOtherMembers(gid_t group);
+
+// The account or group as the system names it, else its number.
+QString accountName(uid_t account);
+QString groupName(gid_t group);
+
 // One login's turn at files that are read, changed and renamed over (the
 // settings, the rotation of the backup copies), so that two at once lose
 // nothing: an advisory lock (flock) on the hidden file ".deskvel.lock" of the

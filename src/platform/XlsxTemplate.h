@@ -31,8 +31,11 @@ public:
 
     bool open(const QString& path);
     const QString& errorText() const { return m_error; }
-    // The template is a link another login could change: not read (FileWrite::Folder).
-    bool linkRefused() const { return m_package.linkRefused(); }
+    // The template is a link another login could change: not read
+    // (FileWrite::Folder); the refusal says who could change it.
+    const std::optional<WriteFailure>& linkRefused() const { return m_package.linkRefused(); }
+    // The template, or a folder on its way, is closed to this login.
+    bool readDenied() const { return m_package.readDenied(); }
 
     // The top left cell of a workbook or first-sheet name that refers to the
     // first worksheet; nullopt for a missing name or one on another sheet.

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,7 +130,7 @@ void writeFile(const QString& path, const QByteArray& bytes, mode_t mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
-// A program folder the desk logins share (group-writable): a template is
+// A program folder the desk logins share (2770 of the desk's group): a template is
 // copied only as a regular file of its own there, never through a link
 // another login put under its name (to a file of this login's that the
 // other could not read), and its copy is read by nobody who could not read
@@ -137,9 +138,11 @@ void writeFile(const QString& path, const QByteArray& bytes, mode_t mode)
 // closed to the group too.
 TEST(Backup, ATemplateIsCopiedOnlyAsAFileOfItsOwnAndNoWiderOpenThanIt)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the program folder the desk's group";
     TestFolder folder;
     folder.createDatabase();
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    ASSERT_TRUE(DeskLogin::giveTo(folder.path(), 0, DeskLogin::deskGroup, 02770));
     QTemporaryDir home;
     const QString secret = QDir(home.path()).filePath(QStringLiteral("secret.xlsx"));
     writeFile(secret, "this login's own", 0600);
@@ -164,12 +167,14 @@ TEST(Backup, ATemplateIsCopiedOnlyAsAFileOfItsOwnAndNoWiderOpenThanIt)
 // that handle: another login of the shared program folder that puts a link to
 // a folder of this login's in its place while the copies rotate takes none
 // of them there. The link, once there, is no backup folder: the next backup
-// is refused, saying so.
+// is refused, saying so and who could change it.
 TEST(Backup, ABackupFolderSwappedForALinkMeanwhileTakesNoCopyElsewhere)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the program folder the desk's group";
     TestFolder folder;
     folder.createDatabase();
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    ASSERT_TRUE(DeskLogin::giveTo(folder.path(), 0, DeskLogin::deskGroup, 02770));
     writeFile(folder.file(QStringLiteral("invoice.xlsx")), "template", 0660);
     ASSERT_EQ(backupDatabase(0), std::nullopt);
     ASSERT_EQ(backupDatabase(0), std::nullopt);
@@ -201,9 +206,10 @@ TEST(Backup, ABackupFolderSwappedForALinkMeanwhileTakesNoCopyElsewhere)
     const std::optional<QString> refused = backupDatabase(0);
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, QStringLiteral("Backup not made: Could not create ") + backups +
-                            QStringLiteral(".\r\n\r\nA link stands where a folder of that path should be, and another "
-                                           "user of the shared folder could change where it leads, so the program "
-                                           "does not follow it."));
+                            QStringLiteral(".\r\n\r\nA link stands where a folder of that path should be; the "
+                                           "program does not follow it, since the other members of the group 64300 "
+                                           "may write in the folder that holds the link and could change where it "
+                                           "leads."));
     EXPECT_EQ(mine.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("qvbase-2.db")});
 }

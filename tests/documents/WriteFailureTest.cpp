@@ -7,6 +7,8 @@
 #include "documents/InvoicePrint.h"
 #include "documents/PrintBooking.h"
 #include "platform/FileWrite.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SharedFolder.h"
 #include "platform/Sheet.h"
 #include "platform/Transaction.h"
@@ -15,6 +17,7 @@
 #include "records/Schema.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
+#include "support/DeskLogin.h"
 #include "support/NamedChild.h"
 #include "synch/SynchLog.h"
 
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -328,11 +332,14 @@ TEST_F(WriteFailures, AFileOrFolderInTheWayIsNamedAsSuch)
 
 // A program folder the desk logins share: a link another login put in the
 // place of a folder the documents go to (to a folder of this login's) is not
-// followed. The document is not made, the person reads why in the chosen
-// language, and nothing is written where the link leads.
+// followed. The document is not made, the person reads why and who could
+// change the link in the chosen language, and nothing is written where the
+// link leads.
 TEST_F(WriteFailures, ALinkAnotherLoginCouldChangeTakesNoDocument)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the program folder the desk's group";
+    ASSERT_TRUE(DeskLogin::giveTo(folder.path(), 0, DeskLogin::deskGroup, 02770));
     QTemporaryDir home;
     struct Case {
         const char* name;
@@ -360,10 +367,12 @@ TEST_F(WriteFailures, ALinkAnotherLoginCouldChangeTakesNoDocument)
             changeLanguage(language, QString());
             const QString cause =
                 language == 1033
-                    ? QStringLiteral("A link stands where a folder of that path should be, and another user of the "
-                                     "shared folder could change where it leads, so the program does not follow it.")
-                    : QStringLiteral("En el lugar de una carpeta de esa ruta hay un enlace que otro usuario de la "
-                                     "carpeta compartida podría cambiar, así que el programa no lo sigue.");
+                    ? QStringLiteral("A link stands where a folder of that path should be; the program does not "
+                                     "follow it, since the other members of the group 64300 may write in the folder "
+                                     "that holds the link and could change where it leads.")
+                    : QStringLiteral("En el lugar de una carpeta de esa ruta hay un enlace; el programa no lo sigue, "
+                                     "ya que los demás miembros del grupo 64300 pueden escribir en la carpeta que "
+                                     "contiene el enlace y podrían cambiar adónde lleva.");
             c.prepare();
             ui.expectMessage(cause);
             c.run();
@@ -385,10 +394,12 @@ TEST_F(WriteFailures, ALinkAnotherLoginCouldChangeTakesNoDocument)
 // A program folder the desk logins share: a template another login replaced
 // with a link (to a workbook or letter of this login's, which would end up in
 // a document the group reads) is not read. The person reads that the template
-// is such a link, and no document is made.
+// is such a link and who could change it, and no document is made.
 TEST_F(WriteFailures, ATemplateThatIsALinkAnotherLoginCouldChangeIsNotRead)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the program folder the desk's group";
+    ASSERT_TRUE(DeskLogin::giveTo(folder.path(), 0, DeskLogin::deskGroup, 02770));
     QTemporaryDir home;
     struct Case {
         const char* name;
@@ -411,10 +422,12 @@ TEST_F(WriteFailures, ATemplateThatIsALinkAnotherLoginCouldChangeIsNotRead)
             SCOPED_TRACE(std::string(c.name) + (language == 1033 ? ", English" : ", Spanish"));
             changeLanguage(language, QString());
             const QString cause =
-                (language == 1033 ? QStringLiteral("The template %1 is a link that another user of the shared folder "
-                                                   "could change, so the program does not follow it.")
-                                  : QStringLiteral("La plantilla %1 es un enlace que otro usuario de la carpeta "
-                                                   "compartida podría cambiar, así que el programa no lo sigue."))
+                (language == 1033 ? QStringLiteral("The template %1 is a link; the program does not follow it, since "
+                                                   "the other members of the group 64300 may write in the folder "
+                                                   "that holds the link and could change where it leads.")
+                                  : QStringLiteral("La plantilla %1 es un enlace; el programa no lo sigue, ya que los "
+                                                   "demás miembros del grupo 64300 pueden escribir en la carpeta que "
+                                                   "contiene el enlace y podrían cambiar adónde lleva."))
                     .arg(path);
             c.prepare();
             ui.expectMessage(cause);
@@ -427,6 +440,148 @@ TEST_F(WriteFailures, ATemplateThatIsALinkAnotherLoginCouldChangeIsNotRead)
     }
     changeLanguage(1033, QString());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A login alone on its PC (its own group, no other member) whose program made
+// the program folder 0770 of that group, as it makes its folders: the links
+// it put there itself, to folders in its own area (a USB drive, its
+// documents) and to templates of its own, are followed. The backup copies,
+// the reports and every document go where the links lead, and no box is
+// shown.
+TEST_F(WriteFailures, ALoginAlonesOwnLinksTakeItsFilesWhereTheyLead)
+{
+    if (DeskLogin::role().isEmpty()) {
+        if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        QString output;
+        EXPECT_TRUE(DeskLogin::run(DeskLogin::alone, "WriteFailures.ALoginAlonesOwnLinksTakeItsFilesWhereTheyLead",
+                                   QStringLiteral("alone"), {}, &output))
+            << output.toStdString();
+        return;
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0770), 0);
+    QTemporaryDir home;
+    const QDir own(home.path());
+    const QStringList places{QStringLiteral("usb/qvbackup"), QStringLiteral("usb/backups"),
+                             QStringLiteral("reports"),      QStringLiteral("invoices"),
+                             QStringLiteral("letters"),      QStringLiteral("statements"),
+                             QStringLiteral("templates")};
+    for (const QString& place : places)
+        ASSERT_TRUE(QDir().mkpath(own.filePath(place)));
+    for (const char* name : {"invoice.xlsx", "Confirmation.docx"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/templates/en/") + QLatin1String(name),
+                                own.filePath(QStringLiteral("templates/")) + QLatin1String(name)));
+    const struct {
+        const char* link;
+        const char* to;
+    } links[] = {{"qvbackup", "usb/qvbackup"},
+                 {"backups", "usb/backups"},
+                 {"reports", "reports"},
+                 {"invoices", "invoices"},
+                 {"letters", "letters"},
+                 {"statements", "statements"},
+                 {"invoice.xlsx", "templates/invoice.xlsx"},
+                 {"Confirmation.docx", "templates/Confirmation.docx"}};
+    // The backup folder the start made goes: the login put its link there instead.
+    ASSERT_TRUE(QDir(folder.file(QStringLiteral("qvbackup"))).removeRecursively());
+    for (const auto& l : links)
+        ASSERT_TRUE(QFile::link(own.filePath(QLatin1String(l.to)), folder.file(QLatin1String(l.link)))) << l.link;
+    const auto made = [&own](const char* place) {
+        return QDir(own.filePath(QLatin1String(place))).entryList(QDir::Files, QDir::Name);
+    };
+
+    const auto backedUp = [] {
+        const std::optional<QString> failure = backupDatabase(0);
+        EXPECT_FALSE(failure) << failure->toStdString();
+    };
+    backedUp();
+    EXPECT_TRUE(made("usb/qvbackup").contains(QStringLiteral("qvbase-1.db")));
+    EXPECT_TRUE(made("usb/qvbackup").contains(QStringLiteral("invoice.xlsx")));
+    // The backup folder set to a link of its own.
+    writeConfig(QStringLiteral("BackupDir"), folder.file(QStringLiteral("backups")));
+    backedUp();
+    EXPECT_TRUE(made("usb/backups").contains(QStringLiteral("qvbase-1.db")));
+    EXPECT_EQ(ReportOutput::deliver(
+                  QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                  [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+              ReportOutput::Result::Workbook);
+    EXPECT_EQ(made("reports").filter(QStringLiteral(".xlsx")).size(), 1);
+    document(QStringLiteral("I"));
+    EXPECT_EQ(made("invoices").size(), 1);
+    choose("opConfirmation");
+    print();
+    EXPECT_EQ(made("letters").size(), 1);
+    ClientStatement().initialise(db(), holder);
+    EXPECT_EQ(made("statements").size(), 1);
+    EXPECT_TRUE(ui.done());
+    for (const ScriptedUi::Shown& shown : ui.messages())
+        ADD_FAILURE() << shown.text.toStdString();
+    // Each template read as it is, through its link.
+    EXPECT_EQ(opened.size(), 4);
+}
+
+// The program folder as the README makes it (2770, of the desk's group) in a
+// folder its logins may enter but not list (0711): a desk login's settings
+// are stored, the shipped templates copied in and the one installed there
+// read, the documents, a report and the backup made, with no box shown. A
+// template installed closed to the group is told as one this user may not
+// read, not as a damaged one.
+TEST_F(WriteFailures, AParentThatMayOnlyBeEnteredKeepsSettingsAndDocuments)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        ProgramFolder::set(DeskLogin::path());
+        writeConfig(QStringLiteral("LogLimit"), QStringLiteral("250"));
+        EXPECT_EQ(readConfig(QStringLiteral("LogLimit"), QString()), QStringLiteral("250"));
+        document(QStringLiteral("I"));
+        choose("opConfirmation");
+        print();
+        EXPECT_EQ(ReportOutput::deliver(
+                      QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                      [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                  ReportOutput::Result::Workbook);
+        const std::optional<QString> backup = backupDatabase(0);
+        EXPECT_FALSE(backup) << backup->toStdString();
+        EXPECT_TRUE(ui.done());
+        for (const ScriptedUi::Shown& shown : ui.messages())
+            ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_EQ(opened.size(), 3);
+
+        const QString closed = QDir(DeskLogin::path()).filePath(QStringLiteral("Registration.docx"));
+        const QString denied = QStringLiteral("This user has no permission to read the template ") + closed + '.';
+        choose("opRegistration");
+        ui.expectMessage(denied);
+        print();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(opened.size(), 3);
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir base;
+    const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
+    ASSERT_TRUE(QDir().mkdir(desk.path()));
+    ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, 02770));
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0711), 0);
+    const QString database = desk.filePath(QStringLiteral("QVbase.db"));
+    Schema::createDelivered(database, {});
+    const QString letter = desk.filePath(QStringLiteral("Confirmation.docx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/templates/en/Confirmation.docx"), letter));
+    for (const QString& installed : {database, letter})
+        ASSERT_TRUE(DeskLogin::giveTo(installed, 0, DeskLogin::deskGroup, 0660));
+    const QString closed = desk.filePath(QStringLiteral("Registration.docx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/templates/en/Registration.docx"), closed));
+    ASSERT_TRUE(DeskLogin::giveTo(closed, 0, 0, 0600));
+    QString output;
+    EXPECT_TRUE(DeskLogin::run(DeskLogin::first, "WriteFailures.AParentThatMayOnlyBeEnteredKeepsSettingsAndDocuments",
+                               QStringLiteral("enters"), desk.path(), &output))
+        << output.toStdString();
+    EXPECT_TRUE(
+        IniFile(desk.filePath(QStringLiteral("qvconfig.ini"))).lines().contains(QStringLiteral("LogLimit=250")));
+    for (const char* made : {"invoice.xlsx", "invoices", "letters", "reports", "qvbackup/qvbase-1.db",
+                             "qvbackup/invoice.xlsx", "qvbackup/Confirmation.docx"})
+        EXPECT_TRUE(QFileInfo::exists(desk.filePath(QLatin1String(made)))) << made;
+    EXPECT_EQ(QDir(desk.filePath(QStringLiteral("invoices"))).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(desk.filePath(QStringLiteral("letters"))).entryList(QDir::Files).size(), 1);
 }
 
 // Every kind of file and folder the program makes, under the usual umask,

@@ -8,13 +8,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +57,27 @@ QStringList temporaries(const QString& dir)
     QStringList names = hiddenEntries(dir);
     names.removeIf([](const QString& name) { return !temporaryName.match(name).hasMatch(); });
     return names;
+}
+
+// Gives the account named the folder's rights beside its owner, in the
+// folder's access list (as setfacl -m u:account:rwx would).
+bool letWrite(const QString& folder, uid_t account)
+{
+    const auto entry = [](quint16 tag, quint16 rights, quint32 id) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(rights, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    constexpr quint32 none = 0xffffffff;
+    QByteArray list(4, '\0');
+    qToLittleEndian(quint32(2), list.data());
+    // The owner, the account named, the owner's group, the mask, everyone else.
+    list += entry(0x01, 7, none) + entry(0x02, 7, account) + entry(0x04, 7, none) + entry(0x10, 7, none) +
+            entry(0x20, 0, none);
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", list.constData(),
+                      size_t(list.size()), 0) == 0;
 }
 
 mode_t modeOf(const QString& path)
@@ -399,34 +424,47 @@ TEST(FileWrite, AFolderOpenedOnceIsActedInWhateverItsPathLeadsToAfterwards)
 }
 
 // A link is followed only where no other account could have put it there or
-// changed it: where it is this account's (or the system's) in a folder that
-// only this account may write in, or that keeps each name its owner's. A
-// link to a folder there is refused as such, and nothing is written where it
-// leads; a link to a file reads as nothing there, and is not copied.
+// changed it: where it is this account's (or the system's) in a folder of
+// this account's that no other account may write in (its group has no
+// member but this account), or that keeps each name its owner's. A link to a
+// folder there is refused as such, naming who could change it, and nothing
+// is written where it leads; a link to a file reads as nothing there, and is
+// not copied.
 TEST(FileWrite, ALinkIsFollowedOnlyWhereNoOtherAccountCouldHaveChangedIt)
 {
     const uid_t self = ::geteuid();
+    const gid_t own = ::getegid();
     const uid_t other = 64302;
+    const gid_t desk = 64300;
     struct Case {
         const char* name;
         mode_t folderMode;
         uid_t folderOwner;
+        gid_t folderGroup;
         uid_t linkOwner;
-        bool followed;
+        LinkChanger changer; // Nobody: followed
+        const char* who;
+        bool writtenByAnother = false; // its access list lets account 64302 write in it
     } const cases[] = {
-        {"a folder of this account's alone", 0700, self, self, true},
-        {"a folder the desk group may write in", 02770, self, self, false},
-        {"a folder everyone may write in", 0777, self, self, false},
-        {"a folder that keeps each name its owner's, a link of this account's", 01777, self, self, true},
-        {"a folder that keeps each name its owner's, a link of another account's", 01777, self, other, false},
-        {"a folder of another account's", 0755, other, self, false},
+        {"a folder of this account's alone", 0700, self, own, self, LinkChanger::Nobody, ""},
+        {"a folder this account's own group may write in", 02770, self, own, self, LinkChanger::Nobody, ""},
+        {"a folder the desk group may write in", 02770, self, desk, self, LinkChanger::GroupMembers, "64300"},
+        {"a folder everyone may write in", 0777, self, own, self, LinkChanger::AnyAccount, ""},
+        {"a folder that keeps each name its owner's, a link of this account's", 01777, self, own, self,
+         LinkChanger::Nobody, ""},
+        {"a folder that keeps each name its owner's, a link of another account's", 01777, self, own, other,
+         LinkChanger::LinkOwner, "64302"},
+        {"a folder of another account's", 0755, other, own, self, LinkChanger::FolderOwner, "64302"},
+        {"a folder of this account's own group whose access list lets another account write", 02770, self, own, self,
+         LinkChanger::AccessList, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.folderOwner != self || c.linkOwner != self) && self != 0) {
-            std::printf("not tried (only root can give a link to another account): %s\n", c.name);
+        if ((c.folderOwner != self || c.linkOwner != self || c.folderGroup != own) && self != 0) {
+            std::printf("not tried (only root can give a link or folder to another account or group): %s\n", c.name);
             continue;
         }
+        const bool followed = c.changer == LinkChanger::Nobody;
         QTemporaryDir dir;
         const QString shared = dir.filePath(QStringLiteral("shared"));
         const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
@@ -439,26 +477,36 @@ TEST(FileWrite, ALinkIsFollowedOnlyWhereNoOtherAccountCouldHaveChangedIt)
         ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath(QStringLiteral("secret.xlsx")), fileLink));
         for (const QString& link : {folderLink, fileLink})
             ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, gid_t(-1)), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, gid_t(-1)), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, c.folderGroup), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+        if (c.writtenByAnother) {
+            ASSERT_TRUE(letWrite(shared, other)) << std::strerror(errno);
+        }
 
         const FileWrite::Folder reports(folderLink);
-        EXPECT_EQ(reports.ok(), c.followed);
+        EXPECT_EQ(reports.ok(), followed);
         const std::optional<WriteFailure> written =
             FileWrite::replace(QDir(folderLink).filePath(QStringLiteral("report.xlsx")), "report");
-        EXPECT_EQ(written.has_value(), !c.followed);
-        if (!c.followed) {
-            EXPECT_EQ(reports.failure()->cause, WriteCause::LinkInTheWay);
-            EXPECT_EQ(written->cause, WriteCause::LinkInTheWay);
+        EXPECT_EQ(written.has_value(), !followed);
+        const std::optional<WriteFailure> template_ =
+            FileWrite::Folder(shared).linkRefusal(QStringLiteral("invoice.xlsx"));
+        EXPECT_EQ(template_.has_value(), !followed);
+        if (!followed) {
+            for (const WriteFailure& refused : {*reports.failure(), *written, *template_}) {
+                EXPECT_EQ(refused.cause, WriteCause::LinkInTheWay);
+                EXPECT_EQ(refused.changer, c.changer);
+                EXPECT_EQ(c.changer == LinkChanger::GroupMembers ? refused.group : refused.account,
+                          QLatin1String(c.who));
+            }
             EXPECT_EQ(hiddenEntries(elsewhere), QStringList{QStringLiteral("secret.xlsx")});
         }
         QFile read;
         EXPECT_EQ(FileWrite::Folder(shared).openToRead(read, QStringLiteral("invoice.xlsx")),
-                  c.followed ? PlainFile::Found::File : PlainFile::Found::Nothing);
+                  followed ? PlainFile::Found::File : PlainFile::Found::Nothing);
         const QString copied = dir.filePath(QStringLiteral("copied.xlsx"));
         const std::optional<WriteFailure> copy = FileWrite::copy(fileLink, copied);
-        EXPECT_EQ(readBytes(copied), c.followed ? QByteArray("secret") : QByteArray("<missing>"));
-        if (!c.followed) {
+        EXPECT_EQ(readBytes(copied), followed ? QByteArray("secret") : QByteArray("<missing>"));
+        if (!followed) {
             ASSERT_TRUE(copy.has_value());
             EXPECT_EQ(copy->cause, WriteCause::Unreadable);
         }

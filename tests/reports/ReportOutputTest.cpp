@@ -7,6 +7,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportText.h"
 #include "reports/XLReport.h"
+#include "support/DeskLogin.h"
 #include "support/EventWait.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedUi.h"
@@ -144,7 +145,9 @@ TEST_F(ReportOutputTest, TheListOfWorkbooksWrittenReachesNoFileOutsideTheFolder)
 // there; the link, once there, takes no report and is told as such.
 TEST_F(ReportOutputTest, AReportsFolderSwappedForALinkMeanwhileIsNeitherEmptiedNorWrittenElsewhere)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 02770), 0);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the program folder the desk's group";
+    ASSERT_TRUE(DeskLogin::giveTo(folder.path(), 0, DeskLogin::deskGroup, 02770));
     const QByteArray notes = "this login's notes";
     const auto writeOld = [&](const QString& path) {
         QFile f(path);
@@ -192,9 +195,10 @@ TEST_F(ReportOutputTest, AReportsFolderSwappedForALinkMeanwhileIsNeitherEmptiedN
 
     ScriptedUi ui;
     const QString expected = QStringLiteral("Could not create ") + reportFolder +
-                             QStringLiteral(".\r\n\r\nA link stands where a folder of that path should be, and "
-                                            "another user of the shared folder could change where it leads, so the "
-                                            "program does not follow it.");
+                             QStringLiteral(".\r\n\r\nA link stands where a folder of that path should be; the "
+                                            "program does not follow it, since the other members of the group 64300 "
+                                            "may write in the folder that holds the link and could change where it "
+                                            "leads.");
     ui.expectMessage(expected);
     EXPECT_EQ(deliver(), ReportOutput::Result::NotWritten);
     EXPECT_EQ(ui.messages().back().text, expected);

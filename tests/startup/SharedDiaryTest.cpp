@@ -322,8 +322,12 @@ void workBesideOutsider(const QString& role, const QString& folder)
 
     const std::optional<QString> backup = backupDatabase(0);
     ASSERT_TRUE(backup);
-    EXPECT_TRUE(backup->contains(QStringLiteral("Could not create ") + QDir(folder).filePath(QStringLiteral("qvbackup")) +
-                                 QStringLiteral(".\r\n\r\nThe folder was made by another account")))
+    // Named by its owner and group as they are (accounts the system has no name for by their numbers).
+    EXPECT_TRUE(backup->contains(QStringLiteral("Could not create ") +
+                                 QDir(folder).filePath(QStringLiteral("qvbackup")) +
+                                 QStringLiteral(".\r\n\r\nThe folder belongs to another account, 64303, and to the "
+                                                "group 64303, which is neither this user's own group nor the "
+                                                "database's")))
         << backup->toStdString();
     const FileWrite::Folder reports = ReportOutput::folder();
     EXPECT_FALSE(reports.ok());
@@ -492,6 +496,86 @@ TEST(SharedDiary, TwoLoginsMakingReportsAtOneMomentKeepEveryWorkbookListed)
     EXPECT_EQ(listed.size(), 2 * kEach);
     EXPECT_EQ(listed.join(QLatin1Char('\n')).toStdString(),
               reports.entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name).join(QLatin1Char('\n')).toStdString());
+}
+
+constexpr char kRootsTest[] = "SharedDiary.FoldersRootMadeTakeALoginsBackupsAndReports";
+
+// A desk login's own program folder (0770 of its own group) beside folders
+// root made for the desk: backup folders root made 1777, 0777 and 2770 of the
+// desk's group (a group of this login's that is not the diary's), and reports
+// folders root made 0777 and 2770 of the desk's group. Each takes the login's
+// copies and reports, and nothing is told.
+void useRootsFolders(const QDir& base)
+{
+    ProgramFolder::set(base.filePath(QStringLiteral("program")));
+    for (const char* backups : {"open-sticky", "open", "desk-backups"}) {
+        SCOPED_TRACE(backups);
+        const QString dir = base.filePath(QLatin1String(backups));
+        writeConfig(QStringLiteral("BackupDir"), dir);
+        const std::optional<QString> failure = backupDatabase(0);
+        EXPECT_FALSE(failure) << failure->toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("qvbase-1.db"))));
+    }
+    Shell::setUrlOpener([](const QUrl&) { return true; });
+    for (const char* program : {"program", "program-desk"}) {
+        SCOPED_TRACE(program);
+        ProgramFolder::set(base.filePath(QLatin1String(program)));
+        EXPECT_EQ(ReportOutput::deliver(
+                      QStringLiteral("Arrivals"), [](Sheet& s) { s.setText(1, 1, QStringLiteral("x")); },
+                      [](ReportText& t) { t.appendFields({QStringLiteral("x")}); }),
+                  ReportOutput::Result::Workbook);
+    }
+    Shell::setUrlOpener(nullptr);
+}
+
+TEST(SharedDiary, FoldersRootMadeTakeALoginsBackupsAndReports)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        useRootsFolders(QDir(DeskLogin::path()));
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir made;
+    const QDir base(made.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const DeskLogin::Account login = DeskLogin::first;
+    const struct {
+        const char* path;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } folders[] = {
+        {"program", login.user, login.ownGroup, 0770},
+        {"program/reports", 0, 0, 0777},
+        {"program-desk", login.user, login.ownGroup, 0770},
+        {"program-desk/reports", 0, DeskLogin::deskGroup, 02770},
+        {"open-sticky", 0, 0, 01777},
+        {"open", 0, 0, 0777},
+        {"desk-backups", 0, DeskLogin::deskGroup, 02770},
+    };
+    for (const auto& f : folders) {
+        const QString path = base.filePath(QLatin1String(f.path));
+        ASSERT_TRUE(QDir().mkdir(path));
+        ASSERT_TRUE(DeskLogin::giveTo(path, f.owner, f.group, f.mode));
+    }
+    const QString database = base.filePath(QStringLiteral("program/QVbase.db"));
+    Schema::createDelivered(database, {});
+    ASSERT_TRUE(DeskLogin::giveTo(database, login.user, login.ownGroup, 0660));
+    QString output;
+    EXPECT_TRUE(DeskLogin::run(login, kRootsTest, QStringLiteral("uses"), base.path(), &output))
+        << output.toStdString();
+    for (const char* reports : {"program/reports", "program-desk/reports"})
+        EXPECT_EQ(QDir(base.filePath(QLatin1String(reports))).entryList({QStringLiteral("*.xlsx")}).size(), 1)
+            << reports;
+    // The folders are left as root made them.
+    for (const auto& f : folders) {
+        struct stat st {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(base.filePath(QLatin1String(f.path))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, f.mode) << f.path;
+        EXPECT_EQ(st.st_uid, f.owner) << f.path;
+    }
 }
 
 } // namespace

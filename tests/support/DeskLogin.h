@@ -25,6 +25,8 @@ inline constexpr Account first{64301, 64301};
 inline constexpr Account second{64302, 64302};
 // An account of the PC outside the desk's group.
 inline constexpr Account outsider{64303, 64303, false};
+// A login alone on its PC, as most desks are: its own group and no other.
+inline constexpr Account alone{64304, 64304, false};
 
 // Why the logins cannot be played here (not root, setpriv missing), or empty.
 QString unavailable();
