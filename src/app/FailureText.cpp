@@ -167,6 +167,9 @@ QString templateDeniedText(const QString& path, const QString& detail)
 
 QString templateLinkText(const QString& path, const WriteFailure& refusal)
 {
+    // A folder on the template's way that is such a link.
+    if (refusal.path != path)
+        return getString(66187, QStringLiteral("The template %1 cannot be opened. ")).arg(path) + causeText(refusal);
     return getString(66141, QStringLiteral("The template %1 is a link; the program does not follow it, since %2"))
         .arg(path, changerText(refusal));
 }

@@ -31,8 +31,10 @@ QString unreadableTemplateText(const QString& path, TemplateKind kind, const QSt
 // A template this login may not read (the file, or a folder on its way,
 // closed to it), with the system's words as the technical detail.
 QString templateDeniedText(const QString& path, const QString& detail);
-// A template that is a link another account could change, which is not
-// followed; refusal (FileWrite::Folder::linkRefusal) says who could change it.
+// A template that is a link another account could change, or one in a
+// folder that is such a link, which is not followed; refusal
+// (FileWrite::Folder::linkRefusal, or the folder's failure) says which link
+// and who could change it.
 QString templateLinkText(const QString& path, const WriteFailure& refusal);
 
 // What the one error handler says was not done: the action stopped, and

@@ -58,7 +58,10 @@ bool OoxmlPackage::open(const QString& path)
         const QFileInfo info(path);
         const FileWrite::Folder folder(info.path());
         if (folder.openToRead(file, info.fileName(), &m_error) != PlainFile::Found::File) {
-            m_linkRefused = folder.linkRefusal(info.fileName());
+            // The template, or the folder it is in, a link not followed.
+            m_linkRefused = !folder.ok() && folder.failure() && folder.failure()->cause == WriteCause::LinkInTheWay
+                ? folder.failure()
+                : folder.linkRefusal(info.fileName());
             const QByteArray name = QFile::encodeName(info.fileName());
             m_readDenied =
                 !m_linkRefused &&

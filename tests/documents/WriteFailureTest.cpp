@@ -439,6 +439,19 @@ TEST_F(WriteFailures, ATemplateThatIsALinkAnotherLoginCouldChangeIsNotRead)
         }
     }
     changeLanguage(1033, QString());
+    // The template folder set to such a link: the folder on its way is named.
+    const QString linked = folder.file(QStringLiteral("templates"));
+    ASSERT_TRUE(QFile::link(home.path(), linked));
+    writeConfig(QStringLiteral("TemplateDir"), linked);
+    ui.expectMessage(QStringLiteral("The template %1 cannot be opened. A link stands where a folder of that path "
+                                    "should be; the program does not follow it, since the other members of the group "
+                                    "64300 may write in the folder that holds the link and could change where it "
+                                    "leads.")
+                         .arg(QDir(linked).filePath(QStringLiteral("invoice.xlsx"))));
+    const QStringList before = filesIn(folder.file(QStringLiteral("invoices")));
+    document(QStringLiteral("I"));
+    ASSERT_TRUE(ui.done());
+    EXPECT_EQ(filesIn(folder.file(QStringLiteral("invoices"))), before);
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -92,6 +92,11 @@ int main(int argc, char* argv[])
                     static_cast<long long>(r.mydata.size()));
         std::fflush(stdout);
     });
+    // Stopped as scripts/run.sh stops it (SIGTERM) or by Ctrl+C, it ends
+    // through the event loop, so that its temporary folder goes: listening
+    // for that before it says it serves, since a stop may follow at once.
+    const StopSignals stop;
+    QObject::connect(&stop, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
     if (parser.isSet(databaseOption))
         std::printf("Quorvel test service on %s: BBID %d, serving %s\n", qPrintable(service.server()), service.bbid,
                     qPrintable(parser.value(databaseOption)));
@@ -99,9 +104,5 @@ int main(int argc, char* argv[])
         std::printf("Quorvel test service on %s: BBID %d, password \"%s\", users Reception/desk and Manager/manager\n",
                     qPrintable(service.server()), service.bbid, qPrintable(parser.value(passwordOption)));
     std::fflush(stdout);
-    // Stopped as scripts/run.sh stops it (SIGTERM) or by Ctrl+C, it ends
-    // through the event loop, so that its temporary folder goes.
-    const StopSignals stop;
-    QObject::connect(&stop, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
     return app.exec();
 }
