@@ -148,8 +148,18 @@ QString writeFailureText(const WriteFailure& failure)
            causeText(failure);
 }
 
-QString unreadableTemplateText(const QString& path, TemplateKind kind, const QString& detail)
+QString templateFailureText(const QString& path, TemplateKind kind, const std::optional<WriteFailure>& linkRefused,
+                            bool readDenied, const QString& detail)
 {
+    // A folder on the template's way that is such a link, or the template itself.
+    if (linkRefused && linkRefused->path != path)
+        return getString(66187, QStringLiteral("The template %1 cannot be opened. ")).arg(path) + causeText(*linkRefused);
+    if (linkRefused)
+        return getString(66141, QStringLiteral("The template %1 is a link; the program does not follow it, since %2"))
+            .arg(path, changerText(*linkRefused));
+    if (readDenied)
+        return getString(66186, QStringLiteral("This user has no permission to read the template %1.")).arg(path) +
+               paragraph + technicalDetail(detail);
     const QString text =
         kind == TemplateKind::Workbook
             ? getString(65980,
@@ -157,21 +167,6 @@ QString unreadableTemplateText(const QString& path, TemplateKind kind, const QSt
             : getString(65981, QStringLiteral("The template %1 cannot be read: it is damaged, or it is not a Word "
                                               "document."));
     return text.arg(path) + paragraph + technicalDetail(detail);
-}
-
-QString templateDeniedText(const QString& path, const QString& detail)
-{
-    return getString(66186, QStringLiteral("This user has no permission to read the template %1.")).arg(path) +
-           paragraph + technicalDetail(detail);
-}
-
-QString templateLinkText(const QString& path, const WriteFailure& refusal)
-{
-    // A folder on the template's way that is such a link.
-    if (refusal.path != path)
-        return getString(66187, QStringLiteral("The template %1 cannot be opened. ")).arg(path) + causeText(refusal);
-    return getString(66141, QStringLiteral("The template %1 is a link; the program does not follow it, since %2"))
-        .arg(path, changerText(refusal));
 }
 
 QString actionStoppedText()

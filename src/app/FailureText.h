@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 
 #include <QString>
+#include <optional>
 
 // The one wording of the failures the platform reports by their cause, in
 // the chosen language: a file the program could not write for the person, and
@@ -23,19 +24,16 @@ QString writeFailureText(const WriteFailure& failure);
 // statement) on a line of its own.
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone = {});
 
-// A template that could not be read as one (damaged, not a workbook or not
-// a Word document, a folder of that name): which, and why in the chosen
-// language, with the reader's own words as the technical detail.
+// Why a template could not be opened, in the chosen language: a link not
+// followed (the template's own, or a folder's on its way: linkRefused, which
+// says which link and who could change it), a template this login may not
+// read (readDenied: the file, or a folder on its way, closed to it), else one
+// that cannot be read as kind (damaged, not a workbook or not a Word
+// document, a folder of that name); the reader's own words (detail) as the
+// technical detail.
 enum class TemplateKind { Workbook, WordDocument };
-QString unreadableTemplateText(const QString& path, TemplateKind kind, const QString& detail);
-// A template this login may not read (the file, or a folder on its way,
-// closed to it), with the system's words as the technical detail.
-QString templateDeniedText(const QString& path, const QString& detail);
-// A template that is a link another account could change, or one in a
-// folder that is such a link, which is not followed; refusal
-// (FileWrite::Folder::linkRefusal, or the folder's failure) says which link
-// and who could change it.
-QString templateLinkText(const QString& path, const WriteFailure& refusal);
+QString templateFailureText(const QString& path, TemplateKind kind, const std::optional<WriteFailure>& linkRefused,
+                            bool readDenied, const QString& detail);
 
 // What the one error handler says was not done: the action stopped, and
 // whatever it had begun to change was undone.

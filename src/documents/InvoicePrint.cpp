@@ -253,10 +253,8 @@ void InvoicePrint::writeDocument()
     if (!book.open(m_templatePath)) {
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + file + QLatin1Char('.') + crlf + crlf +
-                       (book.linkRefused() ? templateLinkText(m_templatePath, *book.linkRefused())
-                        : book.readDenied()
-                            ? templateDeniedText(m_templatePath, book.errorText())
-                            : unreadableTemplateText(m_templatePath, TemplateKind::Workbook, book.errorText())),
+                       templateFailureText(m_templatePath, TemplateKind::Workbook, book.linkRefused(), book.readDenied(),
+                                           book.errorText()),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + m_title);
         return;
     }

@@ -146,10 +146,8 @@ void PrintBooking::printLetter()
     case Filled::NoTemplate:
         Ui::setHourglass(false);
         Ui::msgBox(cannotCreate + base2 + QLatin1Char('.') + crlf + crlf +
-                       (document.linkRefused() ? templateLinkText(m_templatePath, *document.linkRefused())
-                        : document.readDenied()
-                            ? templateDeniedText(m_templatePath, document.errorText())
-                            : unreadableTemplateText(m_templatePath, TemplateKind::WordDocument, document.errorText())),
+                       templateFailureText(m_templatePath, TemplateKind::WordDocument, document.linkRefused(),
+                                           document.readDenied(), document.errorText()),
                    MsgButtons::OK, MsgIcon::Critical, cannotCreate + base2);
         return;
     case Filled::NoBooking:

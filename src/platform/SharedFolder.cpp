@@ -92,14 +92,24 @@ std::vector<char> entryBuffer()
     return std::vector<char>(hint > 0 ? size_t(hint) : 16384);
 }
 
+// One reentrant call of the account database, lookup(room, size), given more
+// room while its answer does not fit; its result (0, or the error).
+template <typename Lookup>
+int withRoom(std::vector<char>& buffer, Lookup lookup)
+{
+    int rc = 0;
+    while ((rc = lookup(buffer.data(), buffer.size())) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return rc;
+}
+
 // Whether the account named is another account than this login and root.
 bool isAnotherAccount(const char* name)
 {
     std::vector<char> buffer = entryBuffer();
     passwd entry{};
     passwd* found = nullptr;
-    while (::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
+    withRoom(buffer, [&](char* room, size_t size) { return ::getpwnam_r(name, &entry, room, size, &found); });
     // An account the database cannot tell is counted as another.
     return !found || (found->pw_uid != ::geteuid() && found->pw_uid != 0);
 }
@@ -113,11 +123,7 @@ bool groupHasOtherMembers(gid_t group)
     std::vector<char> buffer = entryBuffer();
     ::group entry{};
     ::group* found = nullptr;
-    int error = 0;
-    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    if (error != 0)
+    if (withRoom(buffer, [&](char* room, size_t size) { return ::getgrgid_r(group, &entry, room, size, &found); }) != 0)
         return true;
     if (found)
         for (char** member = found->gr_mem; member && *member; ++member)
@@ -132,12 +138,8 @@ bool groupHasOtherMembers(gid_t group)
     passwd account{};
     passwd* next = nullptr;
     while (!other) {
-        const int rc = ::getpwent_r(&account, buffer.data(), buffer.size(), &next);
-        if (rc == ERANGE && buffer.size() < (1u << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (rc != 0 || !next)
+        if (withRoom(buffer, [&](char* room, size_t size) { return ::getpwent_r(&account, room, size, &next); }) != 0 ||
+            !next)
             break;
         other = next->pw_gid == group && next->pw_uid != ::geteuid() && next->pw_uid != 0;
     }
@@ -150,8 +152,7 @@ QString accountName(uid_t account)
     std::vector<char> buffer = entryBuffer();
     passwd entry{};
     passwd* found = nullptr;
-    while (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
+    withRoom(buffer, [&](char* room, size_t size) { return ::getpwuid_r(account, &entry, room, size, &found); });
     return found ? QString::fromLocal8Bit(found->pw_name) : QString::number(account);
 }
 
@@ -160,8 +161,7 @@ QString groupName(gid_t group)
     std::vector<char> buffer = entryBuffer();
     ::group entry{};
     ::group* found = nullptr;
-    while (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
+    withRoom(buffer, [&](char* room, size_t size) { return ::getgrgid_r(group, &entry, room, size, &found); });
     return found ? QString::fromLocal8Bit(found->gr_name) : QString::number(group);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/DbDate.h"
 #include "records/DailyRate.h"
 #include "records/DbLog.h"
+#include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
 #include "synch/JSON.h"
@@ -522,14 +523,11 @@ void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey
         return;
     // Where the leg stood: unread, its nights are not known and stay.
     const Recordset was = m_db.query(QStringLiteral("select bbbookingid, bbroomid from guest where bbguestid = ?"), {leg});
-    const auto key = [&was](int col) -> std::optional<qint32> {
-        const std::optional<qint64> k = was.eof() ? std::nullopt : was.whole(col);
-        if (!k || *k < std::numeric_limits<qint32>::min() || *k > std::numeric_limits<qint32>::max())
-            return std::nullopt;
-        return qint32(*k);
-    };
-    const std::optional<qint32> fromBooking = key(0);
-    const std::optional<qint32> fromRoom = key(1);
+    if (was.eof())
+        return;
+    ListCells cells(was);
+    const std::optional<qint32> fromBooking = cells.whole(QStringLiteral("bbbookingid"));
+    const std::optional<qint32> fromRoom = cells.whole(QStringLiteral("bbroomid"));
     if (!fromBooking || !fromRoom)
         return;
     const qint32 toBooking = qint32(booking->toInt());

@@ -99,6 +99,15 @@ protected:
         child<QPushButton>(d, "cmdChangeRooms")->click();
         EXPECT_TRUE(ui.done());
     }
+    // Change Room to name, then Save without checking the rates.
+    static void changeRoomAndSave(QDialog& d, const QString& name)
+    {
+        changeRoom(d, name);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+        child<QPushButton>(d, "cmdSave")->click();
+        EXPECT_TRUE(ui.done());
+    }
     // Room by room, "room: price price price" of the booking's nights in date order.
     QStringList nights(qint32 key)
     {
@@ -142,13 +151,10 @@ TEST_F(MovedLegNightsTest, ALegMovedToACancelledRoomCountsItsOwnNightsOnce)
     open(1, [&](QDialog& d) {
         viewRates(d, "cmdOK", [](QDialog& r) { EXPECT_EQ(child<QTableWidget>(r, "gdRates")->rowCount(), 2); });
         EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("660.00"));
-        changeRoom(d, QStringLiteral("Iris"));
-        ScriptedUi ui;
-        ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
-        child<QPushButton>(d, "cmdSave")->click();
-        EXPECT_TRUE(ui.done());
+        changeRoomAndSave(d, QStringLiteral("Iris"));
         EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("660.00"));
         child<QPushButton>(d, "cmdCalcDeposit")->click();
+        ScriptedUi ui;
         EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QStringLiteral("165.00"));
         ui.expectModal(QStringLiteral("dlgAccount"), [&](QDialog& a) {
             EXPECT_EQ(child<QLabel>(a, "lblAccommodation")->text(), QStringLiteral("660.00"));
@@ -183,11 +189,7 @@ TEST_F(MovedLegNightsTest, EveryMoveIntoARoomReplacesTheNightsNoLegHeld)
         {"Change Room in the booking editor",
          [&] {
              open(1, [&](QDialog& d) {
-                 changeRoom(d, QStringLiteral("Iris"));
-                 ScriptedUi ui;
-                 ui.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
-                 child<QPushButton>(d, "cmdSave")->click();
-                 EXPECT_TRUE(ui.done());
+                 changeRoomAndSave(d, QStringLiteral("Iris"));
                  EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("660.00"));
              });
          }},
