@@ -5,6 +5,7 @@
 #include "app/MlStringModule.h"
 #include "fields/ExactMoney.h"
 #include "platform/Ui.h"
+#include "records/DailyRate.h"
 #include "records/RecordStore.h"
 
 Refusal::Refusal(const QString& text, const QString& title)
@@ -37,6 +38,22 @@ Refusal changedElsewhere(const QString& text)
                    getString(65500, QStringLiteral("Changed on another PC")));
 }
 
+namespace {
+
+// The nights are not lost by a move, nor counted twice beside the moved ones: the move is not made.
+Refusal nightsKept(const QString& roomName, qint32 bookingKey)
+{
+    return Refusal(getString(66500, QStringLiteral("%1 holds nightly prices of booking %2 that may be those of its "
+                                                   "booked room whose room cannot be read (the rates window keeps "
+                                                   "them), so nothing was moved there and nothing was stored. Choose "
+                                                   "another room, or have that booked room's room set again first."))
+                       .arg(roomName)
+                       .arg(bookingKey),
+                   getString(66501, QStringLiteral("Prices that may be another room's")));
+}
+
+} // namespace
+
 void showChangedElsewhere()
 {
     const Refusal refusal = changedElsewhere();
@@ -51,6 +68,8 @@ QString errorText(const std::exception& error)
                                                "exactly."));
     if (const auto* refusal = dynamic_cast<const Refusal*>(&error))
         return refusal->text;
+    if (const auto* kept = dynamic_cast<const NightsKeptForUnreadLeg*>(&error))
+        return nightsKept(QString::number(kept->roomKey), kept->bookingKey).text;
     if (dynamic_cast<const RecordGone*>(&error))
         return changedElsewhere().text;
     if (const auto* db = dynamic_cast<const DbError*>(&error))
@@ -74,6 +93,10 @@ bool storeOrRefuse(AppContext& main, const std::function<void()>& action)
         Ui::msgBox(refusal.text, MsgButtons::OK, MsgIcon::Critical, refusal.title);
     } catch (const RecordGone&) {
         showChangedElsewhere();
+    } catch (const NightsKeptForUnreadLeg& kept) {
+        const Refusal refusal = nightsKept(main.RoomName(kept.roomKey), kept.bookingKey);
+        Ui::setHourglass(false);
+        Ui::msgBox(refusal.text, MsgButtons::OK, MsgIcon::Critical, refusal.title);
     }
     return false;
 }

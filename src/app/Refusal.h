@@ -46,7 +46,9 @@ void showChangedElsewhere();
 QString errorText(const std::exception& error);
 
 // Runs a desk action whose checks and writes share one transaction inside it.
-// A Refusal, or a RecordGone (a row it saves has gone meanwhile), is caught
-// once everything has rolled back: the calendar reads the nights of a taken
-// room again, then the message is shown. False when the action was refused.
+// A Refusal, a RecordGone (a row it saves has gone meanwhile) or a
+// NightsKeptForUnreadLeg (a move onto nights that may be a leg's whose room
+// cannot be read) is caught once everything has rolled back: the calendar
+// reads the nights of a taken room again, then the message is shown. False
+// when the action was refused.
 bool storeOrRefuse(AppContext& main, const std::function<void()>& action);

@@ -10,6 +10,12 @@
 
 #include <QStringList>
 
+NightsKeptForUnreadLeg::NightsKeptForUnreadLeg(qint32 bookingKey, qint32 roomKey)
+    : std::runtime_error("dailyrate: the nights where the leg goes may be those of a leg whose room cannot be read"),
+      bookingKey(bookingKey), roomKey(roomKey)
+{
+}
+
 DailyRate::DailyRate() : CalDate(DbDate::zero()) {}
 
 void DailyRate::update(Database& db) const
@@ -88,11 +94,24 @@ void DailyRate::removeAllBut(Database& db, qint32 bookingKey, const std::set<qin
     t.commit();
 }
 
+bool DailyRate::keptForUnreadLeg(Database& db, qint32 bookingKey, qint32 roomKey)
+{
+    // The same reading of a leg's room as the rates window's (removeAllBut).
+    return db
+        .scalar(QStringLiteral("select 1 from dailyrate where bbbookingid = ? and bbroomid = ? and exists "
+                               "(select 1 from guest where bbbookingid = ? and "
+                               "listed_whole(bbroomid, -2147483648, 2147483647) is null) limit 1"),
+                {bookingKey, roomKey, bookingKey})
+        .isValid();
+}
+
 void DailyRate::moveNights(Database& db, qint32 fromBookingKey, qint32 fromRoomKey, qint32 toBookingKey,
                            qint32 toRoomKey)
 {
     if (fromBookingKey == toBookingKey && fromRoomKey == toRoomKey)
         return;
+    if (keptForUnreadLeg(db, toBookingKey, toRoomKey))
+        throw NightsKeptForUnreadLeg(toBookingKey, toRoomKey);
     Transaction t(db);
     db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ?"),
                {toBookingKey, toRoomKey});

@@ -4,9 +4,19 @@
 
 #include <QDateTime>
 #include <set>
+#include <stdexcept>
 
 class Database;
 class Recordset;
+
+// A move refused because the room it goes to holds nights that may be those
+// of a leg of the booking whose room cannot be read.
+class NightsKeptForUnreadLeg : public std::runtime_error {
+public:
+    NightsKeptForUnreadLeg(qint32 bookingKey, qint32 roomKey);
+    const qint32 bookingKey;
+    const qint32 roomKey;
+};
 
 // The price of one night of one booked room. The table has no key: saving a
 // night twice gives two rows, so writers remove a booking's or a room's
@@ -47,11 +57,17 @@ public:
     // room cannot be read, each night's room read as a list reads it;
     // journals the booking.
     static void removeAllBut(Database& db, qint32 bookingKey, const std::set<qint32>& keptRoomKeys);
+    // True when the room of the booking holds nights and the booking has a
+    // leg whose room cannot be read: those nights may be that leg's, and the
+    // rates window keeps them unless another leg stands there (the caller's to know).
+    static bool keptForUnreadLeg(Database& db, qint32 bookingKey, qint32 roomKey);
     // Moves the nights of one room of a booking to another room or booking.
     // The nights the destination held are no leg's (the caller has found no
     // other leg of that booking there: a cancelled room's nights stay behind
     // for a restore) and are replaced by the moved ones, so that no room
-    // holds two nights of one booking and date. Journals nothing.
+    // holds two nights of one booking and date. Nights the rates window keeps
+    // for a leg whose room cannot be read are not replaced: the move throws
+    // NightsKeptForUnreadLeg and writes nothing. Journals nothing.
     static void moveNights(Database& db, qint32 fromBookingKey, qint32 fromRoomKey, qint32 toBookingKey,
                            qint32 toRoomKey);
     // Moves one room's nights to another room (a room swap parks them on -1),

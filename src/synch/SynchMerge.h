@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 
 class Database;
 
@@ -111,8 +113,21 @@ private:
     // its booking has now, the service's rates for nights missing, unless that
     // booking too is kept as the desk stored it.
     void keptGuestNights(qint32 localGuest, const JsonObject& values);
-    void updateDailyRates(const JsonObject& values);
-    void moveGuestDailyRates(const JsonObject& values, qint32 serviceKey);
+    // Booking and room an existing leg stands on, as a list reads them; none
+    // when they cannot be read (its nights are then not known).
+    std::optional<std::pair<qint32, qint32>> legStands(qint32 localLeg);
+    // True when the row would move the leg onto nights the rates window keeps
+    // for a leg of that booking whose room cannot be read.
+    bool movesOntoUnreadLegsNights(qint32 localLeg, const std::pair<qint32, qint32>& stood, const JsonObject& values);
+    // Notes the nights of a guest row written; placeNights does them.
+    void noteGuestNights(qint32 localLeg, const std::optional<std::pair<qint32, qint32>>& stood, bool newLeg,
+                         const JsonObject& values);
+    // Once every row of the application is written: every moved leg's nights
+    // are lifted from where it stood, then placed where it went, so that each
+    // takes its own whatever the order of the rows; then each row's room is
+    // fitted to its stay with the service's rates for the nights missing.
+    void placeNights();
+    void updateDailyRates(qint32 booking, qint32 room, const JsonValue& rates);
     // Notes the booking; storeNewBookings writes the notes of a reply at its end.
     void markNewBooking(qint32 bookingKey);
     void storeNewBookings();
@@ -168,9 +183,25 @@ private:
     };
     QHash<qint32, Stay> m_stays;
     QSet<std::pair<qint64, qint64>> m_roomsWithNights;  // booking and room given nights in this application
-    // Booking and room a leg left in this application without its nights,
-    // since another leg stood where it went: those nights are no stale ones.
-    QSet<std::pair<qint64, qint64>> m_nightsLeftBehind;
+    // The legs this application moves, from where they stood before it to
+    // where they stand after it (booking, room), and the rows of the nights
+    // lifted for each.
+    struct MovedLeg {
+        qint32 leg = 0;
+        std::pair<qint32, qint32> from;
+        std::pair<qint32, qint32> to;
+        QList<qint64> nights;
+    };
+    QList<MovedLeg> m_movedLegs;
+    QHash<qint32, qsizetype> m_movedLegAt;  // leg -> its entry
+    QSet<qint32> m_newLegs;                 // written new in this application
+    // The rooms to fit to their stays once the moved nights are placed, in the order written.
+    struct RoomNights {
+        qint32 booking = 0;
+        qint32 room = 0;
+        JsonValue rates;
+    };
+    QList<RoomNights> m_nightsToMerge;
     QList<qint32> m_newBookings;  // written in this application, in order
     // The acknowledgements of this application as JSON text, one slice each.
     QString m_ackText;

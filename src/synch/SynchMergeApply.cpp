@@ -31,7 +31,10 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_lastIds = nullptr;
     m_stays.clear();
     m_roomsWithNights.clear();
-    m_nightsLeftBehind.clear();
+    m_movedLegs.clear();
+    m_movedLegAt.clear();
+    m_newLegs.clear();
+    m_nightsToMerge.clear();
     m_newBookings.clear();
     m_newBookingSet.clear();
     m_savedSinceSent.clear();
@@ -123,6 +126,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
             }
         }
     }
+    placeNights();
     journalKeptAgain();
     storeNewBookings();
     // Only now: a value made earlier would share the text while it still grows.
@@ -196,16 +200,28 @@ SynchMerge::Write SynchMerge::applyWrite(const QString& table, qint32 dblogid, q
                      was.value(1).toLongLong() == room->toInt() &&
                      savedSinceSent(QStringLiteral("booking"), qint32(booking->toInt()));
     }
-    if (table == QLatin1String("guest") && !nightsKept)
-        moveGuestDailyRates(values, serviceKey);
+    // Where the leg stood before the row is written: its nights are moved
+    // only once the row is (a refused row changes nothing).
+    const bool guestNights = table == QLatin1String("guest") && !nightsKept;
+    const qint32 leg = guestNights ? getLocalId(table, serviceKey) : -1;
+    std::optional<std::pair<qint32, qint32>> stood;
+    if (leg != -1 && member(values, QStringLiteral("bbbookingid")) && member(values, QStringLiteral("bbroomid"))) {
+        stood = legStands(leg);
+        if (stood && movesOntoUnreadLegsNights(leg, *stood, values)) {
+            refused(QStringLiteral("Server update of guest %1 refused: the nights where it goes may be those of a "
+                                   "leg of that booking whose room cannot be read")
+                        .arg(serviceKey));
+            return Write::Refused;
+        }
+    }
     qint32 localKey = 0;
     if (!writeRecord(table, serviceKey, values, localKey))
         return Write::Refused;
     addAcknowledgement(table, dblogid, serviceKey, localKey);
     if (table == QLatin1String("booking"))
         markNewBooking(localKey);
-    else if (table == QLatin1String("guest") && !nightsKept)
-        updateDailyRates(values);
+    else if (guestNights)
+        noteGuestNights(localKey, stood, leg == -1, values);
     return Write::Done;
 }
 
@@ -504,61 +520,128 @@ void SynchMerge::keptGuestNights(qint32 localGuest, const JsonObject& values)
     if (rs.eof() || savedSinceSent(QStringLiteral("booking"), qint32(rs.value(0).toLongLong())))
         return;
     // The room as stored here, the stay as the booking now has it, the service's rates for nights missing.
-    JsonObject nights;
-    nights.add(QStringLiteral("bbbookingid"), rs.value(0).toLongLong());
-    nights.add(QStringLiteral("bbroomid"), rs.value(1).toLongLong());
-    if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")))
-        nights.add(QStringLiteral("dailyrates"), *rates);
-    updateDailyRates(nights);
+    const JsonValue* rates = member(values, QStringLiteral("dailyrates"));
+    m_nightsToMerge.append({qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong()),
+                            rates ? *rates : JsonValue()});
 }
 
-void SynchMerge::moveGuestDailyRates(const JsonObject& values, qint32 serviceKey)
+std::optional<std::pair<qint32, qint32>> SynchMerge::legStands(qint32 localLeg)
 {
-    const qint32 leg = getLocalId(QStringLiteral("guest"), serviceKey);
-    if (leg == -1)
-        return;  // a new guest row has no nights to take along
+    const Recordset was =
+        m_db.query(QStringLiteral("select bbbookingid, bbroomid from guest where bbguestid = ?"), {localLeg});
+    if (was.eof())
+        return std::nullopt;
+    ListCells cells(was);
+    const std::optional<qint32> booking = cells.whole(QStringLiteral("bbbookingid"));
+    const std::optional<qint32> room = cells.whole(QStringLiteral("bbroomid"));
+    if (!booking || !room)
+        return std::nullopt;
+    return std::pair{*booking, *room};
+}
+
+bool SynchMerge::movesOntoUnreadLegsNights(qint32 localLeg, const std::pair<qint32, qint32>& stood,
+                                           const JsonObject& values)
+{
     const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
     const JsonValue* room = member(values, QStringLiteral("bbroomid"));
     if (!booking || !room)
-        return;
-    // Where the leg stood: unread, its nights are not known and stay.
-    const Recordset was = m_db.query(QStringLiteral("select bbbookingid, bbroomid from guest where bbguestid = ?"), {leg});
-    if (was.eof())
-        return;
-    ListCells cells(was);
-    const std::optional<qint32> fromBooking = cells.whole(QStringLiteral("bbbookingid"));
-    const std::optional<qint32> fromRoom = cells.whole(QStringLiteral("bbroomid"));
-    if (!fromBooking || !fromRoom)
-        return;
-    const qint32 toBooking = qint32(booking->toInt());
-    const qint32 toRoom = qint32(room->toInt());
-    if (*fromBooking == toBooking && *fromRoom == toRoom)
-        return;
-    const std::pair<qint64, qint64> from{*fromBooking, *fromRoom};
-    const std::pair<qint64, qint64> to{toBooking, toRoom};
-    // The nights the room it comes to holds are no leg's (a cancelled room's)
-    // and give way to the leg's own, unless another leg of that booking
-    // stands there or left its nights there in this reply (two legs of one
-    // booking swapping rooms): then each room keeps its nights, as the
-    // service's rates fill only the nights missing.
-    if (m_nightsLeftBehind.contains(to) || roomHeldByOtherLeg(m_db, toRoom, toBooking, leg)) {
-        m_nightsLeftBehind.insert(from);
-        return;
-    }
-    if (roomHeldByOtherLeg(m_db, *fromRoom, *fromBooking, leg))
-        // The nights where it stood are the other leg's: it takes the service's.
-        m_db.execute(QStringLiteral("delete from dailyrate where bbbookingid = ? and bbroomid = ?"), {toBooking, toRoom});
-    else
-        DailyRate::moveNights(m_db, *fromBooking, *fromRoom, toBooking, toRoom);
-    m_roomsWithNights.insert(to);
+        return false;
+    const std::pair<qint32, qint32> to{qint32(booking->toInt()), qint32(room->toInt())};
+    if (to == stood)
+        return false;
+    // Nights another leg stands on, or left in this application, are that leg's.
+    for (const MovedLeg& m : std::as_const(m_movedLegs))
+        if (m.from == to)
+            return false;
+    return !roomHeldByOtherLeg(m_db, to.second, to.first, localLeg) &&
+           DailyRate::keptForUnreadLeg(m_db, to.first, to.second);
 }
 
-void SynchMerge::updateDailyRates(const JsonObject& values)
+void SynchMerge::noteGuestNights(qint32 localLeg, const std::optional<std::pair<qint32, qint32>>& stood, bool newLeg,
+                                 const JsonObject& values)
 {
-    const JsonValue* bookingValue = member(values, QStringLiteral("bbbookingid"));
-    const JsonValue* roomValue = member(values, QStringLiteral("bbroomid"));
-    const qint32 booking = bookingValue ? qint32(bookingValue->toInt()) : 0;
-    const qint32 room = roomValue ? qint32(roomValue->toInt()) : 0;
+    const JsonValue* booking = member(values, QStringLiteral("bbbookingid"));
+    const JsonValue* room = member(values, QStringLiteral("bbroomid"));
+    const JsonValue* rates = member(values, QStringLiteral("dailyrates"));
+    const std::pair<qint32, qint32> to{booking ? qint32(booking->toInt()) : 0, room ? qint32(room->toInt()) : 0};
+    m_nightsToMerge.append({to.first, to.second, rates ? *rates : JsonValue()});
+    if (newLeg) {
+        m_newLegs.insert(localLeg);
+        return;
+    }
+    if (!booking || !room || !stood)
+        return;
+    // Written twice in one application, a leg moves from where it stood before the first.
+    if (const auto it = m_movedLegAt.constFind(localLeg); it != m_movedLegAt.cend())
+        m_movedLegs[*it].to = to;
+    else if (*stood != to) {
+        m_movedLegAt.insert(localLeg, m_movedLegs.size());
+        m_movedLegs.append({localLeg, *stood, to, {}});
+    }
+}
+
+void SynchMerge::placeNights()
+{
+    // A leg the service put where another leg of that booking stands shares
+    // that room's nights, as the two legs did before; its own stay where they were.
+    QList<qsizetype> placed;
+    for (qsizetype i = 0; i < m_movedLegs.size(); ++i) {
+        const MovedLeg& m = m_movedLegs[i];
+        if (m.from != m.to && !roomHeldByOtherLeg(m_db, m.to.second, m.to.first, m.leg))
+            placed << i;
+    }
+    // A leg that stays where a moved one stood keeps the nights there.
+    const auto stayedAt = [&](const std::pair<qint32, qint32>& room, qint32 leg) {
+        for (Recordset rs = m_db.query(QStringLiteral("select bbguestid from guest where bbbookingid = ? and "
+                                                      "bbroomid = ? and bbguestid <> ?"),
+                                       {room.first, room.second, leg});
+             !rs.eof(); rs.moveNext()) {
+            const qint32 other = qint32(rs.value(0).toLongLong());
+            const auto moved = m_movedLegAt.constFind(other);
+            if (!m_newLegs.contains(other) &&
+                (moved == m_movedLegAt.cend() || m_movedLegs[*moved].from == m_movedLegs[*moved].to))
+                return true;
+        }
+        return false;
+    };
+    // Every moved leg's nights are lifted from where it stood before any is
+    // placed, so that one placed first does not take or replace another's.
+    QSet<std::pair<qint32, qint32>> liftedFrom;
+    QSet<qint64> lifted;
+    for (const qsizetype i : std::as_const(placed)) {
+        MovedLeg& m = m_movedLegs[i];
+        if (liftedFrom.contains(m.from) || stayedAt(m.from, m.leg))
+            continue;
+        liftedFrom.insert(m.from);
+        for (Recordset rs = m_db.query(QStringLiteral("select rowid from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                                       {m.from.first, m.from.second});
+             !rs.eof(); rs.moveNext()) {
+            m.nights << rs.value(0).toLongLong();
+            lifted.insert(m.nights.last());
+        }
+    }
+    for (const qsizetype i : std::as_const(placed)) {
+        const MovedLeg& m = m_movedLegs[i];
+        // What else the room holds is no leg's (a cancelled room's): the leg's own nights take its place.
+        QVariantList stale;
+        for (Recordset rs = m_db.query(QStringLiteral("select rowid from dailyrate where bbbookingid = ? and bbroomid = ?"),
+                                       {m.to.first, m.to.second});
+             !rs.eof(); rs.moveNext())
+            if (!lifted.contains(rs.value(0).toLongLong()))
+                stale << rs.value(0);
+        for (const QVariant& row : std::as_const(stale))
+            m_db.execute(QStringLiteral("delete from dailyrate where rowid = ?"), {row});
+        for (const qint64 row : m.nights)
+            m_db.execute(QStringLiteral("update dailyrate set bbbookingid = ?, bbroomid = ? where rowid = ?"),
+                         {m.to.first, m.to.second, row});
+        m_roomsWithNights.insert(m.to);
+    }
+    for (const RoomNights& n : std::as_const(m_nightsToMerge))
+        updateDailyRates(n.booking, n.room, n.rates);
+}
+
+void SynchMerge::updateDailyRates(qint32 booking, qint32 room, const JsonValue& rates)
+{
     const std::pair<qint64, qint64> roomKey{booking, room};
 
     Stay stay;
@@ -585,8 +668,8 @@ void SynchMerge::updateDailyRates(const JsonObject& values)
 
     // The service's nights as sent; a night sent twice counts its last rate.
     QVarLengthArray<std::pair<QString, double>, 32> serviceRates;
-    if (const JsonValue* rates = member(values, QStringLiteral("dailyrates")); rates && rates->isArray()) {
-        for (const JsonValue& night : *rates->array()) {
+    if (rates.isArray()) {
+        for (const JsonValue& night : *rates.array()) {
             const JsonObject* o = night.object();
             if (!o)
                 continue;

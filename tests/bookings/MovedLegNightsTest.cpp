@@ -226,4 +226,69 @@ TEST_F(MovedLegNightsTest, EveryMoveIntoARoomReplacesTheNightsNoLegHeld)
     }
 }
 
+// Iris's leg of Tom's booking has a room key another program damaged: the
+// nights stored under Iris may be that leg's, and the rates window's OK keeps
+// them. A move of Rose's leg there is refused with that reason, and nothing
+// is stored: the leg stays in Rose and every room keeps its nights.
+TEST_F(MovedLegNightsTest, AMoveIntoARoomHoldingTheNightsOfALegWhoseRoomCannotBeReadIsRefused)
+{
+    const QString refusal = QStringLiteral("Iris holds nightly prices of booking %1 that may be those of its "
+                                           "booked room whose room cannot be read");
+    struct Case {
+        const char* path;
+        std::function<void()> move;
+    };
+    qint32 other = 0;
+    const Case cases[] = {
+        {"Change Room in the booking editor",
+         [&] {
+             open(1, [&](QDialog& d) {
+                 changeRoom(d, QStringLiteral("Iris"));
+                 ScriptedUi ui;
+                 ui.expectMessage(refusal.arg(booking));
+                 child<QPushButton>(d, "cmdSave")->click();
+                 EXPECT_TRUE(ui.done());
+             });
+         }},
+        {"Room Swap with another booking's guest in Iris",
+         [&] {
+             other = addBooking(ann, arrival, 3);
+             addLeg(other, 3, ann);
+             for (int i = 0; i < 3; ++i)
+                 addNight(other, 3, arrival.addDays(i), 90);
+             main.initCalendar();
+             ScriptedUi ui;
+             ui.expectModal(QStringLiteral("dlgRoomSwap"), [&](QDialog& d) {
+                 auto* list = child<QListWidget>(d, "lstRooms");
+                 for (const char* room : {"Rose (Tom Berg)", "Iris (Ann Lee)"})
+                     emit list->itemClicked(list->findItems(QString::fromUtf8(room), Qt::MatchExactly).value(0));
+                 ScriptedUi refused;
+                 refused.expectMessage(refusal.arg(booking));
+                 child<QPushButton>(d, "cmdOK")->click();
+                 EXPECT_TRUE(refused.done());
+                 return int(QDialog::Rejected);
+             });
+             RoomSwap swap;
+             swap.initialise(main, arrival);
+             EXPECT_TRUE(ui.done());
+             EXPECT_EQ(nights(other), QStringList({"3: 90.0 90.0 90.0"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        clearBookings();
+        book();
+        db().execute(QStringLiteral("update guest set bbroomid = 'abc' where bbroomid = 3"));
+        main.initCalendar();
+        const int journal = count(QStringLiteral("select count(*) from dblog"));
+        c.move();
+        EXPECT_EQ(nights(booking),
+                  QStringList({"1: 100.0 100.0 100.0", "2: 120.0 120.0 120.0", "3: 150.0 150.0 150.0"}));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guest where bbbookingid = ? and bbroomid = 1"),
+                        {booking}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from dblog")), journal);
+    }
+}
+
 } // namespace

@@ -69,6 +69,46 @@ protected:
         return out;
     }
     QString requests() const { return toJSON(merge->outRequests); }
+    // Room by room, "booking / room: prices in date order", the bookings numbered 1, 2, ... as given.
+    QStringList roomNights(const QList<qint32>& bookings)
+    {
+        QStringList nights;
+        for (Recordset rs = db().query(QStringLiteral("select bbbookingid, bbroomid, group_concat(roomrate, ' ') from "
+                                                      "(select * from dailyrate order by bbbookingid, bbroomid, "
+                                                      "caldate) group by bbbookingid, bbroomid "
+                                                      "order by bbbookingid, bbroomid"));
+             !rs.eof(); rs.moveNext())
+            nights << QStringLiteral("%1/%2: %3")
+                          .arg(bookings.indexOf(qint32(rs.value(0).toInt())) + 1)
+                          .arg(rs.value(1).toInt())
+                          .arg(rs.value(2).toString());
+        return nights;
+    }
+    // Nights of a booking's room that no leg of that booking stands on.
+    qint64 nightsOfNoLeg()
+    {
+        return count(QStringLiteral("select count(*) from dailyrate d where not exists (select 1 from guest g "
+                                    "where g.bbbookingid = d.bbbookingid and g.bbroomid = d.bbroomid)"));
+    }
+    void addNights(qint32 booking, qint32 room, double rate)
+    {
+        for (int day : {10, 11}) {
+            DailyRate n;
+            n.CalDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
+            n.BBBookingID = booking;
+            n.BBRoomID = room;
+            n.RoomRate = rate;
+            n.update(db());
+        }
+    }
+    void addLeg(qint32 booking, qint32 room, qint32 guestKey)
+    {
+        Guest g;
+        g.BBBookingID = booking;
+        g.BBRoomID = room;
+        g.GuestID = guestKey;
+        g.update(db());
+    }
 
     TestFolder folder;
     std::unique_ptr<Database> database;
@@ -543,8 +583,8 @@ TEST_F(RoundsMergeTest, GuestMovedToAnotherBookingTakesItsNightsAlong)
 
 // A leg the service moves takes its nights along. Those the room it comes to
 // held for a leg no longer there (cancelled here) give way to them, so no
-// room holds two nights of one booking and date; a room another leg of the
-// booking stood on keeps its own, as when two legs swap rooms.
+// room holds two nights of one booking and date; two legs swapping rooms
+// take each its own.
 TEST_F(RoundsMergeTest, AMovedGuestsNightsReplaceThoseNoLegHeldWhereItGoes)
 {
     struct Case {
@@ -569,54 +609,131 @@ TEST_F(RoundsMergeTest, AMovedGuestsNightsReplaceThoseNoLegHeldWhereItGoes)
              "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":2}},
             {"tablename":"guest","logtype":"U","dblogid":2,"tableid":701,
              "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":1}})",
-         {"1/1: 100.0 100.0", "1/2: 120.0 120.0", "1/3: 150.0 150.0", "2/1: 80.0 80.0"}},
+         {"1/1: 120.0 120.0", "1/2: 100.0 100.0", "1/3: 150.0 150.0", "2/1: 80.0 80.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* table : {"booking", "guest", "dailyrate"})
             db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        const qint32 bookings[] = {addBooking(10, 12), addBooking(10, 12)};
+        const QList<qint32> bookings{addBooking(10, 12), addBooking(10, 12)};
         db().execute(QStringLiteral("update booking set bookingid = 9000 + bbbookingid"));
-        const auto night = [&](qint32 booking, qint32 room, double rate) {
-            for (int day : {10, 11}) {
-                DailyRate n;
-                n.CalDate = QDateTime(QDate(2024, 3, day), QTime(0, 0));
-                n.BBBookingID = booking;
-                n.BBRoomID = room;
-                n.RoomRate = rate;
-                n.update(db());
-            }
-        };
         // The first booking: guests 700 in room 1 and 701 in room 2, and
         // nights of room 3, whose leg was cancelled; the second: nights of
         // room 1, whose leg was cancelled.
-        for (const auto& [guestKey, room] : {std::pair{700, 1}, std::pair{701, 2}}) {
-            Guest g;
-            g.BBBookingID = bookings[0];
-            g.BBRoomID = room;
-            g.GuestID = guestKey;
-            g.update(db());
-        }
-        night(bookings[0], 1, 100);
-        night(bookings[0], 2, 120);
-        night(bookings[0], 3, 150);
-        night(bookings[1], 1, 80);
+        addLeg(bookings[0], 1, 700);
+        addLeg(bookings[0], 2, 701);
+        addNights(bookings[0], 1, 100);
+        addNights(bookings[0], 2, 120);
+        addNights(bookings[0], 3, 150);
+        addNights(bookings[1], 1, 80);
         const QString moves = QString::fromUtf8(c.moves)
                                   .replace(QStringLiteral("%1"), QString::number(9000 + bookings[0]))
                                   .replace(QStringLiteral("%2"), QString::number(9000 + bookings[1]));
         merge->applyServerUpdates(fixture(('[' + moves + ']').toUtf8().constData()).get());
         EXPECT_TRUE(refusals.isEmpty()) << refusals.join(QLatin1Char('\n')).toStdString();
-        QStringList nights;
-        for (Recordset rs = db().query(QStringLiteral("select bbbookingid, bbroomid, group_concat(roomrate, ' ') from "
-                                                      "(select * from dailyrate order by bbbookingid, bbroomid, "
-                                                      "caldate) group by bbbookingid, bbroomid "
-                                                      "order by bbbookingid, bbroomid"));
-             !rs.eof(); rs.moveNext())
-            nights << QStringLiteral("%1/%2: %3")
-                          .arg(rs.value(0).toInt() == bookings[0] ? 1 : 2)
-                          .arg(rs.value(1).toInt())
-                          .arg(rs.value(2).toString());
-        EXPECT_EQ(nights, c.nights);
+        EXPECT_EQ(roomNights(bookings), c.nights);
+    }
+}
+
+// One reply moves p1 from room 1 to room 2 and p2 from room 2 to room 6,
+// whose cancelled leg left nights there: listed in either order, each leg
+// takes its own prices along and no room keeps nights for no leg.
+TEST_F(RoundsMergeTest, AChainOfMovesInOneReplyGivesEachLegItsOwnNightsInEitherOrder)
+{
+    const char* p1 = R"({"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+        "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":2,"dailyrates":[{"caldate":"2024-03-10","roomrate":90}]}})";
+    const char* p2 = R"({"tablename":"guest","logtype":"U","dblogid":2,"tableid":701,
+        "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":6,"dailyrates":[{"caldate":"2024-03-10","roomrate":90}]}})";
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+    } const cases[] = {{"p1 listed first", p1, p2}, {"p2 listed first", p2, p1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"booking", "guest", "dailyrate"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        refusals.clear();
+        const QList<qint32> bookings{addBooking(10, 12)};
+        db().execute(QStringLiteral("update booking set bookingid = 9000 + bbbookingid"));
+        addLeg(bookings[0], 1, 700);
+        addLeg(bookings[0], 2, 701);
+        addNights(bookings[0], 1, 100);
+        addNights(bookings[0], 2, 120);
+        addNights(bookings[0], 6, 150);
+        QString reply = QStringLiteral("[") + QString::fromUtf8(c.first) + QStringLiteral(",") +
+                        QString::fromUtf8(c.second) + QStringLiteral("]");
+        reply.replace(QStringLiteral("%1"), QString::number(9000 + bookings[0]));
+        merge->applyServerUpdates(fixture(reply.toUtf8().constData()).get());
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(guestid || '@' || bbroomid) from "
+                                             "(select * from guest order by guestid)"))
+                      .toString(),
+                  QStringLiteral("700@2,701@6"));
+        EXPECT_EQ(roomNights(bookings), (QStringList{"1/2: 100.0 100.0", "1/6: 120.0 120.0"}));
+        EXPECT_EQ(nightsOfNoLeg(), 0);
+    }
+}
+
+// A row that moves a leg but is refused changes nothing: the leg, its
+// nights and those of the room it was to go to stay as they are. Refused
+// for a count the program cannot use, or because the nights where it goes
+// may be those of a leg of the booking whose room cannot be read (the rates
+// window keeps them). Once the cause is gone, the service's next copy moves
+// the leg with its nights.
+TEST_F(RoundsMergeTest, ARefusedMoveLeavesTheLegAndTheNightsAndALaterGoodOneMovesThem)
+{
+    struct Case {
+        const char* what;
+        const char* adults;
+        const char* damage;  // run before the first reply
+        const char* cure;    // run before the second
+        const char* refusal;
+    } const cases[] = {
+        {"a count that cannot be used", R"("abc")", "update guest set noadults = noadults",
+         "update guest set noadults = noadults",
+         "Server update of guest 700 with an unusable NoAdults refused"},
+        {"nights that may be a leg's whose room cannot be read", "2",
+         "update guest set bbroomid = 'abc' where guestid = 701",
+         "update guest set bbroomid = 2 where guestid = 701",
+         "Server update of guest 700 refused: the nights where it goes may be those of a leg of that booking whose "
+         "room cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"booking", "guest", "dailyrate"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        refusals.clear();
+        const QList<qint32> bookings{addBooking(10, 12)};
+        db().execute(QStringLiteral("update booking set bookingid = 9000 + bbbookingid"));
+        addLeg(bookings[0], 1, 700);
+        addLeg(bookings[0], 2, 701);
+        addNights(bookings[0], 1, 100);
+        addNights(bookings[0], 6, 150);  // a cancelled leg's, or the damaged one's
+        db().execute(QString::fromUtf8(c.damage));
+        const auto move = [&](const char* adults) {
+            merge->applyServerUpdates(
+                fixture(QStringLiteral(R"([{"tablename":"guest","logtype":"U","dblogid":1,"tableid":700,
+                    "values":{"bbbookingid":{"table":"booking","tableid":%1},"bbroomid":6,"noadults":%2,
+                              "dailyrates":[{"caldate":"2024-03-10","roomrate":90}]}}])")
+                            .arg(9000 + bookings[0])
+                            .arg(QLatin1String(adults))
+                            .toUtf8()
+                            .constData())
+                    .get());
+        };
+        move(c.adults);
+        EXPECT_EQ(refusals, QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_TRUE(merge->outAcknowledgements->isEmpty());
+        EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where guestid = 700")), 1);
+        EXPECT_EQ(roomNights(bookings), (QStringList{"1/1: 100.0 100.0", "1/6: 150.0 150.0"}));
+
+        refusals.clear();
+        db().execute(QString::fromUtf8(c.cure));
+        move("2");
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(count(QStringLiteral("select bbroomid from guest where guestid = 700")), 6);
+        EXPECT_EQ(roomNights(bookings), (QStringList{"1/6: 100.0 100.0"}));
     }
 }
 
