@@ -231,9 +231,7 @@ void Cancellations::tellRestored(const QString& roomName, const RestoredNights& 
     if (nights.priced > 0)
         text += paragraph + getString(66560, QStringLiteral("%1 had no price any more for %2 of its nights: they were "
                                                             "priced again from the rates, %3 in all."))
-                                .arg(roomName)
-                                .arg(nights.priced)
-                                .arg(formatAmount(nights.total));
+                                .arg(roomName, QString::number(nights.priced), formatAmount(nights.total));
     // No price is made up: the desk is told which nights stand at nothing.
     if (!nights.unrated.isEmpty())
         text += paragraph + getString(66561, QStringLiteral("No rate gives %1 a price for the nights %2 (its rate is "
