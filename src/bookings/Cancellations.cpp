@@ -1,11 +1,13 @@
 #include "bookings/Cancellations.h"
 
 #include "app/AppContext.h"
+#include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
 #include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
 #include "bookings/CancelLog.h"
+#include "bookings/LegChanges.h"
 #include "bookings/dlgCancellations.h"
 #include "clients/ClientFinder.h"
 #include "fields/qvLib.h"
@@ -162,7 +164,9 @@ void Cancellations::restoreCancelled(int row)
     QTableWidget* grid = m_window->gdBookings;
     const qint32 guestID = grid->item(row, colGuestID)->text().toInt();
     const qint32 bookingID = grid->item(row, colBookingID)->text().toInt();
+    const QString roomName = grid->item(row, colRoom)->text();
     Database& db = m_main->DB();
+    RestoredNights nights;
     // The room and, when it is gone too, its booking header land together,
     // tested at the moment of the restore under the write lock: another PC
     // may have restored the same row meanwhile.
@@ -185,6 +189,7 @@ void Cancellations::restoreCancelled(int row)
         db.execute(QStringLiteral("delete from guestdel where bbguestid = ?"), {guestID});
         if (bookingRow(db, bookingID).eof() && CancelLog::restoreBooking(db, bookingID))
             db.execute(QStringLiteral("delete from bookingdel where bbbookingid = ?"), {bookingID});
+        nights = priceRestoredLeg(db, bookingID, guestID);
         t.commit();
     });
     if (!restored) {
@@ -194,10 +199,55 @@ void Cancellations::restoreCancelled(int row)
 
     m_main->initCalendar();
     m_main->drawCalendar();
-    Ui::msgBox(getString(1717, QStringLiteral("This booking has been restored.")), MsgButtons::OK, MsgIcon::None,
-               getString(1718, QStringLiteral("Booking restored")));
+    tellRestored(roomName, nights);
     fillCancellations();
     warnOtherRooms(bookingID);
+}
+
+namespace {
+
+// The nights as runs of days, first and last night of each.
+QString nightRuns(const QList<QDate>& nights)
+{
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    QStringList runs;
+    for (qsizetype i = 0; i < nights.size();) {
+        qsizetype last = i;
+        while (last + 1 < nights.size() && nights.at(last).daysTo(nights.at(last + 1)) == 1)
+            ++last;
+        runs << (last == i ? day(nights.at(i))
+                           : day(nights.at(i)) + QStringLiteral(" \u2013 ") + day(nights.at(last)));
+        i = last + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void Cancellations::tellRestored(const QString& roomName, const RestoredNights& nights) const
+{
+    const QString paragraph = QStringLiteral("\r\n\r\n");
+    QString text = getString(1717, QStringLiteral("This booking has been restored."));
+    if (nights.priced > 0)
+        text += paragraph + getString(66560, QStringLiteral("%1 had no price any more for %2 of its nights: they were "
+                                                            "priced again from the rates, %3 in all."))
+                                .arg(roomName, QString::number(nights.priced), formatAmount(nights.total));
+    // No price is made up: the desk is told which nights stand at nothing.
+    if (!nights.unrated.isEmpty())
+        text += paragraph + getString(66561, QStringLiteral("No rate gives %1 a price for the nights %2 (its rate is "
+                                                            "set by hand, or no rate covers its room type then), so "
+                                                            "they stand at %3: type their prices with View Rates in "
+                                                            "the booking."))
+                                .arg(roomName, nightRuns(nights.unrated), formatAmount(0));
+    if (nights.unread)
+        text += paragraph + dbFailureText(*nights.unread,
+                                          getString(66562, QStringLiteral("The nights of %1 that had no price any "
+                                                                          "more were not priced again: type their "
+                                                                          "prices with View Rates in the booking."))
+                                              .arg(roomName));
+    const bool toDo = !nights.unrated.isEmpty() || nights.unread;
+    Ui::msgBox(text, MsgButtons::OK, toDo ? MsgIcon::Exclamation : MsgIcon::None,
+               getString(1718, QStringLiteral("Booking restored")));
 }
 
 void Cancellations::requireAsListed(Database& db, qint32 guestID, qint32 bookingID) const

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class AppContext;
+struct RestoredNights;
 class Database;
 class dlgCancellations;
 
@@ -29,6 +30,8 @@ private:
     // Asks, then restores the room of that grid row.
     void gdBookings_DblClick(int row);
     void restoreCancelled(int row);
+    // "Restored", and what became of the room's nights that had no price.
+    void tellRestored(const QString& roomName, const RestoredNights& nights) const;
     void warnOtherRooms(qint32 BBBookingID);
     void setupGrid();
 

@@ -7,6 +7,7 @@
 #include "app/RowAsRead.h"
 #include "app/SecurityAudit.h"
 #include "bookings/CancelLog.h"
+#include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Clock.h"
 #include "platform/DbDate.h"
@@ -16,6 +17,7 @@
 #include "rates/RatesCalculator.h"
 #include "records/BookingLegs.h"
 #include "records/DailyRate.h"
+#include "records/DbLog.h"
 #include "records/ListCells.h"
 #include "records/RecordStore.h"
 #include "records/RoomAvailability.h"
@@ -197,4 +199,69 @@ void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const
             rate.update(db);
         }
     }
+}
+
+RestoredNights priceRestoredLeg(Database& db, qint32 bookingID, qint32 guestID)
+{
+    RestoredNights result;
+    const Recordset booking = db.query(QStringLiteral("select fromdate, todate, bbratesheetid, status from booking "
+                                                      "where bbbookingid = ?"),
+                                       {bookingID});
+    const Recordset leg = db.query(QStringLiteral("select bbguestid, bbroomid, noadults, child1, child2, bbrateid "
+                                                  "from guest where bbguestid = ?"),
+                                   {guestID});
+    if (booking.eof() || leg.eof())
+        return result;
+    ListCells stay(booking);
+    const std::optional<QDate> arrival = stay.day(QStringLiteral("fromdate"));
+    const std::optional<QDate> leaving = stay.day(QStringLiteral("todate"));
+    const std::optional<qint32> sheet = stay.whole(QStringLiteral("bbratesheetid"));
+    const LegParty party = legParty(leg);
+    if (!arrival || !leaving || !party.roomID || stay.text(QStringLiteral("status")) == QLatin1String("U"))
+        return result;
+    const QSet<QDate> stored = storedNights(db, bookingID, *party.roomID);
+    QList<QDate> missing;
+    for (QDate night = *arrival; night < *leaving; night = night.addDays(1))
+        if (!stored.contains(night))
+            missing << night;
+    if (missing.isEmpty())
+        return result;
+    if (!party.unread.isEmpty()) {
+        result.unread = DbError::unreadable(QStringLiteral("The %1 of leg %2 cannot be read")
+                                                .arg(party.unread.join(QStringLiteral(", ")))
+                                                .arg(guestID),
+                                            {QStringLiteral("guest"), party.unread.first(), QStringLiteral("BBGuestID"),
+                                             guestID});
+        return result;
+    }
+    if (!sheet) {
+        result.unread = DbError::unreadable(QStringLiteral("The rate sheet of booking %1 cannot be read").arg(bookingID),
+                                            {QStringLiteral("booking"), QStringLiteral("BBRateSheetID"),
+                                             QStringLiteral("BBBookingID"), bookingID});
+        return result;
+    }
+
+    const NoGuests guests{*party.roomID, *party.adults, *party.child1, *party.child2};
+    RatesCalculator calculator;
+    calculator.initialise(db, *party.rateID, *arrival, *leaving, guests, *sheet);
+    ExactMoney::Sum total;
+    for (const QDate& night : std::as_const(missing)) {
+        const int n = int(arrival->daysTo(night)) + 1;
+        DailyRate rate;
+        rate.CalDate = DbDate::at(night);
+        rate.BBBookingID = bookingID;
+        rate.BBRoomID = *party.roomID;
+        rate.RoomRate = roundAmount(calculator.DailyRate(n));
+        rate.update(db);
+        if (calculator.priced(n)) {
+            ++result.priced;
+            total += rate.RoomRate;
+        } else {
+            result.unrated << night;
+        }
+    }
+    result.total = total.value();
+    // The service learns a leg's prices through its booking.
+    logUpdate(db, QStringLiteral("booking"), bookingID);
+    return result;
 }

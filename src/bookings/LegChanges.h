@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/Refusal.h"
+#include "platform/DbError.h"
 #include "records/Booking.h"
 #include "records/Guest.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class AppContext;
 class Database;
@@ -73,3 +75,23 @@ SplitLeg splitLegOff(AppContext& context, qint32 bookingID, qint32 guestID, qint
 // where the leg has none stored. Inside the caller's transaction.
 void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const QDate& oldArrival,
                        const QDate& oldLeaving, const QDate& arrival, const QDate& leaving);
+
+// What pricing a restored leg's nights did. The rates window's OK rewrites
+// every night of a booking without those of a room cancelled meanwhile, so
+// a room restored after it finds nights of its stay without a price.
+struct RestoredNights {
+    int priced = 0;        // nights a rate priced again
+    double total = 0;      // their sum, exact
+    QList<QDate> unrated;  // nights no rate prices, stored at 0
+    // What prices them (the leg's party or rate code, the booking's rate
+    // sheet) cannot be read: none was written.
+    std::optional<DbError> unread;
+};
+
+// Inside the caller's write-locked transaction, once leg guestID is back on
+// bookingID: prices the nights of the booking's stay that the leg's room has
+// none stored for, as Add Room prices a room's (the leg's rate code and
+// party, the booking's rate sheet), and journals the booking. Nights still
+// stored keep their prices. A booking not there, whose stay cannot be read,
+// or Unavailable (which keeps no prices), gets none.
+RestoredNights priceRestoredLeg(Database& db, qint32 bookingID, qint32 guestID);

@@ -89,6 +89,7 @@ void RatesCalculator::initialise(Database& db, qint32 bbRateID, const QDate& arr
     m_nights = static_cast<int>(arrival.daysTo(departure));
     m_nightRates.assign(static_cast<std::size_t>(std::max(m_nights, 0)) + 1, nullptr);
     m_chainedNights = 0;
+    m_packageNights = 0;
 
     m_guests = &guests;
     if (guests.NoAdults == 0 && guests.Child1 + guests.Child2 > 0) {
@@ -140,6 +141,16 @@ double RatesCalculator::DailyRate(int n) const
     if (n > local && m_chained)
         return m_chained->DailyRate(n - local);
     return nightPrice(m_nightRates[static_cast<std::size_t>(n)].get(), *m_guests, m_terms);
+}
+
+bool RatesCalculator::priced(int n) const
+{
+    if (n < 1 || n >= static_cast<int>(m_nightRates.size()))
+        throw std::out_of_range("night " + std::to_string(n) + " is outside the stay");
+    const int local = m_nights - m_chainedNights;
+    if (n > local && m_chained)
+        return m_chained->priced(n - local);
+    return n <= m_packageNights || m_nightRates[static_cast<std::size_t>(n)] != nullptr;
 }
 
 void RatesCalculator::fillNights(Record record, int first, int last)
@@ -262,6 +273,7 @@ void RatesCalculator::loadPackageRates(qint32 bbPackageID, qint32 sourceID)
     }
     // The package price covers Duration nights and is charged on the arrival night.
     const int packageNights = static_cast<int>(std::min<qint64>(duration, m_nights));
+    m_packageNights = packageNights;
     m_chainedNights = m_nights - packageNights;
     if (m_chainedNights <= 0)
         return;

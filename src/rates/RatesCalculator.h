@@ -33,6 +33,11 @@ public:
     // outside 0..N.
     double DailyRate(int n) const;
 
+    // Whether a rate prices night n (1 = the arrival night): false where
+    // DailyRate gives 0 for want of one (rate code 0, no rate for the room
+    // type or the date). A night a package's price covers is priced.
+    bool priced(int n) const;
+
     int nights() const { return m_nights; }
 
 private:
@@ -63,4 +68,5 @@ private:
     std::vector<Record> m_nightRates;  // slots 0..N; slot 0 never filled
     std::unique_ptr<RatesCalculator> m_chained;
     int m_chainedNights = 0;
+    int m_packageNights = 0;  // nights 1..this are paid by a package's price on the first
 };

@@ -137,6 +137,46 @@ TEST_F(RatesCalculatorTest, TableOfStays)
     }
 }
 
+// Which nights a rate prices, as against those left at 0 for want of one:
+// nights a package's price covers count as priced.
+TEST_F(RatesCalculatorTest, PricedTellsTheNightsNoRateCovers)
+{
+    using B = std::vector<bool>;
+    struct Case {
+        const char* name;
+        qint32 rate, sheet;
+        QDate arrival;
+        int nights;
+        B expected;
+    } const cases[] = {
+        {"manual rates", 0, 0, {2024, 5, 10}, 2, B{false, false}},
+        {"rate code missing", 99, 0, {2024, 5, 10}, 1, B{false}},
+        {"package rate without packagert", 34, 0, {2024, 5, 10}, 2, B{false, false}},
+        {"rates row ends on night 2", 12, 0, {2024, 7, 1}, 4, B{true, true, false, false}},
+        {"rate sheet without rows", 11, 7, {2024, 5, 13}, 1, B{false}},
+        {"3-night package on a 2-night stay", 32, 0, {2024, 5, 13}, 2, B{true, true}},
+        {"3-night package, then the default meal plan", 32, 0, {2024, 6, 17}, 5, B(5, true)},
+        {"3-night whole package: later nights share it", 33, 0, {2024, 6, 17}, 5, B(5, true)},
+        {"nightly package ending on night 2, then the default rate", 31, 0, {2024, 8, 1}, 4, B(4, true)},
+    };
+    NoGuests g;
+    g.NoAdults = 2;
+    RatesCalculator calc;
+    for (const Case& c : cases) {
+        calc.initialise(db(), c.rate, c.arrival, c.arrival.addDays(c.nights), g, c.sheet);
+        B got;
+        for (int n = 1; n <= c.nights; ++n)
+            got.push_back(calc.priced(n));
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    // Past a package, with no default meal plan to go on, nothing prices the nights.
+    db().execute(QStringLiteral("update roomtype set defaultmealplanid = 9 where bbrtid = 1"));
+    calc.initialise(db(), 32, {2024, 6, 17}, {2024, 6, 22}, g, 0);
+    EXPECT_TRUE(calc.priced(3));
+    EXPECT_FALSE(calc.priced(4));
+    EXPECT_THROW(calc.priced(6), std::out_of_range);
+}
+
 TEST_F(RatesCalculatorTest, NightsOutsideTheStayAndReuseAcrossRooms)
 {
     NoGuests g;
