@@ -20,7 +20,7 @@ IniFile configFile()
 }
 
 // Bookkeeping values a settings file has not taken yet, by the file's path,
-// then by key in lower case (keys ignore letter case), in the order kept.
+// in the order kept; one a key (keys ignore letter case).
 struct KeptValue {
     QString key;
     QString value;
