@@ -7,13 +7,55 @@
 #include "platform/Ui.h"
 
 #include <QDir>
+#include <QHash>
+#include <QList>
 #include <QtDebug>
+#include <chrono>
 
 namespace {
 
 IniFile configFile()
 {
     return IniFile(ProgramFolder::file(FileNames::configFile));
+}
+
+// Bookkeeping values a settings file has not taken yet, by the file's path,
+// in the order kept; one a key (keys ignore letter case).
+struct KeptValue {
+    QString key;
+    QString value;
+};
+QHash<QString, QList<KeptValue>>& keptValues()
+{
+    static QHash<QString, QList<KeptValue>> kept;
+    return kept;
+}
+
+const KeptValue* keptValue(const QString& path, const QString& key)
+{
+    const auto file = keptValues().constFind(path);
+    if (file == keptValues().cend())
+        return nullptr;
+    for (const KeptValue& kept : *file)
+        if (kept.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &kept;
+    return nullptr;
+}
+
+void dropKept(const QString& path, const QString& key)
+{
+    const auto file = keptValues().find(path);
+    if (file == keptValues().end())
+        return;
+    file->removeIf([&key](const KeptValue& kept) { return kept.key.compare(key, Qt::CaseInsensitive) == 0; });
+    if (file->isEmpty())
+        keptValues().erase(file);
+}
+
+void keep(const QString& path, const QString& key, const QString& value)
+{
+    dropKept(path, key);
+    keptValues()[path].append({key, value});
 }
 
 QString databaseKey(int n)
@@ -25,13 +67,37 @@ QString databaseKey(int n)
 
 QString readConfig(const QString& key, const QString& defaultValue)
 {
-    return configFile().read(FileNames::configSection, key, defaultValue);
+    const IniFile file = configFile();
+    // Newer for this program than whatever another login stored meanwhile.
+    if (const KeptValue* kept = keptValue(file.path(), key))
+        return kept->value;
+    return file.read(FileNames::configSection, key, defaultValue);
 }
 
 void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored)
 {
+    const IniFile file = configFile();
+    const bool bookkeeping = ifNotStored == IfNotStored::Keep;
     QString inUse;
-    if (configFile().write(FileNames::configSection, key, value, &inUse) || inUse.isEmpty())
+    if (file.write(FileNames::configSection, key, value, &inUse,
+                   bookkeeping ? std::chrono::milliseconds::zero() : IniFile::turnWait)) {
+        dropKept(file.path(), key);
+        storeKeptConfig();
+        return;
+    }
+    if (bookkeeping) {
+        // A value no settings file takes (a user name with a line break) is not
+        // kept either: read back, it would be one the file never could hold.
+        if (!IniFile::canHold(value))
+            return;
+        keep(file.path(), key, value);
+        qWarning().noquote() << "Setting" << key << "kept in memory until the settings file takes it:"
+                             << (inUse.isEmpty() ? QStringLiteral("the file could not be written")
+                                                 : QStringLiteral("another login or PC has the turn at ") +
+                                                       QDir::toNativeSeparators(inUse));
+        return;
+    }
+    if (inUse.isEmpty())
         return;
     const QString text =
         getString(66402, QStringLiteral("The setting %1 was not stored: another login of this PC, or another PC, was "
@@ -39,8 +105,27 @@ void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStor
                                         "in the settings file was changed."))
             .arg(key, QDir::toNativeSeparators(inUse), QString::number(IniFile::turnWait.count()));
     qWarning().noquote() << "Setting not stored:" << text;
-    if (ifNotStored == IfNotStored::Tell)
-        Ui::msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, getString(66403, QStringLiteral("Setting not stored")));
+    Ui::msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, getString(66403, QStringLiteral("Setting not stored")));
+}
+
+void storeKeptConfig()
+{
+    const IniFile file = configFile();
+    const auto kept = keptValues().find(file.path());
+    if (kept == keptValues().end())
+        return;
+    // Stops at the first the file does not take: the turn has gone, or the
+    // file takes nothing now.
+    while (!kept->isEmpty() && file.write(FileNames::configSection, kept->front().key, kept->front().value, nullptr,
+                                          std::chrono::milliseconds::zero()))
+        kept->removeFirst();
+    if (kept->isEmpty())
+        keptValues().erase(kept);
+}
+
+void forgetKeptConfig()
+{
+    keptValues().remove(configFile().path());
 }
 
 QString getDatabasePath(int n)

@@ -6,14 +6,29 @@
 
 // The value of key, or defaultValue when the key is absent; at most 254 characters.
 QString readConfig(const QString& key, const QString& defaultValue);
-// What becomes of a setting that another login or PC keeps from being
-// stored, having the settings folder's turn past the wait: said in a box, or
-// only written to the log, for the synchronisation's own bookkeeping, which
-// runs unasked every few seconds and loses nothing the person set.
-enum class IfNotStored { Tell, Log };
+// What becomes of a setting the file cannot take now.
+enum class IfNotStored {
+    // A setting the person set: the settings folder's turn is waited for
+    // (IniFile::turnWait), and when another login or PC keeps it past that, a
+    // box names the folder.
+    Tell,
+    // The program's own bookkeeping (LastSynch, AutoSynch's default, LastUser),
+    // written unasked every few seconds or at each log-in: the turn is taken
+    // only when free, never waited for. A value the file did not take is kept
+    // in memory for that file, read back by readConfig in this process (so
+    // the timer's rules count from this program's last run) and stored at the
+    // next write or storeKeptConfig that gets the turn; only the log says so.
+    Keep,
+};
 
 // Creates the file, section or key as needed; any other failed write is silent.
 void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored = IfNotStored::Tell);
+// Stores what IfNotStored::Keep kept for the program folder's settings file,
+// where its turn is free now; never waits.
+void storeKeptConfig();
+// Drops what is kept for the program folder's settings file unstored (a
+// test's program folder that goes).
+void forgetKeptConfig();
 
 // Path of database n (0 = key "Database", n = key "Database<n>"); empty when
 // database n > 0 is not configured. Writes the default for database 0.

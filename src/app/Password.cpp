@@ -82,7 +82,9 @@ void Password::onOK()
     if (!m_user)
         return;
     m_main->showUserName(m_user->UserName);
-    writeConfig(kLastUser, m_user->UserName);
+    // This PC's own bookkeeping: another login's turn at the settings neither
+    // holds the log-in up nor ends it in a box.
+    writeConfig(kLastUser, m_user->UserName, IfNotStored::Keep);
     m_dialog->accept();
 }
 

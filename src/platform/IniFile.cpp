@@ -202,12 +202,18 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     return defaultValue.left(std::min<qsizetype>(end, MaxValueLength));
 }
 
-bool IniFile::write(const QString& section, const QString& key, const QString& value, QString* inUseFolder) const
+bool IniFile::canHold(const QString& value)
+{
+    return fitsOneLine(value) && value.size() <= MaxValueLength;
+}
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value, QString* inUseFolder,
+                    std::chrono::milliseconds wait) const
 {
     // Refused whole rather than stored without the breaks, or stored whole
     // and read back cut: a setting read otherwise than given would be a value
     // nobody chose.
-    if (!fitsOneLine(section) || !fitsOneLine(key) || !fitsOneLine(value) || value.size() > MaxValueLength)
+    if (!fitsOneLine(section) || !fitsOneLine(key) || !canHold(value))
         return false;
     // A link under the name that this account made (settings kept elsewhere
     // on purpose) is written through: the file it leads to takes the setting,
@@ -235,7 +241,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     // from what it read before this one's, over this one, and this setting
     // would vanish. Without a lock file, written as before.
     const QString folder = QFileInfo(path).path();
-    const SharedFolder::Lock turn(folder, turnWait);
+    const SharedFolder::Lock turn(folder, wait);
     if (turn.state() == SharedFolder::Lock::State::Busy) {
         if (inUseFolder)
             *inUseFolder = folder;

@@ -31,13 +31,17 @@ public:
     // is longer than the MaxValueLength characters read() gives back (callers
     // of the settings ignore it). The file is read, changed and replaced in
     // one login's turn at its folder (SharedFolder::Lock), waited for
-    // turnWait at most: when another login or PC keeps the turn past that,
-    // nothing is written (written then, the file it is about to put in place,
-    // made from what it read before, would drop this setting unseen), the
-    // answer is false and inUseFolder, when given, names the folder.
-    bool write(const QString& section, const QString& key, const QString& value,
-               QString* inUseFolder = nullptr) const;
+    // `wait` at most (zero: taken only when free): when another login or PC
+    // keeps the turn past that, nothing is written (written then, the file it
+    // is about to put in place, made from what it read before, would drop
+    // this setting unseen), the answer is false and inUseFolder, when given,
+    // names the folder.
     static constexpr std::chrono::seconds turnWait{3};
+    bool write(const QString& section, const QString& key, const QString& value, QString* inUseFolder = nullptr,
+               std::chrono::milliseconds wait = turnWait) const;
+    // Whether write() takes value at all: one line, no NUL, at most
+    // MaxValueLength characters.
+    static bool canHold(const QString& value);
 
     // Every line of the file decoded as read() decodes it, without line ends
     // or byte order mark; none for a file that cannot be read.

@@ -199,8 +199,12 @@ Lock::Lock(const FileWrite::Folder& folder, std::chrono::milliseconds wait)
         m_state = State::Held;
         return;
     }
-    if (errno != EWOULDBLOCK) {
-        // A share that keeps no locks.
+    const bool held = errno == EWOULDBLOCK;
+    if (!held || wait <= std::chrono::milliseconds::zero()) {
+        // A share that keeps no locks; or held, and not to be waited for: no
+        // thread is left blocked behind a holder that may never let go.
+        if (held)
+            m_state = State::Busy;
         ::close(m_fd);
         m_fd = -1;
         return;

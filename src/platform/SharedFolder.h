@@ -41,9 +41,9 @@ QString groupName(gid_t group);
 // settings, the rotation of the backup copies), so that two at once lose
 // nothing: an advisory lock (flock) on the hidden file ".deskvel.lock" of the
 // folder, made the desk group's (0660) when missing, never through a link.
-// Waits at most `wait`, never for ever, and a wait past `shownAfter` is shown
-// as it lasts (Ui::WaitingLine: the busy pointer and a line naming the
-// folder, in the words setWaitingWords gave). The lock is the open file's: a holder
+// Waits at most `wait` (zero: taken only when free, no wait), never for ever,
+// and a wait past `shownAfter` is shown as it lasts (Ui::WaitingLine: the busy
+// pointer and a line naming the folder, in the words setWaitingWords gave). The lock is the open file's: a holder
 // that ends, or is killed, lets go of it with its last descriptor, so a lock
 // file a dead login left is taken over as it is and never removed. A lock
 // file that cannot be made or opened (a read-only folder, a share without

@@ -78,7 +78,7 @@ void SynchRun::Synchronise()
     Database& db = *m_db;
     // The timer's five-minute rule counts from the start of the last run,
     // so a run that keeps failing is not retried on every tick.
-    writeConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now()), IfNotStored::Log);
+    writeConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now()), IfNotStored::Keep);
 
     SynchLock lock;
     try {

@@ -83,8 +83,11 @@ void SynchTimer::tick()
         BusyGuard guard(m_busy);
         m_hooks.checkExpired();
     }
+    // What another login's turn at the settings kept out of the file goes in
+    // at the first tick that finds the turn free.
+    storeKeptConfig();
     if (readConfig(QStringLiteral("AutoSynch"), QString()).isEmpty())
-        writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"), IfNotStored::Log);
+        writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"), IfNotStored::Keep);
     if (readConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y")) != QLatin1String("Y"))
         return;
     const QString last = readConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now().addDays(-5)));

@@ -1,6 +1,7 @@
 #include "app/Config.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -96,6 +97,35 @@ TEST(Config, BackupDirDefaultIsWrittenBack)
     EXPECT_EQ(readConfig(QStringLiteral("BackupDir"), QStringLiteral("?")), dir);
     writeConfig(QStringLiteral("BackupDir"), QStringLiteral("/elsewhere"));
     EXPECT_EQ(getBackupDir(), QStringLiteral("/elsewhere"));
+}
+
+// The program's own bookkeeping that another login's turn at the settings
+// folder kept out of the file is read back in this process, from that file
+// only, and goes into it with the next setting stored there; another program
+// folder never sees it.
+TEST(Config, BookkeepingKeptOutOfTheFileIsReadBackFromItsOwnFileAndStoredAtTheNextTurn)
+{
+    TestFolder folder;
+    folder.writeConfig({QStringLiteral("LastUser=bob")});
+    {
+        const StoppedLockHolder holder(folder.path());
+        ASSERT_TRUE(holder.holds());
+        ScriptedUi ui;
+        writeConfig(QStringLiteral("LastUser"), QStringLiteral("zoe"), IfNotStored::Keep);
+        EXPECT_TRUE(ui.waitingLines().empty());
+        EXPECT_EQ(readConfig(QStringLiteral("lastuser"), QString()), QStringLiteral("zoe"));
+        EXPECT_TRUE(folder.readConfigFile().contains(QStringLiteral("LastUser=bob")));
+        {
+            TestFolder other;
+            other.writeConfig({QStringLiteral("LastUser=carl")});
+            EXPECT_EQ(readConfig(QStringLiteral("LastUser"), QString()), QStringLiteral("carl"));
+        }
+        EXPECT_EQ(readConfig(QStringLiteral("LastUser"), QString()), QStringLiteral("zoe"));
+    }
+    writeConfig(QStringLiteral("Language"), QStringLiteral("3082"));
+    const QString stored = folder.readConfigFile();
+    EXPECT_TRUE(stored.contains(QStringLiteral("LastUser=zoe"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Language=3082"))) << stored.toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/NamedChild.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
+#include "support/StoppedLockHolder.h"
 
 #include <QDialog>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <chrono>
 
 namespace {
 
@@ -256,6 +258,45 @@ TEST_F(PasswordTest, TheLastUserIsRememberedExactlyAndNeverAddsASetting)
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.contains("Server")) << bytes.constData();
     EXPECT_FALSE(bytes.contains("[Other]")) << bytes.constData();
+}
+
+// Another login's program stopped while it holds the settings folder's turn
+// (in a debugger, on a share that hangs): the log-in neither waits for it nor
+// ends in a box about a setting nobody set. The box opens on that user next
+// time all the same, and the name is stored once the turn is free.
+TEST_F(PasswordTest, ALogInWhileAnotherLoginHoldsTheSettingsWaitsForNobodyAndIsRememberedAllTheSame)
+{
+    const QString before = folder.readConfigFile();
+    auto holder = std::make_unique<StoppedLockHolder>(folder.path());
+    ASSERT_TRUE(holder->holds());
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPassword"), [](QDialog& d) {
+            attempt(d, 13, QStringLiteral("Plain"));
+            return d.result();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(main.enterPassword());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(ui.waitingLines().empty());
+        EXPECT_TRUE(ui.messages().empty());
+    }
+    EXPECT_EQ(folder.readConfigFile().toStdString(), before.toStdString());
+    QString opensOn;
+    {
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgPassword"), [&opensOn](QDialog& d) {
+            opensOn = namedChild<QComboBox>(d, "cboUserName")->currentText();
+            namedChild<QPushButton>(d, "cmdCancel")->click();
+            return d.result();
+        });
+        main.enterPassword();
+    }
+    EXPECT_EQ(opensOn, QStringLiteral("dora"));
+
+    holder.reset();
+    storeKeptConfig();
+    EXPECT_TRUE(folder.readConfigFile().contains(QStringLiteral("LastUser=dora"))) << folder.readConfigFile().toStdString();
 }
 
 // Pictures of the log-in box as it opens, for looking at.

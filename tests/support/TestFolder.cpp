@@ -1,6 +1,7 @@
 #include "support/TestFolder.h"
 
 #include "DemoData.h"
+#include "app/Config.h"
 #include "platform/Clock.h"
 #include "platform/DbKey.h"
 #include "platform/ProgramFolder.h"
@@ -20,6 +21,8 @@ TestFolder::TestFolder()
 
 TestFolder::~TestFolder()
 {
+    // What the folder's settings file did not take goes with it.
+    forgetKeptConfig();
     Clock::setNow(QDateTime());
     ProgramFolder::set(m_previousFolder);
 }

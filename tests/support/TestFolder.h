@@ -8,7 +8,8 @@
 
 // A throw-away program folder for one test: set as the program folder while
 // the object lives, with its own qvconfig.ini and fresh databases. The clock
-// is fixed at construction (2024-01-15 10:00) and let go at the end.
+// is fixed at construction (2024-01-15 10:00) and let go at the end, with
+// whatever the program kept in memory for its settings file.
 class TestFolder {
 public:
     TestFolder();

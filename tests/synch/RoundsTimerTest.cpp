@@ -9,7 +9,9 @@
 #include "records/DbLog.h"
 #include "records/client.h"
 #include "support/NamedChild.h"
+#include "platform/IniFile.h"
 #include "support/ScriptedUi.h"
+#include "support/StoppedLockHolder.h"
 #include "synch/EmergencySynch.h"
 #include "synch/SynchTimer.h"
 #include "synch/dlgEmergencySynch.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <chrono>
 
 namespace {
 
@@ -168,6 +171,81 @@ TEST_F(RoundsTimerTest, FailingUnattendedRunsBackOff)
     timer->tick();
     EXPECT_EQ(count(main.DB(), QStringLiteral("dblog")), 0);
     EXPECT_EQ(timer->waitMinutes(), 5);
+}
+
+// Another login's program stopped while it holds the settings folder's turn
+// (in a debugger, on a share that hangs) keeps every setting from the file.
+// The timer's own bookkeeping waits for nobody: the ticks hold nothing up, the
+// five-minute rule counts from this program's last run all the same, and what
+// could not be stored is stored at the first tick that finds the turn free.
+TEST_F(RoundsTimerTest, WhileAnotherLoginHoldsTheSettingsTheTicksWaitForNobodyAndRunOnceInFiveMinutes)
+{
+    auto holder = std::make_unique<StoppedLockHolder>(folder.path());
+    ASSERT_TRUE(holder->holds());
+    const QString before = folder.readConfigFile();
+    const QDateTime firstRun = Clock::now();
+    const auto runs = [this] { return int(calls.count(QStringLiteral("disable"))); };
+    ScriptedUi ui;
+    const auto start = std::chrono::steady_clock::now();
+    // The desk saves changes all the while: a journal row at every tick for 45 seconds.
+    for (int tick = 0; tick < 5; ++tick) {
+        journalSomething();
+        timer->tick();
+        Clock::setNow(Clock::now().addSecs(10));
+    }
+    EXPECT_EQ(runs(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, IniFile::turnWait);
+    EXPECT_TRUE(ui.waitingLines().empty());
+    EXPECT_EQ(folder.readConfigFile().toStdString(), before.toStdString());
+    Clock::setNow(firstRun.addSecs(4 * 60 + 50));
+    timer->tick();
+    EXPECT_EQ(runs(), 1);
+    Clock::setNow(firstRun.addSecs(5 * 60));
+    timer->tick();
+    EXPECT_EQ(runs(), 2);
+    EXPECT_TRUE(ui.waitingLines().empty());
+
+    holder.reset();
+    Clock::setNow(firstRun.addSecs(5 * 60 + 10));
+    journalSomething();
+    timer->tick();
+    EXPECT_EQ(runs(), 2);
+    const IniFile file(folder.file(QStringLiteral("qvconfig.ini")));
+    EXPECT_EQ(file.read(QStringLiteral("Param"), QStringLiteral("LastSynch"), QString()),
+              DbDate::toText(firstRun.addSecs(5 * 60)));
+    EXPECT_EQ(file.read(QStringLiteral("Param"), QStringLiteral("AutoSynch"), QString()), QStringLiteral("Y"));
+}
+
+// The same with the online service out of reach: one box for the failed run,
+// none at the ticks after it, and the back-off holds: the next try comes ten
+// minutes after the first, not five.
+TEST_F(RoundsTimerTest, WhileAnotherLoginHoldsTheSettingsFailedRunsStillBackOff)
+{
+    folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                        QStringLiteral("AutoSynch=Y")});
+    const StoppedLockHolder holder(folder.path());
+    ASSERT_TRUE(holder.holds());
+    service.setRefusing(true);
+    const QDateTime firstRun = Clock::now();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Failure in Auto Synchronisation"));
+    for (int tick = 0; tick < 5; ++tick) {
+        journalSomething();
+        timer->tick();
+        Clock::setNow(Clock::now().addSecs(10));
+    }
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(timer->waitMinutes(), 10);
+    Clock::setNow(firstRun.addSecs(5 * 60));
+    timer->tick();
+    EXPECT_EQ(ui.messages().size(), 1u);
+    ui.expectMessage(QStringLiteral("Failure in Auto Synchronisation"));
+    Clock::setNow(firstRun.addSecs(10 * 60));
+    timer->tick();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(timer->waitMinutes(), 20);
+    EXPECT_TRUE(ui.waitingLines().empty());
 }
 
 TEST_F(RoundsTimerTest, ManualRunShowsTheNewBookingsThenEmptiesThem)
