@@ -7,7 +7,8 @@ class QWidget;
 // Puts numericKeyFilter in front of a count or amount box: typed characters
 // other than digits, "," and "." (and "-" where allowed) never reach it.
 // Keys that type nothing (arrows, Delete), control keys (Return, Escape,
-// Tab, Backspace) and shortcuts (copy, paste) pass.
+// Tab, Backspace) and shortcuts (copy, paste) pass; a key pressed with Ctrl,
+// Alt or Meta never types into the box.
 class NumericKeyFilter : public QObject
 {
     Q_OBJECT

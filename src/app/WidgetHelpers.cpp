@@ -30,12 +30,13 @@ void SelectAllOnFocus::install(QLineEdit* box)
 bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        // Only a box the person moved to by mouse or Tab: a grid's editor is
-        // given the focus by the key that opened it, which it then takes as
-        // typed, and the keys after it follow it rather than replace it.
+        // A box the person moved to, or came back to with its window (after a
+        // message box, or from another program); not a grid's editor, given
+        // the focus by the key that opened it, which it then takes as typed,
+        // and the keys after it follow it rather than replace it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool movedTo = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
-            || reason == Qt::BacktabFocusReason;
+            || reason == Qt::BacktabFocusReason || reason == Qt::ActiveWindowFocusReason;
         // After the focus event, or a mouse click would place the cursor over the selection.
         if (auto* box = qobject_cast<QLineEdit*>(watched); box && movedTo)
             QTimer::singleShot(0, box, &QLineEdit::selectAll);

@@ -44,9 +44,10 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
 bool showsDate(const QDateTimeEdit* picker);
 
 // A count or amount box selects its whole text when the person moves to it by
-// mouse or Tab, so typing replaces the number. Given the focus otherwise (a
-// grid cell's editor opened by a key, which is the first key typed) it
-// selects nothing, so no key typed is lost.
+// mouse or Tab, or its window becomes active again (a message box closed, back
+// from another program), so typing replaces the number. Given the focus
+// otherwise (a grid cell's editor opened by a key, which is the first key
+// typed) it selects nothing, so no key typed is lost.
 class SelectAllOnFocus : public QObject
 {
     Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include "app/DeskApplication.h"
 #include "fields/ExactMoney.h"
-#include "fields/qvLib.h"
 
 std::optional<double> workedOut(const std::function<double()>& work)
 {
@@ -12,10 +11,4 @@ std::optional<double> workedOut(const std::function<double()>& work)
         reportError(error);
         return std::nullopt;
     }
-}
-
-QString workedOutAmount(const std::function<double()>& work)
-{
-    const std::optional<double> amount = workedOut(work);
-    return amount ? formatAmount(*amount) : QString();
 }

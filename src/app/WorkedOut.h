@@ -11,6 +11,3 @@
 // the rest, leaving that figure empty. No transaction may be open and no
 // reading in progress, since a box waits.
 std::optional<double> workedOut(const std::function<double()>& work);
-
-// That amount as formatAmount shows it, or "" when it could not be worked out.
-QString workedOutAmount(const std::function<double()>& work);

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class AppContext;
 class dlgDetails;
@@ -254,6 +255,9 @@ private:
 
     // The totals' values that could not be read, each told once while the window is open.
     UnreadRows m_unread;
+    // The accommodation total shown, which Calc Deposit works from; none
+    // while it could not be read or worked out (shown empty).
+    std::optional<double> mAccomTotal;
     // The columns of the booking and of the leg shown that could not be read,
     // and those of them the person has chosen in a dialog or list since (the
     // people and the rate code).

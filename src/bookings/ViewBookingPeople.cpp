@@ -171,16 +171,15 @@ void ViewBooking::cmdCalcDeposit_Click()
     if (warnUnsavedChanges())
         return;
     // A total that could not be read (shown empty) is no base for a deposit.
-    if (formDetails->lblTotal->text().trimmed().isEmpty()) {
+    if (!mAccomTotal) {
         const DbError unread = DbError::unreadable(
             QStringLiteral("The accommodation total of booking %1 cannot be read").arg(mBBBookingID));
         Ui::msgBox(dbFailureText(unread, getString(66019, QStringLiteral("The deposit was not worked out."))),
                    MsgButtons::OK, MsgIcon::Critical, getString(2085, QStringLiteral("Data Error")));
         return;
     }
-    const double total = toDouble(formDetails->lblTotal->text());
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
-    showTypedAmount(formDetails->txtDeposit, calculateDeposit(*m_context, total, nights));
+    showTypedAmount(formDetails->txtDeposit, calculateDeposit(*m_context, *mAccomTotal, nights));
     formDetails->cmdSave->setFocus();
 }
 

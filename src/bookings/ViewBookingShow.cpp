@@ -79,12 +79,14 @@ void ViewBooking::showAccomTotal()
 {
     // A night whose rate cannot be read leaves the total empty, said once.
     bool read = true;
-    const QString total = workedOutAmount([&] {
+    const std::optional<double> total = workedOut([&] {
         const std::optional<double> nights = listedBookingRoomTotal(m_context->DB(), mBBBookingID);
         read = nights.has_value();
         return nights.value_or(0);
     });
-    formDetails->lblTotal->setText(read ? total : QString());
+    mAccomTotal = read ? total : std::nullopt;
+    // In the notation of the deposit and commission boxes beside it.
+    formDetails->lblTotal->setText(mAccomTotal ? formatTypedAmount(*mAccomTotal) : QString());
     m_unread.note(read, [&] {
         return getString(65950, QStringLiteral("The nightly rates of booking %1")).arg(mBBBookingID);
     });
@@ -95,7 +97,7 @@ void ViewBooking::showPaymentsTotal()
 {
     // A payment whose amount cannot be read leaves the total empty, said once.
     formDetails->lblPayments->setText(cellOf(listedPaymentsTotal(m_context->DB(), mAccount->BBAccountID, m_unread),
-                                             [](double t) { return formatAmount(t); }));
+                                             [](double t) { return formatTypedAmount(t); }));
     m_unread.tell();
 }
 

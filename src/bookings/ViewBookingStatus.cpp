@@ -54,8 +54,10 @@ void ViewBooking::cboStatus_Click()
         w.lblUntil->hide();
         w.dpReserved->hide();
     }
-    if (status == QLatin1String("U"))
+    if (status == QLatin1String("U")) {
+        mAccomTotal = 0;
         w.lblTotal->setText(QStringLiteral("0"));
+    }
 }
 
 void ViewBooking::setStatusConfirmed()

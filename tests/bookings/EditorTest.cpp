@@ -4,6 +4,7 @@
 #include "clients/ClientHooks.h"
 #include "platform/Clock.h"
 #include "records/Booking.h"
+#include "support/Notation.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -23,7 +24,11 @@ protected:
         BookingTest::SetUp();
         tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
     }
-    void TearDown() override { clientHooks().accountForm = nullptr; }
+    void TearDown() override
+    {
+        clientHooks().accountForm = nullptr;
+        Notation::putBack();
+    }
 
     // Opens the editor on room of booking and runs drive on it; the editor
     // closes when drive returns.
@@ -254,6 +259,40 @@ TEST_F(EditorTest, OpensOverNightsAndPaymentsAddingUpPastOneTypedAmount)
         EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("1200000000000000.00"));
         EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), QStringLiteral("1800000000000000.00"));
     });
+}
+
+// Every amount of the editor is in the program language's notation, whatever
+// the system's: the totals beside the deposit and commission boxes, and the
+// deposit Calc Deposit works out from the total shown.
+TEST_F(EditorTest, EveryAmountIsInTheLanguagesNotation)
+{
+    const struct {
+        int language;
+        const char* system;
+        const char *total, *payments, *deposit, *commission, *worked;
+    } cases[] = {
+        {3082, "en_US", "8740,00", "1500,50", "4225,00", "12,50", "2185,00"},
+        {1033, "de_DE", "8740.00", "1500.50", "4225.00", "12.50", "2185.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.total));
+        const qint32 account = addAccount(tom);
+        const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("W"), account);
+        db().execute(QStringLiteral("update booking set deposit = 4225, agentcomm = 12.5 where bbbookingid = ?"),
+                     {booking});
+        addLeg(booking, 1, tom, account);
+        addNight(booking, 1, arrival, 4370);
+        addNight(booking, 1, arrival.addDays(1), 4370);
+        addPayment(account, 1500.5);
+        open(1, booking, [&](QDialog& d) {
+            EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QString::fromLatin1(c.total));
+            EXPECT_EQ(child<QLabel>(d, "lblPayments")->text(), QString::fromLatin1(c.payments));
+            EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QString::fromLatin1(c.deposit));
+            EXPECT_EQ(child<QLineEdit>(d, "txtAgentComm")->text(), QString::fromLatin1(c.commission));
+            child<QPushButton>(d, "cmdCalcDeposit")->click();
+            EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QString::fromLatin1(c.worked));
+        });
+    }
 }
 
 // A night's rate or a payment amount another program damaged (a text that is

@@ -1,0 +1,173 @@
+#include "BookingFixture.h"
+
+#include "app/MlStringModule.h"
+#include "bookings/AddRoom.h"
+#include "rates/QuickQuote.h"
+#include "support/EventWait.h"
+#include "support/Notation.h"
+#include "support/OnScreen.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace
+{
+
+// Keys go where the focus is, as a person's do.
+void type(const QString& keys)
+{
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), keys);
+    QApplication::processEvents();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+    QApplication::processEvents();
+}
+
+// The adults box clicked into, as the person reaches it.
+QLineEdit* clickAdults(QDialog& d)
+{
+    auto* adults = namedChild<QLineEdit>(d, "txtnoadults");
+    QTest::mouseClick(adults, Qt::LeftButton);
+    QApplication::processEvents();
+    return adults;
+}
+
+// Tom Berg's booking of Rose from 4 March 2024 for two nights; the quote is
+// asked for Lily over the same stay.
+class TypedCountsTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+        booking = addBooking(tom, arrival, 2);
+        addLeg(booking, 1, tom);
+    }
+    void TearDown() override { Notation::putBack(); }
+    QuoteRequest lily() const
+    {
+        QuoteRequest r;
+        r.arrival = arrival;
+        r.nightsText = QStringLiteral("2");
+        r.rooms << QuoteRoom{2, QStringLiteral("Lily")};
+        return r;
+    }
+    static QString quote(QDialog& d) { return child<QPlainTextEdit>(d, "txtRates")->toPlainText(); }
+
+    qint32 tom = 0;
+    qint32 booking = 0;
+    const QDate arrival{2024, 3, 4};
+    // Lily's two nights for three adults, as the quote says it in either language.
+    const QString threeAdults = QStringLiteral(" = $440.00   (");
+};
+
+// A count typed, a box the window puts up read and closed with Enter, and a
+// new count typed: it replaces the first, which was selected again when the
+// window came back, and the window works with it.
+TEST_F(TypedCountsTest, ACountTypedAfterABoxOfItsWindowReplacesTheOneBefore)
+{
+    struct Case {
+        const char* dialog;
+        Qt::Key boxKey;  // what puts the box up, the focus staying in the adults box
+        Qt::KeyboardModifiers boxModifiers;
+        const char* told;
+        MsgAnswer answer;
+        std::function<void()> open;
+        std::function<void(QDialog&)> thenUse;  // the window goes on with what the box shows
+    } const cases[] = {
+        {"dlgQuickQuote", Qt::Key_C, Qt::AltModifier, "Now paste your quote", MsgAnswer::OK,
+         [&] { showQuickQuote(main, lily()); },
+         [&](QDialog& d) {
+             press(Qt::Key_R, Qt::AltModifier);  // Refresh
+             EXPECT_TRUE(runEventsUntil([&] { return quote(d).contains(threeAdults); }, 2000))
+                 << quote(d).toStdString();
+         }},
+        {"dlgAddRoom", Qt::Key_Return, Qt::NoModifier, "Are you sure you want to add this room", MsgAnswer::No,
+         [&] {
+             AddRoom adding;
+             adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
+             EXPECT_TRUE(adding.RoomAdded);
+             EXPECT_EQ(adding.NoAdults, 3);
+         },
+         [&](QDialog&) {
+             ScriptedUi yes;
+             yes.expectMessage(QStringLiteral("Are you sure you want to add this room"), MsgAnswer::Yes);
+             press(Qt::Key_Return);
+         }},
+    };
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        bool active = true;
+        QString shown;
+        ScriptedUi ui;
+        ui.expectModal(QString::fromLatin1(c.dialog), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            QLineEdit* adults = clickAdults(d);
+            ScriptedUi box;
+            box.expectMessage(QString::fromLatin1(c.told), c.answer, boxOnScreen(QString::fromLatin1(c.told)));
+            type(QStringLiteral("2"));
+            press(c.boxKey, c.boxModifiers);
+            // A shortcut clicks its button a moment after the key.
+            EXPECT_TRUE(runEventsUntil([&] { return box.done(); }, 2000));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), adults);
+            type(QStringLiteral("3"));
+            shown = adults->text();
+            c.thenUse(d);
+            return d.result();
+        });
+        c.open();
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(shown, QStringLiteral("3"));
+    }
+}
+
+// A letter pressed with Alt, Ctrl or Meta is a shortcut, never a digit: one
+// that is no shortcut of the window (Alt+R where Refresh is Alt+A) types
+// nothing, and the count goes on as typed. Shortcuts of the box itself and of
+// the window still work from it.
+TEST_F(TypedCountsTest, ALetterWithAltCtrlOrMetaIsNeverTypedIntoACount)
+{
+    Notation::use(3082, "en_US");
+    const Qt::KeyboardModifiers modifiers[] = {Qt::AltModifier, Qt::AltModifier | Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::AltModifier, Qt::MetaModifier,
+                                               Qt::ControlModifier};
+    for (const Qt::KeyboardModifiers m : modifiers) {
+        SCOPED_TRACE(int(m));
+        bool active = true;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgQuickQuote"), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            QLineEdit* adults = clickAdults(d);
+            type(QStringLiteral("1"));
+            press(Qt::Key_R, m);
+            type(QStringLiteral("2"));
+            EXPECT_EQ(adults->text(), QStringLiteral("12"));
+            // Select all, then the count typed over it; Actualizar works out the quote for it.
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("3"));
+            EXPECT_EQ(adults->text(), QStringLiteral("3"));
+            press(Qt::Key_A, Qt::AltModifier);
+            EXPECT_TRUE(runEventsUntil([&] { return quote(d).contains(threeAdults); }, 2000))
+                << quote(d).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), adults);
+            return d.result();
+        });
+        showQuickQuote(main, lily());
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+    }
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "support/OnScreen.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+bool activate(QWidget& window)
+{
+    window.activateWindow();
+    QApplication::processEvents();
+    return window.isActiveWindow();
+}
+
+std::function<void()> boxOnScreen(const QString& text)
+{
+    return [text] {
+        const QPointer<QWidget> behind = QApplication::activeWindow();
+        QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        activate(box);
+        // Enter goes where the focus is: the box's OK button.
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        QApplication::processEvents();
+        if (behind && !behind->isActiveWindow())
+            activate(*behind);
+    };
+}

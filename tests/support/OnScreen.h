@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Makes a window active as a click on it or the system does; false where the
+// platform activates no window (a test then skips what needs it).
+bool activate(QWidget& window);
+
+// For a scripted box's meanwhile: the box stands on screen as a window of its
+// own, active in front of the one that put it up, until Enter closes it; then
+// the window behind is active again, as the system makes it. The focus leaves
+// the window's box and comes back to it as it does on screen.
+std::function<void()> boxOnScreen(const QString& text);
