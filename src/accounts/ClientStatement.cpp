@@ -4,6 +4,7 @@
 #include "app/MlStringModule.h"
 #include "documents/DocumentFiles.h"
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "fields/qvLib.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -89,17 +90,30 @@ QList<ClientTran> ClientStatement::loadTransactions(Database& db, qint32 BBClien
         rows << tran;
     }
     QList<ClientTran> lines;
+    QList<DbError::Place> stored;  // where each line's amount is stored
     for (const ClientTran& tran : rows) {
-        if (tran.TranType == QLatin1String("INV"))
-            addInvoiceItems(db, lines, tran);
-        else
+        if (tran.TranType == QLatin1String("INV")) {
+            addInvoiceItems(db, lines, stored, tran);
+        } else {
             lines << tran;
+            stored << DbError::Place{QStringLiteral("clienttran"), QStringLiteral("Amount"),
+                                     QStringLiteral("BBClientTranID"), tran.BBClientTranID};
+        }
     }
+    // The debit and credit sums the statement shows: where no number holds
+    // one, the lines that make it are named.
+    ExactMoney::StoredSum debit;
+    ExactMoney::StoredSum credit;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        (lines[i].Amount >= 0 ? debit : credit).add(lines[i].Amount, stored[i]);
+    debit.value();
+    credit.value();
     tx.commit();
     return lines;
 }
 
-void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow)
+void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, QList<DbError::Place>& stored,
+                                      const ClientTran& invoiceRow)
 {
     for (Recordset rs = db.query(QStringLiteral("select invoiceitem.* from invoice, invoiceitem"
                                                 " where invoice.bbinvoiceid = invoiceitem.bbinvoiceid"
@@ -114,8 +128,17 @@ void ClientStatement::addInvoiceItems(Database& db, QList<ClientTran>& lines, co
         line.TranNo = invoiceRow.TranNo;
         line.TranDate = item.ItemDate;
         line.Reference = item.Description;
-        line.Amount = ExactMoney::times(item.Qty, item.Price);
+        // The larger of the quantity and the price names an amount no number holds.
+        const auto place = [&](int factor) {
+            return DbError::Place{QStringLiteral("invoiceitem"),
+                                  factor == 0 ? QStringLiteral("Qty") : QStringLiteral("Price"),
+                                  QStringLiteral("BBInvoiceItemID"), item.BBInvoiceItemID};
+        };
+        line.Amount = ExactMoney::timesStored(item.Qty, item.Price, [&](int factor, const QString& detail) {
+            return DbError::unreadable(detail, place(factor));
+        });
         lines << line;
+        stored << place(ExactMoney::largerFactor(item.Qty, item.Price));
     }
 }
 

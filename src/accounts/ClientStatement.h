@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DbError.h"
 #include "platform/FileWrite.h"
 #include "records/ClientTran.h"
 
@@ -37,7 +38,8 @@ public:
     const QString& documentPath() const { return m_path; }
 
 private:
-    static void addInvoiceItems(Database& db, QList<ClientTran>& lines, const ClientTran& invoiceRow);
+    static void addInvoiceItems(Database& db, QList<ClientTran>& lines, QList<DbError::Place>& stored,
+                                const ClientTran& invoiceRow);
     bool writeWorkbook(const client& c, const QList<ClientTran>& lines, WriteFailure& failure);
     static void statementToClipboard(const QString& text, const QString& path);
 

@@ -1,5 +1,6 @@
 #include "accounts/Extras.h"
 
+#include "accounts/AccountLines.h"
 #include "accounts/AccountValidator.h"
 #include "accounts/AccountsWindows.h"
 #include "accounts/ExtraForm.h"
@@ -15,6 +16,7 @@
 #include "app/SharedLookups.h"
 #include "app/UnreadRows.h"
 #include "app/WidgetHelpers.h"
+#include "app/WorkedOut.h"
 #include "fields/ExactMoney.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -116,11 +118,13 @@ void Extras::setupGrid()
 void Extras::fillGrid()
 {
     QTableWidget* grid = m_window->gdExtras;
+    QList<ExtrasFromAccount::Listed> extras;
     {
         const SuspendRedraw redraw(grid);
         clearListGrid(grid);
         m_listed.clear();
-        for (const ExtrasFromAccount::Listed& extra : ExtrasFromAccount::listByRoom(*m_db, m_guestID)) {
+        extras = ExtrasFromAccount::listByRoom(*m_db, m_guestID);
+        for (const ExtrasFromAccount::Listed& extra : extras) {
             // Kept as shown: a value that could not be read was not shown and decides nothing.
             RowAsRead listed(QStringLiteral("extra"), QStringLiteral("bbextraid"), extra.BBExtraID);
             if (extra.ExtraDate)
@@ -145,23 +149,25 @@ void Extras::fillGrid()
         m_window->cmdDelete->setEnabled(grid->rowCount() > 0);
     }
     m_unread.tell();
-    showTotal();
+    showTotal(extras);
 }
 
-void Extras::showTotal()
+void Extras::showTotal(const QList<ExtrasFromAccount::Listed>& extras)
 {
-    // From the cells as shown, so the total uses the two-decimal unit price; a
-    // quantity or price that could not be read leaves it empty, said with its row.
-    QTableWidget* grid = m_window->gdExtras;
-    ExactMoney::Sum total;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        if (cellText(grid, row, colTotal).isEmpty()) {
+    // From the stored values, each unit price in cents as its cell shows it; a
+    // quantity or price that could not be read, or a line of a sum no number
+    // holds (ListCells' keepSumHeld), leaves it empty, said with its row.
+    for (const ExtrasFromAccount::Listed& e : extras)
+        if (!e.Qty || !e.Price) {
             m_window->lblTotalAmount->clear();
             return;
         }
-        total += ExactMoney::times(leadingNumber(cellText(grid, row, colQty)), toDouble(cellText(grid, row, colAmount)));
-    }
-    m_window->lblTotalAmount->setText(formatAmount(total.value()));
+    m_window->lblTotalAmount->setText(workedOutAmount([&] {
+        ExactMoney::Sum total;
+        for (const ExtrasFromAccount::Listed& e : extras)
+            total += ExactMoney::times(*e.Qty, roundAmount(*e.Price));
+        return total.value();
+    }));
 }
 
 QString listedExtraName(const ExtrasFromAccount::Listed& extra)
@@ -271,6 +277,6 @@ QStringList listedExtraCells(const ExtrasFromAccount::Listed& extra)
     const QString total =
         extra.Qty && extra.Price ? formatAmount(ExactMoney::times(*extra.Qty, *extra.Price)) : QString();
     return {QString::number(extra.BBExtraID), cellOf(extra.ExtraDate, listDate), extra.StockName,
-            cellOf(extra.Qty, [](double q) { return QString::number(q); }), cellOf(extra.Price, amount), total,
+            cellOf(extra.Qty, quantityText), cellOf(extra.Price, amount), total,
             cellOf(extra.BBAccountID, [](qint32 n) { return QString::number(n); })};
 }

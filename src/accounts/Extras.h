@@ -30,7 +30,7 @@ private:
     void loadHeader();
     void setupGrid();
     void fillGrid();
-    void showTotal();
+    void showTotal(const QList<ExtrasFromAccount::Listed>& extras);
     void addExtra();
     void changeExtra();
     void deleteExtra();

@@ -1,8 +1,10 @@
 #include "app/FailureText.h"
 
 #include "app/MlStringModule.h"
+#include "fields/RowsSum.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace
 {
@@ -127,17 +129,60 @@ QString causeText(const DbError& error)
     return getString(65807, QStringLiteral("The database could not carry out the action."));
 }
 
-// Where a value that cannot be read sits, after the cause: its column and
-// table in the database's own names, and its row when known.
-QString placeText(const DbError::Place& place)
+// Where values that cannot be read sit, after the cause: their column and
+// table in the database's own names, and their rows when known. Several are
+// the rows of a sum no number holds, told column by column.
+QString placeText(const QList<DbError::Place>& places)
 {
-    if (place.keyColumn.isEmpty())
-        return getString(66021, QStringLiteral("The value that cannot be read is column %1 of table %2."))
-            .arg(place.column, place.table);
-    return getString(66020,
-                     QStringLiteral("The value that cannot be read is column %1 of table %2, in the row whose %3 is "
-                                    "%4."))
-        .arg(place.column, place.table, place.keyColumn, place.key.toString());
+    if (places.size() == 1) {
+        const DbError::Place& place = places.front();
+        if (place.keyColumn.isEmpty())
+            return getString(66021, QStringLiteral("The value that cannot be read is column %1 of table %2."))
+                .arg(place.column, place.table);
+        return getString(66020, QStringLiteral("The value that cannot be read is column %1 of table %2, in the row "
+                                               "whose %3 is %4."))
+            .arg(place.column, place.table, place.keyColumn, place.key.toString());
+    }
+    struct Column {
+        DbError::Place place;
+        QList<QVariant> keys;
+    };
+    QList<Column> columns;
+    for (const DbError::Place& place : places) {
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
+            return c.place.table == place.table && c.place.column == place.column &&
+                   c.place.keyColumn == place.keyColumn;
+        });
+        if (it == columns.end())
+            it = columns.insert(columns.end(), Column{place, {}});
+        if (!place.keyColumn.isEmpty())
+            it->keys << place.key;
+    }
+    // A box stays readable however many rows make the sum.
+    constexpr qsizetype namedAtMost = 10;
+    QStringList told;
+    for (Column& c : columns) {
+        std::sort(c.keys.begin(), c.keys.end(), [](const QVariant& a, const QVariant& b) {
+            return QVariant::compare(a, b) == QPartialOrdering::Less;
+        });
+        QStringList keys;
+        for (const QVariant& key : c.keys.first(qMin(c.keys.size(), namedAtMost)))
+            keys << key.toString();
+        QString keyText = keys.join(QStringLiteral(", "));
+        if (c.keys.size() > namedAtMost)
+            keyText = getString(66544, QStringLiteral("%1 and %2 more")).arg(keyText).arg(c.keys.size() - namedAtMost);
+        if (c.keys.isEmpty())
+            told << getString(66543, QStringLiteral("column %1 of table %2")).arg(c.place.column, c.place.table);
+        else if (c.keys.size() == 1)
+            told << getString(66542, QStringLiteral("column %1 of table %2, in the row whose %3 is %4"))
+                        .arg(c.place.column, c.place.table, c.place.keyColumn, keyText);
+        else
+            told << getString(66541, QStringLiteral("column %1 of table %2, in the rows whose %3 is one of %4"))
+                        .arg(c.place.column, c.place.table, c.place.keyColumn, keyText);
+    }
+    return getString(66540, QStringLiteral("The values that cannot be read are %1 (together they come to more than "
+                                           "any number holds)."))
+        .arg(told.join(QStringLiteral("; ")));
 }
 
 } // namespace
@@ -192,8 +237,10 @@ QString shortenedForBox(const QString& text, qsizetype limit)
 QString dbFailureText(const DbError& error, const QString& whatWasNotDone)
 {
     QString text = causeText(error);
-    if (error.cause() == DbError::Cause::Unreadable && error.place())
-        text += QLatin1Char(' ') + placeText(*error.place());
+    if (const auto* sum = dynamic_cast<const ExactMoney::UnheldSum*>(&error))
+        text += QLatin1Char(' ') + placeText(sum->places());
+    else if (error.cause() == DbError::Cause::Unreadable && error.place())
+        text += QLatin1Char(' ') + placeText({*error.place()});
     if (!whatWasNotDone.isEmpty())
         text += QLatin1Char(' ') + whatWasNotDone;
     return text + paragraph + technicalDetail(error.message());

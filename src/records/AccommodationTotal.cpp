@@ -1,6 +1,7 @@
 #include "records/AccommodationTotal.h"
 
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "platform/ExactAggregates.h"
@@ -52,15 +53,22 @@ double getAccountRoomTotal(Database& db, qint32 accountKey)
 
 double getBookingExtrasTotal(Database& db, qint32 bookingKey)
 {
-    ExactMoney::Sum total;
-    // The extra's key beside its values names one that cannot be read.
+    ExactMoney::StoredSum total;
+    // The extra's key beside its values names one that cannot be read, or
+    // the lines of a sum no number holds.
     for (Recordset rs = db.query(QStringLiteral("select extra.qty, extra.price, extra.bbextraid from extra, guest"
                                                 " where extra.bbguestid = guest.bbguestid and guest.bbbookingid = ?"),
                                  {bookingKey});
-         !rs.eof(); rs.moveNext())
-        total += ExactMoney::timesStored(rs.getDouble(0), rs.getDouble(1), [&](int factor, const QString& detail) {
-            return rs.unreadable(factor, detail);
-        });
+         !rs.eof(); rs.moveNext()) {
+        const double qty = rs.getDouble(0);
+        const double price = rs.getDouble(1);
+        const int larger = ExactMoney::largerFactor(qty, price);
+        total.add(ExactMoney::timesStored(qty, price,
+                                          [&](int factor, const QString& detail) {
+                                              return rs.unreadable(factor, detail);
+                                          }),
+                  rs.unreadable(larger, {}).place().value_or(DbError::Place{}));
+    }
     return total.value();
 }
 

@@ -1,6 +1,7 @@
 #include "records/Account.h"
 
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "platform/Database.h"
 #include "records/AccommodationTotal.h"
 #include "records/ExtrasFromAccount.h"
@@ -124,15 +125,23 @@ bool Account::fetchAccounts(Database& db, qint32 accountKey, qint32 invoiceTo)
 
 double Account::getBalanceOnAccount(Database& db, qint32 accountKey)
 {
-    ExactMoney::Sum balance;
-    balance += getAccountRoomTotal(db, accountKey);
-    for (const Extra& e : ExtrasFromAccount::getExtras(db, accountKey))
-        balance += ExactMoney::timesStored(e.Qty, e.Price, [&](int factor, const QString& detail) {
-            return DbError::unreadable(detail, {QStringLiteral("extra"),
-                                                factor == 0 ? QStringLiteral("Qty") : QStringLiteral("Price"),
-                                                QStringLiteral("BBExtraID"), e.BBExtraID});
-        });
-    balance -= sumOf(db, QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), accountKey);
+    // Each part with where it is stored, so that a balance no number holds names them.
+    ExactMoney::StoredSum balance;
+    balance.add(getAccountRoomTotal(db, accountKey),
+                {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"), {}, {}});
+    for (const Extra& e : ExtrasFromAccount::getExtras(db, accountKey)) {
+        const auto place = [&](int factor) {
+            return DbError::Place{QStringLiteral("extra"), factor == 0 ? QStringLiteral("Qty") : QStringLiteral("Price"),
+                                  QStringLiteral("BBExtraID"), e.BBExtraID};
+        };
+        balance.add(ExactMoney::timesStored(e.Qty, e.Price,
+                                            [&](int factor, const QString& detail) {
+                                                return DbError::unreadable(detail, place(factor));
+                                            }),
+                    place(ExactMoney::largerFactor(e.Qty, e.Price)));
+    }
+    balance.add(-sumOf(db, QStringLiteral("select exact_sum(amount) from payment where bbaccountid = ?"), accountKey),
+                {QStringLiteral("payment"), QStringLiteral("Amount"), {}, {}});
     return balance.value();
 }
 

@@ -1,5 +1,6 @@
 #include "records/ExtrasFromAccount.h"
 
+#include "fields/RowsSum.h"
 #include "platform/Database.h"
 #include "records/ListCells.h"
 
@@ -57,24 +58,27 @@ QList<ExtrasFromAccount::Listed> ExtrasFromAccount::listExtras(Database& db, con
 {
     // An extra whose stock item has gone is listed without a name. The column
     // name is the program's own.
-    return readListed<Listed>(db.query(QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
-                                                      " e.bbaccountid, e.bbguestid, s.stockname,"
-                                                      " ifnull(g.bbbookingid, 0) as roombooking from extra e"
-                                                      " left join stock s on s.bbstockid = e.bbstockid"
-                                                      " left join guest g on g.bbguestid = e.bbguestid"
-                                                      " where e.%1 = ? order by e.extradate, e.bbextraid")
-                                           .arg(whereColumn),
-                                       {key}),
-                              [](const Recordset& rs, ListCells& cells, Listed& e) {
-                                  e.BBExtraID = qint32(rs.getInt(QStringLiteral("bbextraid")));
-                                  e.ExtraDate = cells.day(QStringLiteral("extradate"));
-                                  e.Qty = cells.number(QStringLiteral("qty"));
-                                  e.Price = cells.number(QStringLiteral("price"));
-                                  cells.keepProductHeld(e.Qty, e.Price);
-                                  e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
-                                  e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
-                                  e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));
-                                  e.StockName = cells.text(QStringLiteral("stockname"));
-                                  e.RoomBookingID = cells.whole(QStringLiteral("roombooking"));
-                              });
+    const QString sql = QStringLiteral("select e.bbextraid, e.extradate, e.qty, e.price, e.bbstockid,"
+                                       " e.bbaccountid, e.bbguestid, s.stockname,"
+                                       " ifnull(g.bbbookingid, 0) as roombooking from extra e"
+                                       " left join stock s on s.bbstockid = e.bbstockid"
+                                       " left join guest g on g.bbguestid = e.bbguestid"
+                                       " where e.%1 = ? order by e.extradate, e.bbextraid")
+                            .arg(whereColumn);
+    QList<Listed> listed =
+        readListed<Listed>(db.query(sql, {key}), [](const Recordset& rs, ListCells& cells, Listed& e) {
+            e.BBExtraID = qint32(rs.getInt(QStringLiteral("bbextraid")));
+            e.ExtraDate = cells.day(QStringLiteral("extradate"));
+            e.Qty = cells.number(QStringLiteral("qty"));
+            e.Price = cells.number(QStringLiteral("price"));
+            cells.keepProductHeld(e.Qty, e.Price);
+            e.BBStockID = cells.whole(QStringLiteral("bbstockid"));
+            e.BBAccountID = cells.whole(QStringLiteral("bbaccountid"));
+            e.BBGuestID = cells.whole(QStringLiteral("bbguestid"));
+            e.StockName = cells.text(QStringLiteral("stockname"));
+            e.RoomBookingID = cells.whole(QStringLiteral("roombooking"));
+        });
+    // The windows add up what they list.
+    ExactMoney::keepSumHeld(listed, &Listed::Qty, &Listed::Price);
+    return listed;
 }

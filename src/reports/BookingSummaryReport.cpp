@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "app/StatusLists.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
@@ -81,16 +82,18 @@ QHash<std::pair<qint32, qint32>, Nights> nightsByRoom(Database& db, const QVaria
 }
 
 // The extras in the report's days of each booked room, each quantity times
-// its price and their sum worked out in exact decimal.
-QHash<qint32, ExactMoney::Sum> extrasByGuest(Database& db, const QVariantList& days)
+// its price and their sum worked out in exact decimal, each line kept with
+// its row so that a sum no number holds names them.
+QHash<qint32, ExactMoney::StoredSum> extrasByGuest(Database& db, const QVariantList& days)
 {
-    QHash<qint32, ExactMoney::Sum> extras;
+    QHash<qint32, ExactMoney::StoredSum> extras;
+    ReportFormat::StoredLines lines(1, 2);
     // The extra's key beside its values names one that cannot be read.
     for (Recordset rs = db.query(QStringLiteral("select x.bbguestid, x.qty, x.price, x.bbextraid from extra x"
                                                 " where x.extradate >= ?1 and x.extradate < ?2"),
                                  days);
          !rs.eof(); rs.moveNext()) {
-        extras[qint32(rs.value(0).toLongLong())] += ReportFormat::storedProduct(rs, 1, 2);
+        lines.add(extras[qint32(rs.value(0).toLongLong())], rs);
     }
     return extras;
 }
@@ -124,6 +127,8 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
     const QVariantList days{sqlDate(from), sqlDate(to.addDays(1))};
     const auto nights = nightsByRoom(db, days);
     const auto extras = extrasByGuest(db, days);
+    // The Extras column's subtotal, told by the lines that make it before anything is written.
+    ExactMoney::StoredSum extrasColumn;
     // The payments of the accounts the statement reads.
     const ReportFormat::AddedUp payments{
         QStringLiteral("payment"), QStringLiteral("Amount"), QStringLiteral("BBPaymentID"),
@@ -165,7 +170,10 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
                                                text(GuestCompany));
             const Nights n = nights.value({r.bbbookingid, number(RoomKey)});
             r.avgroomrate = n.count > 0 ? ExactMoney::ratio(n.total.value(), 1, n.count) : 0.0;
-            r.extras = roundAmount(extras.value(number(GuestKey)).value());
+            if (const auto room = extras.constFind(number(GuestKey)); room != extras.constEnd()) {
+                r.extras = roundAmount(room->value());
+                extrasColumn.add(*room);
+            }
             if (r.bbaccountid > 0 && !countedAccounts.contains(r.bbaccountid)) {
                 countedAccounts.insert(r.bbaccountid);
                 r.payments = roundAmount(ReportFormat::storedNumber(rs, Payments));
@@ -191,6 +199,7 @@ Data gather(AppContext& main, const QDate& from, const QDate& to)
             data.rows.push_back(std::move(r));
         }
     });
+    extrasColumn.value();
     return data;
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MlStringModule.h"
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Sheet.h"
@@ -45,12 +46,14 @@ Data gather(Database& db, const QDate& from, const QDate& to)
 {
     Data data;
     Recordset rs = db.query(extrasSql, {sqlDate(from), sqlDate(to.addDays(1))});
+    ExactMoney::StoredSum total;
+    ReportFormat::StoredLines lines(1, 2);
     for (; !rs.eof(); rs.moveNext()) {
         Row r;
         r.extradate = ReportFormat::storedDate(rs.value(0));
         r.qty = ReportFormat::storedNumber(rs, 1);
         r.price = ReportFormat::storedNumber(rs, 2);
-        r.amount = ReportFormat::storedProduct(rs, 1, 2);
+        r.amount = lines.add(total, rs);
         r.roomname = fieldText(rs.value(3));
         r.description = fieldText(rs.value(4));
         r.bbbookingid = rs.value(5).toInt();
@@ -70,6 +73,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
         }
         data.rows.push_back(std::move(r));
     }
+    data.total = total.value();
     return data;
 }
 
@@ -90,7 +94,6 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
     headings(sheet, heads);
 
     qint32 row = firstDataRow;
-    ExactMoney::Sum total;
     const CellStyle left = leftAligned();
     for (const Row& r : data.rows) {
         sheet.applyStyle(row, 1, left);
@@ -108,11 +111,10 @@ void writeSheet(Sheet& sheet, const QDate& from, const QDate& to, const Data& da
             sheet.setText(row, 11, r.currencycode);
             sheet.setNumber(row, 12, r.exchangerate);
         }
-        total += r.amount;
         ++row;
     }
     const qint32 lastRow = row - 1;
-    subtotal(sheet, lastRow + 2, 7, lastRow, total.value());
+    subtotal(sheet, lastRow + 2, 7, lastRow, data.total);
     sheet.applyColumnStyle(6, 7, money());
     setPageSetup(sheet);
     sheet.setAutoFilter({headingRow, 1, std::max(lastRow, headingRow), static_cast<int>(heads.size())});

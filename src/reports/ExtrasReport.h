@@ -32,6 +32,7 @@ struct Row {
 struct Data {
     std::vector<Row> rows;
     bool currency = false;  // some booking carries a currency: two more columns
+    double total = 0;       // the amounts added up
 };
 
 Data gather(Database& db, const QDate& from, const QDate& to);

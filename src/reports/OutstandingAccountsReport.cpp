@@ -4,6 +4,7 @@
 #include "app/DiaryLib.h"
 #include "app/MlStringModule.h"
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/Ui.h"
@@ -101,9 +102,11 @@ Data gather(Database& db, const QDate& from, const QDate& to)
     }
     // Bookings whose booked rooms have extras on each account, with those extras.
     QHash<qint32, QList<qint32>> withExtras;
-    QHash<Key, ExactMoney::Sum> extras;
+    QHash<Key, ExactMoney::StoredSum> extras;
+    ReportFormat::StoredLines lines(2, 3);
     // Each line's quantity and price, multiplied and added up in exact decimal.
-    // The extra's key beside its values names one that cannot be read.
+    // The extra's key beside its values names one that cannot be read, or
+    // the lines of a sum no number holds.
     for (Recordset rs = query("select x.bbaccountid, g.bbbookingid, x.qty, x.price, x.bbextraid from extra x"
                               " join guest g on g.bbguestid = x.bbguestid"
                               " where x.bbaccountid in (select id from accts)"
@@ -115,7 +118,7 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             withExtras[key.first].append(key.second);
             it = extras.insert(key, {});
         }
-        *it += ReportFormat::storedProduct(rs, 2, 3);
+        lines.add(*it, rs);
     }
     for (Recordset rs = query("select bbbookingid, fromdate, todate, notes from booking where bbbookingid in"
                               " (select g.bbbookingid from extra x join guest g on g.bbguestid = x.bbguestid"
@@ -171,8 +174,11 @@ Data gather(Database& db, const QDate& from, const QDate& to)
             payments.insert(int32(rs, 0), ReportFormat::storedNumber(rs, 1));
     });
 
+    // The Outstanding column's total, told by the rows that make it before anything is written.
+    ExactMoney::StoredSum outstandingColumn;
     for (AccountLine& a : accounts) {
-        ExactMoney::Sum balance;
+        // Each part with where it is stored, so that a balance no number holds names them.
+        ExactMoney::StoredSum balance;
         QSet<qint32> listed;
         auto addLine = [&](qint32 booking, bool chargedHere) {
             BookingLine line;
@@ -184,11 +190,14 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                 line.notes = it->notes;
             }
             line.bamount = chargedHere ? accommodation.value(booking) : 0.0;
-            line.xamount = extras.value({a.bbaccountid, booking}).value();
+            if (const auto x = extras.constFind({a.bbaccountid, booking}); x != extras.constEnd()) {
+                line.xamount = x->value();
+                balance.add(*x);
+            }
             if (chargedHere)
                 line.guestnames = guestNames.value(booking).join(QStringLiteral(", "));
-            balance += line.bamount;
-            balance += line.xamount;
+            balance.add(line.bamount, {QStringLiteral("dailyrate"), QStringLiteral("RoomRate"),
+                                       QStringLiteral("BBBookingID"), booking});
             a.bookings.push_back(std::move(line));
         };
         for (qint32 booking : charged.value(a.bbaccountid)) {
@@ -200,14 +209,17 @@ Data gather(Database& db, const QDate& from, const QDate& to)
                 addLine(booking, false);
         const double paid = payments.value(a.bbaccountid);
         const double p = paid == 0 ? 0.0 : -paid;
-        balance += p;
+        balance.add(p, {QStringLiteral("payment"), QStringLiteral("Amount"), QStringLiteral("BBAccountID"),
+                        a.bbaccountid});
         const double outstanding = roundAmount(balance.value());
         if (outstanding != 0) {
+            outstandingColumn.add(balance);
             a.outstanding = outstanding;
             a.pamount = p;
             data.rows.push_back(std::move(a));
         }
     }
+    outstandingColumn.value();
     return data;
 }
 

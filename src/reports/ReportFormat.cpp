@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "fields/ExactMoney.h"
+#include "fields/RowsSum.h"
 #include "fields/qvLib.h"
 #include "platform/Database.h"
 #include "platform/DbDate.h"
@@ -79,6 +80,24 @@ double storedProduct(const Recordset& rs, int qtyCol, int priceCol)
                                    [&](int factor, const QString& detail) {
                                        return rs.unreadable(factor == 0 ? qtyCol : priceCol, detail);
                                    });
+}
+
+double StoredLines::add(ExactMoney::StoredSum& sum, const Recordset& rs)
+{
+    const double amount = storedProduct(rs, m_qty, m_price);
+    if (!m_placed) {
+        m_placed = true;
+        m_qtyPlace = rs.unreadable(m_qty, {}).place();
+        m_pricePlace = rs.unreadable(m_price, {}).place();
+        if (m_qtyPlace && !m_qtyPlace->keyColumn.isEmpty())
+            m_keyCol = rs.columnIndex(m_qtyPlace->keyColumn);
+    }
+    const int larger = ExactMoney::largerFactor(storedNumber(rs, m_qty), storedNumber(rs, m_price));
+    DbError::Place place = (larger == 0 ? m_qtyPlace : m_pricePlace).value_or(DbError::Place{});
+    if (m_keyCol >= 0)
+        place.key = rs.value(m_keyCol);
+    sum.add(amount, place);
+    return amount;
 }
 
 void placeAddedUp(Database& db, const AddedUp& added, const std::function<void()>& read)

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "platform/DbError.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class Database;
 class Recordset;
+namespace ExactMoney {
+class StoredSum;
+}
 
 // How the report texts write dates and numbers: in the reader's own forms
 // (the default locale), the way the clipboard text is pasted into a sheet.
@@ -37,6 +43,25 @@ double storedNumber(const Recordset& rs, int col);
 // storedNumber: where no number holds it, the larger of the two is named as
 // a value that cannot be read, as an infinity is.
 double storedProduct(const Recordset& rs, int qtyCol, int priceCol);
+// The lines of one query whose amounts (storedProduct) a report adds up,
+// each added with where it is stored: the larger of the quantity and the
+// price, in the row of the key the query reads beside them, so that a sum
+// no number holds names the lines that make it.
+class StoredLines {
+public:
+    StoredLines(int qtyCol, int priceCol) : m_qty(qtyCol), m_price(priceCol) {}
+    // The amount of the current row's line, also added to sum.
+    double add(ExactMoney::StoredSum& sum, const Recordset& rs);
+
+private:
+    int m_qty;
+    int m_price;
+    // Read once, from the statement: each column's place and the key's column.
+    bool m_placed = false;
+    std::optional<DbError::Place> m_qtyPlace;
+    std::optional<DbError::Place> m_pricePlace;
+    int m_keyCol = -1;
+};
 
 // Amounts a report's query adds up (exact_sum), which fails the statement
 // over a value it cannot work out without telling its row: the table and

@@ -276,6 +276,59 @@ TEST_F(DamagedListsTest, TheAccountEditorOpensOverADamagedNightExtraOrPaymentWit
     }
 }
 
+// Two extras of one room at 9e307 x 1.00: each amount holds, their sum does
+// not. Both windows that add them up open, each of the two rows is named as
+// a line whose amount no number holds is (its quantity, the larger figure,
+// left empty), the tea beside them shows, and the total is empty.
+TEST_F(DamagedListsTest, ASumNoNumberHoldsNamesTheRowsThatMakeItAndTheWindowOpens)
+{
+    const qint32 own = addAccount(smith);
+    const qint32 room = addGuest(addBooking(smith, own, QDate(2024, 2, 1)), smith, own, 2);
+    addExtra(room, own, addStock(QStringLiteral("Tea"), 2), 1, 2, QDate(2024, 2, 1));
+    addExtra(room, own, addStock(QStringLiteral("Port"), 1), 9e307, 1, QDate(2024, 2, 2));
+    addExtra(room, own, addStock(QStringLiteral("Rum"), 1), 9e307, 1, QDate(2024, 2, 3));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        const char* dialog;
+        const char* grid;
+        QList<int> emptyColumns;  // in the rows of port and rum; filled in the tea's
+        QList<const char*> emptyTotals;
+    } cases[] = {
+        {"extras list", [&] { showExtras(main, room); }, "dlgExtras", "gdExtras", {3, 5}, {"lblTotalAmount"}},
+        {"account editor", [&] { showAccountForm(main, own); }, "dlgAccount", "gdItems", {3},
+         {"lblExtras", "outBalance"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("Some rows could not be read in full."));
+        ui.expectModal(QLatin1String(c.dialog), [&](QDialog& d) {
+            auto* grid = child<QTableWidget>(d, c.grid);
+            int tea = 0;
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QString described = grid->item(row, 2)->text();
+                if (!described.contains(QStringLiteral("Port")) && !described.contains(QStringLiteral("Rum")) &&
+                    !described.contains(QStringLiteral("Tea")))
+                    continue;  // the booking's line
+                const bool isTea = described.contains(QStringLiteral("Tea"));
+                tea += isTea;
+                for (int column : c.emptyColumns)
+                    EXPECT_EQ(grid->item(row, column)->text().isEmpty(), !isTea) << described.toStdString();
+            }
+            EXPECT_EQ(tea, 1);
+            for (const char* total : c.emptyTotals)
+                EXPECT_EQ(child<QLabel>(d, total)->text(), QString()) << total;
+            return int(QDialog::Rejected);
+        });
+        c.open();
+        EXPECT_TRUE(ui.done());
+        expectToldOnce(ui, QStringLiteral("Port"));
+        EXPECT_TRUE(ui.messages().front().text.contains(QStringLiteral("Rum")));
+        EXPECT_FALSE(ui.messages().front().text.contains(QStringLiteral("Tea")));
+    }
+}
+
 // The client editor opened from the ledger search: its account row keeps a
 // number out of range in a column the list does not show, and one of its
 // ledger rows has a date that is no date.

@@ -706,6 +706,25 @@ TEST_F(ExtrasTest, ALinesTotalIsItsExactProductLikeTheListsTotal)
     Extras().initialise(main, room);
 }
 
+// The total comes from the stored quantities and prices, never from the
+// text of a cell: 1234567 shown in a short form once read back as 1.23457.
+TEST_F(ExtrasTest, TheTotalComesFromTheStoredValuesNotFromTheCells)
+{
+    book(QStringLiteral("O"), QStringLiteral("O"));
+    addExtra(room, mainAccount, dinner, 1234567, 2);
+    addExtra(room, mainAccount, wine, 3, 3.333);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtras"), [&](QDialog& d) {
+        auto* grid = child<QTableWidget>(d, "gdExtras");
+        EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("1234567"));
+        // The unit price counts as shown, in cents: 3 x 3.33.
+        EXPECT_EQ(child<QLabel>(d, "lblTotalAmount")->text(), formatAmount(2469143.99));
+        return int(QDialog::Accepted);
+    });
+    Extras().initialise(main, room);
+    EXPECT_TRUE(ui.done());
+}
+
 TEST_F(ExtrasTest, DeletingNeedsTheRightAConfirmationAndAReason)
 {
     book(QStringLiteral("O"), QStringLiteral("O"));

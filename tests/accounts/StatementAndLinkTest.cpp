@@ -185,6 +185,49 @@ TEST_F(Statement, NothingOpenMeansNoWorkbook)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// The statement button over an invoice item whose amount no number holds,
+// or over two whose amounts hold but whose sum does not: the statement is
+// refused naming the items' table, column and rows, never as an amount out
+// of range, no workbook is made, and the account editor stays open.
+TEST_F(Statement, AnAmountOrASumNoNumberHoldsIsNamedByItsInvoiceItems)
+{
+    openBusiness();
+    const qint32 account = addAccount(lee);
+    const auto itemOf = [&](const char* description) {
+        return db().scalar(QStringLiteral("select bbinvoiceitemid from invoiceitem where description = ?"),
+                           {QLatin1String(description)}).toInt();
+    };
+    const qint32 dinner = itemOf("Dinner");
+    const qint32 stay = itemOf("(Bk ID 4) Lee");
+    const struct {
+        const char* name;
+        const char* plant;
+        QString named;
+    } cases[] = {
+        {"one amount", "update invoiceitem set qty = 9.9e307 where bbinvoiceitemid = %1",
+         QStringLiteral("The value that cannot be read is column Qty of table invoiceitem, in the row whose "
+                        "BBInvoiceItemID is %1.").arg(dinner)},
+        {"a sum", "update invoiceitem set qty = 9e307, price = 1 where bbinvoiceitemid in (%1, %2)",
+         QStringLiteral("column Qty of table invoiceitem, in the rows whose BBInvoiceItemID is one of %1, %2")
+             .arg(qMin(dinner, stay)).arg(qMax(dinner, stay))},
+    };
+    db().execute(QStringLiteral("create temp table kept as select * from main.invoiceitem"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QString::fromLatin1(c.plant).arg(dinner).arg(stay));
+        withEditor(account, [&](AccountForm&, QDialog& w) {
+            ui.expectMessage(c.named);
+            click(w, "cmdStatement");
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(ui.messages().back().title, QStringLiteral("Database error"));
+        });
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(opened.isEmpty());
+        db().execute(QStringLiteral("delete from main.invoiceitem"));
+        db().execute(QStringLiteral("insert into main.invoiceitem select * from kept"));
+    }
+}
+
 TEST_F(Statement, TheClientEditorsButtonAndAccountListReachTheseWindows)
 {
     openBusiness();
