@@ -162,12 +162,13 @@ void Extras::showTotal(const QList<ExtrasFromAccount::Listed>& extras)
             m_window->lblTotalAmount->clear();
             return;
         }
-    m_window->lblTotalAmount->setText(workedOutAmount([&] {
-        ExactMoney::Sum total;
+    const std::optional<double> total = workedOut([&] {
+        ExactMoney::Sum sum;
         for (const ExtrasFromAccount::Listed& e : extras)
-            total += ExactMoney::times(*e.Qty, roundAmount(*e.Price));
-        return total.value();
-    }));
+            sum += ExactMoney::times(*e.Qty, roundAmount(*e.Price));
+        return sum.value();
+    });
+    m_window->lblTotalAmount->setText(total ? formatAmount(*total) : QString());
 }
 
 QString listedExtraName(const ExtrasFromAccount::Listed& extra)
