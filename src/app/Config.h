@@ -13,7 +13,10 @@ QString readConfig(const QString& key, const QString& defaultValue);
 enum class IfNotStored { Tell, Log };
 
 // Creates the file, section or key as needed; any other failed write is silent.
-void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored = IfNotStored::Tell);
+// A box names the setting by words, those of the window where the person
+// knows it ("the language"), else by its key.
+void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored = IfNotStored::Tell,
+                 const QString& words = {});
 
 // Path of database n (0 = key "Database", n = key "Database<n>"); empty when
 // database n > 0 is not configured. Writes the default for database 0.
