@@ -550,15 +550,15 @@ bool trustedOwner(uid_t owner)
 // can take the copies and reports apart, and what is written in it may
 // take its group. One of this login's or root's is the desk's or the
 // administrator's doing, one of another desk login's of the desk's group a
-// shared folder; but one of theirs that hands every file made in it its
+// shared folder; but one of root's that hands every file made in it its
 // group (setgid) gives what is written there to that group, so the group
 // must be one this login is of.
 std::optional<WriteFailure> strangersFolder(const struct stat& seen, const QString& path)
 {
-    if (SharedFolder::groupIsOurs(seen.st_gid))
+    if (seen.st_uid == ::geteuid() || SharedFolder::groupIsOurs(seen.st_gid))
         return std::nullopt;
     const bool handsOnItsGroup = (seen.st_mode & S_ISGID) != 0;
-    if (trustedOwner(seen.st_uid) && (!handsOnItsGroup || SharedFolder::loginIsOfGroup(seen.st_gid)))
+    if (seen.st_uid == 0 && (!handsOnItsGroup || SharedFolder::loginIsOfGroup(seen.st_gid)))
         return std::nullopt;
     WriteFailure refused{path, WriteCause::StrangersFolder, {}};
     refused.account = SharedFolder::accountName(seen.st_uid);

@@ -287,8 +287,8 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = t
 // The refusal of a folder that another ordinary account owns and whose group
 // is neither this login's nor a database's it opened (SharedFolder::groupIsOurs),
 // naming its owner and group; nothing for any other. A folder of this
-// login's or root's is refused only where it hands its group to what is
-// made in it (setgid) and this login is not of that group: a reports folder
+// login's is never refused, one of root's only where it hands its group to
+// what is made in it (setgid) and this login is not of that group: a reports folder
 // root opened to all, a backup folder root made 1777, or 2770 of a group of
 // this login's is used, as is one of another desk login's of the desk's group.
 std::optional<WriteFailure> strangersFolder(const QString& path);
