@@ -74,7 +74,7 @@ QString readConfig(const QString& key, const QString& defaultValue)
     return file.read(FileNames::configSection, key, defaultValue);
 }
 
-void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored)
+void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored, const QString& words)
 {
     const IniFile file = configFile();
     const bool bookkeeping = ifNotStored == IfNotStored::Keep;
@@ -100,10 +100,15 @@ void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStor
     if (inUse.isEmpty())
         return;
     const QString text =
-        getString(66402, QStringLiteral("The setting %1 was not stored: another login of this PC, or another PC, was "
-                                        "using the folder %2 and had not finished after %3 seconds of waiting. Nothing "
-                                        "in the settings file was changed."))
-            .arg(key, QDir::toNativeSeparators(inUse), QString::number(IniFile::turnWait.count()));
+        (words.isEmpty()
+             ? getString(66402, QStringLiteral("The setting %1 was not stored: another login of this PC, or another "
+                                               "PC, was using the folder %2 and had not finished after %3 seconds of "
+                                               "waiting. Nothing in the settings file was changed."))
+             : getString(66580, QStringLiteral("The setting for %1 was not stored: another login of this PC, or "
+                                               "another PC, was using the folder %2 and had not finished after %3 "
+                                               "seconds of waiting. Nothing in the settings file was changed.")))
+            .arg(words.isEmpty() ? key : words, QDir::toNativeSeparators(inUse),
+                 QString::number(IniFile::turnWait.count()));
     qWarning().noquote() << "Setting not stored:" << text;
     Ui::msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, getString(66403, QStringLiteral("Setting not stored")));
 }
@@ -135,7 +140,8 @@ QString getDatabasePath(int n)
         if (!value.isEmpty())
             return value;
         const QString path = ProgramFolder::file(FileNames::defaultDatabase);
-        writeConfig(QStringLiteral("Database"), path);
+        writeConfig(QStringLiteral("Database"), path, IfNotStored::Tell,
+                    getString(66582, QStringLiteral("the place of the database")));
         // A path longer than a setting holds is not written, and is used all the same.
         const QString written = readConfig(QStringLiteral("Database"), QString());
         return written.isEmpty() ? path : written;
@@ -170,6 +176,7 @@ QString getBackupDir()
         return value;
     // There are no drive letters here: the copies go under the program folder.
     const QString dir = ProgramFolder::file(FileNames::backupFolder);
-    writeConfig(QStringLiteral("BackupDir"), dir);
+    writeConfig(QStringLiteral("BackupDir"), dir, IfNotStored::Tell,
+                getString(66583, QStringLiteral("the backup folder")));
     return dir;
 }

@@ -22,7 +22,10 @@ enum class IfNotStored {
 };
 
 // Creates the file, section or key as needed; any other failed write is silent.
-void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored = IfNotStored::Tell);
+// A box names the setting by words, those of the window where the person
+// knows it ("the language"), else by its key.
+void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored = IfNotStored::Tell,
+                 const QString& words = {});
 // Stores what IfNotStored::Keep kept for the program folder's settings file,
 // where its turn is free now; never waits.
 void storeKeptConfig();

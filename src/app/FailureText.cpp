@@ -4,6 +4,7 @@
 #include "fields/RowsSum.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace
@@ -100,6 +101,14 @@ QString causeText(const DbError& error)
         return getString(65996, QStringLiteral("The database's key file (qvdbkey in the program folder) cannot be "
                                                "read by this user."));
     case DbError::Cause::SideFileLink:
+        if (const std::optional<WriteFailure> who = FileWrite::Folder(QFileInfo(error.file()).path())
+                                                        .sideFileRefusal(QFileInfo(error.file()).fileName()))
+            return getString(66587, QStringLiteral("A link stands beside the database where its working file %1 "
+                                                   "belongs; the program does not follow it, since %2 Nothing is "
+                                                   "written or read through it, so the database cannot be worked on "
+                                                   "until it is removed: ask whoever looks after this PC to remove "
+                                                   "it."))
+                .arg(QDir::toNativeSeparators(error.file()), changerText(*who));
         return getString(66050, QStringLiteral("A link stands beside the database where its working file %1 belongs; "
                                                "another account may have put it there. Nothing is written or read "
                                                "through it, so the database cannot be worked on until it is removed: "

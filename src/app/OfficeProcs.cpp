@@ -8,6 +8,8 @@
 #include "platform/SpreadsheetApp.h"
 #include "platform/Ui.h"
 
+#include <QDir>
+
 namespace {
 
 // One line read the way comma-delimited input reads it.
@@ -63,9 +65,10 @@ void viewConfigFile()
 
 void openInExplorer(const QString& path)
 {
-    const auto notOpened = [] {
-        Ui::msgBox(getString(1263, QStringLiteral("Could not open Windows explorer.")), MsgButtons::OK,
-                   MsgIcon::Critical, getString(1264, QStringLiteral("Could not open Explorer")));
+    // Whatever the desktop lacks, the person is told which folder it was.
+    const auto notOpened = [shown = QDir::toNativeSeparators(path)] {
+        Ui::msgBox(getString(66585, QStringLiteral("No program could show the folder %1.")).arg(shown), MsgButtons::OK,
+                   MsgIcon::Critical, getString(66586, QStringLiteral("Folder not shown")));
     };
     Shell::openLocalPath(path, notOpened);
 }

@@ -42,7 +42,8 @@ void frmLanguageSelect::ShowDialog(bool)
     chkShowOnStartup->setChecked(m_showOnStartup);
     Ui::runModal(*this);
     // Closed by its frame or confirmed: either way the dialog does not come back at the next start.
-    writeConfig(QStringLiteral("Language"), QString::number(currentLanguageId()));
+    writeConfig(QStringLiteral("Language"), QString::number(currentLanguageId()), IfNotStored::Tell,
+                getString(66581, QStringLiteral("the language")));
     hide();
 }
 

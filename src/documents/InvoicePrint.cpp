@@ -78,7 +78,7 @@ void InvoicePrint::initialise(AppContext& owner, const Account& account, const Q
                        getString(1851, QStringLiteral("Could not create ")) + m_title);
             return;
         }
-        writeConfig(key, folder);
+        writeConfig(key, folder, IfNotStored::Tell, getString(66584, QStringLiteral("the invoice folder")));
     }
     if (QFileInfo(folder).isDir()) {
         m_folder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

@@ -344,12 +344,20 @@ int openNoLinkBeside(const char* path, int flags, int mode)
     if (database.empty())
         return g_systemOpen(path, flags, mode);
     const int fd = g_systemOpen(path, flags | O_NOFOLLOW, mode);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0)
+        return fd;
+    // A second name of another file (a hard link another login made in the
+    // folder) would take the pages of a save into that file as a link would.
+    if (DbError::isLinkBeside(opened)) {
+        ::close(fd);
+        errno = ELOOP;
+        return -1;
+    }
     // Nor is another account's file used, that is outside the database's
     // group (DbError::strangerBeside): it would be handed the pages of a
     // save, or have its own rolled into the database.
-    struct stat opened {};
-    if (fd >= 0 && ::fstat(fd, &opened) == 0 &&
-        DbError::isStrangers(opened.st_uid, opened.st_gid, QByteArray(database.data(), qsizetype(database.size())))) {
+    if (DbError::isStrangers(opened.st_uid, opened.st_gid, QByteArray(database.data(), qsizetype(database.size())))) {
         ::close(fd);
         errno = EACCES;
         return -1;

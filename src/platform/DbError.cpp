@@ -61,12 +61,17 @@ DbError DbError::fromConnection(sqlite3* db, const QString& detail)
     return DbError(detail, cause);
 }
 
+bool DbError::isLinkBeside(const struct stat& seen)
+{
+    return S_ISLNK(seen.st_mode) || (S_ISREG(seen.st_mode) && seen.st_nlink > 1);
+}
+
 QString DbError::linkBeside(const QString& databasePath)
 {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const QString side = databasePath + QLatin1String(suffix);
         struct stat seen {};
-        if (::lstat(QFile::encodeName(side).constData(), &seen) == 0 && S_ISLNK(seen.st_mode))
+        if (::lstat(QFile::encodeName(side).constData(), &seen) == 0 && isLinkBeside(seen))
             return side;
     }
     return {};
@@ -93,7 +98,7 @@ QString DbError::strangerBeside(const QString& databasePath)
     const QByteArray database = QFile::encodeName(databasePath);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         struct stat seen {};
-        if (::lstat((database + suffix).constData(), &seen) == 0 && !S_ISLNK(seen.st_mode) &&
+        if (::lstat((database + suffix).constData(), &seen) == 0 && !isLinkBeside(seen) &&
             isStrangers(seen.st_uid, seen.st_gid, database))
             return databasePath + QLatin1String(suffix);
     }

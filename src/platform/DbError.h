@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 
@@ -72,10 +73,13 @@ public:
     }
 
     // The engine's working files beside a database ("-journal", "-wal",
-    // "-shm"): the path of one that is a link, or empty. In a folder another
-    // account may write, such a link would take the pages of a save into a
-    // file of that account's, or hand the database pages of its own.
+    // "-shm"): the path of one that is a link, or a second name of a file (a
+    // hard link), or empty. In a folder another account may write, such a
+    // link would take the pages of a save into a file of that account's, or
+    // hand the database pages of its own.
     static QString linkBeside(const QString& databasePath);
+    // Whether a working file seen so (not followed) is such a link.
+    static bool isLinkBeside(const struct stat& seen);
     // The refusal of a write to a database with such a link beside it.
     static DbError sideFileLink(const QString& link);
     // The path of such a working file that is neither this login's nor of

@@ -550,17 +550,24 @@ bool trustedOwner(uid_t owner)
 // can take the copies and reports apart, and what is written in it may
 // take its group. One of this login's or root's is the desk's or the
 // administrator's doing, one of another desk login's of the desk's group a
-// shared folder.
+// shared folder; but one of root's that hands every file made in it its
+// group (setgid) gives what is written there to that group, so the group
+// must be one this login is of.
 std::optional<WriteFailure> strangersFolder(const struct stat& seen, const QString& path)
 {
-    if (trustedOwner(seen.st_uid) || SharedFolder::groupIsOurs(seen.st_gid))
+    if (seen.st_uid == ::geteuid() || SharedFolder::groupIsOurs(seen.st_gid))
+        return std::nullopt;
+    const bool handsOnItsGroup = (seen.st_mode & S_ISGID) != 0;
+    if (seen.st_uid == 0 && (!handsOnItsGroup || SharedFolder::loginIsOfGroup(seen.st_gid)))
         return std::nullopt;
     WriteFailure refused{path, WriteCause::StrangersFolder, {}};
     refused.account = SharedFolder::accountName(seen.st_uid);
     refused.group = SharedFolder::groupName(seen.st_gid);
     refused.systemText = QStringLiteral("the folder is the account %1's, of the group %2, which is neither this "
-                                        "login's nor the database's")
-                             .arg(refused.account, refused.group);
+                                        "login's nor the database's%3")
+                             .arg(refused.account, refused.group,
+                                  handsOnItsGroup ? QStringLiteral(", and hands that group to what is made in it")
+                                                  : QString());
     return refused;
 }
 
@@ -863,6 +870,17 @@ bool Folder::followsLink(const QString& name) const
 {
     const std::optional<struct stat> seen = entry(name);
     return seen && S_ISLNK(seen->st_mode) && !whoCouldChange(handle(), m_handle->seen, *seen);
+}
+
+std::optional<WriteFailure> Folder::sideFileRefusal(const QString& name) const
+{
+    const std::optional<struct stat> seen = entry(name);
+    if (!seen || !(S_ISLNK(seen->st_mode) || (S_ISREG(seen->st_mode) && seen->st_nlink > 1)))
+        return std::nullopt;
+    std::optional<WriteFailure> refused = whoCouldChange(handle(), m_handle->seen, *seen);
+    if (refused)
+        refused->path = filePath(name);
+    return refused;
 }
 
 std::optional<WriteFailure> Folder::linkRefusal(const QString& name) const

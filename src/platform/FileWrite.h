@@ -149,6 +149,10 @@ public:
     // under name when it is one this folder does not follow; nothing for a
     // link it follows or anything else.
     std::optional<WriteFailure> linkRefusal(const QString& name) const;
+    // The same for a link or a second name of a file (a hard link) under
+    // name, as a database's working file, which is opened through neither:
+    // who could change it, where another account could.
+    std::optional<WriteFailure> sideFileRefusal(const QString& name) const;
     // The names in it, "." and ".." left out.
     QStringList names() const;
     // Opens name for reading (PlainFile::openToRead): only a regular file,
@@ -283,9 +287,10 @@ std::optional<WriteFailure> makeFolder(const QString& path, bool withParents = t
 // The refusal of a folder that another ordinary account owns and whose group
 // is neither this login's nor a database's it opened (SharedFolder::groupIsOurs),
 // naming its owner and group; nothing for any other. A folder of this
-// login's or root's is never refused (a reports folder root opened to all,
-// a backup folder root made 1777, or 2770 of a group of this login's), nor
-// one of another desk login's of the desk's group.
+// login's is never refused, one of root's only where it hands its group to
+// what is made in it (setgid) and this login is not of that group: a reports folder
+// root opened to all, a backup folder root made 1777, or 2770 of a group of
+// this login's is used, as is one of another desk login's of the desk's group.
 std::optional<WriteFailure> strangersFolder(const QString& path);
 // Claims path as a new, empty file of the access's mode, so that no other
 // writer takes its name: Made, Taken when a file of that name is there

@@ -74,6 +74,18 @@ bool groupIsOurs(gid_t group)
     return std::find(g.groups.begin(), g.groups.end(), group) != g.groups.end();
 }
 
+bool loginIsOfGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    groups.resize(size_t(std::max(::getgroups(count, groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 void addDatabaseGroup(gid_t group)
 {
     DatabaseGroups& g = databaseGroups();

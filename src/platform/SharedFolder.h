@@ -23,6 +23,9 @@ namespace SharedFolder
 bool groupIsOurs(gid_t group);
 // Database::open and create record the group of the file they open.
 void addDatabaseGroup(gid_t group);
+// Whether this login is of the group: its own (effective) group or one the
+// system gave it beside (the desk's, where it is not the database's).
+bool loginIsOfGroup(gid_t group);
 
 // Whether an account other than this login (root aside) may be of the group,
 // so that a folder the group may write in is one another account may write

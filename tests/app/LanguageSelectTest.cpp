@@ -208,35 +208,52 @@ TEST_F(LanguageSelect, StartUpAsksOnlyWhileNoLanguageIsStored)
 // chosen at the first start is then waited for a few seconds at most, with the
 // busy pointer and a line naming the folder after about a second; when the
 // turn has not come it is not stored, and the person is told so, in the
-// language just chosen. The file stays as it was.
+// language just chosen and in the window's words for the setting, never by
+// its key. The file stays as it was.
 TEST_F(LanguageSelect, ALanguageAnotherLoginKeepsFromBeingStoredIsToldAfterABriefWaitInSight)
 {
     using namespace std::chrono_literals;
-    folder.writeConfig({QStringLiteral("Language=0")});
-    const QString before = folder.readConfigFile();
-    const StoppedLockHolder holder(folder.path());
-    ASSERT_TRUE(holder.holds());
-    frmLanguageSelect dialog;
-    ScriptedUi ui;
-    ui.expectModal(QStringLiteral("frmLanguageSelect"), [](QDialog& d) {
-        // From English, the one preselected, down to Spanish, and Enter for OK.
-        pressKey(*listOf(d), Qt::Key_Down);
-        pressKey(*listOf(d), Qt::Key_Return, QStringLiteral("\r"));
-        return d.result();
-    });
-    ui.expectMessage(QStringLiteral("La opción Language no se guardó"));
-    const auto start = std::chrono::steady_clock::now();
-    dialog.ShowDialog(true);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
-    EXPECT_EQ(currentLanguageId(), 3082);
-    EXPECT_EQ(folder.readConfigFile().toStdString(), before.toStdString());
-    ASSERT_EQ(ui.waitingLines().size(), 1u);
-    EXPECT_TRUE(ui.waitingLines().front().text.contains(folder.path())) << ui.waitingLines().front().text.toStdString();
-    EXPECT_TRUE(ui.waitingLines().front().busyPointer);
-    EXPECT_GE(ui.waitingLines().front().at - start, 900ms);
-    EXPECT_FALSE(ui.waitingLineUp());
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_TRUE(ui.messages().front().text.contains(folder.path()));
+    const struct {
+        const char* name;
+        int keysDown; // from English, the one preselected
+        int language;
+        QString told;
+    } cases[] = {
+        {"Spanish", 1, 3082, QStringLiteral(u"La opción para el idioma no se guardó: otro usuario de este PC")},
+        {"English", 0, 1033, QStringLiteral("The setting for the language was not stored: another login of this PC")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeLanguage(1033, QString());
+        folder.writeConfig({QStringLiteral("Language=0")});
+        const QString before = folder.readConfigFile();
+        const StoppedLockHolder holder(folder.path());
+        ASSERT_TRUE(holder.holds());
+        frmLanguageSelect dialog;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("frmLanguageSelect"), [&c](QDialog& d) {
+            for (int i = 0; i < c.keysDown; ++i)
+                pressKey(*listOf(d), Qt::Key_Down);
+            pressKey(*listOf(d), Qt::Key_Return, QStringLiteral("\r"));
+            return d.result();
+        });
+        ui.expectMessage(c.told);
+        const auto start = std::chrono::steady_clock::now();
+        dialog.ShowDialog(true);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+        EXPECT_EQ(currentLanguageId(), c.language);
+        EXPECT_EQ(folder.readConfigFile().toStdString(), before.toStdString());
+        ASSERT_EQ(ui.waitingLines().size(), 1u);
+        EXPECT_TRUE(ui.waitingLines().front().text.contains(folder.path()))
+            << ui.waitingLines().front().text.toStdString();
+        EXPECT_TRUE(ui.waitingLines().front().busyPointer);
+        EXPECT_GE(ui.waitingLines().front().at - start, 900ms);
+        EXPECT_FALSE(ui.waitingLineUp());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(ui.messages().front().text.startsWith(c.told)) << ui.messages().front().text.toStdString();
+        EXPECT_TRUE(ui.messages().front().text.contains(folder.path()));
+        EXPECT_FALSE(ui.messages().front().text.contains(QStringLiteral("Language")));
+    }
 }
 
 } // namespace

@@ -90,9 +90,9 @@ TEST(OfficeProcs, FolderWithBlanksGoesWholeToTheFileManager)
     }
     RecordedOpener opener(false);
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("Could not open Windows explorer."));
+    ui.expectMessage(QStringLiteral("No program could show the folder ") + folder + QLatin1Char('.'));
     openInExplorer(folder);
-    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Could not open Explorer"));
+    EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("Folder not shown"));
 }
 
 TEST(OfficeProcs, SpreadsheetProgramIsHiddenOrAbsent)

@@ -2,6 +2,7 @@
 
 #include "calendar/TemplateFolders.h"
 #include "platform/Shell.h"
+#include "support/StandInOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,34 @@ TEST_F(TemplateFoldersTest, InvoiceFolderOnlyWhenSetAndProgramFolder)
     openInvoiceFolder(main); // InvoiceDir1 not set
     openProgramFolder();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("/srv/inv"), QStringLiteral("/srv/inv2"), folder.path()}));
+}
+
+// A PC with no file manager: Open Invoice Folder names the folder no program
+// could show, in the language chosen.
+TEST_F(TemplateFoldersTest, AnInvoiceFolderNoProgramCouldShowIsNamed)
+{
+    const QString invoices = folder.file(QStringLiteral("invoices"));
+    ASSERT_TRUE(QDir().mkpath(invoices));
+    folder.writeConfig({QStringLiteral("InvoiceDir=") + invoices});
+    const StandInOpener missing(QStringLiteral("/nonexistent/xdg-open"));
+    const struct {
+        int language;
+        QString text;
+        QString title;
+    } cases[] = {
+        {1033, QStringLiteral("No program could show the folder %1."), QStringLiteral("Folder not shown")},
+        {3082, QStringLiteral(u"Ningún programa pudo mostrar la carpeta %1."), QStringLiteral("Carpeta no mostrada")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        changeLanguage(c.language, QString());
+        ScriptedUi ui;
+        ui.expectMessage(c.text.arg(invoices));
+        openInvoiceFolder(main);
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].text, c.text.arg(invoices));
+        EXPECT_EQ(ui.messages()[0].title, c.title);
+    }
 }
 
 } // namespace

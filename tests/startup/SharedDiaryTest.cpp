@@ -498,13 +498,101 @@ TEST(SharedDiary, TwoLoginsMakingReportsAtOneMomentKeepEveryWorkbookListed)
               reports.entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name).join(QLatin1Char('\n')).toStdString());
 }
 
+constexpr char kSideLinkTest[] = "SharedDiary.ALinkAnotherLoginPutsBesideTheDiaryIsRefusedNamingWhoCouldChangeIt";
+
+// The second login ("plant-<how>") puts a file of its own beside the diary
+// under the journal's name: a link to it, a second name of it (a hard link)
+// the group may write, or one the group may only read holding what would be
+// played back. The first login ("saves") then starts and saves.
+void sideLinkAs(const QString& role, const QDir& desk)
+{
+    const QString database = desk.filePath(QStringLiteral("QVbase.db"));
+    const QString journal = database + QStringLiteral("-journal");
+    const QString theirs = desk.filePath(QStringLiteral("theirs"));
+    if (role.startsWith(QLatin1String("plant-"))) {
+        const QString how = role.mid(6);
+        const QByteArray bytes = how == QLatin1String("hard-empty") ? QByteArray() : kHotJournal;
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), how == QLatin1String("hard-read") ? 0640 : 0660), 0);
+        if (how == QLatin1String("symbolic"))
+            ASSERT_TRUE(QFile::link(theirs, journal));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(theirs).constData(), QFile::encodeName(journal).constData()), 0);
+        return;
+    }
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    try {
+        const auto diary = Database::open(database, {});
+        ImmediateTransaction saving(*diary);
+        diary->execute(QStringLiteral("insert into client (Surname) values ('Kept from others')"));
+        saving.commit();
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.cause(), DbError::Cause::SideFileLink) << e.message().toStdString();
+        EXPECT_EQ(e.file(), journal);
+        EXPECT_TRUE(dbFailureText(e).startsWith(QStringLiteral("A link stands beside the database where its working "
+                                                               "file ") +
+                                                journal +
+                                                QStringLiteral(" belongs; the program does not follow it, since "
+                                                               "another account, 64302, owns the link")))
+            << dbFailureText(e).toStdString();
+    }
+    file.seek(0);
+    EXPECT_EQ(file.readAll(), before);
+}
+
+// In a program folder of the desk's group (2770), which every desk login may
+// write in, another login puts a file of its own where the engine keeps the
+// diary's journal. However it stands there, the first login's start or save
+// is refused, told as a link naming who could change it, and nothing of the
+// diary is written into that file, nor its bytes into the diary.
+TEST(SharedDiary, ALinkAnotherLoginPutsBesideTheDiaryIsRefusedNamingWhoCouldChangeIt)
+{
+    if (!DeskLogin::role().isEmpty()) {
+        sideLinkAs(DeskLogin::role(), QDir(DeskLogin::path()));
+        return;
+    }
+    if (const QString why = DeskLogin::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    for (const char* how : {"symbolic", "hard-empty", "hard-read"}) {
+        SCOPED_TRACE(how);
+        QTemporaryDir base;
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QDir desk(QDir(base.path()).filePath(QStringLiteral("desk")));
+        ASSERT_TRUE(QDir().mkdir(desk.path()));
+        ASSERT_TRUE(DeskLogin::giveTo(desk.path(), 0, DeskLogin::deskGroup, 02770));
+        const QString database = desk.filePath(QStringLiteral("QVbase.db"));
+        Schema::createDelivered(database, {});
+        ASSERT_TRUE(DeskLogin::giveTo(database, DeskLogin::first.user, DeskLogin::deskGroup, 0660));
+        QString output;
+        ASSERT_TRUE(DeskLogin::run(DeskLogin::second, kSideLinkTest, QStringLiteral("plant-") + QLatin1String(how),
+                                   desk.path(), &output))
+            << output.toStdString();
+        EXPECT_TRUE(DeskLogin::run(DeskLogin::first, kSideLinkTest, QStringLiteral("saves"), desk.path(), &output))
+            << output.toStdString();
+        QFile::remove(database + QStringLiteral("-journal"));
+        const auto diary = Database::open(database, {});
+        EXPECT_EQ(diary->scalar(QStringLiteral("select count(*) from client")).toInt(), 0);
+    }
+}
+
 constexpr char kRootsTest[] = "SharedDiary.FoldersRootMadeTakeALoginsBackupsAndReports";
+
+// A group none of the desk's logins is of.
+constexpr gid_t kOthersGroup = 64309;
 
 // A desk login's own program folder (0770 of its own group) beside folders
 // root made for the desk: backup folders root made 1777, 0777 and 2770 of the
 // desk's group (a group of this login's that is not the diary's), and reports
 // folders root made 0777 and 2770 of the desk's group. Each takes the login's
-// copies and reports, and nothing is told.
+// copies and reports, and nothing is told. A backup and a reports folder root
+// made 2777 of a group outside the desk would give what is written there to
+// that group: each is refused, naming root and that group.
 void useRootsFolders(const QDir& base)
 {
     ProgramFolder::set(base.filePath(QStringLiteral("program")));
@@ -526,6 +614,24 @@ void useRootsFolders(const QDir& base)
                   ReportOutput::Result::Workbook);
     }
     Shell::setUrlOpener(nullptr);
+
+    const QString othersBackups = base.filePath(QStringLiteral("others-backups"));
+    writeConfig(QStringLiteral("BackupDir"), othersBackups);
+    const std::optional<QString> refused = backupDatabase(0);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("Could not create ") + othersBackups +
+                                  QStringLiteral(".\r\n\r\nThe folder belongs to another account, root, and to the "
+                                                 "group 64309, which is neither this user's own group nor the "
+                                                 "database's")))
+        << refused->toStdString();
+    ProgramFolder::set(base.filePath(QStringLiteral("program-others")));
+    const FileWrite::Folder reports = ReportOutput::folder();
+    EXPECT_FALSE(reports.ok());
+    ASSERT_TRUE(reports.failure());
+    EXPECT_EQ(reports.failure()->cause, WriteCause::StrangersFolder);
+    EXPECT_EQ(reports.failure()->path, base.filePath(QStringLiteral("program-others/reports")));
+    EXPECT_EQ(reports.failure()->account, QStringLiteral("root"));
+    EXPECT_EQ(reports.failure()->group, QStringLiteral("64309"));
 }
 
 TEST(SharedDiary, FoldersRootMadeTakeALoginsBackupsAndReports)
@@ -553,6 +659,9 @@ TEST(SharedDiary, FoldersRootMadeTakeALoginsBackupsAndReports)
         {"open-sticky", 0, 0, 01777},
         {"open", 0, 0, 0777},
         {"desk-backups", 0, DeskLogin::deskGroup, 02770},
+        {"program-others", login.user, login.ownGroup, 0770},
+        {"program-others/reports", 0, kOthersGroup, 02777},
+        {"others-backups", 0, kOthersGroup, 02777},
     };
     for (const auto& f : folders) {
         const QString path = base.filePath(QLatin1String(f.path));
@@ -568,6 +677,9 @@ TEST(SharedDiary, FoldersRootMadeTakeALoginsBackupsAndReports)
     for (const char* reports : {"program/reports", "program-desk/reports"})
         EXPECT_EQ(QDir(base.filePath(QLatin1String(reports))).entryList({QStringLiteral("*.xlsx")}).size(), 1)
             << reports;
+    for (const char* others : {"program-others/reports", "others-backups"})
+        EXPECT_EQ(QDir(base.filePath(QLatin1String(others))).entryList(QDir::Files | QDir::Hidden).size(), 0)
+            << others;
     // The folders are left as root made them.
     for (const auto& f : folders) {
         struct stat st {
