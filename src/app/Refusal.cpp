@@ -43,10 +43,11 @@ namespace {
 // The nights are not lost by a move, nor counted twice beside the moved ones: the move is not made.
 Refusal nightsKept(const QString& roomName, qint32 bookingKey)
 {
-    return Refusal(getString(66500, QStringLiteral("%1 holds nightly prices of booking %2 that may be those of its "
-                                                   "booked room whose room cannot be read (the rates window keeps "
-                                                   "them), so nothing was moved there and nothing was stored. Choose "
-                                                   "another room, or have that booked room's room set again first."))
+    return Refusal(getString(66500, QStringLiteral("%1 holds nightly prices of booking %2 that may belong to another of "
+                                                   "its booked rooms, one whose room could not be read (the rates "
+                                                   "window keeps them), so nothing was moved there and nothing was "
+                                                   "stored. Choose another room, or first set the room of that "
+                                                   "booked room again."))
                        .arg(roomName)
                        .arg(bookingKey),
                    getString(66501, QStringLiteral("Prices that may be another room's")));

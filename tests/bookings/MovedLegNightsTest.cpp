@@ -109,8 +109,8 @@ TEST_F(MovedLegNightsTest, EveryMoveIntoARoomReplacesTheNightsNoLegHeld)
 // is stored: the leg stays in Rose and every room keeps its nights.
 TEST_F(MovedLegNightsTest, AMoveIntoARoomHoldingTheNightsOfALegWhoseRoomCannotBeReadIsRefused)
 {
-    const QString refusal = QStringLiteral("Iris holds nightly prices of booking %1 that may be those of its "
-                                           "booked room whose room cannot be read");
+    const QString refusal = QStringLiteral("Iris holds nightly prices of booking %1 that may belong to another of "
+                                           "its booked rooms, one whose room could not be read");
     struct Case {
         const char* path;
         std::function<void()> move;
