@@ -255,7 +255,7 @@ private:
 
     // The totals' values that could not be read, each told once while the window is open.
     UnreadRows m_unread;
-    // The accommodation total shown, which Calc Deposit works from; none
+    // The accommodation total as shown (to the cent), which Calc Deposit works from; none
     // while it could not be read or worked out (shown empty).
     std::optional<double> mAccomTotal;
     // The columns of the booking and of the leg shown that could not be read,

@@ -84,7 +84,8 @@ void ViewBooking::showAccomTotal()
         read = nights.has_value();
         return nights.value_or(0);
     });
-    mAccomTotal = read ? total : std::nullopt;
+    // As shown, to the cent: Calc Deposit works from the figure the person sees.
+    mAccomTotal = read && total ? std::optional(roundAmount(*total)) : std::nullopt;
     // In the notation of the deposit and commission boxes beside it.
     formDetails->lblTotal->setText(mAccomTotal ? formatTypedAmount(*mAccomTotal) : QString());
     m_unread.note(read, [&] {

@@ -295,6 +295,23 @@ TEST_F(EditorTest, EveryAmountIsInTheLanguagesNotation)
     }
 }
 
+// Nights of 100.0275 (an amount the service may send) show a total of 200.06:
+// Calc Deposit takes a quarter of that, 50.015, which shows as 50.02; a
+// quarter of the 200.055 behind it would give 50.01, a deposit of no total shown.
+TEST_F(EditorTest, CalcDepositWorksFromTheTotalAsShown)
+{
+    const qint32 account = addAccount(tom);
+    const qint32 booking = addBooking(tom, arrival, 2, QStringLiteral("W"), account);
+    addLeg(booking, 1, tom, account);
+    addNight(booking, 1, arrival, 100.0275);
+    addNight(booking, 1, arrival.addDays(1), 100.0275);
+    open(1, booking, [&](QDialog& d) {
+        EXPECT_EQ(child<QLabel>(d, "lblTotal")->text(), QStringLiteral("200.06"));
+        child<QPushButton>(d, "cmdCalcDeposit")->click();
+        EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QStringLiteral("50.02"));
+    });
+}
+
 // A night's rate or a payment amount another program damaged (a text that is
 // no number, bytes, a number SQLite keeps as infinity) leaves its total empty
 // and is named once; a total that truly cannot be worked out is said so and
