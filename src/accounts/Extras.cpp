@@ -156,7 +156,7 @@ void Extras::showTotal(const QList<ExtrasFromAccount::Listed>& extras)
 {
     // From the stored values, each unit price in cents as its cell shows it; a
     // quantity or price that could not be read, or a line of a sum no number
-    // holds (ListCells' keepSumHeld), leaves it empty, said with its row.
+    // holds (ExactMoney::keepSumHeld), leaves it empty, said with its row.
     for (const ExtrasFromAccount::Listed& e : extras)
         if (!e.Qty || !e.Price) {
             m_window->lblTotalAmount->clear();
