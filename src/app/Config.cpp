@@ -77,12 +77,16 @@ QString readConfig(const QString& key, const QString& defaultValue)
 void writeConfig(const QString& key, const QString& value, IfNotStored ifNotStored, const QString& words)
 {
     const IniFile file = configFile();
-    const bool bookkeeping = ifNotStored == IfNotStored::Keep;
+    const bool bookkeeping = ifNotStored != IfNotStored::Tell;
     QString inUse;
     if (file.write(FileNames::configSection, key, value, &inUse,
                    bookkeeping ? std::chrono::milliseconds::zero() : IniFile::turnWait)) {
         dropKept(file.path(), key);
         storeKeptConfig();
+        return;
+    }
+    if (ifNotStored == IfNotStored::Retry) {
+        qWarning().noquote() << "Setting" << key << "not written now; it is tried again at its next write";
         return;
     }
     if (bookkeeping) {

@@ -12,13 +12,18 @@ enum class IfNotStored {
     // (IniFile::turnWait), and when another login or PC keeps it past that, a
     // box names the folder.
     Tell,
-    // The program's own bookkeeping (LastSynch, AutoSynch's default, LastUser),
+    // The program's own bookkeeping (LastSynch, LastUser),
     // written unasked every few seconds or at each log-in: the turn is taken
     // only when free, never waited for. A value the file did not take is kept
     // in memory for that file, read back by readConfig in this process (so
     // the timer's rules count from this program's last run) and stored at the
     // next write or storeKeptConfig that gets the turn; only the log says so.
     Keep,
+    // A default written back where the file holds none (AutoSynch's "Y"):
+    // the turn taken only when free, as Keep, but a value the file did not
+    // take is not kept: the next write tries again, and one the person puts in
+    // the file meanwhile is never read past nor written over.
+    Retry,
 };
 
 // Creates the file, section or key as needed; any other failed write is silent.

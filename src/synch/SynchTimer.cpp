@@ -86,9 +86,13 @@ void SynchTimer::tick()
     // What another login's turn at the settings kept out of the file goes in
     // at the first tick that finds the turn free.
     storeKeptConfig();
-    if (readConfig(QStringLiteral("AutoSynch"), QString()).isEmpty())
-        writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"), IfNotStored::Keep);
-    if (readConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y")) != QLatin1String("Y"))
+    QString autoSynch = readConfig(QStringLiteral("AutoSynch"), QString());
+    if (autoSynch.isEmpty()) {
+        // "Y" all the same where the file cannot take it this tick.
+        writeConfig(QStringLiteral("AutoSynch"), QStringLiteral("Y"), IfNotStored::Retry);
+        autoSynch = QStringLiteral("Y");
+    }
+    if (autoSynch != QLatin1String("Y"))
         return;
     const QString last = readConfig(QStringLiteral("LastSynch"), DbDate::toText(Clock::now().addDays(-5)));
     if (minutesSince(last) >= waitMinutes())

@@ -248,6 +248,25 @@ TEST_F(RoundsTimerTest, WhileAnotherLoginHoldsTheSettingsFailedRunsStillBackOff)
     EXPECT_TRUE(ui.waitingLines().empty());
 }
 
+// "Y" goes into a settings file that holds no AutoSynch only as a default: one
+// the person writes there while another login held the turn is what counts,
+// and is never written over once the turn is free.
+TEST_F(RoundsTimerTest, AutoSynchThePersonSetsWhileAnotherLoginHeldTheSettingsIsKept)
+{
+    auto holder = std::make_unique<StoppedLockHolder>(folder.path());
+    ASSERT_TRUE(holder->holds());
+    timer->tick();
+    folder.writeConfig({QStringLiteral("Language=1033"), QStringLiteral("Server=") + service.server(),
+                        QStringLiteral("AutoSynch=N")});
+    holder.reset();
+    journalSomething();
+    later(10);
+    timer->tick();
+    EXPECT_EQ(pcsynchRequests(), 0);
+    EXPECT_EQ(readConfig(QStringLiteral("AutoSynch"), QString()), QStringLiteral("N"));
+    EXPECT_TRUE(folder.readConfigFile().contains(QStringLiteral("AutoSynch=N"))) << folder.readConfigFile().toStdString();
+}
+
 TEST_F(RoundsTimerTest, ManualRunShowsTheNewBookingsThenEmptiesThem)
 {
     rounds.bookOnline(QStringLiteral("First"), QDate(2024, 2, 1), 2, {1}, 70);
