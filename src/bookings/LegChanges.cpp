@@ -242,22 +242,35 @@ RestoredNights priceRestoredLeg(Database& db, qint32 bookingID, qint32 guestID)
     }
 
     const NoGuests guests{*party.roomID, *party.adults, *party.child1, *party.child2};
-    RatesCalculator calculator;
-    calculator.initialise(db, *party.rateID, *arrival, *leaving, guests, *sheet);
+    // Every price is worked out before one is written: a rate that cannot be
+    // read leaves the nights as they were and the room restored all the same.
+    QList<std::pair<double, bool>> prices;
+    try {
+        RatesCalculator calculator;
+        calculator.initialise(db, *party.rateID, *arrival, *leaving, guests, *sheet);
+        for (const QDate& night : std::as_const(missing)) {
+            const int n = int(arrival->daysTo(night)) + 1;
+            prices.append({roundAmount(calculator.DailyRate(n)), calculator.priced(n)});
+        }
+    } catch (const DbError& error) {
+        if (error.cause() != DbError::Cause::Unreadable)
+            throw;
+        result.unread = error;
+        return result;
+    }
     ExactMoney::Sum total;
-    for (const QDate& night : std::as_const(missing)) {
-        const int n = int(arrival->daysTo(night)) + 1;
+    for (qsizetype i = 0; i < missing.size(); ++i) {
         DailyRate rate;
-        rate.CalDate = DbDate::at(night);
+        rate.CalDate = DbDate::at(missing.at(i));
         rate.BBBookingID = bookingID;
         rate.BBRoomID = *party.roomID;
-        rate.RoomRate = roundAmount(calculator.DailyRate(n));
+        rate.RoomRate = prices.at(i).first;
         rate.update(db);
-        if (calculator.priced(n)) {
+        if (prices.at(i).second) {
             ++result.priced;
             total += rate.RoomRate;
         } else {
-            result.unrated << night;
+            result.unrated << missing.at(i);
         }
     }
     result.total = total.value();

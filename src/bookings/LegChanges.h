@@ -84,7 +84,7 @@ struct RestoredNights {
     double total = 0;      // their sum, exact
     QList<QDate> unrated;  // nights no rate prices, stored at 0
     // What prices them (the leg's party or rate code, the booking's rate
-    // sheet) cannot be read: none was written.
+    // sheet, a rate) cannot be read: none was written.
     std::optional<DbError> unread;
 };
 

@@ -127,6 +127,8 @@ private:
     // takes its own whatever the order of the rows; then each row's room is
     // fitted to its stay with the service's rates for the nights missing.
     void placeNights();
+    struct RoomNights;
+    void noteRoomNights(qint32 localLeg, const RoomNights& nights);
     void updateDailyRates(qint32 booking, qint32 room, const JsonValue& rates);
     // Notes the booking; storeNewBookings writes the notes of a reply at its end.
     void markNewBooking(qint32 bookingKey);
@@ -202,6 +204,7 @@ private:
         JsonValue rates;
     };
     QList<RoomNights> m_nightsToMerge;
+    QHash<qint32, qsizetype> m_nightsToMergeAt;  // leg -> its entry: a leg written again is fitted where it ends
     QList<qint32> m_newBookings;  // written in this application, in order
     // The acknowledgements of this application as JSON text, one slice each.
     QString m_ackText;

@@ -35,6 +35,7 @@ void SynchMerge::applyServerUpdates(const JsonArray* updates)
     m_movedLegAt.clear();
     m_newLegs.clear();
     m_nightsToMerge.clear();
+    m_nightsToMergeAt.clear();
     m_newBookings.clear();
     m_newBookingSet.clear();
     m_savedSinceSent.clear();
@@ -521,8 +522,18 @@ void SynchMerge::keptGuestNights(qint32 localGuest, const JsonObject& values)
         return;
     // The room as stored here, the stay as the booking now has it, the service's rates for nights missing.
     const JsonValue* rates = member(values, QStringLiteral("dailyrates"));
-    m_nightsToMerge.append({qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong()),
-                            rates ? *rates : JsonValue()});
+    noteRoomNights(localGuest, {qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong()),
+                                rates ? *rates : JsonValue()});
+}
+
+void SynchMerge::noteRoomNights(qint32 localLeg, const RoomNights& nights)
+{
+    if (const auto it = m_nightsToMergeAt.constFind(localLeg); it != m_nightsToMergeAt.cend()) {
+        m_nightsToMerge[*it] = nights;
+        return;
+    }
+    m_nightsToMergeAt.insert(localLeg, m_nightsToMerge.size());
+    m_nightsToMerge.append(nights);
 }
 
 std::optional<std::pair<qint32, qint32>> SynchMerge::legStands(qint32 localLeg)
@@ -564,7 +575,7 @@ void SynchMerge::noteGuestNights(qint32 localLeg, const std::optional<std::pair<
     const JsonValue* room = member(values, QStringLiteral("bbroomid"));
     const JsonValue* rates = member(values, QStringLiteral("dailyrates"));
     const std::pair<qint32, qint32> to{booking ? qint32(booking->toInt()) : 0, room ? qint32(room->toInt()) : 0};
-    m_nightsToMerge.append({to.first, to.second, rates ? *rates : JsonValue()});
+    noteRoomNights(localLeg, {to.first, to.second, rates ? *rates : JsonValue()});
     if (newLeg) {
         m_newLegs.insert(localLeg);
         return;

@@ -101,6 +101,16 @@ TEST_F(RestoredLegNightsTest, ARestoredRoomWhoseNightsWentIsPricedFromTheRates)
          QStringLiteral("The nights of Iris that had no price any more were not priced again: type their prices "
                         "with View Rates in the booking."),
          MsgIcon::Exclamation, {}},
+        {"a rate that cannot be read",
+         [&] {
+             ratesOK();
+             db().execute(QStringLiteral("update roomtype set ratescheme = 'abc'"));
+         },
+         QString(),
+         restored + QStringLiteral("\r\n\r\n"),
+         QStringLiteral("The nights of Iris that had no price any more were not priced again: type their prices "
+                        "with View Rates in the booking."),
+         MsgIcon::Exclamation, {}},
         {"an unavailable booking, which keeps no prices",
          [&] {
              ratesOK();

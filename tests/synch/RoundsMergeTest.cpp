@@ -675,6 +675,59 @@ TEST_F(RoundsMergeTest, AChainOfMovesInOneReplyGivesEachLegItsOwnNightsInEitherO
     }
 }
 
+// A leg written twice in one reply, or three legs turned round, end with
+// their own nights where they end, and no room keeps nights for no leg.
+TEST_F(RoundsMergeTest, ALegWrittenTwiceOrThreeLegsTurnedRoundEndWithTheirOwnNights)
+{
+    const auto row = [](int dblogid, int guest, int room) {
+        return QStringLiteral(R"({"tablename":"guest","logtype":"U","dblogid":%1,"tableid":%2,
+            "values":{"bbbookingid":{"table":"booking","tableid":%BOOKING},"bbroomid":%3,
+                      "dailyrates":[{"caldate":"2024-03-10","roomrate":90}]}})")
+            .arg(dblogid)
+            .arg(guest)
+            .arg(room);
+    };
+    struct Case {
+        const char* what;
+        QStringList rows;
+        const char* rooms;   // guest@room after the reply
+        QStringList nights;  // booking / room: prices in date order
+    } const cases[] = {
+        {"moved on by its second row", {row(1, 700, 4), row(2, 700, 5)}, "700@5,701@2,702@3",
+         {"1/2: 120.0 120.0", "1/3: 130.0 130.0", "1/5: 100.0 100.0"}},
+        {"moved back by its second row", {row(1, 700, 4), row(2, 700, 1)}, "700@1,701@2,702@3",
+         {"1/1: 100.0 100.0", "1/2: 120.0 120.0", "1/3: 130.0 130.0"}},
+        {"three legs turned round", {row(1, 700, 2), row(2, 701, 3), row(3, 702, 1)}, "700@2,701@3,702@1",
+         {"1/1: 130.0 130.0", "1/2: 100.0 100.0", "1/3: 120.0 120.0"}},
+        {"three legs turned round, listed the other way", {row(1, 702, 1), row(2, 701, 3), row(3, 700, 2)},
+         "700@2,701@3,702@1", {"1/1: 130.0 130.0", "1/2: 100.0 100.0", "1/3: 120.0 120.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"booking", "guest", "dailyrate"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        refusals.clear();
+        const QList<qint32> bookings{addBooking(10, 12)};
+        db().execute(QStringLiteral("update booking set bookingid = 9000 + bbbookingid"));
+        addLeg(bookings[0], 1, 700);
+        addLeg(bookings[0], 2, 701);
+        addLeg(bookings[0], 3, 702);
+        addNights(bookings[0], 1, 100);
+        addNights(bookings[0], 2, 120);
+        addNights(bookings[0], 3, 130);
+        QString reply = QStringLiteral("[") + c.rows.join(QLatin1Char(',')) + QStringLiteral("]");
+        reply.replace(QStringLiteral("%BOOKING"), QString::number(9000 + bookings[0]));
+        merge->applyServerUpdates(fixture(reply.toUtf8().constData()).get());
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(guestid || '@' || bbroomid) from "
+                                             "(select * from guest order by guestid)"))
+                      .toString(),
+                  QString::fromUtf8(c.rooms));
+        EXPECT_EQ(roomNights(bookings), c.nights);
+        EXPECT_EQ(nightsOfNoLeg(), 0);
+    }
+}
+
 // A row that moves a leg but is refused changes nothing: the leg, its
 // nights and those of the room it was to go to stay as they are. Refused
 // for a count the program cannot use, or because the nights where it goes
