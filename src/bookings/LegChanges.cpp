@@ -52,6 +52,16 @@ QSet<QDate> storedNights(Database& db, qint32 bookingID, qint32 roomID)
     return nights;
 }
 
+// What keeps a leg's nights from being priced: the first of its party's
+// values that cannot be read, naming them all.
+DbError partyUnreadable(const LegParty& leg)
+{
+    return DbError::unreadable(QStringLiteral("The %1 of leg %2 cannot be read")
+                                   .arg(leg.unread.join(QStringLiteral(", ")))
+                                   .arg(leg.guestID),
+                               {QStringLiteral("guest"), leg.unread.first(), QStringLiteral("BBGuestID"), leg.guestID});
+}
+
 } // namespace
 
 void requireLegWhereShown(Database& db, qint32 guestID, qint32 bookingID, qint32 roomID)
@@ -180,11 +190,7 @@ void rebuildDailyRates(Database& db, qint32 bookingID, qint32 rateSheetID, const
     // program damaged elsewhere in its row keeps nothing from being priced.
     for (const LegParty& leg : legParties(db, bookingID)) {
         if (!leg.unread.isEmpty())
-            throw DbError::unreadable(QStringLiteral("The %1 of leg %2 cannot be read")
-                                          .arg(leg.unread.join(QStringLiteral(", ")))
-                                          .arg(leg.guestID),
-                                      {QStringLiteral("guest"), leg.unread.first(), QStringLiteral("BBGuestID"),
-                                       leg.guestID});
+            throw partyUnreadable(leg);
         const NoGuests guests{*leg.roomID, *leg.adults, *leg.child1, *leg.child2};
         calculator.initialise(db, *leg.rateID, arrival, leaving, guests, rateSheetID);
         const QSet<QDate> kept = oldKnown ? QSet<QDate>() : storedNights(db, bookingID, *leg.roomID);
@@ -227,11 +233,7 @@ RestoredNights priceRestoredLeg(Database& db, qint32 bookingID, qint32 guestID)
     if (missing.isEmpty())
         return result;
     if (!party.unread.isEmpty()) {
-        result.unread = DbError::unreadable(QStringLiteral("The %1 of leg %2 cannot be read")
-                                                .arg(party.unread.join(QStringLiteral(", ")))
-                                                .arg(guestID),
-                                            {QStringLiteral("guest"), party.unread.first(), QStringLiteral("BBGuestID"),
-                                             guestID});
+        result.unread = partyUnreadable(party);
         return result;
     }
     if (!sheet) {
