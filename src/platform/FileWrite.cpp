@@ -1,5 +1,6 @@
 #include "platform/FileWrite.h"
 
+#include "platform/DbError.h"
 #include "platform/PlainFile.h"
 #include "platform/SharedFolder.h"
 
@@ -875,7 +876,7 @@ bool Folder::followsLink(const QString& name) const
 std::optional<WriteFailure> Folder::sideFileRefusal(const QString& name) const
 {
     const std::optional<struct stat> seen = entry(name);
-    if (!seen || !(S_ISLNK(seen->st_mode) || (S_ISREG(seen->st_mode) && seen->st_nlink > 1)))
+    if (!seen || !DbError::isLinkBeside(*seen))
         return std::nullopt;
     std::optional<WriteFailure> refused = whoCouldChange(handle(), m_handle->seen, *seen);
     if (refused)
