@@ -146,7 +146,9 @@ TEST(SharedFolder, AWaitPastASecondIsShownNamingTheFolderUntilItEnds)
         EXPECT_FALSE(ui.waitingLineUp());
         EXPECT_FALSE(Ui::hourglass());
     }
-    auto first = std::make_unique<SharedFolder::Lock>(dir.path(), 0ms);
+    // The wait given up above may hold the lock for a moment as the stopped
+    // holder dies: taken after it, well inside the second that shows nothing.
+    auto first = std::make_unique<SharedFolder::Lock>(dir.path(), 900ms);
     ASSERT_EQ(first->state(), State::Held);
     std::thread letGo([&first] {
         std::this_thread::sleep_for(1500ms);
