@@ -7,13 +7,13 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 AmountBox::AmountBox(QLineEdit* box) : QObject(box), m_box(box) {}
 
 void AmountBox::install(QLineEdit* box)
 {
     NumericKeyFilter::install(box, true);
+    SelectAllOnFocus::install(box);
     box->installEventFilter(new AmountBox(box));
 }
 
@@ -25,13 +25,7 @@ void AmountBox::settle(QLineEdit* box)
 
 bool AmountBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box) {
-        if (event->type() == QEvent::FocusIn) {
-            // A mouse click places the cursor after the focus event; select once that is done.
-            QTimer::singleShot(0, m_box, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut) {
-            runGuarded([this] { settle(m_box); });
-        }
-    }
+    if (watched == m_box && event->type() == QEvent::FocusOut)
+        runGuarded([this] { settle(m_box); });
     return QObject::eventFilter(watched, event);
 }

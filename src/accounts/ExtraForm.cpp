@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -318,10 +317,8 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
     if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
         if (found != m_stock.constEnd() && found->Price)
-            showTypedAmount(box, *found->Price);
+            showWorkedOutAmount(box, *found->Price);
     }
-    box->selectAll();
-    QTimer::singleShot(0, box, &QLineEdit::selectAll);
 }
 
 void ExtraForm::boxFocusOut(QLineEdit* box)

@@ -41,6 +41,9 @@ dlgExtra::dlgExtra(QWidget* parent)
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(100);
         NumericKeyFilter::install(box, true);
+        // Installed first so that it acts last: the price the focus fills in
+        // is what it selects.
+        SelectAllOnFocus::install(box);
         box->installEventFilter(this);
     }
     auto* fields = new QGridLayout(frmEditExtra);

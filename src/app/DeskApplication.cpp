@@ -3,6 +3,7 @@
 #include "app/FailureText.h"
 #include "app/MlStringModule.h"
 #include "app/Refusal.h"
+#include "app/TypedCell.h"
 #include "fields/ExactMoney.h"
 #include "platform/Guarded.h"
 #include "platform/SharedFolder.h"
@@ -52,6 +53,10 @@ DeskApplication::~DeskApplication()
 bool DeskApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        // A button's key or a click acts on a grid's cell as typed; a value
+        // the cell refuses is told, and the button waits.
+        if (!TypedCell::takeBefore(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         reportError(e);

@@ -12,7 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTimer>
+#include <utility>
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
 {
@@ -22,6 +22,8 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
     return picker;
 }
 
+SelectAllOnFocus::SelectAllOnFocus(QLineEdit* box) : QObject(box), m_box(box) {}
+
 void SelectAllOnFocus::install(QLineEdit* box)
 {
     box->installEventFilter(new SelectAllOnFocus(box));
@@ -29,17 +31,21 @@ void SelectAllOnFocus::install(QLineEdit* box)
 
 bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        // A box the person moved to, or came back to with its window (after a
-        // message box, or from another program); not a grid's editor, given
-        // the focus by the key that opened it, which it then takes as typed,
-        // and the keys after it follow it rather than replace it.
+    if (watched != m_box)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (!m_box->isActiveWindow())
+            m_clickedWhileAway = true;
+    } else if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool movedTo = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
-            || reason == Qt::BacktabFocusReason || reason == Qt::ActiveWindowFocusReason;
-        // After the focus event, or a mouse click would place the cursor over the selection.
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box && movedTo)
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        const bool clickedIn = std::exchange(m_clickedWhileAway, false);
+        // Not for a click, nor for a grid's editor, given the focus by the key
+        // that opened it, which it then takes as typed. Selected at once: a
+        // click delivered after the window's return places the cursor over
+        // the selection, and a key typed after it replaces it.
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || (reason == Qt::ActiveWindowFocusReason && !clickedIn))
+            m_box->selectAll();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -67,6 +73,12 @@ void showTypedAmount(QLineEdit* box, double value)
     box->setText(text);
     box->setProperty(writtenText, text);
     box->setProperty(writtenFigure, value);
+}
+
+void showWorkedOutAmount(QLineEdit* box, double value)
+{
+    // The cents the text shows, rounded by the rule the text is written with.
+    showTypedAmount(box, roundAmount(value));
 }
 
 std::optional<double> typedAmountOf(const QLineEdit* box)

@@ -44,10 +44,13 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
 bool showsDate(const QDateTimeEdit* picker);
 
 // A count or amount box selects its whole text when the person moves to it by
-// mouse or Tab, or its window becomes active again (a message box closed, back
-// from another program), so typing replaces the number. Given the focus
-// otherwise (a grid cell's editor opened by a key, which is the first key
-// typed) it selects nothing, so no key typed is lost.
+// Tab or Shift+Tab, or its window becomes active again without a click in the
+// box (a message box closed, back from another program by the keyboard or by
+// the window's frame), so typing replaces the number. A click that lands in
+// the box leaves the cursor where it landed, also one that brings its window
+// back, whichever the system delivers first, the click or the window's return.
+// Given the focus otherwise (a grid cell's editor opened by a key, which is
+// the first key typed) it selects nothing, so no key typed is lost.
 class SelectAllOnFocus : public QObject
 {
     Q_OBJECT
@@ -59,7 +62,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using QObject::QObject;
+    explicit SelectAllOnFocus(QLineEdit* box);
+
+    QLineEdit* m_box;
+    // A press in the box while its window was not the active one: the click
+    // that brings the window back, delivered before the window's return.
+    bool m_clickedWhileAway = false;
 };
 
 // A typed amount as its box or cell shows it once left, which is the figure
@@ -68,11 +76,16 @@ private:
 // refuses, an empty one included.
 std::optional<double> typedAmount(const QString& text);
 
-// Writes a figure into an amount box in the notation it is read back in. The
-// box remembers it: while its text stays as written it reads back that very
-// figure, also one past what a person may type (a share of a large total, an
-// amount the service sent), so an untouched box never stops a save.
+// Writes a figure of the record shown into an amount box in the notation it
+// is read back in. The box remembers it: while its text stays as written it
+// reads back that very figure, also one past what a person may type (an
+// amount the service sent), so a value left alone is saved unchanged and an
+// untouched box never stops a save.
 void showTypedAmount(QLineEdit* box, double value);
+// Writes a figure the program fills in itself (a deposit worked out, a stock
+// item's price) into an amount box: the box then holds the figure it shows,
+// to the cent, so Save stores what the person saw.
+void showWorkedOutAmount(QLineEdit* box, double value);
 // The figure of an amount box: the program's own while its text is unchanged,
 // else the amount the box shows once left, that is the text read in the
 // program language's notation and rounded to cents ("55.555" is 55.56, "0.004"

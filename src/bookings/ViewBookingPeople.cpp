@@ -179,7 +179,7 @@ void ViewBooking::cmdCalcDeposit_Click()
         return;
     }
     const int nights = int(formDetails->dpFrom->date().daysTo(formDetails->dpTo->date()));
-    showTypedAmount(formDetails->txtDeposit, calculateDeposit(*m_context, *mAccomTotal, nights));
+    showWorkedOutAmount(formDetails->txtDeposit, calculateDeposit(*m_context, *mAccomTotal, nights));
     formDetails->cmdSave->setFocus();
 }
 

@@ -116,6 +116,7 @@ UiBackend* g_backend = nullptr;
 UiBackend* g_default = nullptr;
 bool g_busy = false;
 int g_modalDepth = 0;
+int g_boxesShown = 0;
 
 } // namespace
 
@@ -147,6 +148,7 @@ UiBackend& backend()
 MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     // A box must never appear behind the busy pointer.
+    ++g_boxesShown;
     const bool wasBusy = g_busy;
     if (wasBusy && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -158,6 +160,7 @@ MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    ++g_boxesShown;
     return backend().inputBox(prompt, title, defaultText).value_or(QString());
 }
 
@@ -177,6 +180,11 @@ int runModal(QDialog& dialog)
 int modalDepth()
 {
     return g_modalDepth;
+}
+
+int boxesShown()
+{
+    return g_boxesShown;
 }
 
 void setHourglass(bool busy)

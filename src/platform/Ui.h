@@ -51,6 +51,9 @@ QString inputBox(const QString& prompt, const QString& title = QString(), const 
 // Runs dialog modally. One whose handler failed while its controller filled
 // it is not run: that error is thrown instead (see HandlerErrors).
 int runModal(QDialog& dialog);
+// How many message and input boxes have been put up so far: two readings
+// tell whether what ran between them told the person something.
+int boxesShown();
 // How many modal runs are under way, one within another: 0 over the main
 // window alone. A window opened from another runs one deeper.
 int modalDepth();

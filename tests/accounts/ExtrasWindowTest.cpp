@@ -122,6 +122,28 @@ TEST_F(ExtrasTest, NewExtraGoesToTheChosenAccountAndAGuestAccountIsOpenedForIt)
     EXPECT_TRUE(auditNotes().isEmpty());
 }
 
+// An item's price the box takes on getting the focus is stored as the box
+// shows it, to the cent: a price of 2.125 the service sent shows as 2.12 and
+// is stored so, not as the fraction of a cent behind it.
+TEST_F(ExtrasTest, AnItemsPriceTakenIntoTheBoxIsStoredAsItShows)
+{
+    book();
+    const qint32 water = addStock(QStringLiteral("Water"), 2.125);
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        auto* stock = child<QComboBox>(d, "cboStock");
+        stock->setCurrentIndex(stock->findData(water));
+        type(d, "txtQty", QStringLiteral("4"));
+        auto* price = child<QLineEdit>(d, "txtPrice");
+        tabThrough(price);
+        EXPECT_EQ(price->text(), formatAmount(2.12));
+        click(d, "cmdSave");
+        return d.result();
+    });
+    ExtraForm().initialise(main, room, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("select price from extra")).toDouble(), 2.12);
+}
+
 TEST_F(ExtrasTest, ChangedItemQuantityOrPriceIsAuditedButADateAloneIsNot)
 {
     book();

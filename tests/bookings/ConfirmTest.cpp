@@ -3,9 +3,14 @@
 #include "bookings/ConfirmBooking.h"
 #include "records/Booking.h"
 
+#include "support/EventWait.h"
+#include "support/OnScreen.h"
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 namespace
 {
@@ -122,6 +127,35 @@ TEST_F(ConfirmTest, CancelWritesNothingAndAPickedClientIsTheBooker)
     EXPECT_EQ(count(QStringLiteral("select count(*) from client")), 1);
     EXPECT_EQ(count(QStringLiteral("select madeby from booking")), tom);
     EXPECT_EQ(main.calendar().label(tom), QStringLiteral("Ber"));
+}
+
+// The adults of a room typed into its cell, then OK pressed by its key: the
+// room is booked for them, as a click on OK books it. Before, the key left the
+// cell's editor open and the room was booked for the adults shown before.
+TEST_F(ConfirmTest, AdultsTypedAreBookedWhenOKIsPressedByItsKey)
+{
+    bool active = true;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgBookConfirm"), [&](QDialog& d) {
+        active = activate(d);
+        if (!active)
+            return int(QDialog::Rejected);
+        child<QLineEdit>(d, "txtCompany")->setText(QStringLiteral("Acme Tours"));
+        auto* grid = child<QTableWidget>(d, "gdRooms");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(0, ConfirmBooking::colAdults)).center());
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("3"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(runEventsUntil([&] { return !d.isVisible() || d.result() == QDialog::Accepted; }, 1000));
+        return d.result();
+    });
+    ConfirmBooking confirm;
+    confirm.openEditor = [](AppContext&, qint32, qint32) {};
+    confirm.initialise(main, arrival, 2, {2});
+    if (!active)
+        GTEST_SKIP() << "this platform does not activate windows";
+    ASSERT_GT(confirm.BBBookingID, 0);
+    EXPECT_EQ(count(QStringLiteral("select noadults from guest where bbroomid = 2")), 3);
 }
 
 } // namespace

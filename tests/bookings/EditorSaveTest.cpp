@@ -321,6 +321,46 @@ TEST_F(EditorSaveTest, ARefusedDepositOrCommissionStopsTheSaveAndChangesNothing)
     }
 }
 
+// Calc Deposit puts the deposit into its box as the language shows amounts,
+// and Save stores that figure: a quarter of 18501.10 shows as 4625.28 and is
+// stored so, not as the 4625.275 behind it. A deposit read from the booking
+// and left alone is saved unchanged, though its box shows it to the cent.
+TEST_F(EditorSaveTest, ADepositCalcDepositWorksOutIsStoredAsItShows)
+{
+    const qint32 booking = bookTom(false);
+    db().execute(QStringLiteral("delete from dailyrate where bbbookingid = ?"), {booking});
+    addNight(booking, 1, arrival, 18501.1);
+    addNight(booking, 1, arrival.addDays(1), 0);
+    addNight(booking, 1, arrival.addDays(2), 0);
+    const struct {
+        int language;
+        const char* system;
+        bool worked;  // else read from the booking
+        const char* shown;
+        double stored;
+    } cases[] = {
+        {1033, "de_DE", true, "4625.28", 4625.28},   {3082, "en_US", true, "4625,28", 4625.28},
+        {1033, "de_DE", false, "4625.28", 4625.275}, {3082, "en_US", false, "4625,28", 4625.275},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Notation::use(c.language, c.system, c.worked ? "worked out" : "read"));
+        db().execute(QStringLiteral("update booking set deposit = ?, notes = '' where bbbookingid = ?"),
+                     {c.worked ? 0.0 : 4625.275, booking});
+        open(1, booking, [&](QDialog& d) {
+            if (c.worked)
+                child<QPushButton>(d, "cmdCalcDeposit")->click();
+            EXPECT_EQ(child<QLineEdit>(d, "txtDeposit")->text(), QLatin1String(c.shown));
+            child<QPlainTextEdit>(d, "txtNotes")->setPlainText(QStringLiteral("late arrival"));
+            ScriptedUi ui;
+            EXPECT_TRUE(editor->cmdSave_Click());
+        });
+        Booking stored;
+        ASSERT_TRUE(stored.fetch(db(), booking));
+        EXPECT_EQ(stored.Deposit, c.stored);
+        EXPECT_EQ(stored.Notes, QStringLiteral("late arrival"));
+    }
+}
+
 // A deposit or commission the program wrote into its box (one the service
 // sent, or a share of a large total) may pass what a person may type; left
 // untouched it is saved as it stands, in either language, and the box keeps it

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWidget>
 
 namespace
 {
@@ -34,6 +35,17 @@ QLineEdit* clickAdults(QDialog& d)
     QTest::mouseClick(adults, Qt::LeftButton);
     QApplication::processEvents();
     return adults;
+}
+
+// A point of box left of its first character, where a click puts the cursor
+// before it.
+QPoint beforeTheFirstCharacter(QLineEdit& box)
+{
+    const int y = box.height() / 2;
+    int x = box.width() / 2;
+    while (x > 0 && box.cursorPositionAt(QPoint(x, y)) > 0)
+        --x;
+    return QPoint(x, y);
 }
 
 // Tom Berg's booking of Rose from 4 March 2024 for two nights; the quote is
@@ -168,6 +180,96 @@ TEST_F(TypedCountsTest, ALetterWithAltCtrlOrMetaIsNeverTypedIntoACount)
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The person goes to another program and comes back to the window with a
+// click left of the 1 in Adults, then types 2: the cursor is where the click
+// landed, so the box reads 21, whichever the system delivers first, the click
+// or the window's return; a click from another box of the active window does
+// the same. Coming back without a click in the box (by the keyboard, by the
+// window's frame) selects the number, and the 2 replaces it.
+TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands)
+{
+    enum class Back { ClickThenWindow, WindowThenClick, ClickFromAnotherBox, WithoutAClick };
+    const struct Way {
+        const char* name;
+        Back back;
+        const char* shown;
+    } ways[] = {
+        {"the click delivered before the window's return", Back::ClickThenWindow, "21"},
+        {"the window's return delivered before the click", Back::WindowThenClick, "21"},
+        {"a click from another box of the active window", Back::ClickFromAnotherBox, "21"},
+        {"back by the keyboard or the frame", Back::WithoutAClick, "2"},
+    };
+    const struct Dialog {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"dlgQuickQuote", [&] { showQuickQuote(main, lily()); }},
+        {"dlgAddRoom",
+         [&] {
+             AddRoom adding;
+             adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
+         }},
+    };
+    for (const Dialog& dialog : dialogs)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(dialog.name) + ", " + way.name);
+            bool active = true;
+            QString shown;
+            ScriptedUi ui;
+            ui.expectModal(QString::fromLatin1(dialog.name), [&](QDialog& d) {
+                active = activate(d);
+                if (!active)
+                    return int(QDialog::Rejected);
+                QLineEdit* adults = clickAdults(d);
+                press(Qt::Key_A, Qt::ControlModifier);
+                type(QStringLiteral("1"));
+                const QPoint at = beforeTheFirstCharacter(*adults);
+                QWidget otherProgram;
+                otherProgram.show();
+                EXPECT_TRUE(activate(otherProgram));
+                EXPECT_FALSE(d.isActiveWindow());
+                switch (way.back) {
+                case Back::ClickThenWindow:
+                    QTest::mousePress(adults, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(adults, Qt::LeftButton, {}, at);
+                    activate(d);
+                    break;
+                case Back::WindowThenClick:
+                    // The return is handled, the click comes before anything else runs.
+                    QApplication::setActiveWindow(&d);
+                    QTest::mouseClick(adults, Qt::LeftButton, {}, at);
+                    QApplication::processEvents();
+                    break;
+                case Back::ClickFromAnotherBox:
+                    activate(d);
+                    press(Qt::Key_Tab);
+                    EXPECT_NE(QApplication::focusWidget(), adults);
+                    QTest::mouseClick(adults, Qt::LeftButton, {}, at);
+                    QApplication::processEvents();
+                    break;
+                case Back::WithoutAClick:
+                    activate(d);
+                    break;
+                }
+                // The person types a moment later, once the window has done what it queued.
+                runEventsFor(50);
+                EXPECT_EQ(QApplication::focusWidget(), adults);
+                type(QStringLiteral("2"));
+                shown = adults->text();
+                return int(QDialog::Rejected);
+            });
+            dialog.open();
+            if (!active)
+                GTEST_SKIP() << "this platform does not activate windows";
+            EXPECT_EQ(shown, QString::fromLatin1(way.shown));
+        }
 }
 
 } // namespace

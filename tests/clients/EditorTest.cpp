@@ -7,7 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "records/client.h"
+#include "support/EventWait.h"
 #include "support/NamedChild.h"
+#include "support/Notation.h"
+#include "support/OnScreen.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -16,8 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -153,6 +159,56 @@ TEST_F(EditorTest, SavingAnExistingClientUpdatesInsertsAndDeletesItsFields)
     EXPECT_EQ(journalRows(db(), QStringLiteral("clientextra"), QStringLiteral("U")), 2);
     EXPECT_EQ(storedExtras(db(), other), QStringList{QStringLiteral("P=999")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from dblog where bbtableid = ?"), {otherField}), 0);
+}
+
+// A number typed into a field's value, then OK pressed by its key (Aceptar's
+// in Spanish), or Enter, which ends the cell, and Enter again for the default
+// OK: the field is saved as typed. Before, OK's key closed the window and the
+// field kept its old value.
+TEST_F(EditorTest, AFieldTypedIsSavedWhenOKIsPressedByItsKeyOrByEnter)
+{
+    const struct Case {
+        const char* name;
+        int language;
+        std::function<void()> ok;
+    } cases[] = {
+        {"Alt+O", 1033, [] { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::AltModifier); }},
+        {"Alt+A", 3082, [] { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::AltModifier); }},
+        {"Enter, then Enter", 1033,
+         [] {
+             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+             QApplication::processEvents();
+             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notation::use(c.language, "en_US");
+        const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+        addExtra(id, QStringLiteral("P"), QStringLiteral("111"));
+        bool active = true;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            namedChild<QTabWidget>(d, "tbClient")->setCurrentWidget(namedChild<QWidget>(d, "frmExtra"));
+            auto* grid = namedChild<QTableWidget>(d, "gdExtra");
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualItemRect(grid->item(0, dlgClient::ExtraValue)).center());
+            QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("42"));
+            c.ok();
+            EXPECT_TRUE(runEventsUntil([&] { return !d.isVisible(); }, 1000));
+            return d.result();
+        });
+        ViewClient view;
+        view.initialise(main, id);
+        Notation::putBack();
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(view.ChangesMade);
+        EXPECT_EQ(storedExtras(db(), id), QStringList{QStringLiteral("P=42")});
+    }
 }
 
 TEST_F(EditorTest, ChangingTheSurnameMaySaveANewClientWithEveryFieldShown)

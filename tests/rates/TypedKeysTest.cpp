@@ -2,7 +2,9 @@
 
 #include "app/WidgetHelpers.h"
 #include "rates/viewRates.h"
+#include "support/EventWait.h"
 #include "support/NamedChild.h"
+#include "support/Notation.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -54,6 +58,13 @@ void clickAt(QWidget* widget, const QPoint& at)
     QApplication::processEvents();
 }
 
+// A key with Alt and the like, through the window's shortcuts as a person's.
+void pressWith(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+    QApplication::processEvents();
+}
+
 bool activate(QWidget& window)
 {
     window.activateWindow();
@@ -79,6 +90,7 @@ protected:
                                         "values (?, 1, 1, 700)"),
                          {first.addDays(n)});
     }
+    void TearDown() override { Notation::putBack(); }
     QVariant storedNight(int n)
     {
         return db().scalar(QStringLiteral("select roomrate from dailyrate where caldate = ?"), {first.addDays(n)});
@@ -121,26 +133,141 @@ TEST_F(TypedKeysTest, APriceTypedOverANightKeepsEveryKey)
     EXPECT_EQ(storedNight(1).toDouble(), 25.5);
 }
 
-// A box given the focus by a click still has its whole text selected, so the
-// number typed replaces the one there; one given the focus otherwise keeps
-// every key typed.
-TEST(SelectAllOnFocusBox, AClickSelectsTheNumberAndTypingReplacesIt)
+// The window's buttons act on a night as typed, whatever presses them: OK by
+// its key in either language, or by a click; Refresh by its key, answered No,
+// leaves the typed price in the night. Before, a button's key left the cell's
+// editor open and OK stored the price shown before the typing.
+TEST_F(TypedKeysTest, AButtonPressedByItsKeyActsOnThePriceTyped)
+{
+    const struct Case {
+        const char* name;
+        int language;
+        std::function<void(QDialog&)> press;
+        bool closes;  // else Refresh, answered No
+    } cases[] = {
+        {"OK by Alt+O", 1033, [](QDialog&) { pressWith(Qt::Key_O, Qt::AltModifier); }, true},
+        {"Aceptar by Alt+A", 3082, [](QDialog&) { pressWith(Qt::Key_A, Qt::AltModifier); }, true},
+        {"OK by a click", 1033,
+         [](QDialog& d) { QTest::mouseClick(namedChild<QPushButton>(d, "cmdOK"), Qt::LeftButton); }, true},
+        {"Refresh Rates by Alt+R", 1033, [](QDialog&) { pressWith(Qt::Key_R, Qt::AltModifier); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notation::use(c.language, "en_US");
+        db().execute(QStringLiteral("update dailyrate set roomrate = 700"));
+        ScriptedUi ui;
+        bool typed = false;
+        QString night, total;
+        ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
+            if (!activate(d))
+                return int(QDialog::Rejected);
+            auto* grid = namedChild<QTableWidget>(d, "gdRates");
+            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
+            typeKeys(QStringLiteral("2399"));
+            typed = true;
+            ScriptedUi asked;
+            if (!c.closes)
+                asked.expectMessage(QStringLiteral("Are you sure you want to refresh the rates?"), MsgAnswer::No);
+            c.press(d);
+            // A shortcut clicks its button a moment after the key.
+            EXPECT_EQ(runEventsUntil([&] { return d.result() == QDialog::Accepted; }, 1000), c.closes);
+            EXPECT_TRUE(asked.done());
+            night = grid->item(0, 2)->text();
+            total = namedChild<QLabel>(d, "lblTotal")->text();
+            return d.result();
+        });
+        viewRates v;
+        v.initialise(main, 1, first, first.addDays(1), 0);
+        if (!typed)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(night, c.language == 1033 ? QStringLiteral("2399.00") : QStringLiteral("2399,00"));
+        EXPECT_EQ(total, c.language == 1033 ? QStringLiteral("3099.00") : QStringLiteral("3099,00"));
+        EXPECT_EQ(v.OK, c.closes);
+        EXPECT_EQ(storedNight(0).toDouble(), c.closes ? 2399.0 : 700.0);
+        EXPECT_EQ(storedNight(1).toDouble(), 700.0);
+    }
+}
+
+// A price the night refuses (two decimal points) is told once, as leaving the
+// cell tells it, and OK, pressed by its key or clicked, then waits: the night
+// shows its price before, nothing is stored and the window stays open. Pressed
+// again, OK stores that price.
+TEST_F(TypedKeysTest, APriceTheNightRefusesIsToldAndOKWaits)
+{
+    const struct Case {
+        const char* name;
+        std::function<void(QDialog&)> press;
+    } cases[] = {
+        {"by its key", [](QDialog&) { pressWith(Qt::Key_O, Qt::AltModifier); }},
+        {"by a click", [](QDialog& d) { QTest::mouseClick(namedChild<QPushButton>(d, "cmdOK"), Qt::LeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        bool typed = false;
+        ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
+            if (!activate(d))
+                return int(QDialog::Rejected);
+            auto* grid = namedChild<QTableWidget>(d, "gdRates");
+            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
+            typeKeys(QStringLiteral("23.9.9"));
+            typed = true;
+            {
+                ScriptedUi told;
+                told.expectMessage(QStringLiteral("Please enter a valid amount."));
+                c.press(d);
+                EXPECT_FALSE(runEventsUntil([&] { return d.result() == QDialog::Accepted; }, 500));
+                EXPECT_TRUE(told.done());
+            }
+            if (!d.isVisible()) {
+                ADD_FAILURE() << "the window closed";
+                return d.result();
+            }
+            EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("700.00"));
+            EXPECT_EQ(storedNight(0).toDouble(), 700.0);
+            c.press(d);
+            EXPECT_TRUE(runEventsUntil([&] { return d.result() == QDialog::Accepted; }, 1000));
+            return d.result();
+        });
+        viewRates v;
+        v.initialise(main, 1, first, first.addDays(1), 0);
+        if (!typed)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(v.OK);
+        EXPECT_EQ(storedNight(0).toDouble(), 700.0);
+    }
+}
+
+// A click into a box leaves the cursor where it lands, so the digit typed goes
+// there; a box reached by Tab has its whole text selected, so the number
+// typed replaces it; one given the focus by the program (a grid's editor
+// opened by a key) leaves the cursor where it is.
+TEST(SelectAllOnFocusBox, AClickLeavesTheCursorWhereItLandsAndTabSelectsTheNumber)
 {
     QWidget window;
     auto* other = new QLineEdit(&window);
     auto* box = new QLineEdit(&window);
     box->move(0, 40);
-    box->setText(QStringLiteral("2"));
+    box->setText(QStringLiteral("15"));
     SelectAllOnFocus::install(box);
     window.show();
     if (!activate(window))
         GTEST_SKIP() << "this platform does not activate windows";
     other->setFocus();
-    clickAt(box, box->rect().center());
+    int between = 0;
+    while (between < box->width() && box->cursorPositionAt(QPoint(between, box->height() / 2)) < 1)
+        ++between;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(between, box->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    typeKeys(QStringLiteral("0"));
+    EXPECT_EQ(box->text(), QStringLiteral("105"));
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), box);
     typeKeys(QStringLiteral("34"));
     EXPECT_EQ(box->text(), QStringLiteral("34"));
-    // Given the focus by the program, it leaves the cursor where it is.
     other->setFocus();
     box->setFocus();
     QApplication::processEvents();

@@ -1,0 +1,60 @@
+#include "app/TypedCell.h"
+
+#include "platform/Ui.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace
+{
+
+// The grid whose current cell's editor holds focus (the editor itself, or a
+// part of it).
+QAbstractItemView* gridTypedIn(QWidget* focus)
+{
+    for (QWidget* w = focus; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* viewport = w->parentWidget();
+        auto* grid = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+        if (grid && grid->viewport() == viewport) {
+            const QModelIndex cell = grid->currentIndex();
+            return cell.isValid() && grid->indexWidget(cell) == w ? grid : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Where the person types in the window the event acts in, when the event is
+// one that makes a window act.
+QWidget* typingFocus(QObject* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Shortcut:
+        return QApplication::focusWidget();
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* button = qobject_cast<QAbstractButton*>(receiver);
+        if (!button || !button->isEnabled() || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return nullptr;
+        return button->window()->focusWidget();
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool TypedCell::takeBefore(QObject* receiver, QEvent* event)
+{
+    QAbstractItemView* grid = gridTypedIn(typingFocus(receiver, event));
+    if (!grid)
+        return true;
+    const int boxes = Ui::boxesShown();
+    // The editor losing the focus is what takes its text into the cell (the
+    // grid's delegate acts on it), as when the person leaves the cell. A
+    // widget set into a cell for good (a drop-down) only gives the focus up.
+    grid->setFocus(Qt::OtherFocusReason);
+    return Ui::boxesShown() == boxes;
+}
