@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace
 {
@@ -51,10 +52,12 @@ bool TypedCell::takeBefore(QObject* receiver, QEvent* event)
     QAbstractItemView* grid = gridTypedIn(typingFocus(receiver, event));
     if (!grid)
         return true;
+    const QPointer<QObject> target(receiver);
     const int boxes = Ui::boxesShown();
     // The editor losing the focus is what takes its text into the cell (the
     // grid's delegate acts on it), as when the person leaves the cell. A
     // widget set into a cell for good (a drop-down) only gives the focus up.
     grid->setFocus(Qt::OtherFocusReason);
-    return Ui::boxesShown() == boxes;
+    // A window that what the cell's taking ran closed has no button to press.
+    return target && Ui::boxesShown() == boxes;
 }
