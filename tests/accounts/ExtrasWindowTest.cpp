@@ -8,6 +8,7 @@
 #include "records/Account.h"
 #include "records/Extra.h"
 #include "support/Notation.h"
+#include "support/OnScreen.h"
 #include "support/SharedFile.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -142,6 +144,45 @@ TEST_F(ExtrasTest, AnItemsPriceTakenIntoTheBoxIsStoredAsItShows)
     });
     ExtraForm().initialise(main, room, 0);
     EXPECT_EQ(db().scalar(QStringLiteral("select price from extra")).toDouble(), 2.12);
+}
+
+// The quantity and price boxes follow the one rule of count and amount boxes:
+// reached by Tab their text is selected (the price the item puts forward
+// too), so what is typed replaces it; a click leaves the cursor where it
+// lands, so a digit typed goes there.
+TEST_F(ExtrasTest, TabSelectsAQuantityOrPriceAndAClickLeavesTheCursorWhereItLands)
+{
+    book();
+    bool active = true;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        active = activate(d);
+        if (!active)
+            return int(QDialog::Rejected);
+        auto* stock = child<QComboBox>(d, "cboStock");
+        stock->setCurrentIndex(stock->findData(dinner));
+        auto* qty = child<QLineEdit>(d, "txtQty");
+        auto* price = child<QLineEdit>(d, "txtPrice");
+        qty->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(qty, QStringLiteral("15"));
+        QTest::keyClick(qty, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), price);
+        EXPECT_EQ(price->selectedText(), formatAmount(12.5));
+        QTest::keyClicks(price, QStringLiteral("9"));
+        EXPECT_EQ(price->text(), QStringLiteral("9"));
+        int between = 0;
+        while (between < qty->width() && qty->cursorPositionAt(QPoint(between, qty->height() / 2)) < 1)
+            ++between;
+        QTest::mouseClick(qty, Qt::LeftButton, {}, QPoint(between, qty->height() / 2));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), qty);
+        QTest::keyClicks(qty, QStringLiteral("0"));
+        EXPECT_EQ(qty->text(), QStringLiteral("105.00"));  // 15.00 once left
+        return int(QDialog::Rejected);
+    });
+    ExtraForm().initialise(main, room, 0);
+    if (!active)
+        GTEST_SKIP() << "this platform does not activate windows";
 }
 
 TEST_F(ExtrasTest, ChangedItemQuantityOrPriceIsAuditedButADateAloneIsNot)

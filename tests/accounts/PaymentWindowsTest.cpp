@@ -6,12 +6,14 @@
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
 #include "support/Notation.h"
+#include "support/OnScreen.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTest>
 
 namespace
 {
@@ -457,6 +459,35 @@ TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
         QApplication::sendEvent(&box, &leave);
         EXPECT_EQ(box.text(), QLatin1String(shown)) << typed;
     }
+}
+
+// The amount box follows the one rule of count and amount boxes: reached by
+// Tab its figure is selected, so the amount typed replaces it; a click leaves
+// the cursor where it lands.
+TEST_F(PaymentWindows, TheAmountIsSelectedByTabAndAClickLeavesTheCursorWhereItLands)
+{
+    QWidget window;
+    auto* reference = new QLineEdit(&window);
+    auto* box = new QLineEdit(&window);
+    box->move(0, 40);
+    AmountBox::install(box);
+    box->setText(QStringLiteral("15"));
+    window.show();
+    if (!activate(window))
+        GTEST_SKIP() << "this platform does not activate windows";
+    reference->setFocus();
+    QTest::keyClick(reference, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("15"));
+    int between = 0;
+    while (between < box->width() && box->cursorPositionAt(QPoint(between, box->height() / 2)) < 1)
+        ++between;
+    reference->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(between, box->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("0"));
+    EXPECT_EQ(box->text(), QStringLiteral("105.00"));  // 15.00 once left
 }
 
 } // namespace
