@@ -170,10 +170,7 @@ TEST_F(ExtrasTest, TabSelectsAQuantityOrPriceAndAClickLeavesTheCursorWhereItLand
         EXPECT_EQ(price->selectedText(), formatAmount(12.5));
         QTest::keyClicks(price, QStringLiteral("9"));
         EXPECT_EQ(price->text(), QStringLiteral("9"));
-        int between = 0;
-        while (between < qty->width() && qty->cursorPositionAt(QPoint(between, qty->height() / 2)) < 1)
-            ++between;
-        QTest::mouseClick(qty, Qt::LeftButton, {}, QPoint(between, qty->height() / 2));
+        QTest::mouseClick(qty, Qt::LeftButton, {}, whereAClickPutsTheCursor(*qty, 1));
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), qty);
         QTest::keyClicks(qty, QStringLiteral("0"));

@@ -479,11 +479,8 @@ TEST_F(PaymentWindows, TheAmountIsSelectedByTabAndAClickLeavesTheCursorWhereItLa
     QTest::keyClick(reference, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->selectedText(), QStringLiteral("15"));
-    int between = 0;
-    while (between < box->width() && box->cursorPositionAt(QPoint(between, box->height() / 2)) < 1)
-        ++between;
     reference->setFocus();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(between, box->height() / 2));
+    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), box);
     QTest::keyClicks(box, QStringLiteral("0"));

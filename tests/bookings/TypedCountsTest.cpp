@@ -37,17 +37,6 @@ QLineEdit* clickAdults(QDialog& d)
     return adults;
 }
 
-// A point of box left of its first character, where a click puts the cursor
-// before it.
-QPoint beforeTheFirstCharacter(QLineEdit& box)
-{
-    const int y = box.height() / 2;
-    int x = box.width() / 2;
-    while (x > 0 && box.cursorPositionAt(QPoint(x, y)) > 0)
-        --x;
-    return QPoint(x, y);
-}
-
 // Tom Berg's booking of Rose from 4 March 2024 for two nights; the quote is
 // asked for Lily over the same stay.
 class TypedCountsTest : public BookingTest
@@ -230,7 +219,7 @@ TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands
                 QLineEdit* adults = clickAdults(d);
                 press(Qt::Key_A, Qt::ControlModifier);
                 type(QStringLiteral("1"));
-                const QPoint at = beforeTheFirstCharacter(*adults);
+                const QPoint at = whereAClickPutsTheCursor(*adults, 0);
                 QWidget otherProgram;
                 otherProgram.show();
                 EXPECT_TRUE(activate(otherProgram));

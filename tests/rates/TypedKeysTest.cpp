@@ -5,6 +5,7 @@
 #include "support/EventWait.h"
 #include "support/NamedChild.h"
 #include "support/Notation.h"
+#include "support/OnScreen.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -63,13 +64,6 @@ void pressWith(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
     QApplication::processEvents();
-}
-
-bool activate(QWidget& window)
-{
-    window.activateWindow();
-    QApplication::processEvents();
-    return window.isActiveWindow();
 }
 
 // Booking 1, one room, 10 to 12 June 2024, each night stored at 700.
@@ -255,10 +249,7 @@ TEST(SelectAllOnFocusBox, AClickLeavesTheCursorWhereItLandsAndTabSelectsTheNumbe
     if (!activate(window))
         GTEST_SKIP() << "this platform does not activate windows";
     other->setFocus();
-    int between = 0;
-    while (between < box->width() && box->cursorPositionAt(QPoint(between, box->height() / 2)) < 1)
-        ++between;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(between, box->height() / 2));
+    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), box);
     typeKeys(QStringLiteral("0"));

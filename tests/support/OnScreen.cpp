@@ -1,6 +1,7 @@
 #include "support/OnScreen.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -27,4 +28,13 @@ std::function<void()> boxOnScreen(const QString& text)
         if (behind && !behind->isActiveWindow())
             activate(*behind);
     };
+}
+
+QPoint whereAClickPutsTheCursor(QLineEdit& box, int position)
+{
+    const int y = box.height() / 2;
+    int x = 0;
+    while (x < box.width() && box.cursorPositionAt(QPoint(x, y)) < position)
+        ++x;
+    return QPoint(x, y);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QLineEdit;
+class QPoint;
 class QWidget;
 
 // Makes a window active as a click on it or the system does; false where the
@@ -14,3 +16,7 @@ bool activate(QWidget& window);
 // the window behind is active again, as the system makes it. The focus leaves
 // the window's box and comes back to it as it does on screen.
 std::function<void()> boxOnScreen(const QString& text);
+
+// A point of box where a click puts the cursor at position (0 before the
+// first character), half way down the box.
+QPoint whereAClickPutsTheCursor(QLineEdit& box, int position);
