@@ -98,8 +98,11 @@ protected:
     {
         if (!runEventsUntil([this] { return questionShown() || !running(); }, kWait) || !running())
             return false;
+        const QList<unsigned long> shown = display.shownWindows(kQuestion);
+        if (shown.isEmpty())
+            return false;
         ++questions;
-        display.sendKey(display.shownWindows(kQuestion).first(), key);
+        display.sendKey(shown.first(), key);
         return runEventsUntil([this] { return !questionShown(); }, kWait);
     }
 
@@ -269,7 +272,8 @@ class SessionEndDuringASynchronisation : public SessionEnd
 protected:
     void SetUp() override
     {
-        start({}, QStringLiteral("AutoSynch=Y"));
+        // No window to focus when the program did not come up.
+        ASSERT_NO_FATAL_FAILURE(start({}, QStringLiteral("AutoSynch=Y")));
         service.script(QStringLiteral("s"), FakeService::Reply::hanging());
         display.focus(display.shownWindows(QStringLiteral("quorvel")).first());
     }

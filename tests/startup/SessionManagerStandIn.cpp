@@ -40,7 +40,10 @@ struct SessionManagerStandIn::Callbacks {
         cb->set_properties = {setProperties, data};
         cb->delete_properties = {deleteProperties, data};
         cb->get_properties = {getProperties, data};
-        static_cast<SessionManagerStandIn*>(data)->m_client = sms;
+        auto& manager = *static_cast<SessionManagerStandIn*>(data);
+        if (Connection* connection = manager.find(SmsGetIceConnection(sms)))
+            connection->sms = sms;
+        manager.m_client = sms;
         return 1;
     }
     static SessionManagerStandIn& of(SmPointer data) { return *static_cast<SessionManagerStandIn*>(data); }
@@ -74,10 +77,9 @@ struct SessionManagerStandIn::Callbacks {
         SmFreeReasons(count, reasons);
         SessionManagerStandIn& manager = of(data);
         manager.m_closedByClient = true;
-        manager.m_registered = false;
-        manager.m_client = nullptr;
         IceConn ice = SmsGetIceConnection(sms);
-        SmsCleanUp(sms);
+        manager.leave(sms);
+        // Freed by libICE once this message is handled: IceProcessMessages then says it is closed.
         IceSetShutdownNegotiation(ice, False);
         IceCloseConnection(ice);
     }
@@ -131,12 +133,10 @@ SessionManagerStandIn::SessionManagerStandIn()
 SessionManagerStandIn::~SessionManagerStandIn()
 {
     qDeleteAll(m_listenNotifiers);
-    while (!m_connections.isEmpty()) {
-        auto* ice = static_cast<IceConn>(m_connections.first().first);
-        forget(ice);
-        IceSetShutdownNegotiation(ice, False);
-        IceCloseConnection(ice);
-    }
+    // A client still there (the program killed, or its end not yet read) is
+    // let go first: libICE keeps a connection that a protocol still uses.
+    while (!m_connections.isEmpty())
+        close(m_connections.first().ice);
     if (m_listeners)
         IceFreeListenObjs(m_listenerCount, static_cast<IceListenObj*>(m_listeners));
     // libICE's and libSM's own handlers again.
@@ -156,32 +156,54 @@ void SessionManagerStandIn::accept(int listener)
     m_connections.append({ice, notifier});
 }
 
-void SessionManagerStandIn::process(void* connection)
+void SessionManagerStandIn::process(void* ice)
 {
-    auto* ice = static_cast<IceConn>(connection);
-    const IceProcessMessagesStatus status = IceProcessMessages(ice, nullptr, nullptr);
-    if (status == IceProcessMessagesIOError) {
+    const IceProcessMessagesStatus status = IceProcessMessages(static_cast<IceConn>(ice), nullptr, nullptr);
+    if (status == IceProcessMessagesIOError)
+        close(ice);
+    else if (status == IceProcessMessagesConnectionClosed)
         forget(ice);
-        if (m_client && SmsGetIceConnection(static_cast<SmsConn>(m_client)) == ice) {
-            SmsCleanUp(static_cast<SmsConn>(m_client));
-            m_client = nullptr;
-            m_registered = false;
-        }
-        IceSetShutdownNegotiation(ice, False);
-        IceCloseConnection(ice);
-    } else if (status == IceProcessMessagesConnectionClosed) {
-        forget(ice);
-    }
+}
+
+SessionManagerStandIn::Connection* SessionManagerStandIn::find(void* ice)
+{
+    for (Connection& connection : m_connections)
+        if (connection.ice == ice)
+            return &connection;
+    return nullptr;
 }
 
 void SessionManagerStandIn::forget(void* ice)
 {
     for (qsizetype i = 0; i < m_connections.size(); ++i)
-        if (m_connections[i].first == ice) {
-            delete m_connections[i].second;
+        if (m_connections[i].ice == ice) {
+            delete m_connections[i].notifier;
             m_connections.removeAt(i);
             return;
         }
+}
+
+// Its client let go, the connection is closed and freed at once, without
+// asking the other end.
+void SessionManagerStandIn::close(void* ice)
+{
+    if (Connection* connection = find(ice); connection && connection->sms)
+        leave(connection->sms);
+    forget(ice);
+    IceSetShutdownNegotiation(static_cast<IceConn>(ice), False);
+    IceCloseConnection(static_cast<IceConn>(ice));
+}
+
+void SessionManagerStandIn::leave(void* sms)
+{
+    for (Connection& connection : m_connections)
+        if (connection.sms == sms)
+            connection.sms = nullptr;
+    if (m_client == sms) {
+        m_client = nullptr;
+        m_registered = false;
+    }
+    SmsCleanUp(static_cast<SmsConn>(sms));
 }
 
 void SessionManagerStandIn::askToSaveForShutdown()

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <utility>
 
 class QSocketNotifier;
 
@@ -49,16 +48,27 @@ public:
     struct Callbacks;
 
 private:
+    // A connection, and the client that registered on it (an SmsConn) until
+    // it leaves; each closed and freed by the time the stand-in goes.
+    struct Connection {
+        void* ice;
+        QSocketNotifier* notifier;
+        void* sms = nullptr;
+    };
+
     void accept(int listener);
     void process(void* ice);
+    Connection* find(void* ice);
     void forget(void* ice);
+    void close(void* ice);
+    void leave(void* sms);
 
     QString m_address;
     QString m_error;
     int m_listenerCount = 0;
     void* m_listeners = nullptr;
     QList<QSocketNotifier*> m_listenNotifiers;
-    QList<std::pair<void*, QSocketNotifier*>> m_connections;
+    QList<Connection> m_connections;
     void* m_client = nullptr; // the client's SmsConn
     bool m_registered = false;
     bool m_closedByClient = false;

@@ -323,7 +323,7 @@ TEST(StartUp, ADamagedNumberInTheSetupRowOrARoomCountsZeroAndTheDiaryOpens)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->getBBSetup().DepositDays, 0);
-    EXPECT_EQ(main->Rooms().size(), rooms);
+    ASSERT_EQ(main->Rooms().size(), rooms);
     ASSERT_EQ(ui.messages().size(), 3u);
     EXPECT_TRUE(ui.messages().back().text.endsWith(QStringLiteral(": Boat show")))
         << ui.messages().back().text.toStdString();
