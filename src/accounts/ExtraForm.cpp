@@ -316,8 +316,12 @@ void ExtraForm::boxFocusIn(QLineEdit* box)
 {
     if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
-        if (found != m_stock.constEnd() && found->Price)
+        // The price put forward is selected, so a price typed replaces it; a
+        // click that brought the focus then places the cursor as any click.
+        if (found != m_stock.constEnd() && found->Price) {
             showWorkedOutAmount(box, *found->Price);
+            box->selectAll();
+        }
     }
 }
 

@@ -154,7 +154,7 @@ void PaymentForm::save()
         Ui::msgBox(getString(1869, QStringLiteral("Please type in an amount.")), MsgButtons::OK, MsgIcon::Critical,
                    getString(1870, QStringLiteral("No amount entered.")));
         if (m_window->txtAmount->isEnabled())
-            m_window->txtAmount->setFocus();
+            retypeIn(m_window->txtAmount);
         return;
     }
     // Refused, the window stays open with what was typed.

@@ -50,6 +50,12 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void retypeIn(QLineEdit* box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
 namespace {
 
 // The text an amount box held when the program last wrote a figure into it,
@@ -105,8 +111,7 @@ std::optional<double> typedAmountOrRefuse(QLineEdit* box)
         return value;
     Ui::msgBox(getString(65580, QStringLiteral("Please enter a valid amount.")), MsgButtons::OK, MsgIcon::Critical,
                getString(65581, QStringLiteral("Invalid amount")));
-    box->setFocus();
-    box->selectAll();
+    retypeIn(box);
     return std::nullopt;
 }
 

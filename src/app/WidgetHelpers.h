@@ -70,6 +70,11 @@ private:
     bool m_clickedWhileAway = false;
 };
 
+// Puts the person back into box after a message refused or asked for its
+// value: the focus, with its whole text selected, so what is typed next
+// replaces it however the window comes back.
+void retypeIn(QLineEdit* box);
+
 // A typed amount as its box or cell shows it once left, which is the figure
 // stored: the text read in the program language's notation and rounded to
 // cents ("55.555" is 55.56, "0.004" is 0); nothing for a text the reader

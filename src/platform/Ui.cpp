@@ -147,8 +147,8 @@ UiBackend& backend()
 
 MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    // A box must never appear behind the busy pointer.
     ++g_boxesShown;
+    // A box must never appear behind the busy pointer.
     const bool wasBusy = g_busy;
     if (wasBusy && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -543,7 +543,7 @@ void viewRates::saveRates()
     if (foreign && (!exchangeRate || *exchangeRate <= 0)) {
         Ui::msgBox(getString(1446, QStringLiteral("Enter an exchange rate for this booking.")), MsgButtons::OK,
                    MsgIcon::Exclamation, m_dlg->windowTitle());
-        m_dlg->txtExchangeRate->setFocus();
+        retypeIn(m_dlg->txtExchangeRate);
         return;
     }
     Ui::setHourglass(true);

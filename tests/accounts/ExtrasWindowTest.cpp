@@ -7,6 +7,7 @@
 #include "fields/qvLib.h"
 #include "records/Account.h"
 #include "records/Extra.h"
+#include "support/EventWait.h"
 #include "support/Notation.h"
 #include "support/OnScreen.h"
 #include "support/SharedFile.h"
@@ -122,6 +123,38 @@ TEST_F(ExtrasTest, NewExtraGoesToTheChosenAccountAndAGuestAccountIsOpenedForIt)
     EXPECT_EQ(db().scalar(QStringLiteral("select bbaccountid from extra")).toInt(), roomOwn);
     EXPECT_EQ(accountStatus(mainAccount), QStringLiteral("O"));  // keeps its booking
     EXPECT_TRUE(auditNotes().isEmpty());
+}
+
+// Save by its key with the price cleared: once told, the person is back in
+// the price box, which puts the item's price forward selected, so the price
+// typed next replaces it.
+TEST_F(ExtrasTest, APriceAskedForIsTypedOverTheItemsPrice)
+{
+    book();
+    bool active = true;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+        active = activate(d);
+        if (!active)
+            return int(QDialog::Rejected);
+        auto* stock = child<QComboBox>(d, "cboStock");
+        stock->setCurrentIndex(stock->findData(dinner));
+        type(d, "txtQty", QStringLiteral("2"));
+        auto* price = child<QLineEdit>(d, "txtPrice");
+        price->clear();
+        stock->setFocus();
+        ScriptedUi told;
+        told.expectMessage(QStringLiteral("Please type in the item amount."));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(runEventsUntil([&] { return told.done(); }, 1000));
+        EXPECT_EQ(QApplication::focusWidget(), price);
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("9"));
+        EXPECT_EQ(price->text(), QStringLiteral("9"));
+        return int(QDialog::Rejected);
+    });
+    ExtraForm().initialise(main, room, 0);
+    if (!active)
+        GTEST_SKIP() << "this platform does not activate windows";
 }
 
 // An item's price the box takes on getting the focus is stored as the box

@@ -5,6 +5,7 @@
 #include "accounts/Payments.h"
 #include "app/LanguageNotifier.h"
 #include "app/MlStringModule.h"
+#include "support/EventWait.h"
 #include "support/Notation.h"
 #include "support/OnScreen.h"
 
@@ -459,6 +460,30 @@ TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
         QApplication::sendEvent(&box, &leave);
         EXPECT_EQ(box.text(), QLatin1String(shown)) << typed;
     }
+}
+
+// Save by its key with no amount: once told, the person is back in the amount
+// box with its figure selected, so the amount typed next replaces the 0.00
+// rather than following it.
+TEST_F(PaymentWindows, AnAmountAskedForIsTypedOverTheFigureShown)
+{
+    bool active = true;
+    withEditor(0, [&](QDialog& w) {
+        active = activate(w);
+        if (!active)
+            return;
+        auto* amount = namedChild<QLineEdit>(w, "txtAmount");
+        QTest::mouseClick(amount, Qt::LeftButton);
+        ui.expectMessage(QStringLiteral("Please type in an amount."));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(runEventsUntil([&] { return ui.messages().size() == 1; }, 1000));
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("50"));
+        EXPECT_EQ(amount->text(), QStringLiteral("50"));
+        click(w, "cmdCancel");
+    });
+    if (!active)
+        GTEST_SKIP() << "this platform does not activate windows";
 }
 
 // The amount box follows the one rule of count and amount boxes: reached by
