@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -54,7 +55,8 @@ void ExtraForm::initialise(AppContext& owner, qint32 guestID, qint32 extraID)
     dlgExtra window;
     m_window = &window;
     m_audit.User(owner.getUser());
-    connectGuarded(&window, &dlgExtra::focusIn, &window, [this](QLineEdit* box) { boxFocusIn(box); });
+    connectGuarded(&window, &dlgExtra::focusIn, &window,
+                   [this](QLineEdit* box, Qt::FocusReason reason) { boxFocusIn(box, reason); });
     connectGuarded(&window, &dlgExtra::focusOut, &window, [this](QLineEdit* box) { boxFocusOut(box); });
     connectGuarded(window.cmdSave, &QPushButton::clicked, &window, [this] { save(); });
     QObject::connect(window.cmdCancel, &QPushButton::clicked, &window, &QDialog::reject);
@@ -312,15 +314,19 @@ QString ExtraForm::selectedStockName() const
     return found == m_stock.constEnd() ? m_window->cboStock->currentText() : found->StockName;
 }
 
-void ExtraForm::boxFocusIn(QLineEdit* box)
+void ExtraForm::boxFocusIn(QLineEdit* box, Qt::FocusReason reason)
 {
     if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
-        // The price put forward is selected, so a price typed replaces it; a
-        // click that brought the focus then places the cursor as any click.
+        // The price put forward is selected, so a price typed replaces it,
+        // however the focus came: a click into the empty box chose no place
+        // in it, so the selection is made again once the click has placed
+        // the cursor.
         if (found != m_stock.constEnd() && found->Price) {
             showWorkedOutAmount(box, *found->Price);
             box->selectAll();
+            if (reason == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
         }
     }
 }

@@ -43,7 +43,7 @@ private:
     // Save switched off, and one box naming the values the window shows without.
     void tellNotReadInFull(const ExtrasFromAccount::Listed& extra);
     void checkAccounts();
-    void boxFocusIn(QLineEdit* box);
+    void boxFocusIn(QLineEdit* box, Qt::FocusReason reason);
     void boxFocusOut(QLineEdit* box);
     void save();
     void saveExtra();

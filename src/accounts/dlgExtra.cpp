@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ bool dlgExtra::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::FocusIn)
-        emit focusIn(box);
+        emit focusIn(box, static_cast<QFocusEvent*>(event)->reason());
     else if (box && event->type() == QEvent::FocusOut)
         emit focusOut(box);
     return QDialog::eventFilter(watched, event);

@@ -22,7 +22,7 @@ public:
     void setCaptions();
 
 signals:
-    void focusIn(QLineEdit* box);
+    void focusIn(QLineEdit* box, Qt::FocusReason reason);
     void focusOut(QLineEdit* box);
 
 protected:

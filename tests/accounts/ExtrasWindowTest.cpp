@@ -125,36 +125,62 @@ TEST_F(ExtrasTest, NewExtraGoesToTheChosenAccountAndAGuestAccountIsOpenedForIt)
     EXPECT_TRUE(auditNotes().isEmpty());
 }
 
-// Save by its key with the price cleared: once told, the person is back in
-// the price box, which puts the item's price forward selected, so the price
-// typed next replaces it.
-TEST_F(ExtrasTest, APriceAskedForIsTypedOverTheItemsPrice)
+// The item's price the box puts forward as it takes the focus is selected
+// however the focus comes, so the price the person types replaces it: the
+// window putting the focus there after telling that no price was typed (Save
+// clicked, or pressed by its key from the quantity), or a click into the
+// empty box, which chose no place in it.
+TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
 {
+    enum class Way { SaveClicked, SaveByItsKey, ClickIntoTheEmptyBox };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {
+        {"Save clicked, the box told", Way::SaveClicked},
+        {"Save by Alt+S from the quantity, the box told", Way::SaveByItsKey},
+        {"a click into the empty price", Way::ClickIntoTheEmptyBox},
+    };
     book();
-    bool active = true;
-    ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-        active = activate(d);
-        if (!active)
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        bool active = true;
+        QString shown;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            auto* stock = child<QComboBox>(d, "cboStock");
+            stock->setCurrentIndex(stock->findData(dinner));
+            auto* qty = child<QLineEdit>(d, "txtQty");
+            auto* price = child<QLineEdit>(d, "txtPrice");
+            qty->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(qty, QStringLiteral("2"));
+            if (w.way == Way::ClickIntoTheEmptyBox) {
+                QTest::mouseClick(price, Qt::LeftButton);
+            } else {
+                const QString told = QStringLiteral("Please type in the item amount.");
+                ScriptedUi box;
+                box.expectMessage(told, MsgAnswer::OK, boxOnScreen(told));
+                if (w.way == Way::SaveClicked)
+                    QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
+                else
+                    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::AltModifier);
+                EXPECT_TRUE(runEventsUntil([&] { return box.done(); }, 2000));
+            }
+            // The person types a moment later, once the window has done what it queued.
+            runEventsFor(50);
+            EXPECT_EQ(QApplication::focusWidget(), price);
+            QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("9"));
+            shown = price->text();
             return int(QDialog::Rejected);
-        auto* stock = child<QComboBox>(d, "cboStock");
-        stock->setCurrentIndex(stock->findData(dinner));
-        type(d, "txtQty", QStringLiteral("2"));
-        auto* price = child<QLineEdit>(d, "txtPrice");
-        price->clear();
-        stock->setFocus();
-        ScriptedUi told;
-        told.expectMessage(QStringLiteral("Please type in the item amount."));
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::AltModifier);
-        EXPECT_TRUE(runEventsUntil([&] { return told.done(); }, 1000));
-        EXPECT_EQ(QApplication::focusWidget(), price);
-        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("9"));
-        EXPECT_EQ(price->text(), QStringLiteral("9"));
-        return int(QDialog::Rejected);
-    });
-    ExtraForm().initialise(main, room, 0);
-    if (!active)
-        GTEST_SKIP() << "this platform does not activate windows";
+        });
+        ExtraForm().initialise(main, room, 0);
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(shown, QStringLiteral("9"));
+    }
 }
 
 // An item's price the box takes on getting the focus is stored as the box
