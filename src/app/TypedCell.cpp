@@ -3,6 +3,7 @@
 #include "platform/Ui.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
@@ -26,6 +27,9 @@ QAbstractItemView* gridTypedIn(QWidget* focus)
     return nullptr;
 }
 
+// Set on what leaves a window's typing behind.
+const char* const leavesTyping = "deskvelLeavesTypingBehind";
+
 // Where the person types in the window the event acts in, when the event is
 // one that makes a window act.
 QWidget* typingFocus(QObject* receiver, QEvent* event)
@@ -40,6 +44,11 @@ QWidget* typingFocus(QObject* receiver, QEvent* event)
             return nullptr;
         return button->window()->focusWidget();
     }
+    case QEvent::Close: {
+        auto* window = qobject_cast<QWidget*>(receiver);
+        return window && window->isWindow() && window->property(leavesTyping).toBool() ? window->focusWidget()
+                                                                                         : nullptr;
+    }
     default:
         return nullptr;
     }
@@ -52,6 +61,13 @@ bool TypedCell::takeBefore(QObject* receiver, QEvent* event)
     QAbstractItemView* grid = gridTypedIn(typingFocus(receiver, event));
     if (!grid)
         return true;
+    if (receiver->property(leavesTyping).toBool()) {
+        // As Escape in the cell: the editor goes without a word of what it held.
+        const QModelIndex cell = grid->currentIndex();
+        emit grid->itemDelegateForIndex(cell)->closeEditor(grid->indexWidget(cell),
+                                                           QAbstractItemDelegate::NoHint);
+        return true;
+    }
     const QPointer<QObject> target(receiver);
     const int boxes = Ui::boxesShown();
     // The editor losing the focus is what takes its text into the cell (the
@@ -60,4 +76,9 @@ bool TypedCell::takeBefore(QObject* receiver, QEvent* event)
     grid->setFocus(Qt::OtherFocusReason);
     // A window that what the cell's taking ran closed has no button to press.
     return target && Ui::boxesShown() == boxes;
+}
+
+void TypedCell::leavesTypingBehind(QWidget* widget)
+{
+    widget->setProperty(leavesTyping, true);
 }

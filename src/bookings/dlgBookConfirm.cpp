@@ -1,6 +1,7 @@
 #include "bookings/dlgBookConfirm.h"
 
 #include "app/MlStringModule.h"
+#include "app/TypedCell.h"
 #include "app/WidgetHelpers.h"
 #include "clients/ucClientSearch.h"
 
@@ -59,6 +60,9 @@ dlgBookConfirm::dlgBookConfirm(QWidget* parent)
     cmdOK = named(new QPushButton(this), "cmdOK");
     cmdOK->setDefault(true);
     cmdCancel = named(new QPushButton(this), "cmdCancel");
+    // Cancel, and closing the window, throw a count being typed away unread.
+    TypedCell::leavesTypingBehind(cmdCancel);
+    TypedCell::leavesTypingBehind(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

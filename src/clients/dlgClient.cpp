@@ -1,6 +1,7 @@
 #include "clients/dlgClient.h"
 
 #include "app/MlStringModule.h"
+#include "app/TypedCell.h"
 #include "app/WidgetHelpers.h"
 
 #include <QComboBox>
@@ -102,6 +103,9 @@ dlgClient::dlgClient(QWidget* parent)
     cmdOK->setDefault(true);
     cmdCancel = named(new QPushButton(this), "cmdCancel");
     cmdCancel->setText(QStringLiteral("&Cancel"));
+    // Cancel, and closing the window, throw a field being typed away unread.
+    TypedCell::leavesTypingBehind(cmdCancel);
+    TypedCell::leavesTypingBehind(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdStatement);

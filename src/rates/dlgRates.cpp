@@ -2,6 +2,7 @@
 
 #include "app/MlStringModule.h"
 #include "app/NumericKeyFilter.h"
+#include "app/TypedCell.h"
 #include "app/WidgetHelpers.h"
 
 #include <QComboBox>
@@ -85,6 +86,9 @@ dlgRates::dlgRates(QWidget* parent)
     // Enter commits a cell edit; it must not close the window.
     for (QPushButton* b : {cmdCopyRight, cmdRefresh, cmdOK, cmdCancel})
         b->setAutoDefault(false);
+    // Cancel, and closing the window, throw a night being typed away unread.
+    TypedCell::leavesTypingBehind(cmdCancel);
+    TypedCell::leavesTypingBehind(this);
 
     auto* sheet = new QHBoxLayout(frmRatesApplied);
     sheet->addWidget(lblRateSheetInUse);

@@ -233,6 +233,51 @@ TEST_F(TypedKeysTest, APriceTheNightRefusesIsToldAndOKWaits)
     }
 }
 
+// Cancel leaves the window whatever the night being typed holds: over a
+// price the night refuses, pressed by its key (in either language), clicked,
+// or the window closed, it tells nothing and the window closes with nothing
+// stored, as Escape does.
+TEST_F(TypedKeysTest, CancelOverAPriceTheNightRefusesClosesTheWindow)
+{
+    const struct Case {
+        const char* name;
+        int language;
+        std::function<void(QDialog&)> press;
+    } cases[] = {
+        {"Cancel by Alt+C", 1033, [](QDialog&) { pressWith(Qt::Key_C, Qt::AltModifier); }},
+        {"Cancelar by Alt+C", 3082, [](QDialog&) { pressWith(Qt::Key_C, Qt::AltModifier); }},
+        {"Cancel by a click", 1033,
+         [](QDialog& d) { QTest::mouseClick(namedChild<QPushButton>(d, "cmdCancel"), Qt::LeftButton); }},
+        {"the window closed", 1033, [](QDialog& d) { d.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notation::use(c.language, "en_US");
+        ScriptedUi ui;
+        bool typed = false;
+        bool closed = false;
+        ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
+            if (!activate(d))
+                return int(QDialog::Rejected);
+            auto* grid = namedChild<QTableWidget>(d, "gdRates");
+            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
+            typeKeys(QStringLiteral("23.9.9"));
+            typed = true;
+            ScriptedUi quiet;  // a box fails the test
+            c.press(d);
+            closed = runEventsUntil([&] { return !d.isVisible(); }, 1000);
+            return int(QDialog::Rejected);
+        });
+        viewRates v;
+        v.initialise(main, 1, first, first.addDays(1), 0);
+        if (!typed)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(v.OK);
+        EXPECT_EQ(storedNight(0).toDouble(), 700.0);
+    }
+}
+
 // A click into a box leaves the cursor where it lands, so the digit typed goes
 // there; a box reached by Tab has its whole text selected, so the number
 // typed replaces it; one given the focus by the program (a grid's editor
