@@ -2,12 +2,14 @@
 
 #include "app/MlStringModule.h"
 #include "bookings/AddRoom.h"
+#include "bookings/ViewBooking.h"
 #include "rates/QuickQuote.h"
 #include "support/EventWait.h"
 #include "support/Notation.h"
 #include "support/OnScreen.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -259,6 +261,81 @@ TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands
                 GTEST_SKIP() << "this platform does not activate windows";
             EXPECT_EQ(shown, QString::fromLatin1(way.shown));
         }
+}
+
+} // namespace
+
+namespace
+{
+
+// The booking editor's counts and deposit follow the same rule as the other
+// windows' boxes: back from another program by a click left of the figure,
+// the 2 typed goes where the click landed, also when the system delivers the
+// click before the window's return; sent back to the deposit after "Please
+// enter a valid amount.", the amount typed replaces the one refused, also
+// when the system brings the window back after the program put the focus
+// there.
+TEST_F(TypedCountsTest, TheBookingEditorsBoxesTakeTheKeysTypedWhenTheWindowComesBack)
+{
+    const auto clickThenWindow = [](QDialog& d, QLineEdit& box) {
+        const QPoint at = whereAClickPutsTheCursor(box, 0);
+        leaveForAnotherProgram();
+        QTest::mousePress(&box, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, at);
+        comeBackFromAnotherProgram(d);
+    };
+    const struct Case {
+        const char* name;
+        const char* box;
+        const char* typed;  // into the box before
+        std::function<void(QDialog&, QLineEdit&)> comeBack;
+        const char* shown;
+    } cases[] = {
+        {"adults, the click delivered before the window's return", "txtnoadults", "1", clickThenWindow, "21"},
+        {"deposit, the click delivered before the window's return", "txtDeposit", "40", clickThenWindow, "240.00"},
+        {"deposit refused, the window back after the program's focus", "txtDeposit", "1.2.3",
+         [](QDialog& d, QLineEdit&) {
+             const QString told = QStringLiteral("Please enter a valid amount.");
+             ScriptedUi box;
+             box.expectMessage(told, MsgAnswer::OK, [told] {
+                 QMessageBox shown(QMessageBox::Information, QString(), told, QMessageBox::Ok);
+                 shown.show();
+                 activate(shown);
+             });
+             QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
+             EXPECT_TRUE(box.done());
+             activate(d);
+         },
+         "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool active = true;
+        QString shown;
+        bool inTheBox = false;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            auto* box = child<QLineEdit>(d, c.box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromLatin1(c.typed));
+            c.comeBack(d, *box);
+            runEventsFor(50);
+            inTheBox = QApplication::focusWidget() == box;
+            type(QStringLiteral("2"));
+            shown = box->text();
+            return int(QDialog::Rejected);
+        });
+        ViewBooking editor;
+        editor.initialise(main, 1, booking);
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(inTheBox);
+        EXPECT_EQ(shown.toStdString(), c.shown);
+    }
 }
 
 } // namespace

@@ -38,3 +38,17 @@ QPoint whereAClickPutsTheCursor(QLineEdit& box, int position)
         ++x;
     return QPoint(x, y);
 }
+
+void leaveForAnotherProgram()
+{
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+}
+
+void comeBackFromAnotherProgram(QWidget& window)
+{
+    // The platform still holds the window as its focus, so asking it for the
+    // activation again would change nothing.
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+}

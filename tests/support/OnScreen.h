@@ -17,6 +17,11 @@ bool activate(QWidget& window);
 // the window's box and comes back to it as it does on screen.
 std::function<void()> boxOnScreen(const QString& text);
 
+// The person goes to another program: no window of this one is active; and
+// comes back to window, as the system gives it the activation again.
+void leaveForAnotherProgram();
+void comeBackFromAnotherProgram(QWidget& window);
+
 // A point of box where a click puts the cursor at position (0 before the
 // first character), half way down the box.
 QPoint whereAClickPutsTheCursor(QLineEdit& box, int position);
