@@ -100,7 +100,8 @@ void dlgBookConfirm::setCaptions()
 
 bool dlgBookConfirm::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        && m_activationFocus.due(e->type() == QEvent::WindowActivate))
         emit activated();
     return QDialog::event(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ActivationFocus.h"
 #include "app/LanguageSubscription.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@ public:
     void setCaptions();
 
 signals:
+    // The window has become active and its own focus is due (ActivationFocus).
     void activated();
     void languageChanged();
 
@@ -45,4 +47,5 @@ private:
     QPushButton* cmdCancel = nullptr;
 
     LanguageSubscription ml_RuntimeSupport;
+    ActivationFocus m_activationFocus;
 };

@@ -4,7 +4,6 @@
 #include "app/MlStringModule.h"
 #include "app/WidgetHelpers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,15 +12,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <utility>
 #include <functional>
 
 namespace
@@ -384,14 +380,7 @@ void dlgDetails::setCaptions()
 void dlgDetails::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow()) {
-        // Qt has made the window the person went to the active one already;
-        // none when it is another program's.
-        QWidget* to = QApplication::activeWindow();
-        m_notesOnActivation = to && !qobject_cast<QMessageBox*>(to) && !qobject_cast<QInputDialog*>(to);
-    } else if (std::exchange(m_notesOnActivation, false) && txtNotes) {
+    if (event->type() == QEvent::ActivationChange && m_activationFocus.due(isActiveWindow()) && txtNotes) {
         txtNotes->setFocus();
         txtNotes->moveCursor(QTextCursor::End);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ActivationFocus.h"
 #include "app/LanguageSubscription.h"
 
 #include <QDialog>
@@ -30,8 +31,8 @@ signals:
     void languageChanged();
 
 protected:
-    // As the window becomes active, the first time and back from a window of
-    // this program, the notes take the focus, cursor at the end.
+    // As the window becomes active (ActivationFocus) the notes take the
+    // focus, cursor at the end.
     void changeEvent(QEvent* event) override;
 
 private:
@@ -135,9 +136,5 @@ private:
     void buildNotesFrame();
 
     LanguageSubscription ml_RuntimeSupport;
-    // The notes take the focus as the window becomes active: the first time,
-    // and back from a window of this program it opened; not back from a box
-    // (which may have sent the person to a box of its own) nor from another
-    // program, where the focus stays where it was or where a click puts it.
-    bool m_notesOnActivation = true;
+    ActivationFocus m_activationFocus;
 };

@@ -312,7 +312,8 @@ void dlgClient::localise()
 
 bool dlgClient::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        && m_activationFocus.due(e->type() == QEvent::WindowActivate))
         emit activated();
     return QDialog::event(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ActivationFocus.h"
 #include "app/LanguageSubscription.h"
 
 #include <QDialog>
@@ -36,6 +37,7 @@ public:
     static QString extraTypeName(const QString& code);
 
 signals:
+    // The window has become active and its own focus is due (ActivationFocus).
     void activated();
 
 protected:
@@ -101,4 +103,5 @@ private:
     void buildTabs();
 
     LanguageSubscription ml_RuntimeSupport;
+    ActivationFocus m_activationFocus;
 };

@@ -67,7 +67,8 @@ void dlgClientSearch::setCaptions()
 
 bool dlgClientSearch::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        && m_activationFocus.due(e->type() == QEvent::WindowActivate))
         emit activated();
     return QDialog::event(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ActivationFocus.h"
 #include "app/LanguageSubscription.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ public:
     void setCaptions();
 
 signals:
+    // The window has become active and its own focus is due (ActivationFocus).
     void activated();
 
 protected:
@@ -41,4 +43,5 @@ private:
     bool existingOnly = false;
 
     LanguageSubscription ml_RuntimeSupport;
+    ActivationFocus m_activationFocus;
 };

@@ -1,4 +1,7 @@
+#include "bookings/dlgBookConfirm.h"
 #include "bookings/dlgDetails.h"
+#include "clients/dlgClient.h"
+#include "clients/dlgClientSearch.h"
 #include "support/NamedChild.h"
 
 #include "support/OnScreen.h"
@@ -8,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,5 +68,52 @@ TEST(DetailsWindow, TheNotesTakeTheFocusBackFromAWindowOfTheProgramOnly)
         EXPECT_TRUE(window.isActiveWindow());
         EXPECT_EQ(QApplication::focusWidget(), c.notes ? static_cast<QWidget*>(namedChild<QPlainTextEdit>(window, "txtNotes"))
                                                        : static_cast<QWidget*>(adults));
+    }
+}
+
+// The client editor, the client search and the booking confirmation put their
+// own focus (a name box) by the same rule: as they first become active and
+// back from a window they opened, not after a box nor back from another
+// program.
+TEST(DetailsWindow, TheNameWindowsPutTheirFocusByTheSameRule)
+{
+    struct Window {
+        const char* name;
+        std::function<QDialog*()> make;
+        std::function<QSignalSpy(QDialog&)> spy;
+    };
+    const Window windows[] = {
+        {"client editor", [] { return new dlgClient; },
+         [](QDialog& d) { return QSignalSpy(static_cast<dlgClient*>(&d), &dlgClient::activated); }},
+        {"client search", [] { return new dlgClientSearch; },
+         [](QDialog& d) { return QSignalSpy(static_cast<dlgClientSearch*>(&d), &dlgClientSearch::activated); }},
+        {"booking confirmation", [] { return new dlgBookConfirm; },
+         [](QDialog& d) { return QSignalSpy(static_cast<dlgBookConfirm*>(&d), &dlgBookConfirm::activated); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QDialog> window(w.make());
+        QSignalSpy asked = w.spy(*window);
+        window->show();
+        if (!activate(*window))
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(asked.count(), 1);
+        {
+            QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Saved."), QMessageBox::Ok);
+            box.show();
+            activate(box);
+        }
+        comeBackFromAnotherProgram(*window);
+        EXPECT_EQ(asked.count(), 1) << "back from a box";
+        leaveForAnotherProgram();
+        comeBackFromAnotherProgram(*window);
+        EXPECT_EQ(asked.count(), 1) << "back from another program";
+        {
+            QDialog opened(window.get());
+            opened.show();
+            activate(opened);
+        }
+        comeBackFromAnotherProgram(*window);
+        EXPECT_EQ(asked.count(), 2) << "back from a window it opened";
     }
 }
