@@ -90,6 +90,18 @@ protected:
         return db().scalar(QStringLiteral("select roomrate from dailyrate where caldate = ?"), {first.addDays(n)});
     }
 
+    // One click on the first night of the window's grid, then keys typed:
+    // the grid, or nothing where the platform activates no window.
+    static QTableWidget* typeIntoTheFirstNight(QDialog& d, const QString& keys)
+    {
+        if (!activate(d))
+            return nullptr;
+        auto* grid = namedChild<QTableWidget>(d, "gdRates");
+        clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
+        typeKeys(keys);
+        return grid;
+    }
+
     const QDate first{2024, 6, 10};
 };
 
@@ -153,11 +165,9 @@ TEST_F(TypedKeysTest, AButtonPressedByItsKeyActsOnThePriceTyped)
         bool typed = false;
         QString night, total;
         ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
-            if (!activate(d))
+            QTableWidget* grid = typeIntoTheFirstNight(d, QStringLiteral("2399"));
+            if (!grid)
                 return int(QDialog::Rejected);
-            auto* grid = namedChild<QTableWidget>(d, "gdRates");
-            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
-            typeKeys(QStringLiteral("2399"));
             typed = true;
             ScriptedUi asked;
             if (!c.closes)
@@ -201,11 +211,9 @@ TEST_F(TypedKeysTest, APriceTheNightRefusesIsToldAndOKWaits)
         ScriptedUi ui;
         bool typed = false;
         ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
-            if (!activate(d))
+            QTableWidget* grid = typeIntoTheFirstNight(d, QStringLiteral("23.9.9"));
+            if (!grid)
                 return int(QDialog::Rejected);
-            auto* grid = namedChild<QTableWidget>(d, "gdRates");
-            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
-            typeKeys(QStringLiteral("23.9.9"));
             typed = true;
             {
                 ScriptedUi told;
@@ -257,11 +265,8 @@ TEST_F(TypedKeysTest, CancelOverAPriceTheNightRefusesClosesTheWindow)
         bool typed = false;
         bool closed = false;
         ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
-            if (!activate(d))
+            if (!typeIntoTheFirstNight(d, QStringLiteral("23.9.9")))
                 return int(QDialog::Rejected);
-            auto* grid = namedChild<QTableWidget>(d, "gdRates");
-            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
-            typeKeys(QStringLiteral("23.9.9"));
             typed = true;
             ScriptedUi quiet;  // a box fails the test
             c.press(d);
