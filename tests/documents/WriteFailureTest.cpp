@@ -269,7 +269,9 @@ TEST_F(WriteFailures, ATemplateThatIsNoWorkbookOrDocumentIsNamedAsSuch)
             EXPECT_TRUE(
                 text.startsWith(english ? QStringLiteral("Could not create ") : QStringLiteral("No se pudo crear ")))
                 << text.toStdString();
-            EXPECT_FALSE(text.left(at).contains(QStringLiteral("zip"), Qt::CaseInsensitive)) << text.toStdString();
+            // The temporary folder's random name may hold those letters itself.
+            EXPECT_FALSE(QString(text.left(at)).remove(folder.path()).contains(QStringLiteral("zip"), Qt::CaseInsensitive))
+                << text.toStdString();
             EXPECT_GT(text.size(), at + cause.size() + 4 + detail.size()) << "the reader's words";
             EXPECT_EQ(ui.messages().back().icon, MsgIcon::Critical);
             EXPECT_EQ(filesIn(documents), before);
