@@ -60,6 +60,19 @@ protected:
                     : QString()};
     }
 
+    // The window active, Dinner chosen and the quantity reached by Tab: the
+    // quantity box, or nothing where the platform activates no window.
+    QLineEdit* dinnerWithTheQuantityNext(QDialog& d) const
+    {
+        if (!activate(d))
+            return nullptr;
+        auto* stock = child<QComboBox>(d, "cboStock");
+        stock->setCurrentIndex(stock->findData(dinner));
+        auto* qty = child<QLineEdit>(d, "txtQty");
+        qty->setFocus(Qt::TabFocusReason);
+        return qty;
+    }
+
     qint32 jane = 0, dinner = 0, wine = 0, mainAccount = 0, ownAccount = 0, room = 0;
 };
 
@@ -148,14 +161,11 @@ TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
         QString shown;
         ScriptedUi ui;
         ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-            active = activate(d);
+            QLineEdit* qty = dinnerWithTheQuantityNext(d);
+            active = qty;
             if (!active)
                 return int(QDialog::Rejected);
-            auto* stock = child<QComboBox>(d, "cboStock");
-            stock->setCurrentIndex(stock->findData(dinner));
-            auto* qty = child<QLineEdit>(d, "txtQty");
             auto* price = child<QLineEdit>(d, "txtPrice");
-            qty->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(qty, QStringLiteral("2"));
             if (w.way == Way::ClickIntoTheEmptyBox) {
                 QTest::mouseClick(price, Qt::LeftButton);
@@ -215,14 +225,11 @@ TEST_F(ExtrasTest, TabSelectsAQuantityOrPriceAndAClickLeavesTheCursorWhereItLand
     bool active = true;
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-        active = activate(d);
+        QLineEdit* qty = dinnerWithTheQuantityNext(d);
+        active = qty;
         if (!active)
             return int(QDialog::Rejected);
-        auto* stock = child<QComboBox>(d, "cboStock");
-        stock->setCurrentIndex(stock->findData(dinner));
-        auto* qty = child<QLineEdit>(d, "txtQty");
         auto* price = child<QLineEdit>(d, "txtPrice");
-        qty->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(qty, QStringLiteral("15"));
         QTest::keyClick(qty, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), price);

@@ -113,11 +113,9 @@ TEST_F(TypedKeysTest, APriceTypedOverANightKeepsEveryKey)
     ScriptedUi ui;
     bool typed = false;
     ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
-        if (!activate(d))
+        QTableWidget* grid = typeIntoTheFirstNight(d, QStringLiteral("1800"));
+        if (!grid)
             return int(QDialog::Rejected);
-        auto* grid = namedChild<QTableWidget>(d, "gdRates");
-        clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
-        typeKeys(QStringLiteral("1800"));
         EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("1800"));
         pressKey(Qt::Key_Tab);  // stores it and goes on to edit the next night
         EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("1800.00"));
