@@ -71,8 +71,7 @@ bool TypedCell::takeBefore(QObject* receiver, QEvent* event)
     const QPointer<QObject> target(receiver);
     const int boxes = Ui::boxesShown();
     // The editor losing the focus is what takes its text into the cell (the
-    // grid's delegate acts on it), as when the person leaves the cell. A
-    // widget set into a cell for good (a drop-down) only gives the focus up.
+    // grid's delegate acts on it), as when the person leaves the cell.
     grid->setFocus(Qt::OtherFocusReason);
     // A window that what the cell's taking ran closed has no button to press.
     return target && Ui::boxesShown() == boxes;
