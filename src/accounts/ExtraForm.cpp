@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -319,14 +318,10 @@ void ExtraForm::boxFocusIn(QLineEdit* box, Qt::FocusReason reason)
     if (box == m_window->txtPrice && typedAmountOf(box) == 0.0) {
         const auto found = m_stock.constFind(selectedStockID());
         // The price put forward is selected, so a price typed replaces it,
-        // however the focus came: a click into the empty box chose no place
-        // in it, so the selection is made again once the click has placed
-        // the cursor.
+        // however the focus came, a click into the empty box too.
         if (found != m_stock.constEnd() && found->Price) {
             showWorkedOutAmount(box, *found->Price);
-            box->selectAll();
-            if (reason == Qt::MouseFocusReason)
-                QTimer::singleShot(0, box, &QLineEdit::selectAll);
+            SelectAllOnFocus::selectPutForward(box, reason);
         }
     }
 }

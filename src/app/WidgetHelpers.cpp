@@ -36,6 +36,13 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (!m_box->isActiveWindow())
             m_clickedWhileAway = true;
+        // The box takes no cursor place from the click that came with the
+        // figure it put forward, so the figure stays selected.
+        if (m_putForward)
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress
+               || event->type() == QEvent::FocusOut) {
+        m_putForward = false;
     } else if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool clickedIn = std::exchange(m_clickedWhileAway, false);
@@ -48,6 +55,16 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
             m_box->selectAll();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void SelectAllOnFocus::selectPutForward(QLineEdit* box, Qt::FocusReason reason)
+{
+    box->selectAll();
+    auto* rule = box->findChild<SelectAllOnFocus*>(QString(), Qt::FindDirectChildrenOnly);
+    // A click that came before the window's return has landed already.
+    if (rule)
+        rule->m_putForward = reason == Qt::MouseFocusReason
+            || (reason == Qt::ActiveWindowFocusReason && !rule->m_clickedWhileAway);
 }
 
 void retypeIn(QLineEdit* box)

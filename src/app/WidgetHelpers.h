@@ -57,6 +57,13 @@ class SelectAllOnFocus : public QObject
 public:
     // The filter lives as long as the box.
     static void install(QLineEdit* box);
+    // For a box of the rule that has just filled in a figure of its own as it
+    // took the focus (an item's price put forward): the figure is selected,
+    // and where the focus came by a click, or with the window, which a click
+    // may have brought back, it stays selected through that click, which
+    // chose no place in a text the person had not seen. A key typed, or the
+    // focus leaving, ends that.
+    static void selectPutForward(QLineEdit* box, Qt::FocusReason reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +75,8 @@ private:
     // A press in the box while its window was not the active one: the click
     // that brings the window back, delivered before the window's return.
     bool m_clickedWhileAway = false;
+    // A figure put forward, selected until the click that came with the focus.
+    bool m_putForward = false;
 };
 
 // Puts the person back into box after a message refused or asked for its

@@ -142,10 +142,12 @@ TEST_F(ExtrasTest, NewExtraGoesToTheChosenAccountAndAGuestAccountIsOpenedForIt)
 // however the focus comes, so the price the person types replaces it: the
 // window putting the focus there after telling that no price was typed (Save
 // clicked, or pressed by its key from the quantity), or a click into the
-// empty box, which chose no place in it.
+// empty box, which chose no place in it, also the click that brings the
+// window back to the box the person emptied, whichever the system delivers
+// first, the click or the window's return.
 TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
 {
-    enum class Way { SaveClicked, SaveByItsKey, ClickIntoTheEmptyBox };
+    enum class Way { SaveClicked, SaveByItsKey, ClickIntoTheEmptyBox, ClickBackFirst, WindowBackFirst };
     const struct {
         const char* name;
         Way way;
@@ -153,6 +155,8 @@ TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
         {"Save clicked, the box told", Way::SaveClicked},
         {"Save by Alt+S from the quantity, the box told", Way::SaveByItsKey},
         {"a click into the empty price", Way::ClickIntoTheEmptyBox},
+        {"back to the emptied price by a click delivered before the window's return", Way::ClickBackFirst},
+        {"back to the emptied price by a click delivered after the window's return", Way::WindowBackFirst},
     };
     book();
     for (const auto& w : ways) {
@@ -169,6 +173,21 @@ TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
             QTest::keyClicks(qty, QStringLiteral("2"));
             if (w.way == Way::ClickIntoTheEmptyBox) {
                 QTest::mouseClick(price, Qt::LeftButton);
+            } else if (w.way == Way::ClickBackFirst || w.way == Way::WindowBackFirst) {
+                QTest::keyClick(qty, Qt::Key_Tab);
+                QTest::keyClick(price, Qt::Key_Backspace);
+                EXPECT_EQ(price->text(), QString());
+                leaveForAnotherProgram();
+                const QPoint at = whereAClickPutsTheCursor(*price, 0);
+                if (w.way == Way::ClickBackFirst) {
+                    QTest::mousePress(price, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(price, Qt::LeftButton, {}, at);
+                    comeBackFromAnotherProgram(d);
+                } else {
+                    // The return is handled, the click comes before anything else runs.
+                    QApplication::setActiveWindow(&d);
+                    QTest::mouseClick(price, Qt::LeftButton, {}, at);
+                }
             } else {
                 const QString told = QStringLiteral("Please type in the item amount.");
                 ScriptedUi box;
