@@ -73,6 +73,12 @@ void retypeIn(QLineEdit* box)
     box->selectAll();
 }
 
+void retypeIn(QTableWidget* grid, int row, int column)
+{
+    grid->setCurrentCell(row, column);
+    grid->setFocus();
+}
+
 namespace {
 
 // The text an amount box held when the program last wrote a figure into it,

@@ -83,6 +83,9 @@ private:
 // value: the focus, with its whole text selected, so what is typed next
 // replaces it however the window comes back.
 void retypeIn(QLineEdit* box);
+// The same for a grid's cell: the grid has the focus with that cell current,
+// so the key typed next opens the cell with it, as typing over a cell does.
+void retypeIn(QTableWidget* grid, int row, int column);
 
 // A typed amount as its box or cell shows it once left, which is the figure
 // stored: the text read in the program language's notation and rounded to

@@ -528,7 +528,7 @@ bool viewRates::refusedAsEmpty()
                                                                      "every night shown empty, or use Refresh "
                                                                      "Rates."))),
                MsgButtons::OK, MsgIcon::Critical, m_dlg->windowTitle());
-    m_dlg->gdRates->setCurrentCell(firstRow, firstColumn);
+    retypeIn(m_dlg->gdRates, firstRow, firstColumn);
     return true;
 }
 

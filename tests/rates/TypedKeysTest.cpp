@@ -281,6 +281,73 @@ TEST_F(TypedKeysTest, CancelOverAPriceTheNightRefusesClosesTheWindow)
     }
 }
 
+// A value OK asks for takes the keys typed once the box is closed, whether OK
+// was pressed by its key or clicked: an exchange rate typed replaces the one
+// shown, and a price typed goes into the night shown empty, which the person
+// is sent back to.
+TEST_F(TypedKeysTest, AValueOKAsksForTakesTheKeysTypedAfterTheBox)
+{
+    const struct Case {
+        const char* name;
+        bool exchangeRate;  // else a night whose price cannot be read
+        bool byKey;
+    } cases[] = {
+        {"exchange rate, OK by its key", true, true},
+        {"exchange rate, OK clicked", true, false},
+        {"night shown empty, OK by its key", false, true},
+        {"night shown empty, OK clicked", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("update dailyrate set roomrate = 700"));
+        if (c.exchangeRate) {
+            // A rate sheet in a currency of its own shows the booking's rate.
+            db().execute(QStringLiteral("insert or replace into ratesheet (bbratesheetid, ratecode, currencycode) "
+                                        "values (5, 'USD', 'USD')"));
+            db().execute(QStringLiteral("update booking set currencycode = 'USD', exchangerate = 0"));
+        } else {
+            db().execute(QStringLiteral("update booking set currencycode = '', exchangerate = 1"));
+            db().execute(QStringLiteral("update dailyrate set roomrate = 'abc' where caldate = ?"), {first});
+        }
+        ScriptedUi ui;
+        if (!c.exchangeRate)
+            ui.expectMessage(QStringLiteral("the price of the night of"));  // named as the window opens
+        bool typed = false;
+        QString shown;
+        ui.expectModal(QStringLiteral("dlgRates"), [&](QDialog& d) {
+            if (!activate(d))
+                return int(QDialog::Rejected);
+            typed = true;
+            auto* grid = namedChild<QTableWidget>(d, "gdRates");
+            // The person has been in the grid.
+            clickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 3)).center());
+            const QString told = c.exchangeRate ? QStringLiteral("Enter an exchange rate for this booking.")
+                                                : QStringLiteral("Type a price for every night shown empty");
+            ScriptedUi asked;
+            asked.expectMessage(told, MsgAnswer::OK, boxOnScreen(told));
+            if (c.byKey)
+                pressWith(Qt::Key_O, Qt::AltModifier);
+            else
+                QTest::mouseClick(namedChild<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+            EXPECT_TRUE(runEventsUntil([&] { return asked.done(); }, 2000));
+            runEventsFor(50);
+            typeKeys(QStringLiteral("650"));
+            if (c.exchangeRate) {
+                shown = namedChild<QLineEdit>(d, "txtExchangeRate")->text();
+            } else {
+                pressKey(Qt::Key_Return);
+                shown = grid->item(0, 2)->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        viewRates v;
+        v.initialise(main, 1, first, first.addDays(1), 0);
+        if (!typed)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(shown, c.exchangeRate ? QStringLiteral("650") : QStringLiteral("650.00"));
+    }
+}
+
 // A click into a box leaves the cursor where it lands, so the digit typed goes
 // there; a box reached by Tab has its whole text selected, so the number
 // typed replaces it; one given the focus by the program (a grid's editor
