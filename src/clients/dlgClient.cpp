@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -59,6 +60,20 @@ public:
         auto* combo = static_cast<QComboBox*>(editor);
         model->setData(index, combo->currentData().toString(), Qt::UserRole);
         model->setData(index, combo->currentText(), Qt::DisplayRole);
+    }
+
+    // A drop-down cell opens on a click.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        auto* grid = qobject_cast<QAbstractItemView*>(parent());
+        if (grid && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            grid->edit(index);
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 };
 
@@ -214,8 +229,10 @@ void dlgClient::buildTabs()
     gdExtra->verticalHeader()->setVisible(false);
     gdExtra->setSelectionMode(QAbstractItemView::SingleSelection);
     gdExtra->setItemDelegateForColumn(ExtraType, new FieldTypeDelegate(gdExtra));
-    gdExtra->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Not a click on the current cell: the grid would wait a double click's
+    // time before opening it, and the keys typed meanwhile would be lost.
+    gdExtra->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
     cmdFieldAdd = named(new QPushButton(frmExtra), "cmdFieldAdd");
     cmdFieldAdd->setText(QStringLiteral("Add"));
     cmdFieldDelete = named(new QPushButton(frmExtra), "cmdFieldDelete");

@@ -211,6 +211,50 @@ TEST_F(EditorTest, AFieldTypedIsSavedWhenOKIsPressedByItsKeyOrByEnter)
     }
 }
 
+// A click on the cell already current, then a value typed at once: every key
+// goes into the cell, none is taken for a search of the grid while it waits
+// to tell a click from a double click. A click on a field's type opens its
+// drop-down at once.
+TEST_F(EditorTest, AValueTypedRightAfterAClickOnTheCurrentCellKeepsEveryKey)
+{
+    const qint32 id = addPerson(QStringLiteral("Ana"), QStringLiteral("Ruiz"));
+    addExtra(id, QStringLiteral("P"), QStringLiteral("111"));
+    bool active = true;
+    QString shown;
+    ScriptedUi ui;
+    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
+        active = activate(d);
+        if (!active)
+            return int(QDialog::Rejected);
+        namedChild<QTabWidget>(d, "tbClient")->setCurrentWidget(namedChild<QWidget>(d, "frmExtra"));
+        auto* grid = namedChild<QTableWidget>(d, "gdExtra");
+        const QPoint value = grid->visualItemRect(grid->item(0, dlgClient::ExtraValue)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, value);
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("42"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        EXPECT_EQ(grid->item(0, dlgClient::ExtraValue)->text(), QStringLiteral("42"));
+        runEventsFor(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, value);
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("77"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        runEventsFor(QApplication::doubleClickInterval() + 50);
+        shown = grid->item(0, dlgClient::ExtraValue)->text();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(0, dlgClient::ExtraType)).center());
+        EXPECT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        QTest::mouseClick(namedChild<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(runEventsUntil([&] { return !d.isVisible(); }, 1000));
+        return d.result();
+    });
+    ViewClient view;
+    view.initialise(main, id);
+    if (!active)
+        GTEST_SKIP() << "this platform does not activate windows";
+    EXPECT_EQ(shown, QStringLiteral("77"));
+    EXPECT_EQ(storedExtras(db(), id), QStringList{QStringLiteral("P=77")});
+}
+
 TEST_F(EditorTest, ChangingTheSurnameMaySaveANewClientWithEveryFieldShown)
 {
     const qint32 id = addClient({.first = QStringLiteral("Ana"), .surname = QStringLiteral("Ruiz"),
