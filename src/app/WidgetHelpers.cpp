@@ -6,11 +6,13 @@
 #include "platform/Ui.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <utility>
 
@@ -26,35 +28,98 @@ SelectAllOnFocus::SelectAllOnFocus(QLineEdit* box) : QObject(box), m_box(box) {}
 
 void SelectAllOnFocus::install(QLineEdit* box)
 {
-    box->installEventFilter(new SelectAllOnFocus(box));
+    auto* rule = new SelectAllOnFocus(box);
+    box->installEventFilter(rule);
+    // Which box of the window last had the focus while it was active: the
+    // window keeps it as its focus while it is not, until a click moves it.
+    connect(qApp, &QApplication::focusChanged, rule, [rule](QWidget*, QWidget* now) {
+        if (now && now->window() == rule->m_box->window())
+            rule->m_heldWindowFocus = now == rule->m_box;
+    });
 }
 
 bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_box)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (!m_box->isActiveWindow())
-            m_clickedWhileAway = true;
-        // The box takes no cursor place from the click that came with the
-        // figure it put forward, so the figure stays selected.
-        if (m_putForward)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mousePressed(static_cast<QMouseEvent*>(event)))
             return true;
-    } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress
-               || event->type() == QEvent::FocusOut) {
+        break;
+    case QEvent::MouseMove:
+        mouseMoved(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+        m_entering = false;
         m_putForward = false;
-    } else if (event->type() == QEvent::FocusIn) {
+        m_pressHeldAt.reset();
+        break;
+    case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool clickedIn = std::exchange(m_clickedWhileAway, false);
-        // Not for a click, nor for a grid's editor, given the focus by the key
-        // that opened it, which it then takes as typed. Selected at once: a
-        // click delivered after the window's return places the cursor over
-        // the selection, and a key typed after it replaces it.
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || (reason == Qt::ActiveWindowFocusReason && !clickedIn))
+        const ClickAway clicked = std::exchange(m_clickedWhileAway, ClickAway::None);
+        if (reason == Qt::MouseFocusReason) {
+            // Entered by a click, whose press comes next and places no cursor.
             m_box->selectAll();
+            m_entering = true;
+        } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                   || (reason == Qt::ActiveWindowFocusReason && clicked != ClickAway::IntoTheFocus)) {
+            // Not for a grid's editor, given the focus by the key that opened
+            // it, which it then takes as typed. Selected at once: a click
+            // into the box delivered after the window's return places the
+            // cursor over the selection, and a key typed after it replaces it.
+            m_box->selectAll();
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool SelectAllOnFocus::mousePressed(QMouseEvent* press)
+{
+    bool entering = std::exchange(m_entering, false);
+    if (!m_box->isActiveWindow()) {
+        // The click that brings the window back, ahead of the window's return.
+        if (m_heldWindowFocus) {
+            m_clickedWhileAway = ClickAway::IntoTheFocus;
+        } else {
+            m_clickedWhileAway = ClickAway::Entering;
+            m_box->selectAll();
+            entering = true;
+        }
+    }
+    if (press->button() != Qt::LeftButton)
+        return false;
+    if (press->type() == QEvent::MouseButtonDblClick) {
+        // A count or amount is one word: a double click selects it whole,
+        // not the digits between its separators.
+        m_box->selectAll();
+        return true;
+    }
+    if (!(entering || m_putForward))
+        return false;
+    m_pressHeldAt = press->position();
+    return true;
+}
+
+void SelectAllOnFocus::mouseMoved(const QMouseEvent* move)
+{
+    if (!m_pressHeldAt || !(move->buttons() & Qt::LeftButton)
+        || (move->position() - *m_pressHeldAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // A drag: the person chooses what to select, from where the press landed.
+    const QPointF at = *m_pressHeldAt;
+    m_pressHeldAt.reset();
+    m_putForward = false;
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      move->modifiers());
+    QCoreApplication::sendEvent(m_box, &press);
 }
 
 void SelectAllOnFocus::selectPutForward(QLineEdit* box, Qt::FocusReason reason)
@@ -64,7 +129,7 @@ void SelectAllOnFocus::selectPutForward(QLineEdit* box, Qt::FocusReason reason)
     // A click that came before the window's return has landed already.
     if (rule)
         rule->m_putForward = reason == Qt::MouseFocusReason
-            || (reason == Qt::ActiveWindowFocusReason && !rule->m_clickedWhileAway);
+            || (reason == Qt::ActiveWindowFocusReason && rule->m_clickedWhileAway == ClickAway::None);
 }
 
 void retypeIn(QLineEdit* box)

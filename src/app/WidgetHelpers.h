@@ -3,6 +3,7 @@
 #include <QLatin1String>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -13,6 +14,7 @@ class QDateEdit;
 class QDateTime;
 class QDateTimeEdit;
 class QLineEdit;
+class QMouseEvent;
 class QTableWidget;
 class QWidget;
 
@@ -43,14 +45,19 @@ void showDate(QDateTimeEdit* picker, const std::optional<QDate>& date);
 // picked, and for a picker that shows a date read.
 bool showsDate(const QDateTimeEdit* picker);
 
-// A count or amount box selects its whole text when the person moves to it by
-// Tab or Shift+Tab, or its window becomes active again without a click in the
-// box (a message box closed, back from another program by the keyboard or by
-// the window's frame), so typing replaces the number. A click that lands in
-// the box leaves the cursor where it landed, also one that brings its window
-// back, whichever the system delivers first, the click or the window's return.
-// Given the focus otherwise (a grid cell's editor opened by a key, which is
-// the first key typed) it selects nothing, so no key typed is lost.
+// A count or amount box selects its whole text as the person enters it, so
+// the number typed next replaces it: by Tab or Shift+Tab, by a click while the
+// focus was elsewhere in its window, or as its window becomes active again
+// with the focus there (a message box closed, back from another program by the
+// keyboard or by the window's frame). The click that enters places no cursor.
+// A click that brings the window back enters the box it lands in unless that
+// box held the window's focus, whichever the system delivers first, the click
+// or the window's return; a click into the box that holds the focus, that one
+// included, leaves the cursor where it lands. A drag begun by the click that
+// enters selects what it passes over, as in a box already entered, and a
+// double click selects the whole figure, separators and all. Given the
+// focus otherwise (a grid cell's editor opened by a key, which is the first
+// key typed) it selects nothing, so no key typed is lost.
 class SelectAllOnFocus : public QObject
 {
     Q_OBJECT
@@ -70,13 +77,23 @@ protected:
 
 private:
     explicit SelectAllOnFocus(QLineEdit* box);
+    bool mousePressed(QMouseEvent* press);
+    void mouseMoved(const QMouseEvent* move);
 
     QLineEdit* m_box;
+    // The box had the focus when its window was last active.
+    bool m_heldWindowFocus = false;
     // A press in the box while its window was not the active one: the click
     // that brings the window back, delivered before the window's return.
-    bool m_clickedWhileAway = false;
+    enum class ClickAway { None, IntoTheFocus, Entering };
+    ClickAway m_clickedWhileAway = ClickAway::None;
+    // The box has just been entered by a click, whose press is still to come.
+    bool m_entering = false;
     // A figure put forward, selected until the click that came with the focus.
     bool m_putForward = false;
+    // A press the box did not take (it entered the box) and where it landed,
+    // handed to the box after all should the button drag.
+    std::optional<QPointF> m_pressHeldAt;
 };
 
 // Puts the person back into box after a message refused or asked for its

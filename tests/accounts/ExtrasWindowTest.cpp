@@ -235,10 +235,10 @@ TEST_F(ExtrasTest, AnItemsPriceTakenIntoTheBoxIsStoredAsItShows)
 }
 
 // The quantity and price boxes follow the one rule of count and amount boxes:
-// reached by Tab their text is selected (the price the item puts forward
-// too), so what is typed replaces it; a click leaves the cursor where it
-// lands, so a digit typed goes there.
-TEST_F(ExtrasTest, TabSelectsAQuantityOrPriceAndAClickLeavesTheCursorWhereItLands)
+// entered by Tab or by a click from another box, their text is selected (the
+// price the item puts forward too), so what is typed replaces it; a further
+// click leaves the cursor where it lands, so a digit typed goes there.
+TEST_F(ExtrasTest, EnteringAQuantityOrPriceSelectsItAndAFurtherClickPlacesTheCursor)
 {
     book();
     bool active = true;
@@ -258,8 +258,11 @@ TEST_F(ExtrasTest, TabSelectsAQuantityOrPriceAndAClickLeavesTheCursorWhereItLand
         QTest::mouseClick(qty, Qt::LeftButton, {}, whereAClickPutsTheCursor(*qty, 1));
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), qty);
+        QTest::keyClicks(qty, QStringLiteral("24"));
+        EXPECT_EQ(qty->text(), QStringLiteral("24"));  // not 1524.00: 15.00 once left, selected
+        QTest::mouseClick(qty, Qt::LeftButton, {}, whereAClickPutsTheCursor(*qty, 1));
         QTest::keyClicks(qty, QStringLiteral("0"));
-        EXPECT_EQ(qty->text(), QStringLiteral("105.00"));  // 15.00 once left
+        EXPECT_EQ(qty->text(), QStringLiteral("204"));
         return int(QDialog::Rejected);
     });
     ExtraForm().initialise(main, room, 0);

@@ -486,10 +486,10 @@ TEST_F(PaymentWindows, AnAmountAskedForIsTypedOverTheFigureShown)
         GTEST_SKIP() << "this platform does not activate windows";
 }
 
-// The amount box follows the one rule of count and amount boxes: reached by
-// Tab its figure is selected, so the amount typed replaces it; a click leaves
-// the cursor where it lands.
-TEST_F(PaymentWindows, TheAmountIsSelectedByTabAndAClickLeavesTheCursorWhereItLands)
+// The amount box follows the one rule of count and amount boxes: entered by
+// Tab or by a click from another box its figure is selected, so the amount
+// typed replaces it; a further click leaves the cursor where it lands.
+TEST_F(PaymentWindows, TheAmountIsSelectedAsItIsEnteredAndAFurtherClickPlacesTheCursor)
 {
     QWidget window;
     auto* reference = new QLineEdit(&window);
@@ -508,8 +508,11 @@ TEST_F(PaymentWindows, TheAmountIsSelectedByTabAndAClickLeavesTheCursorWhereItLa
     QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("24"));
+    EXPECT_EQ(box->text(), QStringLiteral("24"));  // not 1524.00: 15.00 once left, selected
+    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     QTest::keyClicks(box, QStringLiteral("0"));
-    EXPECT_EQ(box->text(), QStringLiteral("105.00"));  // 15.00 once left
+    EXPECT_EQ(box->text(), QStringLiteral("204"));
 }
 
 } // namespace

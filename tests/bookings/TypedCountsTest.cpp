@@ -178,24 +178,34 @@ TEST_F(TypedCountsTest, ALetterWithAltCtrlOrMetaIsNeverTypedIntoACount)
 namespace
 {
 
-// The person goes to another program and comes back to the window with a
-// click left of the 1 in Adults, then types 2: the cursor is where the click
-// landed, so the box reads 21, whichever the system delivers first, the click
-// or the window's return; a click from another box of the active window does
-// the same. Coming back without a click in the box (by the keyboard, by the
-// window's frame) selects the number, and the 2 replaces it.
-TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands)
+// Adults holds 1. A click left of the 1 that enters the box (from another box
+// of the window, or bringing the window back while another box held its
+// focus) selects it, so the 2 typed replaces it; a click into the box that
+// holds the focus (a second click, or one that brings the window back into
+// it) leaves the cursor where it landed, so the box reads 21, whichever the
+// system delivers first, the click or the window's return. Coming back without
+// a click in the box (by the keyboard, by the window's frame) selects the
+// number.
+TEST_F(TypedCountsTest, AClickThatEntersACountSelectsItAndAClickInTheFocusPlacesTheCursor)
 {
-    enum class Back { ClickThenWindow, WindowThenClick, ClickFromAnotherBox, WithoutAClick };
+    enum class Back { NotAway, ClickThenWindow, WindowThenClick, WithoutAClick };
     const struct Way {
         const char* name;
+        bool fromAnotherBox;  // the focus in the next box, not Adults, as the click comes
         Back back;
         const char* shown;
     } ways[] = {
-        {"the click delivered before the window's return", Back::ClickThenWindow, "21"},
-        {"the window's return delivered before the click", Back::WindowThenClick, "21"},
-        {"a click from another box of the active window", Back::ClickFromAnotherBox, "21"},
-        {"back by the keyboard or the frame", Back::WithoutAClick, "2"},
+        {"a click from another box of the active window", true, Back::NotAway, "2"},
+        {"a second click in the box", false, Back::NotAway, "21"},
+        {"back into the box with the focus, the click delivered before the window's return", false,
+         Back::ClickThenWindow, "21"},
+        {"back into the box with the focus, the window's return delivered before the click", false,
+         Back::WindowThenClick, "21"},
+        {"back into another box than the focus, the click delivered before the window's return", true,
+         Back::ClickThenWindow, "2"},
+        {"back into another box than the focus, the window's return delivered before the click", true,
+         Back::WindowThenClick, "2"},
+        {"back by the keyboard or the frame", false, Back::WithoutAClick, "2"},
     };
     const struct Dialog {
         const char* name;
@@ -221,12 +231,21 @@ TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands
                 QLineEdit* adults = clickAdults(d);
                 press(Qt::Key_A, Qt::ControlModifier);
                 type(QStringLiteral("1"));
+                if (way.fromAnotherBox) {
+                    press(Qt::Key_Tab);
+                    EXPECT_NE(QApplication::focusWidget(), adults);
+                }
                 const QPoint at = whereAClickPutsTheCursor(*adults, 0);
-                QWidget otherProgram;
-                otherProgram.show();
-                EXPECT_TRUE(activate(otherProgram));
-                EXPECT_FALSE(d.isActiveWindow());
+                if (way.back != Back::NotAway) {
+                    QWidget otherProgram;
+                    otherProgram.show();
+                    EXPECT_TRUE(activate(otherProgram));
+                    EXPECT_FALSE(d.isActiveWindow());
+                }
                 switch (way.back) {
+                case Back::NotAway:
+                    QTest::mouseClick(adults, Qt::LeftButton, {}, at);
+                    break;
                 case Back::ClickThenWindow:
                     QTest::mousePress(adults, Qt::LeftButton, {}, at);
                     QTest::mouseRelease(adults, Qt::LeftButton, {}, at);
@@ -236,14 +255,6 @@ TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands
                     // The return is handled, the click comes before anything else runs.
                     QApplication::setActiveWindow(&d);
                     QTest::mouseClick(adults, Qt::LeftButton, {}, at);
-                    QApplication::processEvents();
-                    break;
-                case Back::ClickFromAnotherBox:
-                    activate(d);
-                    press(Qt::Key_Tab);
-                    EXPECT_NE(QApplication::focusWidget(), adults);
-                    QTest::mouseClick(adults, Qt::LeftButton, {}, at);
-                    QApplication::processEvents();
                     break;
                 case Back::WithoutAClick:
                     activate(d);
@@ -261,6 +272,70 @@ TEST_F(TypedCountsTest, AClickThatBringsTheWindowBackLeavesTheCursorWhereItLands
                 GTEST_SKIP() << "this platform does not activate windows";
             EXPECT_EQ(shown, QString::fromLatin1(way.shown));
         }
+}
+
+// The person clicks into a count or the deposit from elsewhere in the window
+// and types: the figure is replaced. The booking editor opens with the focus
+// in the notes; Quick Quote has the focus in Adults when the click lands
+// between the 1 and the 5 of a children count. A further click there puts
+// the cursor where it lands.
+TEST_F(TypedCountsTest, AClickFromElsewhereInTheWindowSelectsTheFigure)
+{
+    db().execute(QStringLiteral("update guest set noadults = 3"));
+    db().execute(QStringLiteral("update booking set deposit = 40"));
+    const struct Case {
+        const char* dialog;
+        const char* box;
+        const char* figure;  // put into the box first, where the window shows none of its own
+        const char* shown;
+        const char* clickedAgain;
+    } cases[] = {
+        {"dlgDetails", "txtnoadults", nullptr, "2", "22"},
+        {"dlgDetails", "txtDeposit", nullptr, "2", "22"},
+        {"dlgQuickQuote", "txtchild1", "15", "2", "22"},
+        {"dlgAddRoom", "txtChild2", "15", "2", "22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + ", " + c.box);
+        bool active = true;
+        QString shown;
+        QString clickedAgain;
+        ScriptedUi ui;
+        ui.expectModal(QString::fromLatin1(c.dialog), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            auto* box = child<QLineEdit>(d, c.box);
+            if (c.figure)
+                box->setText(QString::fromLatin1(c.figure));
+            if (QString::fromLatin1(c.dialog) != QStringLiteral("dlgDetails"))
+                clickAdults(d);
+            EXPECT_NE(QApplication::focusWidget(), box);
+            QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            type(QStringLiteral("2"));
+            shown = box->text();
+            QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
+            type(QStringLiteral("2"));
+            clickedAgain = box->text();
+            return int(QDialog::Rejected);
+        });
+        const QString dialog = QString::fromLatin1(c.dialog);
+        if (dialog == QStringLiteral("dlgDetails")) {
+            ViewBooking editor;
+            editor.initialise(main, 1, booking);
+        } else if (dialog == QStringLiteral("dlgQuickQuote")) {
+            showQuickQuote(main, lily());
+        } else {
+            AddRoom adding;
+            adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
+        }
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(clickedAgain, QString::fromLatin1(c.clickedAgain));
+    }
 }
 
 } // namespace

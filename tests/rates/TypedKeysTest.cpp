@@ -348,37 +348,71 @@ TEST_F(TypedKeysTest, AValueOKAsksForTakesTheKeysTypedAfterTheBox)
     }
 }
 
-// A click into a box leaves the cursor where it lands, so the digit typed goes
-// there; a box reached by Tab has its whole text selected, so the number
-// typed replaces it; one given the focus by the program (a grid's editor
-// opened by a key) leaves the cursor where it is.
-TEST(SelectAllOnFocusBox, AClickLeavesTheCursorWhereItLandsAndTabSelectsTheNumber)
+// A box entered by a click from another box has its whole text selected, so
+// the number typed replaces it; a further click in it leaves the cursor where
+// it lands. A drag that enters it selects what it passes over, and a double
+// click the whole figure, in the box or entering it. A box reached by Tab is
+// selected too; one given the focus by the program (a grid's editor opened by
+// a key) leaves the cursor where it is.
+TEST(SelectAllOnFocusBox, EnteringTheBoxSelectsTheNumberAndAClickInItPlacesTheCursor)
 {
     QWidget window;
     auto* other = new QLineEdit(&window);
     auto* box = new QLineEdit(&window);
     box->move(0, 40);
-    box->setText(QStringLiteral("15"));
+    box->resize(200, box->sizeHint().height());
     SelectAllOnFocus::install(box);
     window.show();
     if (!activate(window))
         GTEST_SKIP() << "this platform does not activate windows";
-    other->setFocus();
+    const auto fromOtherBox = [&](const QString& text) {
+        box->setText(text);
+        other->setFocus(Qt::MouseFocusReason);
+    };
+
+    fromOtherBox(QStringLiteral("15"));
     QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
-    QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), box);
     typeKeys(QStringLiteral("0"));
-    EXPECT_EQ(box->text(), QStringLiteral("105"));
-    other->setFocus();
+    EXPECT_EQ(box->text(), QStringLiteral("0")) << "a click from another box";
+
+    box->setText(QStringLiteral("15"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
+    typeKeys(QStringLiteral("0"));
+    EXPECT_EQ(box->text(), QStringLiteral("105")) << "a click in the box entered";
+
+    fromOtherBox(QStringLiteral("12345"));
+    QTest::mousePress(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
+    QTest::mouseMove(box, whereAClickPutsTheCursor(*box, 4));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 4));
+    typeKeys(QStringLiteral("0"));
+    EXPECT_EQ(box->text(), QStringLiteral("105")) << "a drag from another box";
+
+    // The window gives a double click's second press as the double click.
+    fromOtherBox(QStringLiteral("4,225.50"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
+    QTest::mouseDClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
+    typeKeys(QStringLiteral("9"));
+    EXPECT_EQ(box->text(), QStringLiteral("9")) << "a double click from another box";
+    box->setText(QStringLiteral("4,225.50"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
+    QTest::mouseDClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
+    typeKeys(QStringLiteral("8"));
+    EXPECT_EQ(box->text(), QStringLiteral("8")) << "a double click in the box entered";
+
+    fromOtherBox(QStringLiteral("15"));
     QTest::keyClick(other, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), box);
     typeKeys(QStringLiteral("34"));
-    EXPECT_EQ(box->text(), QStringLiteral("34"));
+    EXPECT_EQ(box->text(), QStringLiteral("34")) << "Tab";
+
     other->setFocus();
     box->setFocus();
     QApplication::processEvents();
     typeKeys(QStringLiteral("5"));
-    EXPECT_EQ(box->text(), QStringLiteral("345"));
+    EXPECT_EQ(box->text(), QStringLiteral("345")) << "the program's focus";
 }
 
 } // namespace
