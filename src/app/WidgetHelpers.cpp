@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QValidator>
 #include <utility>
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
@@ -130,6 +131,51 @@ void SelectAllOnFocus::selectPutForward(QLineEdit* box, Qt::FocusReason reason)
     if (rule)
         rule->m_putForward = reason == Qt::MouseFocusReason
             || (reason == Qt::ActiveWindowFocusReason && rule->m_clickedWhileAway == ClickAway::None);
+}
+
+namespace {
+
+class TypedLength : public QValidator
+{
+public:
+    TypedLength(QLineEdit* box, int characters)
+        : QValidator(box), m_box(box), m_characters(characters), m_before(box->text())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+    }
+
+    State validate(QString& input, int& position) const override
+    {
+        // A text the program wrote (or the person's changes to it all undone)
+        // is the box's as it stands; one within the limit, or shorter than
+        // before, is the person's to keep.
+        if (!m_box->isModified() || input.size() <= m_characters || input.size() <= m_before.size())
+            return Acceptable;
+        // What the change put in ends at the cursor and follows what it left
+        // of the text before: that much of it as fits is kept.
+        qsizetype start = 0;
+        while (start < position && start < m_before.size() && input.at(start) == m_before.at(start))
+            ++start;
+        const qsizetype around = input.size() - (position - start);
+        if (around >= m_characters)
+            return Invalid;
+        const qsizetype kept = m_characters - around;
+        input = input.left(start + kept) + input.mid(position);
+        position = int(start + kept);
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_box;
+    qsizetype m_characters;
+    QString m_before;
+};
+
+} // namespace
+
+void limitTyping(QLineEdit* box, int characters)
+{
+    box->setValidator(new TypedLength(box, characters));
 }
 
 void retypeIn(QLineEdit* box)

@@ -96,6 +96,13 @@ private:
     std::optional<QPointF> m_pressHeldAt;
 };
 
+// A box that holds at most characters characters from the person, typed,
+// pasted or dropped (a paste is cut to fit), as a count box of two does. A
+// figure the program writes into it is shown whole however long it is (a
+// count another program stored), and kept until the person changes it; a
+// text the person shortens keeps what is left.
+void limitTyping(QLineEdit* box, int characters);
+
 // Puts the person back into box after a message refused or asked for its
 // value: the focus, with its whole text selected, so what is typed next
 // replaces it however the window comes back.

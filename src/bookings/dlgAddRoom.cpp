@@ -34,7 +34,7 @@ dlgAddRoom::dlgAddRoom(QWidget* parent)
     cmdClient->setText(QStringLiteral("+"));
     lblAdultNo = named(new QLabel(f), "lblAdultNo");
     txtnoadults = named(new QLineEdit(f), "txtnoadults");
-    txtnoadults->setMaxLength(2);
+    limitTyping(txtnoadults, 2);
     lblChildren = named(new QLabel(f), "lblChildren");
     lblChild1 = named(new QLabel(f), "lblChild1");
     txtchild1 = named(new QLineEdit(f), "txtchild1");

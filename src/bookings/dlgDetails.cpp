@@ -142,6 +142,7 @@ void dlgDetails::buildBookingFrame()
     lblSingleMulti = valueLabel(f, "lblSingleMulti");
     lblAdultNo = named(new QLabel(f), "lblAdultNo");
     txtnoadults = countBox(f, "txtnoadults");
+    limitTyping(txtnoadults, 2);
     lblChildren = named(new QLabel(f), "lblChildren");
     txtchild1 = countBox(f, "txtchild1");
     lblChild1 = named(new QLabel(f), "lblChild1");

@@ -47,7 +47,7 @@ dlgQuickQuote::dlgQuickQuote(QWidget* parent)
     lblNights->setMinimumWidth(30);
     lblAdults = named(new QLabel(QStringLiteral("Adults:"), f), "lblAdults");
     txtnoadults = countBox(f, "txtnoadults");
-    txtnoadults->setMaxLength(2);
+    limitTyping(txtnoadults, 2);
     lblChildren = named(new QLabel(QStringLiteral("Children:"), f), "lblChildren");
     lblChild1 = named(new QLabel(QStringLiteral("0-11"), f), "lblChild1");
     txtchild1 = countBox(f, "txtchild1");

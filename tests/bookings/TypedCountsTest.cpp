@@ -9,6 +9,8 @@
 #include "support/OnScreen.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -272,6 +274,103 @@ TEST_F(TypedCountsTest, AClickThatEntersACountSelectsItAndAClickInTheFocusPlaces
                 GTEST_SKIP() << "this platform does not activate windows";
             EXPECT_EQ(shown, QString::fromLatin1(way.shown));
         }
+}
+
+// An adults box takes two characters from the person, typed or pasted (a
+// paste cut to fit); a longer count the window was given (stored by the
+// service or another program, or the default number of adults) is shown whole
+// and stays so until the person changes it: nothing can be typed onto it, and
+// a digit taken off leaves the rest.
+TEST_F(TypedCountsTest, AnAdultsBoxTakesTwoCharactersAndShowsALongerCountWhole)
+{
+    db().execute(QStringLiteral("update guest set noadults = 100"));
+    db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', '100')"));
+    main.loadPreferences();
+    const struct Dialog {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"dlgDetails",
+         [&] {
+             ViewBooking editor;
+             editor.initialise(main, 1, booking);
+         }},
+        {"dlgQuickQuote", [&] { showQuickQuote(main, lily()); }},
+        {"dlgAddRoom",
+         [&] {
+             AddRoom adding;
+             adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
+         }},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        bool active = true;
+        QStringList shown;
+        ScriptedUi ui;
+        ui.expectModal(QString::fromLatin1(dialog.name), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            auto* adults = child<QLineEdit>(d, "txtnoadults");
+            shown << adults->text();
+            adults->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_End);
+            type(QStringLiteral("5"));
+            shown << adults->text();
+            press(Qt::Key_Backspace);
+            type(QStringLiteral("7"));
+            shown << adults->text();
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("123"));
+            shown << adults->text();
+            QGuiApplication::clipboard()->setText(QStringLiteral("345"));
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_V, Qt::ControlModifier);
+            shown << adults->text();
+            press(Qt::Key_Home);
+            press(Qt::Key_V, Qt::ControlModifier);
+            shown << adults->text();
+            return int(QDialog::Rejected);
+        });
+        dialog.open();
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(shown, QStringList({"100", "100", "10", "12", "34", "34"}));
+    }
+}
+
+// A longer count stored for the leg is saved as it stands while the person
+// changes something else, and as typed once the person types a count.
+TEST_F(TypedCountsTest, ALongerCountStoredIsSavedUnchangedUnlessTyped)
+{
+    db().execute(QStringLiteral("update guest set noadults = 100"));
+    for (const char* typed : {"", "4"}) {
+        SCOPED_TRACE(typed);
+        bool active = true;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            type(QStringLiteral("late"));  // into the notes
+            if (*typed) {
+                child<QLineEdit>(d, "txtnoadults")->setFocus(Qt::TabFocusReason);
+                type(QString::fromLatin1(typed));
+            }
+            ScriptedUi asked;
+            if (*typed)
+                asked.expectMessage(QStringLiteral("Would you like to check the rates?"), MsgAnswer::No);
+            QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
+            EXPECT_TRUE(asked.done());
+            return int(QDialog::Rejected);
+        });
+        ViewBooking editor;
+        editor.initialise(main, 1, booking);
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_EQ(db().scalar(QStringLiteral("select noadults from guest")).toInt(), *typed ? 4 : 100);
+        EXPECT_TRUE(db().scalar(QStringLiteral("select notes from booking")).toString().contains(QStringLiteral("late")));
+    }
 }
 
 // The person clicks into a count or the deposit from elsewhere in the window
