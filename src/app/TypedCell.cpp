@@ -12,7 +12,12 @@ namespace
 {
 
 // The grid whose current cell's editor holds focus (the editor itself, or a
-// part of it).
+// part of it). A widget set into a cell for good is held by the grid as that
+// cell's editor, so it counts too while its cell is the current one: the
+// booking confirmation's rate lists, one set into each room's row. Nothing is
+// typed into a list, and the grid keeps it: taking its cell only moves the
+// focus off it to the grid, dropping it does the same, and a press on Cancel
+// leaves the focus in it; the rate chosen stays as it is.
 QAbstractItemView* gridTypedIn(QWidget* focus)
 {
     for (QWidget* w = focus; w && !w->isWindow(); w = w->parentWidget()) {
