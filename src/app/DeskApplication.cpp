@@ -54,8 +54,10 @@ bool DeskApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         // A button's key or a click acts on a grid's cell as typed; a value
-        // the cell refuses is told, and the button waits.
-        if (!TypedCell::takeBefore(receiver, event))
+        // the cell refuses is told, and the button waits. Cancel drops the
+        // cell's typing as it acts, never at a press the person may take back.
+        const TypedCell::Delivery typed(receiver, event);
+        if (!typed.delivers())
             return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

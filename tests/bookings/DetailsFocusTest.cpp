@@ -1,9 +1,15 @@
+#include "BookingFixture.h"
+
+#include "accounts/AccountValidator.h"
+#include "bookings/ConfirmBooking.h"
 #include "bookings/dlgBookConfirm.h"
 #include "bookings/dlgDetails.h"
+#include "clients/ClientHooks.h"
+#include "clients/ClientSearch.h"
+#include "clients/ViewClient.h"
 #include "clients/dlgClient.h"
 #include "clients/dlgClientSearch.h"
 #include "support/NamedChild.h"
-
 #include "support/OnScreen.h"
 
 #include <QApplication>
@@ -71,49 +77,87 @@ TEST(DetailsWindow, TheNotesTakeTheFocusBackFromAWindowOfTheProgramOnly)
     }
 }
 
-// The client editor, the client search and the booking confirmation put their
-// own focus (a name box) by the same rule: as they first become active and
-// back from a window they opened, not after a box nor back from another
-// program.
-TEST(DetailsWindow, TheNameWindowsPutTheirFocusByTheSameRule)
+// The client editor, the client search and the booking confirmation, each
+// opened through its controller as the program opens it, put the focus in
+// their name box by the same rule: as they first become active and back from
+// a window they opened; after a box, or back from another program, the focus
+// stays in the box the person was in.
+using NameWindows = BookingTest;
+
+TEST_F(NameWindows, TheNameWindowsPutTheirFocusByTheSameRule)
 {
+    const qint32 tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+    // The client editor closes the client's empty accounts as it opens, by the program's own rule.
+    clientHooks().closeEmptyAccountsForClient = closeEmptyAccountsForClient;
     struct Window {
         const char* name;
-        std::function<QDialog*()> make;
+        const char* dialog;
+        std::function<void()> open;
         std::function<QSignalSpy(QDialog&)> spy;
     };
     const Window windows[] = {
-        {"client editor", [] { return new dlgClient; },
+        {"client editor", "dlgClient",
+         [&] {
+             ViewClient editor;
+             editor.initialise(main, tom);
+         },
          [](QDialog& d) { return QSignalSpy(static_cast<dlgClient*>(&d), &dlgClient::activated); }},
-        {"client search", [] { return new dlgClientSearch; },
+        {"client search", "dlgClientSearch",
+         [&] {
+             ClientSearch search;
+             search.initialise(main);
+         },
          [](QDialog& d) { return QSignalSpy(static_cast<dlgClientSearch*>(&d), &dlgClientSearch::activated); }},
-        {"booking confirmation", [] { return new dlgBookConfirm; },
+        {"booking confirmation", "dlgBookConfirm",
+         [&] {
+             ConfirmBooking confirm;
+             confirm.initialise(main, QDate(2024, 3, 4), 2, {2});
+         },
          [](QDialog& d) { return QSignalSpy(static_cast<dlgBookConfirm*>(&d), &dlgBookConfirm::activated); }},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
-        std::unique_ptr<QDialog> window(w.make());
-        QSignalSpy asked = w.spy(*window);
-        window->show();
-        if (!activate(*window))
+        bool active = true;
+        ScriptedUi ui;
+        ui.expectModal(QString::fromLatin1(w.dialog), [&](QDialog& d) {
+            QSignalSpy asked = w.spy(d);
+            active = activate(d);
+            if (!active)
+                return int(QDialog::Rejected);
+            // The box with the focus, by name: the client editor and the
+            // client search control name their name boxes alike.
+            const auto focus = [] {
+                const QWidget* in = QApplication::focusWidget();
+                return in ? in->objectName().toStdString() : std::string("nothing");
+            };
+            EXPECT_EQ(asked.count(), 1);
+            EXPECT_EQ(focus(), "txtFirstName") << "first active";
+            namedChild<QLineEdit>(d, "txtSurname")->setFocus(Qt::TabFocusReason);
+            {
+                QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Saved."), QMessageBox::Ok);
+                box.show();
+                activate(box);
+            }
+            comeBackFromAnotherProgram(d);
+            EXPECT_EQ(asked.count(), 1) << "back from a box";
+            EXPECT_EQ(focus(), "txtSurname") << "back from a box";
+            leaveForAnotherProgram();
+            comeBackFromAnotherProgram(d);
+            EXPECT_EQ(asked.count(), 1) << "back from another program";
+            EXPECT_EQ(focus(), "txtSurname") << "back from another program";
+            {
+                QDialog opened(&d);
+                opened.show();
+                activate(opened);
+            }
+            comeBackFromAnotherProgram(d);
+            EXPECT_EQ(asked.count(), 2) << "back from a window it opened";
+            EXPECT_EQ(focus(), "txtFirstName") << "back from a window it opened";
+            return int(QDialog::Rejected);
+        });
+        w.open();
+        if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
-        EXPECT_EQ(asked.count(), 1);
-        {
-            QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Saved."), QMessageBox::Ok);
-            box.show();
-            activate(box);
-        }
-        comeBackFromAnotherProgram(*window);
-        EXPECT_EQ(asked.count(), 1) << "back from a box";
-        leaveForAnotherProgram();
-        comeBackFromAnotherProgram(*window);
-        EXPECT_EQ(asked.count(), 1) << "back from another program";
-        {
-            QDialog opened(window.get());
-            opened.show();
-            activate(opened);
-        }
-        comeBackFromAnotherProgram(*window);
-        EXPECT_EQ(asked.count(), 2) << "back from a window it opened";
+        EXPECT_TRUE(ui.done());
     }
 }
