@@ -3,6 +3,7 @@
 #include "app/MlStringModule.h"
 #include "app/WindowMetrics.h"
 #include "fields/qvLib.h"
+#include "platform/Guarded.h"
 #include "platform/Ui.h"
 
 #include <QAbstractItemView>
@@ -33,7 +34,7 @@ void SelectAllOnFocus::install(QLineEdit* box)
     box->installEventFilter(rule);
     // Which box of the window last had the focus while it was active: the
     // window keeps it as its focus while it is not, until a click moves it.
-    connect(qApp, &QApplication::focusChanged, rule, [rule](QWidget*, QWidget* now) {
+    connectGuarded(qApp, &QApplication::focusChanged, rule, [rule](QWidget*, QWidget* now) {
         if (now && now->window() == rule->m_box->window())
             rule->m_heldWindowFocus = now == rule->m_box;
     });
@@ -141,7 +142,7 @@ public:
     TypedLength(QLineEdit* box, int characters)
         : QValidator(box), m_box(box), m_characters(characters), m_before(box->text())
     {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+        connectGuarded(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
     }
 
     State validate(QString& input, int& position) const override
