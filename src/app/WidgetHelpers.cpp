@@ -102,6 +102,16 @@ bool SelectAllOnFocus::mousePressed(QMouseEvent* press)
         // A count or amount is one word: a double click selects it whole,
         // not the digits between its separators.
         m_box->selectAll();
+        m_doubleClickAt = press->position();
+        m_sinceDoubleClick.start();
+        return true;
+    }
+    if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (press->position() - m_doubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
+        // The third click of a triple click keeps the whole figure selected,
+        // as the double click before it left it.
+        m_sinceDoubleClick.invalidate();
+        m_box->selectAll();
         return true;
     }
     if (!(entering || m_putForward))

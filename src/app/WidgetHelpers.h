@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLatin1String>
 #include <QList>
 #include <QObject>
@@ -55,9 +56,9 @@ bool showsDate(const QDateTimeEdit* picker);
 // or the window's return; a click into the box that holds the focus, that one
 // included, leaves the cursor where it lands. A drag begun by the click that
 // enters selects what it passes over, as in a box already entered, and a
-// double click selects the whole figure, separators and all. Given the
-// focus otherwise (a grid cell's editor opened by a key, which is the first
-// key typed) it selects nothing, so no key typed is lost.
+// double or triple click selects the whole figure, separators and all. Given
+// the focus otherwise (a grid cell's editor opened by a key, which is the
+// first key typed) it selects nothing, so no key typed is lost.
 class SelectAllOnFocus : public QObject
 {
     Q_OBJECT
@@ -94,6 +95,10 @@ private:
     // A press the box did not take (it entered the box) and where it landed,
     // handed to the box after all should the button drag.
     std::optional<QPointF> m_pressHeldAt;
+    // Where the last double click landed and when: a press there soon after
+    // is the third click of a triple click.
+    QPointF m_doubleClickAt;
+    QElapsedTimer m_sinceDoubleClick;
 };
 
 // A box that holds at most characters characters from the person, typed,

@@ -351,7 +351,9 @@ TEST_F(TypedKeysTest, AValueOKAsksForTakesTheKeysTypedAfterTheBox)
 // A box entered by a click from another box has its whole text selected, so
 // the number typed replaces it; a further click in it leaves the cursor where
 // it lands. A drag that enters it selects what it passes over, and a double
-// click the whole figure, in the box or entering it. A box reached by Tab is
+// or triple click the whole figure, in the box or entering it (before, the
+// third click of a triple click put the cursor where it landed, so the digit
+// typed went into the figure). A box reached by Tab is
 // selected too; one given the focus by the program (a grid's editor opened by
 // a key) leaves the cursor where it is.
 TEST(SelectAllOnFocusBox, EnteringTheBoxSelectsTheNumberAndAClickInItPlacesTheCursor)
@@ -388,19 +390,32 @@ TEST(SelectAllOnFocusBox, EnteringTheBoxSelectsTheNumberAndAClickInItPlacesTheCu
     typeKeys(QStringLiteral("0"));
     EXPECT_EQ(box->text(), QStringLiteral("105")) << "a drag from another box";
 
-    // The window gives a double click's second press as the double click.
-    fromOtherBox(QStringLiteral("4,225.50"));
-    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
-    QTest::mouseDClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
-    QTest::mouseRelease(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
-    typeKeys(QStringLiteral("9"));
-    EXPECT_EQ(box->text(), QStringLiteral("9")) << "a double click from another box";
-    box->setText(QStringLiteral("4,225.50"));
-    QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
-    QTest::mouseDClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
-    QTest::mouseRelease(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 3));
-    typeKeys(QStringLiteral("8"));
-    EXPECT_EQ(box->text(), QStringLiteral("8")) << "a double click in the box entered";
+    // The window gives a double click's second press as the double click; a
+    // triple click's third press comes as a press again.
+    const struct {
+        const char* name;
+        bool fromAnotherBox;
+        int clicks;
+    } manyClicks[] = {
+        {"a double click from another box", true, 2},
+        {"a double click in the box entered", false, 2},
+        {"a triple click from another box", true, 3},
+        {"a triple click in the box entered", false, 3},
+    };
+    for (const auto& c : manyClicks) {
+        if (c.fromAnotherBox)
+            fromOtherBox(QStringLiteral("4,225.50"));
+        else
+            box->setText(QStringLiteral("4,225.50"));
+        const QPoint at = whereAClickPutsTheCursor(*box, 3);
+        QTest::mouseClick(box, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(box, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(box, Qt::LeftButton, {}, at);
+        if (c.clicks == 3)
+            QTest::mouseClick(box, Qt::LeftButton, {}, at);
+        typeKeys(QStringLiteral("9"));
+        EXPECT_EQ(box->text().toStdString(), "9") << c.name;
+    }
 
     fromOtherBox(QStringLiteral("15"));
     QTest::keyClick(other, Qt::Key_Tab);
