@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 AmountBox::AmountBox(QLineEdit* box) : QObject(box), m_box(box) {}
@@ -25,7 +26,8 @@ void AmountBox::settle(QLineEdit* box)
 
 bool AmountBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box && event->type() == QEvent::FocusOut)
+    if (watched == m_box && event->type() == QEvent::FocusOut
+        && focusLeaves(m_box, static_cast<QFocusEvent*>(event)))
         runGuarded([this] { settle(m_box); });
     return QObject::eventFilter(watched, event);
 }

@@ -7,8 +7,8 @@ class QLineEdit;
 // An amount box of the account windows: its text is selected as a count
 // box's is (SelectAllOnFocus), only digits, "," and "." (and "-") can be
 // typed, and the text is rewritten as an amount ("0.00" for anything that is
-// no number) when the focus leaves. It is written and read in the current
-// language's notation.
+// no number) when the focus leaves, never as its own context menu takes the
+// focus. It is written and read in the current language's notation.
 class AmountBox : public QObject
 {
     Q_OBJECT

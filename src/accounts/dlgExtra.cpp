@@ -105,7 +105,7 @@ bool dlgExtra::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::FocusIn)
         emit focusIn(box, static_cast<QFocusEvent*>(event)->reason());
-    else if (box && event->type() == QEvent::FocusOut)
+    else if (box && event->type() == QEvent::FocusOut && focusLeaves(box, static_cast<QFocusEvent*>(event)))
         emit focusOut(box);
     return QDialog::eventFilter(watched, event);
 }

@@ -13,7 +13,8 @@ class QPushButton;
 class QRadioButton;
 
 // The extra editor's window; its logic is in ExtraForm. The focus of the
-// quantity and price boxes is reported through the signals.
+// quantity and price boxes is reported through the signals (the focus going
+// to a box's own context menu is no leaving of it).
 class dlgExtra : public QDialog {
     Q_OBJECT
 public:

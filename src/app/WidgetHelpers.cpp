@@ -144,6 +144,12 @@ void SelectAllOnFocus::selectPutForward(QLineEdit* box, Qt::FocusReason reason)
             || (reason == Qt::ActiveWindowFocusReason && rule->m_clickedWhileAway == ClickAway::None);
 }
 
+bool focusLeaves(const QWidget* box, const QFocusEvent* focusOut)
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    return focusOut->reason() != Qt::PopupFocusReason || !popup || popup->parentWidget() != box;
+}
+
 namespace {
 
 class TypedLength : public QValidator

@@ -14,6 +14,7 @@ class QDate;
 class QDateEdit;
 class QDateTime;
 class QDateTimeEdit;
+class QFocusEvent;
 class QLineEdit;
 class QMouseEvent;
 class QTableWidget;
@@ -100,6 +101,13 @@ private:
     QPointF m_doubleClickAt;
     QElapsedTimer m_sinceDoubleClick;
 };
+
+// Whether a focus out of box leaves it: not when the focus goes to the box's
+// own context menu, which gives it back as it closes (Qt's rule for a box's
+// editing finished too). A figure rewritten as the box is left is so never
+// rewritten under the menu, which would drop the selection its Paste, Cut
+// and Copy act on.
+bool focusLeaves(const QWidget* box, const QFocusEvent* focusOut);
 
 // A box that holds at most characters characters from the person, typed,
 // pasted or dropped (a paste is cut to fit), as a count box of two does. A

@@ -13,6 +13,7 @@
 #include "support/SharedFile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -268,6 +269,60 @@ TEST_F(ExtrasTest, EnteringAQuantityOrPriceSelectsItAndAFurtherClickPlacesTheCur
     ExtraForm().initialise(main, room, 0);
     if (!active)
         GTEST_SKIP() << "this platform does not activate windows";
+}
+
+// A right click into the quantity or the price from the other box enters it
+// and selects its figure (the item's price put forward into the emptied price
+// too), and Paste from the box's own menu replaces the figure: the menu
+// taking the focus is no leaving of the box. Before, the menu opening
+// rewrote the figure, which dropped its selection, so the paste followed it:
+// Save stored the quantity 2.003 as 2, and refused the price 12.509.5.
+TEST_F(ExtrasTest, APasteFromTheMenuOfARightClickReplacesTheFigure)
+{
+    const struct {
+        const char* name;
+        const char* box;
+        bool priceEmptied;
+        const char* pasted;
+        double qty, price;
+    } cases[] = {
+        {"the quantity", "txtQty", false, "3", 3, 12.5},
+        {"the price", "txtPrice", false, "9.5", 2, 9.5},
+        {"the item's price put forward into the emptied price", "txtPrice", true, "9.5", 2, 9.5},
+    };
+    book();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool active = true;
+        bool chosen = false;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
+            QLineEdit* qty = dinnerWithTheQuantityNext(d);
+            active = qty;
+            if (!active)
+                return int(QDialog::Rejected);
+            auto* price = child<QLineEdit>(d, "txtPrice");
+            QTest::keyClicks(qty, QStringLiteral("2"));
+            QTest::keyClick(qty, Qt::Key_Tab);
+            if (c.priceEmptied)
+                QTest::keyClick(price, Qt::Key_Backspace);
+            auto* box = child<QLineEdit>(d, c.box);
+            // The right click comes from the other box.
+            if (box == price)
+                QTest::mouseClick(qty, Qt::LeftButton);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            chosen = chooseFromContextMenu(*box, whereAClickPutsTheCursor(*box, 1), QStringLiteral("&Paste"));
+            QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
+            return d.result();
+        });
+        ExtraForm().initialise(main, room, 0);
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(db().scalar(QStringLiteral("select qty from extra")).toDouble(), c.qty);
+        EXPECT_EQ(db().scalar(QStringLiteral("select price from extra")).toDouble(), c.price);
+        db().execute(QStringLiteral("delete from extra"));
+    }
 }
 
 TEST_F(ExtrasTest, ChangedItemQuantityOrPriceIsAuditedButADateAloneIsNot)

@@ -10,6 +10,7 @@
 #include "support/OnScreen.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -513,6 +514,45 @@ TEST_F(PaymentWindows, TheAmountIsSelectedAsItIsEnteredAndAFurtherClickPlacesThe
     QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     QTest::keyClicks(box, QStringLiteral("0"));
     EXPECT_EQ(box->text(), QStringLiteral("204"));
+}
+
+// A right click into the amount from the reference enters it and selects its
+// figure, and Paste from the box's own menu replaces it, in either language:
+// the menu taking the focus is no leaving of the box. Before, the menu
+// opening rewrote the figure, which dropped its selection, so the paste
+// followed it: 15.0025.5, which no amount reads, and Save asked for one.
+TEST_F(PaymentWindows, APasteFromTheMenuOfARightClickReplacesTheAmount)
+{
+    const struct {
+        int language;
+        const char* typed;
+        const char* pasted;
+        const char* paste;  // the menu's item
+    } cases[] = {{1033, "15", "25.5", "&Paste"}, {3082, "15", "25,5", "&Pegar"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Notation::use(c.language, "en_US");
+        bool active = true;
+        bool chosen = false;
+        withEditor(0, [&](QDialog& w) {
+            active = activate(w);
+            if (!active)
+                return;
+            auto* amount = namedChild<QLineEdit>(w, "txtAmount");
+            QTest::mouseClick(amount, Qt::LeftButton);
+            QTest::keyClicks(amount, QString::fromLatin1(c.typed));
+            QTest::mouseClick(namedChild<QLineEdit>(w, "txtReference"), Qt::LeftButton);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            chosen = chooseFromContextMenu(*amount, whereAClickPutsTheCursor(*amount, 1), QString::fromUtf8(c.paste));
+            QTest::mouseClick(namedChild<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        });
+        if (!active)
+            GTEST_SKIP() << "this platform does not activate windows";
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(db().scalar(QStringLiteral("select amount from payment")).toDouble(), 25.5);
+        db().execute(QStringLiteral("delete from payment"));
+        db().execute(QStringLiteral("delete from clienttran"));
+    }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "support/OnScreen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 bool activate(QWidget& window)
 {
@@ -37,6 +40,23 @@ QPoint whereAClickPutsTheCursor(QLineEdit& box, int position)
     while (x < box.width() && box.cursorPositionAt(QPoint(x, y)) < position)
         ++x;
     return QPoint(x, y);
+}
+
+bool chooseFromContextMenu(QWidget& widget, const QPoint& at, const QString& item)
+{
+    QTest::mouseClick(widget.window()->windowHandle(), Qt::RightButton, {}, widget.mapTo(widget.window(), at));
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(item)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            QApplication::processEvents();
+            return true;
+        }
+    menu->close();
+    return false;
 }
 
 void leaveForAnotherProgram()

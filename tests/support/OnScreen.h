@@ -25,3 +25,9 @@ void comeBackFromAnotherProgram(QWidget& window);
 // A point of box where a click puts the cursor at position (0 before the
 // first character), half way down the box.
 QPoint whereAClickPutsTheCursor(QLineEdit& box, int position);
+
+// A right click at at in widget, through its window as the system gives it
+// (the press that moves the focus, then the context menu it opens), and a
+// click on the menu's item whose text begins with item ("&Paste", "&Pegar"
+// in Spanish); false where no menu came or it has no such item.
+bool chooseFromContextMenu(QWidget& widget, const QPoint& at, const QString& item);
