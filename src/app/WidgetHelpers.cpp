@@ -168,10 +168,13 @@ public:
         // before, is the person's to keep.
         if (!m_box->isModified() || input.size() <= m_characters || input.size() <= m_before.size())
             return Acceptable;
-        // What the change put in ends at the cursor and follows what it left
-        // of the text before: that much of it as fits is kept.
+        // What the change put in ends at the cursor, and what follows the
+        // cursor is the end of the text before; it begins after what the
+        // change left of the text before's start, never inside that end: that
+        // much of it as fits is kept.
+        const qsizetype endKept = m_before.size() - (input.size() - position);
         qsizetype start = 0;
-        while (start < position && start < m_before.size() && input.at(start) == m_before.at(start))
+        while (start < position && start < endKept && input.at(start) == m_before.at(start))
             ++start;
         const qsizetype around = input.size() - (position - start);
         if (around >= m_characters)

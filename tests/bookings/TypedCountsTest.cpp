@@ -272,7 +272,7 @@ TEST_F(TypedCountsTest, AClickThatEntersACountSelectsItAndAClickInTheFocusPlaces
             dialog.open();
             if (!active)
                 GTEST_SKIP() << "this platform does not activate windows";
-            EXPECT_EQ(shown, QString::fromLatin1(way.shown));
+            EXPECT_EQ(shown.toStdString(), way.shown);
         }
 }
 
@@ -330,12 +330,19 @@ TEST_F(TypedCountsTest, AnAdultsBoxTakesTwoCharactersAndShowsALongerCountWhole)
             press(Qt::Key_Home);
             press(Qt::Key_V, Qt::ControlModifier);
             shown << adults->text();
+            // A paste in front of the digit it begins with.
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("1"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+            press(Qt::Key_Home);
+            press(Qt::Key_V, Qt::ControlModifier);
+            shown << adults->text();
             return int(QDialog::Rejected);
         });
         dialog.open();
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
-        EXPECT_EQ(shown, QStringList({"100", "100", "10", "12", "34", "34"}));
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), "100 | 100 | 10 | 12 | 34 | 34 | 11");
     }
 }
 
@@ -432,8 +439,8 @@ TEST_F(TypedCountsTest, AClickFromElsewhereInTheWindowSelectsTheFigure)
         }
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
-        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
-        EXPECT_EQ(clickedAgain, QString::fromLatin1(c.clickedAgain));
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_EQ(clickedAgain.toStdString(), c.clickedAgain);
     }
 }
 

@@ -376,19 +376,19 @@ TEST(SelectAllOnFocusBox, EnteringTheBoxSelectsTheNumberAndAClickInItPlacesTheCu
     QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     ASSERT_EQ(QApplication::focusWidget(), box);
     typeKeys(QStringLiteral("0"));
-    EXPECT_EQ(box->text(), QStringLiteral("0")) << "a click from another box";
+    EXPECT_EQ(box->text().toStdString(), "0") << "a click from another box";
 
     box->setText(QStringLiteral("15"));
     QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     typeKeys(QStringLiteral("0"));
-    EXPECT_EQ(box->text(), QStringLiteral("105")) << "a click in the box entered";
+    EXPECT_EQ(box->text().toStdString(), "105") << "a click in the box entered";
 
     fromOtherBox(QStringLiteral("12345"));
     QTest::mousePress(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
     QTest::mouseMove(box, whereAClickPutsTheCursor(*box, 4));
     QTest::mouseRelease(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 4));
     typeKeys(QStringLiteral("0"));
-    EXPECT_EQ(box->text(), QStringLiteral("105")) << "a drag from another box";
+    EXPECT_EQ(box->text().toStdString(), "105") << "a drag from another box";
 
     // The window gives a double click's second press as the double click; a
     // triple click's third press comes as a press again.
@@ -421,13 +421,13 @@ TEST(SelectAllOnFocusBox, EnteringTheBoxSelectsTheNumberAndAClickInItPlacesTheCu
     QTest::keyClick(other, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), box);
     typeKeys(QStringLiteral("34"));
-    EXPECT_EQ(box->text(), QStringLiteral("34")) << "Tab";
+    EXPECT_EQ(box->text().toStdString(), "34") << "Tab";
 
     other->setFocus();
     box->setFocus();
     QApplication::processEvents();
     typeKeys(QStringLiteral("5"));
-    EXPECT_EQ(box->text(), QStringLiteral("345")) << "the program's focus";
+    EXPECT_EQ(box->text().toStdString(), "345") << "the program's focus";
 }
 
 } // namespace
