@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include <Qt>
 
 class QEvent;
 class QObject;
+class QWidget;
 
 // The cell of an editable grid being typed into is taken, as leaving it
 // takes it, before its window acts on what the grid holds. Qt takes it when

@@ -61,17 +61,22 @@ protected:
                     : QString()};
     }
 
-    // The window active, Dinner chosen and the quantity reached by Tab: the
-    // quantity box, or nothing where the platform activates no window.
-    QLineEdit* dinnerWithTheQuantityNext(QDialog& d) const
+    // A new extra of the room: the window active, Dinner chosen and the
+    // quantity reached by Tab, then driven with its quantity and price boxes.
+    // False where the platform activates no window.
+    bool newDinner(const std::function<int(QDialog&, QLineEdit* qty, QLineEdit* price)>& driver)
     {
-        if (!activate(d))
-            return nullptr;
-        auto* stock = child<QComboBox>(d, "cboStock");
-        stock->setCurrentIndex(stock->findData(dinner));
-        auto* qty = child<QLineEdit>(d, "txtQty");
-        qty->setFocus(Qt::TabFocusReason);
-        return qty;
+        bool active = true;
+        ScriptedUi ui;
+        ui.expectModal(QStringLiteral("dlgExtra"), whenActive(active, [&](QDialog& d) {
+            auto* stock = child<QComboBox>(d, "cboStock");
+            stock->setCurrentIndex(stock->findData(dinner));
+            auto* qty = child<QLineEdit>(d, "txtQty");
+            qty->setFocus(Qt::TabFocusReason);
+            return driver(d, qty, child<QLineEdit>(d, "txtPrice"));
+        }));
+        ExtraForm().initialise(main, room, 0);
+        return active;
     }
 
     qint32 jane = 0, dinner = 0, wine = 0, mainAccount = 0, ownAccount = 0, room = 0;
@@ -162,15 +167,8 @@ TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
     book();
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
-        bool active = true;
         QString shown;
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-            QLineEdit* qty = dinnerWithTheQuantityNext(d);
-            active = qty;
-            if (!active)
-                return int(QDialog::Rejected);
-            auto* price = child<QLineEdit>(d, "txtPrice");
+        const bool active = newDinner([&](QDialog& d, QLineEdit* qty, QLineEdit* price) {
             QTest::keyClicks(qty, QStringLiteral("2"));
             if (w.way == Way::ClickIntoTheEmptyBox) {
                 QTest::mouseClick(price, Qt::LeftButton);
@@ -206,7 +204,6 @@ TEST_F(ExtrasTest, ThePriceTheItemPutsForwardIsReplacedByThePriceTyped)
             shown = price->text();
             return int(QDialog::Rejected);
         });
-        ExtraForm().initialise(main, room, 0);
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
         EXPECT_EQ(shown, QStringLiteral("9"));
@@ -242,14 +239,7 @@ TEST_F(ExtrasTest, AnItemsPriceTakenIntoTheBoxIsStoredAsItShows)
 TEST_F(ExtrasTest, EnteringAQuantityOrPriceSelectsItAndAFurtherClickPlacesTheCursor)
 {
     book();
-    bool active = true;
-    ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-        QLineEdit* qty = dinnerWithTheQuantityNext(d);
-        active = qty;
-        if (!active)
-            return int(QDialog::Rejected);
-        auto* price = child<QLineEdit>(d, "txtPrice");
+    const bool active = newDinner([&](QDialog&, QLineEdit* qty, QLineEdit* price) {
         QTest::keyClicks(qty, QStringLiteral("15"));
         QTest::keyClick(qty, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), price);
@@ -266,7 +256,6 @@ TEST_F(ExtrasTest, EnteringAQuantityOrPriceSelectsItAndAFurtherClickPlacesTheCur
         EXPECT_EQ(qty->text(), QStringLiteral("204"));
         return int(QDialog::Rejected);
     });
-    ExtraForm().initialise(main, room, 0);
     if (!active)
         GTEST_SKIP() << "this platform does not activate windows";
 }
@@ -293,15 +282,8 @@ TEST_F(ExtrasTest, APasteFromTheMenuOfARightClickReplacesTheFigure)
     book();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bool active = true;
         bool chosen = false;
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgExtra"), [&](QDialog& d) {
-            QLineEdit* qty = dinnerWithTheQuantityNext(d);
-            active = qty;
-            if (!active)
-                return int(QDialog::Rejected);
-            auto* price = child<QLineEdit>(d, "txtPrice");
+        const bool active = newDinner([&](QDialog& d, QLineEdit* qty, QLineEdit* price) {
             QTest::keyClicks(qty, QStringLiteral("2"));
             QTest::keyClick(qty, Qt::Key_Tab);
             if (c.priceEmptied)
@@ -315,7 +297,6 @@ TEST_F(ExtrasTest, APasteFromTheMenuOfARightClickReplacesTheFigure)
             QTest::mouseClick(child<QPushButton>(d, "cmdSave"), Qt::LeftButton);
             return d.result();
         });
-        ExtraForm().initialise(main, room, 0);
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
         EXPECT_TRUE(chosen);

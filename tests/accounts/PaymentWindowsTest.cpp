@@ -57,6 +57,22 @@ protected:
         form.initialise(main, fetched(acct), paymentID);
     }
 
+    // A new payment's editor made active and its amount clicked into, then
+    // body with the amount box; false where the platform activates no window.
+    bool inANewAmount(const std::function<void(QDialog&, QLineEdit* amount)>& body)
+    {
+        bool active = true;
+        withEditor(0, [&](QDialog& w) {
+            active = activate(w);
+            if (!active)
+                return;
+            auto* amount = namedChild<QLineEdit>(w, "txtAmount");
+            QTest::mouseClick(amount, Qt::LeftButton);
+            body(w, amount);
+        });
+        return active;
+    }
+
     QStringList auditNotes()
     {
         QStringList notes;
@@ -468,13 +484,7 @@ TEST_F(PaymentWindows, TheAmountBoxTakesOnlyNumbersAndRewritesItsTextOnLeaving)
 // rather than following it.
 TEST_F(PaymentWindows, AnAmountAskedForIsTypedOverTheFigureShown)
 {
-    bool active = true;
-    withEditor(0, [&](QDialog& w) {
-        active = activate(w);
-        if (!active)
-            return;
-        auto* amount = namedChild<QLineEdit>(w, "txtAmount");
-        QTest::mouseClick(amount, Qt::LeftButton);
+    const bool active = inANewAmount([&](QDialog& w, QLineEdit* amount) {
         ui.expectMessage(QStringLiteral("Please type in an amount."));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(runEventsUntil([&] { return ui.messages().size() == 1; }, 1000));
@@ -532,14 +542,8 @@ TEST_F(PaymentWindows, APasteFromTheMenuOfARightClickReplacesTheAmount)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         Notation::use(c.language, "en_US");
-        bool active = true;
         bool chosen = false;
-        withEditor(0, [&](QDialog& w) {
-            active = activate(w);
-            if (!active)
-                return;
-            auto* amount = namedChild<QLineEdit>(w, "txtAmount");
-            QTest::mouseClick(amount, Qt::LeftButton);
+        const bool active = inANewAmount([&](QDialog& w, QLineEdit* amount) {
             QTest::keyClicks(amount, QString::fromLatin1(c.typed));
             QTest::mouseClick(namedChild<QLineEdit>(w, "txtReference"), Qt::LeftButton);
             QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));

@@ -108,3 +108,20 @@ protected:
 
     template <typename W> static W* child(QDialog& d, const char* name) { return namedChild<W>(d, name); }
 };
+
+// Tom Berg's booking of Rose from 4 March 2024 for two nights.
+class TomsStayTest : public BookingTest
+{
+protected:
+    void SetUp() override
+    {
+        BookingTest::SetUp();
+        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
+        booking = addBooking(tom, arrival, 2);
+        addLeg(booking, 1, tom);
+    }
+
+    qint32 tom = 0;
+    qint32 booking = 0;
+    const QDate arrival{2024, 3, 4};
+};

@@ -32,15 +32,12 @@ void pressTakenBack(QPushButton* button)
 // The windows whose Cancel throws a cell being typed away: View Rates on
 // Rose's two nights at 1100, the booking confirmation of Lily, and the client
 // editor of Tom Berg, whose phone is 111.
-class CancelPressTest : public BookingTest
+class CancelPressTest : public TomsStayTest
 {
 protected:
     void SetUp() override
     {
-        BookingTest::SetUp();
-        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
-        booking = addBooking(tom, arrival, 2);
-        addLeg(booking, 1, tom);
+        TomsStayTest::SetUp();
         addNight(booking, 1, arrival, 1100);
         addNight(booking, 1, arrival.addDays(1), 1100);
         db().execute(QStringLiteral("insert into clientextra (bbclientid, fieldtype, fieldvalue) "
@@ -53,10 +50,6 @@ protected:
     {
         return db().scalar(sql, params).toString().toStdString();
     }
-
-    qint32 tom = 0;
-    qint32 booking = 0;
-    const QDate arrival{2024, 3, 4};
 };
 
 // A press on Cancel taken back leaves the window as it was: the cell's editor
@@ -133,10 +126,7 @@ TEST_F(CancelPressTest, APressTakenBackKeepsWhatWasTypedInTheCell)
             bool closed = false;
             std::string shown;
             ScriptedUi ui;
-            ui.expectModal(QString::fromLatin1(w.dialog), [&](QDialog& d) {
-                active = activate(d);
-                if (!active)
-                    return int(QDialog::Rejected);
+            ui.expectModal(QString::fromLatin1(w.dialog), whenActive(active, [&](QDialog& d) {
                 ScriptedUi quiet;  // a box fails the test
                 w.before(d);
                 auto* grid = child<QTableWidget>(d, w.grid);
@@ -157,7 +147,7 @@ TEST_F(CancelPressTest, APressTakenBackKeepsWhatWasTypedInTheCell)
                 closed = runEventsUntil([&] { return !d.isVisible(); }, 1000);
                 shown = cell->text().toStdString();
                 return d.result();
-            });
+            }));
             w.open();
             if (!active)
                 GTEST_SKIP() << "this platform does not activate windows";

@@ -136,10 +136,7 @@ TEST_F(ConfirmTest, AdultsTypedAreBookedWhenOKIsPressedByItsKey)
 {
     bool active = true;
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgBookConfirm"), [&](QDialog& d) {
-        active = activate(d);
-        if (!active)
-            return int(QDialog::Rejected);
+    ui.expectModal(QStringLiteral("dlgBookConfirm"), whenActive(active, [&](QDialog& d) {
         child<QLineEdit>(d, "txtCompany")->setText(QStringLiteral("Acme Tours"));
         auto* grid = child<QTableWidget>(d, "gdRooms");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -148,7 +145,7 @@ TEST_F(ConfirmTest, AdultsTypedAreBookedWhenOKIsPressedByItsKey)
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_O, Qt::AltModifier);
         EXPECT_TRUE(runEventsUntil([&] { return !d.isVisible() || d.result() == QDialog::Accepted; }, 1000));
         return d.result();
-    });
+    }));
     ConfirmBooking confirm;
     confirm.openEditor = [](AppContext&, qint32, qint32) {};
     confirm.initialise(main, arrival, 2, {2});

@@ -41,18 +41,10 @@ QLineEdit* clickAdults(QDialog& d)
     return adults;
 }
 
-// Tom Berg's booking of Rose from 4 March 2024 for two nights; the quote is
-// asked for Lily over the same stay.
-class TypedCountsTest : public BookingTest
+// Tom's stay; the quote is asked for Lily over the same stay.
+class TypedCountsTest : public TomsStayTest
 {
 protected:
-    void SetUp() override
-    {
-        BookingTest::SetUp();
-        tom = addClient(QStringLiteral("Tom"), QStringLiteral("Berg"));
-        booking = addBooking(tom, arrival, 2);
-        addLeg(booking, 1, tom);
-    }
     void TearDown() override { Notation::putBack(); }
     QuoteRequest lily() const
     {
@@ -63,10 +55,27 @@ protected:
         return r;
     }
     static QString quote(QDialog& d) { return child<QPlainTextEdit>(d, "txtRates")->toPlainText(); }
+    // Opens the window of that name as the desk does, and drives it once it
+    // is active: the booking editor on Tom's booking, Quick Quote for Lily,
+    // or Add Room to Tom's booking. False where the platform activates no
+    // window.
+    bool drive(const std::string& dialog, std::function<int(QDialog&)> driver)
+    {
+        bool active = true;
+        ScriptedUi ui;
+        ui.expectModal(QString::fromStdString(dialog), whenActive(active, std::move(driver)));
+        if (dialog == "dlgDetails") {
+            ViewBooking editor;
+            editor.initialise(main, 1, booking);
+        } else if (dialog == "dlgQuickQuote") {
+            showQuickQuote(main, lily());
+        } else {
+            AddRoom adding;
+            adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
+        }
+        return active;
+    }
 
-    qint32 tom = 0;
-    qint32 booking = 0;
-    const QDate arrival{2024, 3, 4};
     // Lily's two nights for three adults, as the quote says it in either language.
     const QString threeAdults = QStringLiteral(" = $440.00   (");
 };
@@ -111,10 +120,7 @@ TEST_F(TypedCountsTest, ACountTypedAfterABoxOfItsWindowReplacesTheOneBefore)
         bool active = true;
         QString shown;
         ScriptedUi ui;
-        ui.expectModal(QString::fromLatin1(c.dialog), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        ui.expectModal(QString::fromLatin1(c.dialog), whenActive(active, [&](QDialog& d) {
             QLineEdit* adults = clickAdults(d);
             ScriptedUi box;
             box.expectMessage(QString::fromLatin1(c.told), c.answer, boxOnScreen(QString::fromLatin1(c.told)));
@@ -128,7 +134,7 @@ TEST_F(TypedCountsTest, ACountTypedAfterABoxOfItsWindowReplacesTheOneBefore)
             shown = adults->text();
             c.thenUse(d);
             return d.result();
-        });
+        }));
         c.open();
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
@@ -148,12 +154,7 @@ TEST_F(TypedCountsTest, ALetterWithAltCtrlOrMetaIsNeverTypedIntoACount)
                                                Qt::ControlModifier};
     for (const Qt::KeyboardModifiers m : modifiers) {
         SCOPED_TRACE(int(m));
-        bool active = true;
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgQuickQuote"), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        const bool active = drive("dlgQuickQuote", [&](QDialog& d) {
             QLineEdit* adults = clickAdults(d);
             type(QStringLiteral("1"));
             press(Qt::Key_R, m);
@@ -169,7 +170,6 @@ TEST_F(TypedCountsTest, ALetterWithAltCtrlOrMetaIsNeverTypedIntoACount)
             EXPECT_EQ(QApplication::focusWidget(), adults);
             return d.result();
         });
-        showQuickQuote(main, lily());
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
     }
@@ -209,27 +209,11 @@ TEST_F(TypedCountsTest, AClickThatEntersACountSelectsItAndAClickInTheFocusPlaces
          Back::WindowThenClick, "2"},
         {"back by the keyboard or the frame", false, Back::WithoutAClick, "2"},
     };
-    const struct Dialog {
-        const char* name;
-        std::function<void()> open;
-    } dialogs[] = {
-        {"dlgQuickQuote", [&] { showQuickQuote(main, lily()); }},
-        {"dlgAddRoom",
-         [&] {
-             AddRoom adding;
-             adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
-         }},
-    };
-    for (const Dialog& dialog : dialogs)
+    for (const std::string dialog : {"dlgQuickQuote", "dlgAddRoom"})
         for (const Way& way : ways) {
-            SCOPED_TRACE(std::string(dialog.name) + ", " + way.name);
-            bool active = true;
+            SCOPED_TRACE(dialog + ", " + way.name);
             QString shown;
-            ScriptedUi ui;
-            ui.expectModal(QString::fromLatin1(dialog.name), [&](QDialog& d) {
-                active = activate(d);
-                if (!active)
-                    return int(QDialog::Rejected);
+            const bool active = drive(dialog, [&](QDialog& d) {
                 QLineEdit* adults = clickAdults(d);
                 press(Qt::Key_A, Qt::ControlModifier);
                 type(QStringLiteral("1"));
@@ -269,7 +253,6 @@ TEST_F(TypedCountsTest, AClickThatEntersACountSelectsItAndAClickInTheFocusPlaces
                 shown = adults->text();
                 return int(QDialog::Rejected);
             });
-            dialog.open();
             if (!active)
                 GTEST_SKIP() << "this platform does not activate windows";
             EXPECT_EQ(shown.toStdString(), way.shown);
@@ -286,31 +269,10 @@ TEST_F(TypedCountsTest, AnAdultsBoxTakesTwoCharactersAndShowsALongerCountWhole)
     db().execute(QStringLiteral("update guest set noadults = 100"));
     db().execute(QStringLiteral("insert into preference (prefcode, prefvalue) values ('DEFUSER', '100')"));
     main.loadPreferences();
-    const struct Dialog {
-        const char* name;
-        std::function<void()> open;
-    } dialogs[] = {
-        {"dlgDetails",
-         [&] {
-             ViewBooking editor;
-             editor.initialise(main, 1, booking);
-         }},
-        {"dlgQuickQuote", [&] { showQuickQuote(main, lily()); }},
-        {"dlgAddRoom",
-         [&] {
-             AddRoom adding;
-             adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
-         }},
-    };
-    for (const Dialog& dialog : dialogs) {
-        SCOPED_TRACE(dialog.name);
-        bool active = true;
+    for (const std::string dialog : {"dlgDetails", "dlgQuickQuote", "dlgAddRoom"}) {
+        SCOPED_TRACE(dialog);
         QStringList shown;
-        ScriptedUi ui;
-        ui.expectModal(QString::fromLatin1(dialog.name), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        const bool active = drive(dialog, [&](QDialog& d) {
             auto* adults = child<QLineEdit>(d, "txtnoadults");
             shown << adults->text();
             adults->setFocus(Qt::TabFocusReason);
@@ -339,7 +301,6 @@ TEST_F(TypedCountsTest, AnAdultsBoxTakesTwoCharactersAndShowsALongerCountWhole)
             shown << adults->text();
             return int(QDialog::Rejected);
         });
-        dialog.open();
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
         EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), "100 | 100 | 10 | 12 | 34 | 34 | 11");
@@ -353,12 +314,7 @@ TEST_F(TypedCountsTest, ALongerCountStoredIsSavedUnchangedUnlessTyped)
     db().execute(QStringLiteral("update guest set noadults = 100"));
     for (const char* typed : {"", "4"}) {
         SCOPED_TRACE(typed);
-        bool active = true;
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        const bool active = drive("dlgDetails", [&](QDialog& d) {
             type(QStringLiteral("late"));  // into the notes
             if (*typed) {
                 child<QLineEdit>(d, "txtnoadults")->setFocus(Qt::TabFocusReason);
@@ -371,8 +327,6 @@ TEST_F(TypedCountsTest, ALongerCountStoredIsSavedUnchangedUnlessTyped)
             EXPECT_TRUE(asked.done());
             return int(QDialog::Rejected);
         });
-        ViewBooking editor;
-        editor.initialise(main, 1, booking);
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
         EXPECT_EQ(db().scalar(QStringLiteral("select noadults from guest")).toInt(), *typed ? 4 : 100);
@@ -403,18 +357,13 @@ TEST_F(TypedCountsTest, AClickFromElsewhereInTheWindowSelectsTheFigure)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + ", " + c.box);
-        bool active = true;
         QString shown;
         QString clickedAgain;
-        ScriptedUi ui;
-        ui.expectModal(QString::fromLatin1(c.dialog), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        const bool active = drive(c.dialog, [&](QDialog& d) {
             auto* box = child<QLineEdit>(d, c.box);
             if (c.figure)
                 box->setText(QString::fromLatin1(c.figure));
-            if (QString::fromLatin1(c.dialog) != QStringLiteral("dlgDetails"))
+            if (std::string(c.dialog) != "dlgDetails")
                 clickAdults(d);
             EXPECT_NE(QApplication::focusWidget(), box);
             QTest::mouseClick(box, Qt::LeftButton, {}, whereAClickPutsTheCursor(*box, 1));
@@ -427,16 +376,6 @@ TEST_F(TypedCountsTest, AClickFromElsewhereInTheWindowSelectsTheFigure)
             clickedAgain = box->text();
             return int(QDialog::Rejected);
         });
-        const QString dialog = QString::fromLatin1(c.dialog);
-        if (dialog == QStringLiteral("dlgDetails")) {
-            ViewBooking editor;
-            editor.initialise(main, 1, booking);
-        } else if (dialog == QStringLiteral("dlgQuickQuote")) {
-            showQuickQuote(main, lily());
-        } else {
-            AddRoom adding;
-            adding.initialise(main, booking, 0, 1, QStringLiteral("W"), tom, arrival, arrival.addDays(2));
-        }
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
         EXPECT_EQ(shown.toStdString(), c.shown);
@@ -491,14 +430,9 @@ TEST_F(TypedCountsTest, TheBookingEditorsBoxesTakeTheKeysTypedWhenTheWindowComes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool active = true;
         QString shown;
         bool inTheBox = false;
-        ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgDetails"), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        const bool active = drive("dlgDetails", [&](QDialog& d) {
             auto* box = child<QLineEdit>(d, c.box);
             QTest::mouseClick(box, Qt::LeftButton);
             press(Qt::Key_A, Qt::ControlModifier);
@@ -510,8 +444,6 @@ TEST_F(TypedCountsTest, TheBookingEditorsBoxesTakeTheKeysTypedWhenTheWindowComes
             shown = box->text();
             return int(QDialog::Rejected);
         });
-        ViewBooking editor;
-        editor.initialise(main, 1, booking);
         if (!active)
             GTEST_SKIP() << "this platform does not activate windows";
         EXPECT_TRUE(inTheBox);

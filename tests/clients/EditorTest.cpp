@@ -188,10 +188,7 @@ TEST_F(EditorTest, AFieldTypedIsSavedWhenOKIsPressedByItsKeyOrByEnter)
         addExtra(id, QStringLiteral("P"), QStringLiteral("111"));
         bool active = true;
         ScriptedUi ui;
-        ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-            active = activate(d);
-            if (!active)
-                return int(QDialog::Rejected);
+        ui.expectModal(QStringLiteral("dlgClient"), whenActive(active, [&](QDialog& d) {
             namedChild<QTabWidget>(d, "tbClient")->setCurrentWidget(namedChild<QWidget>(d, "frmExtra"));
             auto* grid = namedChild<QTableWidget>(d, "gdExtra");
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -200,7 +197,7 @@ TEST_F(EditorTest, AFieldTypedIsSavedWhenOKIsPressedByItsKeyOrByEnter)
             c.ok();
             EXPECT_TRUE(runEventsUntil([&] { return !d.isVisible(); }, 1000));
             return d.result();
-        });
+        }));
         ViewClient view;
         view.initialise(main, id);
         Notation::putBack();
@@ -222,10 +219,7 @@ TEST_F(EditorTest, AValueTypedRightAfterAClickOnTheCurrentCellKeepsEveryKey)
     bool active = true;
     QString shown;
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("dlgClient"), [&](QDialog& d) {
-        active = activate(d);
-        if (!active)
-            return int(QDialog::Rejected);
+    ui.expectModal(QStringLiteral("dlgClient"), whenActive(active, [&](QDialog& d) {
         namedChild<QTabWidget>(d, "tbClient")->setCurrentWidget(namedChild<QWidget>(d, "frmExtra"));
         auto* grid = namedChild<QTableWidget>(d, "gdExtra");
         const QPoint value = grid->visualItemRect(grid->item(0, dlgClient::ExtraValue)).center();
@@ -246,7 +240,7 @@ TEST_F(EditorTest, AValueTypedRightAfterAClickOnTheCurrentCellKeepsEveryKey)
         QTest::mouseClick(namedChild<QPushButton>(d, "cmdOK"), Qt::LeftButton);
         EXPECT_TRUE(runEventsUntil([&] { return !d.isVisible(); }, 1000));
         return d.result();
-    });
+    }));
     ViewClient view;
     view.initialise(main, id);
     if (!active)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,6 +58,14 @@ bool chooseFromContextMenu(QWidget& widget, const QPoint& at, const QString& ite
         }
     menu->close();
     return false;
+}
+
+std::function<int(QDialog&)> whenActive(bool& active, std::function<int(QDialog&)> driver)
+{
+    return [&active, driver = std::move(driver)](QDialog& dialog) {
+        active = activate(dialog);
+        return active ? driver(dialog) : int(QDialog::Rejected);
+    };
 }
 
 void leaveForAnotherProgram()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QLineEdit;
 class QPoint;
 class QWidget;
@@ -10,6 +11,11 @@ class QWidget;
 // Makes a window active as a click on it or the system does; false where the
 // platform activates no window (a test then skips what needs it).
 bool activate(QWidget& window);
+
+// A modal dialog's driver for a script (ScriptedUi::expectModal) that first
+// makes the dialog active; where the platform activates no window, active is
+// false and the dialog is closed undriven.
+std::function<int(QDialog&)> whenActive(bool& active, std::function<int(QDialog&)> driver);
 
 // For a scripted box's meanwhile: the box stands on screen as a window of its
 // own, active in front of the one that put it up, until Enter closes it; then
